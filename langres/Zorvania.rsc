@@ -75,6 +75,7 @@ ID_FILE_SAVE "حفظ المستند النشط\nحفظ (Ctrl+S)"
 ID_FILE_PRINT "طباعة النافذة النشطة\nطباعة (Ctrl+P)"
 ID_FILE_PRINT_PREVIEW "عرض صفحات النافذة النشطة كما ستطبع\nمعاينة الطباعة (Ctrl+F2)"
 ID_LANGUAGE "تبديل لغة الواجهة\nاللغة"
+ID_Menu "إظهار شريط القوائم أو إخفاؤه\nشريط القوائم (Ctrl+Shift+B)"
 ID_APP_EXIT "إنهاء البرنامج\nخروج"
 ID_MAIN_SYMBOLFIND "إظهار البحث عن رمز أو إخفاؤه\nبحث عن رمز (Ctrl+F)"
 ID_COND_CONDITION "عرض مصدر بيانات العرض وتعديل العنوان والحد الأعلى\nمعلومات"
@@ -198,7 +199,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE|Ctrl+Shift+Y ID_ADMINISTRATOR_LAYOUTTREE|Ctrl+Shift+R ID_REPORTS|Ctrl+Shift+D ID_COLUMN_ATTRIBS|Ctrl+Shift+U ID_COMMUNITY|Ctrl+Shift+V ID_FILE_VESK|Ctrl+Shift+G ID_MAIN_HTML|Ctrl+F2 ID_FILE_PRINT_PREVIEW"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE|Ctrl+Shift+Y ID_ADMINISTRATOR_LAYOUTTREE|Ctrl+Shift+R ID_REPORTS|Ctrl+Shift+D ID_COLUMN_ATTRIBS|Ctrl+Shift+U ID_COMMUNITY|Ctrl+Shift+V ID_FILE_VESK|Ctrl+Shift+G ID_MAIN_HTML|Ctrl+F2 ID_FILE_PRINT_PREVIEW|Ctrl+Shift+B ID_Menu"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -233,6 +234,7 @@ POPUP "&عرض"
 ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
 ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
 ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_Menu "شريط ال&قوائم\tCtrl+Shift+B"
 ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
 SEPARATOR
 ITEM ID_VIEW_TICKER "شريط الأ&خبار"
@@ -404,7 +406,7 @@ POPUP "رئيسي"
 POPUP "&عرض"
 ITEM ID_VIEW_LEFTBAR "الشريط الأيسر"
 ITEM ID_VIEW_TOPBAR "الشريط العلوي"
-ITEM ID_Menu "شريط ال&قوائم"
+ITEM ID_Menu "شريط ال&قوائم\tCtrl+Shift+B"
 END
 ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة المخفية"
 ITEM ID_MAIN_CHANGE_THEME "&تغيير السمة"
@@ -427,7 +429,7 @@ POPUP "الأشرطة"
 ITEM ID_VIEW_TOPBAR "الشريط العلوي"
 ITEM ID_VIEW_LEFTBAR "الشريط الأيسر"
 ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
-ITEM ID_Menu "القائمة"
+ITEM ID_Menu "القائمة\tCtrl+Shift+B"
 SEPARATOR
 ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة المخفية"
 END

@@ -248,18 +248,6 @@ ViewDefinition MakeView(const char* table, const char* caption,
     return v;
 }
 
-// A workspace record of an embedded document: docName, alias, placement, content.
-void WriteEmbedded(platform::Archive& ar, int k, const ViewDefinition& view) {
-    ar.WriteString("Olbem");
-    ar.WriteString("__" + std::to_string(k));
-    for (std::int32_t v : {view.frame.left, view.frame.top, view.frame.right, view.frame.bottom})
-        ar.WriteLong(v);
-    ar.WriteLong(-1); // no minimised position
-    ar.WriteLong(-1);
-    ar.WriteLong(1); // shown normally
-    view.Write(ar);
-}
-
 // The archive knows objects by address: each band stays alive until the archive is done,
 // or a later one would be written as a reference to the first.
 void WriteBand(platform::Archive& ar, std::vector<std::unique_ptr<olbem::ReBarInfo>>& bands,
@@ -321,17 +309,40 @@ void BuildDailyChart(olbem::GraphView2& view, plintar::PGraph* graph, const loop
     view.SetChartInfo("1 Day " + s.nameEng, plintar::UnitDays, 1, s.id);
 }
 
-// The chart document's record, as its view writes it, into the workspace's own archive: its
-// objects and classes are numbered with the rest of the file. The series' bars come from the
-// server when the workspace is read.
-void WriteDailyChart(platform::Archive& ar) {
+// The chart document's file, as its view writes it; the series' bars come from the server
+// when the document is read.
+std::vector<std::uint8_t> DailyChartBytes() {
+    const auto layer = EnsureWindowLayer();
     olbem::GraphView2 view;
     auto* graph = new plintar::PGraph;
     graph->AddUser();
     BuildDailyChart(view, graph, FirstSymbol());
     view.m_FrameRect = {kChartFrame.left, kChartFrame.top, kChartFrame.right, kChartFrame.bottom};
+    platform::Archive ar;
     view.Serialize(ar);
     graph->DecUser();
+    return ar.Buffer();
+}
+
+// The default workspace's windows each have a file of their own, so that the workspace can be
+// saved as it is (a window without a file must be saved first).
+struct DefaultWindow {
+    const char* file;
+    const char* docName;
+    olbem::FrameRect frame;
+};
+
+std::vector<DefaultWindow> DefaultWindows() {
+    // Bottom-most first: the market watch is the active window.
+    return {{"Daily Chart.tgr", "TgrView", kChartFrame},
+            {"Most Active.sav", "Olbem", MostActiveView().frame},
+            {"Market Watch.sav", "Olbem", MarketWatchView().frame}};
+}
+
+std::vector<std::uint8_t> DefaultWindowBytes(const std::string& file) {
+    if (file == "Daily Chart.tgr")
+        return DailyChartBytes();
+    return olbem::SaveViewFile(file == "Most Active.sav" ? MostActiveView() : MarketWatchView());
 }
 
 bool WriteChartTemplate(const std::filesystem::path& file, std::string* error) {
@@ -350,17 +361,17 @@ std::vector<std::uint8_t> WorkspaceBytes() {
     platform::Archive ar;
     ar.WriteLong(-2); // the current format, with the links text
     ar.WriteLong(1);  // saved in English
-    // Bottom-most first: the market watch is the active window.
-    const ViewDefinition active = MostActiveView(), watch = MarketWatchView();
-    ar.WriteLong(3);
-    ar.WriteString("TgrView");
-    ar.WriteString("__1");
-    for (std::int32_t v :
-         {kChartFrame.left, kChartFrame.top, kChartFrame.right, kChartFrame.bottom, -1, -1, 1})
-        ar.WriteLong(v);
-    WriteDailyChart(ar);
-    WriteEmbedded(ar, 2, active);
-    WriteEmbedded(ar, 3, watch);
+    const std::vector<DefaultWindow> windows = DefaultWindows();
+    ar.WriteLong(std::int32_t(windows.size()));
+    for (const DefaultWindow& w : windows) {
+        ar.WriteString(w.docName);
+        ar.WriteString(std::string("c:\\Qeb\\") + w.file);
+        for (std::int32_t v : {w.frame.left, w.frame.top, w.frame.right, w.frame.bottom})
+            ar.WriteLong(v);
+        ar.WriteLong(-1); // no minimised position
+        ar.WriteLong(-1);
+        ar.WriteLong(1); // shown normally
+    }
     for (std::uint32_t c : {0xC0C0C0u, 0x80FFFFu, 0x808080u, 0xC0C0C0u, 0x000000u})
         ar.WriteDword(c); // list colours Col1, Col2, Bg1, Bg2, Fg
     for (std::uint32_t c :
@@ -782,35 +793,21 @@ std::vector<std::uint8_t> SelectionListBytes(int kind) {
 bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
+    for (const DefaultWindow& w : DefaultWindows())
+        if (!WriteBytes(root / w.file, DefaultWindowBytes(w.file), error))
+            return false;
     return WriteBytes(root / "DEFAULT.STO", WorkspaceBytes(), error);
 }
 
 std::vector<std::string> SeedRootFiles() {
-    return {"QebLocal.mdb",
-            "DEFAULT.STO",
-            "ZorvColumns.cld",
-            "ZorvColors.clr",
-            "Main Market.lst",
-            "Over the Counter.lst",
-            "Symbol Trades.sav",
-            "Symbol Trades0002.sav",
-            "Moving Average.tlt",
-            "ChartDatabases.dbm",
-            "_Sys_AllView.alv",
-            "orders5-sum.sel",
-            "orders10-sum.sel",
-            "allorders-sum.sel",
-            "VeskOrders.sav",
-            "VeskManOrders.sav",
-            "VeskAcc.sav",
-            "Stock Holding.sav",
-            "accmang.sel",
-            "Holdings.sel",
-            "TradesAll.sav",
-            "TradeByPrice.sav",
-            "Clubx.sel",
-            "markets.sll",
-            "mbs.sll"};
+    return {
+        "QebLocal.mdb",         "Daily Chart.tgr",   "Most Active.sav",       "Market Watch.sav",
+        "DEFAULT.STO",          "ZorvColumns.cld",   "ZorvColors.clr",        "Main Market.lst",
+        "Over the Counter.lst", "Symbol Trades.sav", "Symbol Trades0002.sav", "Moving Average.tlt",
+        "ChartDatabases.dbm",   "_Sys_AllView.alv",  "orders5-sum.sel",       "orders10-sum.sel",
+        "allorders-sum.sel",    "VeskOrders.sav",    "VeskManOrders.sav",     "VeskAcc.sav",
+        "Stock Holding.sav",    "accmang.sel",       "Holdings.sel",          "TradesAll.sav",
+        "TradeByPrice.sav",     "Clubx.sel",         "markets.sll",           "mbs.sll"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -827,7 +824,10 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
     // The data-link file goes with its database.
     if (wanted("QebLocal.mdb") && !WriteSeedDatabase(root, error))
         return false;
-    if (wanted("DEFAULT.STO") && !WriteDefaultProfile(root, error))
+    for (const DefaultWindow& w : DefaultWindows())
+        if (wanted(w.file) && !WriteBytes(root / w.file, DefaultWindowBytes(w.file), error))
+            return false;
+    if (wanted("DEFAULT.STO") && !WriteBytes(root / "DEFAULT.STO", WorkspaceBytes(), error))
         return false;
     if (wanted(olbem::kColumnLibraryFile) &&
         !WriteBytes(root / olbem::kColumnLibraryFile, ColumnLibraryBytes(), error))

@@ -21,8 +21,10 @@ bool WriteSeedDatabase(const std::filesystem::path& root, std::string* error);
 
 // Writes "DEFAULT.STO" into `root`, replacing it: the workspace a user without a profile of
 // their own starts with: the market watch, the most active symbols, the first symbol's daily
-// chart and the symbol ticker. The chart's record needs the window layer: without an
-// application object one is made offscreen for the call. False with a message on failure.
+// chart and the symbol ticker. Each of the three windows is a file of its own beside it
+// ("Market Watch.sav", "Most Active.sav", "Daily Chart.tgr"), written too. The chart's record needs
+// the window layer: without an application object one is made offscreen for the call. False with a
+// message on failure.
 bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error);
 
 // The views of the default workspace, as their documents hold them.

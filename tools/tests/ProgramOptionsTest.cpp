@@ -139,13 +139,14 @@ TEST_F(ProgramOptions, EveryProgramAnswersHelpAndVersionAndRefusesUnknownOptions
 }
 
 // The workstation lists what its parts wire and ends: every slot, those nothing fills among
-// them, and no file written.
+// them each with its reason, and no file written.
 TEST_F(ProgramOptions, WorkstationListsItsServicesAndEnds) {
     const Outcome list = Start(m_sandbox, {QEB_PROGRAM, "--list-services"});
     EXPECT_EQ(list.code, 0) << list.err;
     for (const char* line : {"application  disclaimer           set          COlbemApp\n",
-                             "unset        nothing\n", "grid window  upload"})
+                             "unset        nothing: ", "grid window  upload"})
         EXPECT_NE(list.out.find(line), std::string::npos) << line << "\n" << list.out;
+    EXPECT_EQ(list.out.find("nothing\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find(" slots: "), std::string::npos) << list.out;
     for (const char* dir : {"root", "home"}) {
         std::error_code ec;

@@ -74,6 +74,7 @@ ID_FILE_SAVE "Save the active document\nSave (Ctrl+S)"
 ID_FILE_PRINT "Print the active window\nPrint (Ctrl+P)"
 ID_FILE_PRINT_PREVIEW "Show the active window's pages as they will print\nPrint Preview (Ctrl+F2)"
 ID_LANGUAGE "Switch the interface language\nLanguage"
+ID_Menu "Show or hide the menu bar\nMenu Bar (Ctrl+Shift+B)"
 ID_APP_EXIT "Quit the program\nExit"
 ID_MAIN_SYMBOLFIND "Show or hide the symbol search\nSymbol Search (Ctrl+F)"
 ID_COND_CONDITION "Show how the view gets its rows; change its title and Top\nInformation"
@@ -239,7 +240,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE|Ctrl+Shift+Y ID_ADMINISTRATOR_LAYOUTTREE|Ctrl+Shift+R ID_REPORTS|Ctrl+Shift+D ID_COLUMN_ATTRIBS|Ctrl+Shift+U ID_COMMUNITY|Ctrl+Shift+V ID_FILE_VESK|Ctrl+Shift+G ID_MAIN_HTML|Ctrl+F2 ID_FILE_PRINT_PREVIEW"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE|Ctrl+Shift+Y ID_ADMINISTRATOR_LAYOUTTREE|Ctrl+Shift+R ID_REPORTS|Ctrl+Shift+D ID_COLUMN_ATTRIBS|Ctrl+Shift+U ID_COMMUNITY|Ctrl+Shift+V ID_FILE_VESK|Ctrl+Shift+G ID_MAIN_HTML|Ctrl+F2 ID_FILE_PRINT_PREVIEW|Ctrl+Shift+B ID_Menu"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -274,6 +275,7 @@ POPUP "&View"
 ITEM ID_VIEW_INFORMATION "&Information Bar"
 ITEM ID_VIEW_TOPBAR "&Top Bar"
 ITEM ID_VIEW_LEFTBAR "&Left Bar"
+ITEM ID_Menu "&Menu Bar\tCtrl+Shift+B"
 ITEM ID_SHOW_HIDDEN_BARS "Show &Hidden Bars"
 SEPARATOR
 ITEM ID_VIEW_TICKER "&News Ticker"
@@ -445,7 +447,7 @@ POPUP "Main"
 POPUP "&View"
 ITEM ID_VIEW_LEFTBAR "&Left Bar"
 ITEM ID_VIEW_TOPBAR "&Top Bar"
-ITEM ID_Menu "&Menu Bar"
+ITEM ID_Menu "&Menu Bar\tCtrl+Shift+B"
 END
 ITEM ID_SHOW_HIDDEN_BARS "Show &Hidden Bars"
 ITEM ID_MAIN_CHANGE_THEME "&Change Theme"
@@ -468,7 +470,7 @@ POPUP "Bars"
 ITEM ID_VIEW_TOPBAR "&Top Bar"
 ITEM ID_VIEW_LEFTBAR "&Left Bar"
 ITEM ID_VIEW_INFORMATION "&Information Bar"
-ITEM ID_Menu "&Menu"
+ITEM ID_Menu "&Menu\tCtrl+Shift+B"
 SEPARATOR
 ITEM ID_SHOW_HIDDEN_BARS "&Show Hidden Bars"
 END

@@ -784,6 +784,7 @@ void CMainFrame::ShowConnected(bool on) {
 }
 
 void CMainFrame::ShowServerTime(const std::string& text) {
+    m_serverDateText = text;
     SetItemText(kServerTimeItem, text);
 }
 
@@ -809,6 +810,13 @@ void CMainFrame::OnAllSent(bool firstTime) {
     if (firstTime) {
         m_app.LoadUserProfile(Session().GetUserId());
         m_profileLoaded = true;
+        // The first ask only sends the headline request; its answers reach the tape as they
+        // come (ShowNewsLine).
+        std::vector<std::string> headlines;
+        if (FindBandWindow(2, kBandNewsTicker, false) && m_ticker)
+            if (m_app.GetRecentHeadlines(10, headlines) > 0)
+                for (const std::string& line : headlines)
+                    m_ticker->AddNewsLine(line);
     }
     m_app.RefreshMetaStockSheet();
 }

@@ -308,6 +308,14 @@ public:
     static platform::gui::HMENU GetWindowMenuPopup(platform::gui::HMENU bar);
     // Command 32969: the other interface language, the menus reloaded, the combo refilled.
     void OnLanguage();
+    // The language button's image of that language (bitmap 269 while Arabic), the link hub's
+    // English flag with it.
+    void ShowLanguageButton(bool arabic);
+    // The menu bar shown or taken away (View > Menu Bar); a bar the frame builds later
+    // follows the application's flag.
+    void ApplyMenuVisibility(bool shown);
+    // The last "DateTime" text the server sent; empty before the first.
+    const std::string& ServerDateText() const { return m_serverDateText; }
     // The Administrator popup only for a user with administrator rights: taken off the
     // frame's and the templates' menus, or put back when the rights came.
     void ApplyMenuRights();
@@ -517,6 +525,8 @@ private:
     ReceivedObjectHook m_branding;
     std::function<void(const std::string&)> m_tableDeclared;
     bool m_profileLoaded = false;
+    std::string m_serverDateText;
+    bool m_languageImageTried = false, m_languageImageKept = false;
     int m_menuId = 0;
     std::unique_ptr<GMenu> m_ownMenu;   // the frame's menu from its resource, bar mode
     std::unique_ptr<GMenu> m_popupMenu; // draws the popups nobody else owns

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -180,6 +181,27 @@ void CMainFrame::OnChildActivated() {
         Qt::QueuedConnection);
 }
 
+void CMainFrame::ApplyMenuVisibility(bool shown) {
+    if (shown)
+        ShowActiveMenu();
+    if (QMenuBar* bar = MenuBar())
+        bar->setVisible(shown);
+}
+
+void CMainFrame::ShowLanguageButton(bool arabic) {
+    Hub().SetInterfaceLanguage(arabic ? platform::Language::Arabic : platform::Language::English);
+    XToolbar* bar = GetMainToolBar();
+    if (!bar)
+        return;
+    if (!m_languageImageTried) {
+        m_languageImageTried = true;
+        m_languageImageKept =
+            bar->SetButtonBitmap(res::ID_LANGUAGE, 1, pg::Resources::LoadImage("BITMAP", 269));
+    }
+    // Without the second image the button keeps its one image in both languages.
+    bar->SelectButtonBitmap(res::ID_LANGUAGE, arabic && m_languageImageKept ? 1 : 0);
+}
+
 void CMainFrame::ShowActiveMenu() {
     m_menuWaiting = false;
     pg::HMENU menu = m_ownMenu ? m_ownMenu->GetSafeHmenu() : 0;
@@ -199,6 +221,7 @@ void CMainFrame::ShowActiveMenu() {
     }
     bar->setLayoutDirection(layoutDirection());
     bar->SetMenu(menu, this, [this](std::uint32_t id) { SendMessage(pg::WM_COMMAND, id, 0); });
+    bar->setVisible(m_app.MainMenuShown());
     m_shownMenu = menu;
 }
 

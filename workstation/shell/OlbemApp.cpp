@@ -14,7 +14,9 @@
 #include "charting/DBsMan.h"
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
+#include "dbdriver/gui/SchemaWindows.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/SharedLibrary.h"
 #include "platform/core/Text.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
@@ -33,10 +35,12 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/AboutDlg.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/toolkit/FormButtons.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/OwnerDrawnPopups.h"
 #include "workstation/toolkit/ResourceSymbols.h"
@@ -107,7 +111,13 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         vantrel::SetMainWindow(m_mainFrame.get());
         CMainFrame::GetFrameServices().metaStock = [this](CMainFrame&) { return MetaStockSheet(); };
         MetaStockSheet(); // made hidden with the frame, so its exports run from the start
-        GridToolWindows::Install();
+        // The grid views ask the frame, which passes their word on to the two tools.
+        CMainFrame::GetFrameServices().columnVisuals = [](CMainFrame&) -> platform::gui::Window* {
+            return &GridToolWindows::Instance().Columns();
+        };
+        CMainFrame::GetFrameServices().listVisuals = [](CMainFrame&) -> platform::gui::Window* {
+            return &GridToolWindows::Instance().Lists();
+        };
         InstallOwnerDrawnPopups();
         m_mainFrame->showMinimized();
         m_mainFrame->update();
@@ -152,6 +162,30 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         },
         [this](const std::string& failure) { Tell(failure); });
     m_services.stopMetaStock = [] { UninstallMetaStockExport(); };
+    m_services.deleteButtonInfos = [] { DeleteAllButtonInfos(); };
+    // The date the frame's last "DateTime" carried, so that "today" is the market's.
+    m_services.serverDate = [this] {
+        return m_mainFrame ? m_mainFrame->ServerDateText() : std::string();
+    };
+    // The first view of every chart document takes the market's new calendar.
+    m_services.holidaysChanged = [](int marketId) {
+        AppDocuments* docs = AppDocuments::Instance();
+        TMultiDocTemplate* charts = docs ? docs->FindTemplateByDocName("TgrView") : nullptr;
+        if (!charts)
+            return;
+        for (platform::gui::Document* doc : charts->Documents())
+            if (!doc->Views().empty())
+                if (auto* chart = dynamic_cast<GraphView2*>(doc->Views().front()))
+                    chart->ApplyMarketCalendar(marketId);
+    };
+    m_services.applyMenuVisibility = [this](bool shown) {
+        if (m_mainFrame)
+            m_mainFrame->ApplyMenuVisibility(shown);
+    };
+    m_services.languageButton = [this] {
+        if (m_mainFrame)
+            m_mainFrame->ShowLanguageButton(IsArabic());
+    };
 }
 
 COlbemApp::~COlbemApp() {
@@ -161,6 +195,8 @@ COlbemApp::~COlbemApp() {
     CMainFrame::GetFrameServices().openChat = nullptr;
     m_services.userMessage = nullptr;
     CMainFrame::GetFrameServices().indexBar = nullptr;
+    CMainFrame::GetFrameServices().columnVisuals = nullptr;
+    CMainFrame::GetFrameServices().listVisuals = nullptr;
     m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
     m_metaStock.reset();
@@ -245,7 +281,14 @@ bool COlbemApp::InitInstance() {
         std::string error;
         // "Sorbix.dll" by the loader's name rule, from our program folder.
         const std::string path = (m_programFolder / "libsorbix.so").string();
-        if (!m_drivers.LoadDll(path, error))
+        // The driver's copy-table, selection and state dialogs are its companion's windows;
+        // without them every one of them answers Cancel.
+        auto library = std::make_unique<platform::SharedLibrary>();
+        if (library->LoadPath(path))
+            sorbix::gui::InstallSchemaWindows(*library);
+        else
+            library.reset(); // the loader's own attempt reports why
+        if (!m_drivers.LoadDll(path, error, std::move(library)))
             Tell(path + "\r\n" + error);
         return true;
     });
@@ -400,6 +443,7 @@ platform::Language COlbemApp::SwitchLanguage() {
     static const bool chartArabic = vantrel::LoadLanguageResources();
     vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? platform::Language::Arabic
                                                               : platform::Language::English);
+    sorbix::gui::SetSchemaWindowsLanguage(InterfaceLanguage());
     if (m_services.languageButton)
         m_services.languageButton();
     return InterfaceLanguage();

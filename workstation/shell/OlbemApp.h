@@ -96,6 +96,9 @@ public:
         std::function<void(const std::string& payload)> userMessage;
         // A state request ("StateReq") from the server: the asking user's id.
         std::function<void(const std::string& payload)> stateRequest;
+        // Up to `count` of the news window's latest headlines, latest last; 0 while its first
+        // headline request has just gone out.
+        std::function<int(int count, std::vector<std::string>& out)> recentHeadlines;
     };
 
     // `programFolder`: where the driver and the installer are looked for (the running
@@ -169,6 +172,8 @@ public:
     int QueryValueList(const std::string& sql, std::vector<std::string>& list) const;
     // The server's trading date at midnight; today at midnight before any server date.
     void GetServerDate(platform::OleDate& out) const;
+    // The news window's latest headlines (see Services::recentHeadlines); 0 without it.
+    int GetRecentHeadlines(int count, std::vector<std::string>& out);
     static void GetLocalTime(platform::OleDate& out);
     static std::string GetYearFormat() { return "%y"; }
     // "English|Arabic": the part of the interface's language; text without '|' unchanged.

@@ -215,6 +215,10 @@ void COlbemApp::GetServerDate(platform::OleDate& out) const {
     out = Today();
 }
 
+int COlbemApp::GetRecentHeadlines(int count, std::vector<std::string>& out) {
+    return m_services.recentHeadlines ? m_services.recentHeadlines(count, out) : 0;
+}
+
 void COlbemApp::GetLocalTime(platform::OleDate& out) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

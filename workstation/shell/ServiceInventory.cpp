@@ -15,6 +15,7 @@ template <class Registry> struct Row {
     const char* filledBy;
     bool atStartUp;
     bool (*isSet)(const Registry&);
+    const char* emptyBecause = nullptr;
 };
 
 template <auto Member, class Registry> bool IsSet(const Registry& r) {
@@ -36,33 +37,36 @@ constexpr const char* kNothing = "nothing";
 
 const Row<App> kAppRows[] = {
     {"communityTypes", kClubs, false, &IsSet<&App::communityTypes>},
-    {"templates", kNothing, false, &IsSet<&App::templates>},
+    {"templates", kNothing, false, &IsSet<&App::templates>,
+     "the step registers the nineteen templates itself; a host may add its own after them"},
     {"disclaimer", kApp, false, &IsSet<&App::disclaimer>},
     {"mainFrame", "COlbemApp, wrapped by InstallBrowserHooks", false, &IsSet<&App::mainFrame>},
     {"mainFrameWindow", kApp, false, &IsSet<&App::mainFrameWindow>},
     {"ddeServer", kApp, false, &IsSet<&App::ddeServer>},
     {"maximise", kApp, false, &IsSet<&App::maximise>},
     {"configurationView", kViews, false, &IsSet<&App::configurationView>},
-    {"newsReader", kNothing, false, &IsSet<&App::newsReader>},
-    {"languageButton", kNothing, false, &IsSet<&App::languageButton>},
+    {"newsReader", kBrowser, false, &IsSet<&App::newsReader>},
+    {"languageButton", kApp, false, &IsSet<&App::languageButton>},
     {"marketSession", kApp, false, &IsSet<&App::marketSession>},
-    {"serverDate", kNothing, false, &IsSet<&App::serverDate>},
-    {"holidaysChanged", kNothing, false, &IsSet<&App::holidaysChanged>},
+    {"serverDate", kApp, false, &IsSet<&App::serverDate>},
+    {"holidaysChanged", kApp, false, &IsSet<&App::holidaysChanged>},
     {"brokerList", kBroker, false, &IsSet<&App::brokerList>},
     {"idleAdvises", kApp, false, &IsSet<&App::idleAdvises>},
     {"help", kHelp, false, &IsSet<&App::help>},
     {"stopMetaStock", kApp, false, &IsSet<&App::stopMetaStock>},
-    {"deleteButtonInfos", kNothing, false, &IsSet<&App::deleteButtonInfos>},
+    {"deleteButtonInfos", kApp, false, &IsSet<&App::deleteButtonInfos>},
     {"closeBrokerDialog", kBroker, false, &IsSet<&App::closeBrokerDialog>},
     {"showBrokerDialog", kBroker, false, &IsSet<&App::showBrokerDialog>},
     {"brokerLinkUp", kBroker, false, &IsSet<&App::brokerLinkUp>},
     {"disconnectBroker", kBroker, false, &IsSet<&App::disconnectBroker>},
     {"showOrderDialog", kBroker, false, &IsSet<&App::showOrderDialog>},
     {"showReports", kViews, false, &IsSet<&App::showReports>},
-    {"applyMenuVisibility", kNothing, false, &IsSet<&App::applyMenuVisibility>},
-    {"message", kNothing, false, &IsSet<&App::message>},
+    {"applyMenuVisibility", kApp, false, &IsSet<&App::applyMenuVisibility>},
+    {"message", kNothing, false, &IsSet<&App::message>,
+     "unset, errors go to the themed message box; a host without windows catches them"},
     {"userMessage", kChat, false, &IsSet<&App::userMessage>},
     {"stateRequest", kClubs, false, &IsSet<&App::stateRequest>},
+    {"recentHeadlines", kBrowser, false, &IsSet<&App::recentHeadlines>},
 };
 
 const Row<Frame> kFrameRows[] = {
@@ -71,19 +75,21 @@ const Row<Frame> kFrameRows[] = {
     {"columnDialog", kViews, false, &IsSet<&Frame::columnDialog>},
     {"metaStock", "COlbemApp, main frame window step", true, &IsSet<&Frame::metaStock>},
     {"findBanner", kViews, false, &IsSet<&Frame::findBanner>},
-    {"tickerTape", kNothing, false, &IsSet<&Frame::tickerTape>},
-    {"tickerFont", kNothing, false, &IsSet<&Frame::tickerFont>},
+    {"tickerTape", kNothing, false, &IsSet<&Frame::tickerTape>,
+     "unset, the frame's own ticker thread gives its tapes"},
+    {"tickerFont", kNothing, false, &IsSet<&Frame::tickerFont>, "unset, a tape's font is its own"},
     {"openPrivatePage", kBrowser, false, &IsSet<&Frame::openPrivatePage>},
     {"indexBar", "COlbemApp, main frame step", true, &IsSet<&Frame::indexBar>},
     {"designerButton", kViews, false, &IsSet<&Frame::designerButton>},
     {"viewFile", kViews, false, &IsSet<&Frame::viewFile>},
-    {"columnVisuals", kNothing, false, &IsSet<&Frame::columnVisuals>},
-    {"listVisuals", kNothing, false, &IsSet<&Frame::listVisuals>},
+    {"columnVisuals", "COlbemApp, main frame window step", true, &IsSet<&Frame::columnVisuals>},
+    {"listVisuals", "COlbemApp, main frame window step", true, &IsSet<&Frame::listVisuals>},
     {"chat", kChat, false, &IsSet<&Frame::chat>},
     {"configurationFrame", kViews, false, &IsSet<&Frame::configurationFrame>},
     {"openChat", kChat, false, &IsSet<&Frame::openChat>},
     {"clubs", kClubs, false, &IsSet<&Frame::clubs>},
-    {"openDocument", kNothing, false, &IsSet<&Frame::openDocument>},
+    {"openDocument", kNothing, false, &IsSet<&Frame::openDocument>,
+     "unset, the application's documents open the file"},
     {"diagnostics", kBrowser, false, &IsSet<&Frame::diagnostics>},
 };
 
@@ -95,7 +101,8 @@ template <class Registry, std::size_t N>
 void Append(std::vector<ServiceSlot>& out, const char* registry, const Row<Registry> (&rows)[N],
             const Registry& r) {
     for (const Row<Registry>& row : rows)
-        out.push_back({registry, row.name, row.filledBy, row.atStartUp, row.isSet(r)});
+        out.push_back(
+            {registry, row.name, row.filledBy, row.emptyBecause, row.atStartUp, row.isSet(r)});
 }
 
 const char* StateWord(ServiceSlot::Filled state) {
@@ -123,13 +130,16 @@ std::vector<ServiceSlot> ListServices(COlbemApp& app) {
 std::string FormatServices(const std::vector<ServiceSlot>& inventory) {
     std::string text;
     int counts[3] = {};
-    char line[160];
+    char line[256];
     for (const ServiceSlot& s : inventory) {
         const ServiceSlot::Filled state = s.State();
         ++counts[int(state)];
-        std::snprintf(line, sizeof line, "%-12s %-20s %-12s %s\n", s.registry, s.name,
+        std::snprintf(line, sizeof line, "%-12s %-20s %-12s %s", s.registry, s.name,
                       StateWord(state), s.filledBy);
         text += line;
+        if (state == ServiceSlot::Filled::No && s.emptyBecause)
+            text += std::string(": ") + s.emptyBecause;
+        text += '\n';
     }
     std::snprintf(line, sizeof line, "%zu slots: %d set, %d at start-up, %d unset\n",
                   inventory.size(), counts[0], counts[1], counts[2]);

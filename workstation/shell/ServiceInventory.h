@@ -16,6 +16,9 @@ struct ServiceSlot {
     const char* name;
     // The installer or start-up step that fills it; "nothing" when the build fills it nowhere.
     const char* filledBy;
+    // Why the program leaves it empty by design (a caller's own default runs then); null for a
+    // slot the program fills.
+    const char* emptyBecause;
     // Filled by a start-up step, so not yet before InitInstance.
     bool atStartUp = false;
     bool set = false;
@@ -25,8 +28,8 @@ struct ServiceSlot {
 
 // Every slot of the three registries, in their declared order.
 std::vector<ServiceSlot> ListServices(COlbemApp& app);
-// One line a slot (registry, name, "set" / "at start-up" / "unset", who fills it), then the
-// counts.
+// One line a slot (registry, name, "set" / "at start-up" / "unset", who fills it, and for a
+// slot empty by design the reason), then the counts.
 std::string FormatServices(const std::vector<ServiceSlot>& inventory);
 
 } // namespace olbem

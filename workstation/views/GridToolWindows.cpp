@@ -20,6 +20,19 @@ ColVisuals& GridToolWindows::Columns() {
     if (!m_columns) {
         m_columns = std::make_unique<ColVisuals>();
         m_columns->Create();
+        // The main frame's word: wParam the view, lParam its column, or 0 to let the view go
+        // (non-zero when it was the bound one).
+        ColVisuals* w = m_columns.get();
+        w->OnMessage(
+            kMsgColumnVisuals,
+            [w](platform::gui::WPARAM v, platform::gui::LPARAM l) -> platform::gui::LRESULT {
+                auto* view = reinterpret_cast<GridView*>(v);
+                if (l == 0)
+                    return w->DetachView(view) ? 1 : 0;
+                w->BindColumn(view, reinterpret_cast<const ColumnDef*>(l));
+                w->raise();
+                return 0;
+            });
     }
     return *m_columns;
 }
@@ -28,6 +41,17 @@ ListVisuals& GridToolWindows::Lists() {
     if (!m_lists) {
         m_lists = std::make_unique<ListVisuals>();
         m_lists->Create();
+        ListVisuals* w = m_lists.get();
+        w->OnMessage(
+            kWmListVisuals,
+            [w](platform::gui::WPARAM v, platform::gui::LPARAM l) -> platform::gui::LRESULT {
+                auto* view = reinterpret_cast<GridView*>(v);
+                if (l == 0)
+                    return w->ReleaseTarget(view) ? 1 : 0;
+                w->BindList(view);
+                w->raise();
+                return 0;
+            });
     }
     return *m_lists;
 }

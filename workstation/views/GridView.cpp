@@ -81,6 +81,7 @@ GridView::GridView(QWidget* parent)
 }
 
 GridView::~GridView() {
+    m_visuals.ReleaseTools();
     // The list asks this view while it is torn down; it goes first.
     m_list->SetView(nullptr);
     m_theme.ReleaseEditor();

@@ -1,5 +1,7 @@
 #include "workstation/views/GridVisualsBinding.h"
 
+#include <utility>
+
 #include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDrags.h"
@@ -42,11 +44,20 @@ void GridVisualsBinding::ShowColumnVisuals(int column) {
     if (def == nullptr)
         return;
     m_view.SetCurrentColumn(column);
+    m_askedColumns = true;
     RelayToMainWindow(kMsgColumnVisuals, m_view, reinterpret_cast<std::intptr_t>(def));
 }
 
 void GridVisualsBinding::ShowListVisuals() {
+    m_askedList = true;
     RelayToMainWindow(kWmListVisuals, m_view, reinterpret_cast<std::intptr_t>(&m_view.List()));
+}
+
+void GridVisualsBinding::ReleaseTools() {
+    if (std::exchange(m_askedColumns, false))
+        RelayToMainWindow(kMsgColumnVisuals, m_view, 0);
+    if (std::exchange(m_askedList, false))
+        RelayToMainWindow(kWmListVisuals, m_view, 0);
 }
 
 bool GridVisualsBinding::Drop(const std::string& format, const std::string& bytes,

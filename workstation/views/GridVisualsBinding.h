@@ -28,9 +28,12 @@ public:
     // was not taken.
     bool Drop(const std::string& format, const std::string& bytes, const QPoint& point);
     void CopyColumnToDragBuffer(int column) const;
+    // The view is going away: the tools it asked for let it go (and hide when it was theirs).
+    void ReleaseTools();
 
 private:
     GridView& m_view;
+    bool m_askedColumns = false, m_askedList = false;
 };
 
 } // namespace olbem

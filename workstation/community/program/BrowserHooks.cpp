@@ -455,6 +455,20 @@ void InstallUserObjectCommands(CMainFrame& frame, const std::shared_ptr<UserObje
 } // namespace
 
 void InstallBrowserHooks(COlbemApp& app) {
+    // The last step of start-up: the news window, which stays open until the program ends.
+    app.GetServices().newsReader = [] {
+        if (AppDocuments* docs = AppDocuments::Instance())
+            docs->ShowNewsReader();
+        return true;
+    };
+    app.GetServices().recentHeadlines = [](int count, std::vector<std::string>& out) {
+        AppDocuments* docs = AppDocuments::Instance();
+        platform::gui::Document* news = docs ? docs->NewsReader() : nullptr;
+        if (!news || news->Views().empty())
+            return 0;
+        auto* view = dynamic_cast<NewsReaderView*>(news->Views().front());
+        return view ? view->Reader()->GetRecentHeadlines(count, out) : 0;
+    };
     // Club objects (tags 1 and 2) once the frame exists; the frame deletes the request after.
     app.GetServices().mainFrame = [made = app.GetServices().mainFrame] {
         if (made && !made())

@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -30,6 +33,7 @@
 #include "platform/core/Text.h"
 #include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -41,6 +45,8 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/ToolBar.h"
 #include "recordsets/queries/ARset.h"
+#include "series/PGraph.h"
+#include "series/TradeDate.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
@@ -62,6 +68,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/ReBarInfo.h"
 #include "workstation/shell/ServiceInventory.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
@@ -73,9 +80,11 @@
 #include "workstation/toolkit/XToolbar.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/GridToolWindows.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/Sectors.h"
+#include "workstation/views/TDaoDatabase.h"
 #include "workstation/views/TView.h"
 #include "workstation/views/TickerTape.h"
 #include "workstation/views/ViewFile.h"
@@ -2557,6 +2566,8 @@ TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
     } columns, lists;
     auto& f = CMainFrame::GetFrameServices();
     // Without the tools nothing happens.
+    f.columnVisuals = nullptr;
+    f.listVisuals = nullptr;
     EXPECT_EQ(frame->SendMessage(res::MsgColumnVisuals, 7, 99), 0);
     f.columnVisuals = [&](CMainFrame&) -> Window* { return &columns; };
     f.listVisuals = [&](CMainFrame&) -> Window* { return &lists; };
@@ -2745,6 +2756,239 @@ TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow)
         [&] { return frame->windowTitle() == QStringLiteral("Market Club (Powered by Zorv)"); },
         20000))
         << frame->windowTitle().toStdString();
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace olbem
+
+namespace olbem {
+namespace {
+
+// View > Menu Bar takes the menu bar away and gives it back, from the command and from its
+// shortcut; a window activated meanwhile does not bring it back.
+TEST_F(MainFrameStartTest, TheMenuBarHidesAndComesBackInBothLanguages) {
+    using namespace platform::gui;
+    for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, language);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_TRUE(frame && frame->MenuBar());
+        PumpPending();
+        EXPECT_TRUE(frame->MenuBar()->isVisible());
+        EXPECT_EQ(frame->QueryState(res::ID_Menu).m_checked, 1);
+
+        frame->SendMessage(WM_COMMAND, res::ID_Menu, 0);
+        PumpPending();
+        EXPECT_FALSE(frame->MenuBar()->isVisible());
+        EXPECT_EQ(frame->QueryState(res::ID_Menu).m_checked, 0);
+        const QImage hidden = GrabWindow(frame);
+        hidden.save(QString(QEB_SHOTS_DIR) +
+                    (IsArabic(language) ? "/menu-bar-hidden-ar.png" : "/menu-bar-hidden-en.png"));
+        Document* doc = AppDocuments::Instance()->OpenByDocName("Olbem", true);
+        ASSERT_NE(doc, nullptr);
+        PumpPending();
+        EXPECT_FALSE(frame->MenuBar()->isVisible());
+
+        // The shortcut works without the bar.
+        QShortcut* key = nullptr;
+        for (QShortcut* s : frame->findChildren<QShortcut*>())
+            if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B))
+                key = s;
+        ASSERT_NE(key, nullptr);
+        emit key->activated();
+        PumpPending();
+        EXPECT_TRUE(frame->MenuBar()->isVisible());
+        EXPECT_EQ(frame->QueryState(res::ID_Menu).m_checked, 1);
+        frame->SendMessage(WM_CLOSE);
+        app.ExitInstance();
+    }
+}
+
+// The server's "DateTime" is the trading day the application answers, whatever the machine's
+// clock says, in either language.
+TEST_F(MainFrameStartTest, TheServersDateIsTheTradingDay) {
+    for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, language);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_TRUE(
+            platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        m_server->Broadcast("DateTime:03/01/2000 10:15:00");
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return frame->ServerDateText().rfind("03/01/2000", 0) == 0; }, 20000));
+        platform::OleDate day;
+        app.GetServerDate(day);
+        EXPECT_EQ(day, platform::OleDate(2000, 1, 3));
+        frame->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
+}
+
+// A chart read from its file before the server told its market's holidays takes them when
+// the market's row comes.
+TEST_F(MainFrameStartTest, AMarketsHolidaysReachAnOpenChart) {
+    {
+        GraphView2 view;
+        auto* graph = new plintar::PGraph;
+        graph->AddUser();
+        view.ShowPGraph(graph);
+        view.SetChartInfo("1 Day Commercial Bank", plintar::UnitDays, 1, "EGS60121C018");
+        platform::Archive ar;
+        view.Serialize(ar);
+        std::ofstream out(platform::PathMap::Root() / "Holiday Probe.tgr", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(ar.Buffer().data()),
+                  std::streamsize(ar.Buffer().size()));
+        graph->DecUser();
+    }
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app.GetMainFrame();
+    int wasOpen = -1;
+    platform::gui::Document* doc =
+        AppDocuments::Instance()->OpenDocumentPath("c:\\Qeb\\Holiday Probe.tgr", &wasOpen, true);
+    ASSERT_TRUE(doc && !doc->Views().empty());
+    auto* chart = dynamic_cast<GraphView2*>(doc->Views().front());
+    ASSERT_NE(chart, nullptr);
+    plintar::PGraph* series = chart->GetMainPGraph();
+    ASSERT_NE(series, nullptr);
+    auto holidays = [&] {
+        const plintar::HolidayMap* map = series->GetFirstDate().GetHolidays();
+        return map ? map->size() : 0;
+    };
+    ASSERT_EQ(holidays(), 0u);
+    // The main market's row of the initial load names its two holidays.
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    EXPECT_EQ(holidays(), 2u);
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+// The news window opens at start-up, and after the first load its headlines run on the news
+// ticker, in either language.
+TEST_F(MainFrameStartTest, TheNewsWindowOpensAtStartAndFillsTheTicker) {
+    for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, language);
+        InstallBrowserHooks(app);
+        const qebtest::AtScopeEnd undoHooks([] {
+            CMainFrame::GetFrameServices().openWebPage = nullptr;
+            CMainFrame::GetFrameServices().openPrivatePage = nullptr;
+            CMainFrame::GetFrameServices().diagnostics = nullptr;
+        });
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        platform::gui::Document* news = AppDocuments::Instance()->NewsReader();
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(news->GetTitle(), "News Reader");
+        frame->SendMessage(platform::gui::WM_COMMAND, res::ID_VIEW_TICKER, 0);
+        ASSERT_NE(frame->FindBandWindow(2, kBandNewsTicker, false), nullptr);
+        // A line is the headline's time and its text.
+        auto onTape = [&](const std::string& headline) {
+            std::lock_guard lock(frame->GetTicker()->Lock());
+            const auto& lines = frame->GetTicker()->NewsLines();
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.size() > headline.size() &&
+                       line.compare(line.size() - headline.size(), headline.size(), headline) == 0;
+            });
+        };
+        EXPECT_TRUE(
+            platform::gui::PumpUntil([&] { return onTape("Commercial Bank results"); }, 20000));
+        frame->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
+}
+
+// The database driver's dialogs are the program's windows, in the interface's language: its
+// state choice shows when asked and Cancel ends it.
+TEST_F(MainFrameStartTest, TheDriversDialogsShowInTheInterfaceLanguage) {
+    struct Case {
+        platform::Language language;
+        const char* caption;
+    } const cases[] = {{platform::Language::English, "Select Objects for State"},
+                       {platform::Language::Arabic, "اختيار كائنات الحالة"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, c.language);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.LocalDatabase() && app.LocalDatabase()->IsOpen());
+        std::string shown;
+        QTimer::singleShot(0, [&] {
+            platform::gui::PumpUntil([] { return QApplication::activeModalWidget() != nullptr; },
+                                     10000);
+            if (auto* d = dynamic_cast<platform::gui::Dialog*>(QApplication::activeModalWidget())) {
+                shown = d->windowTitle().toStdString();
+                platform::gui::GrabToPng(d, std::string(QEB_SHOTS_DIR) +
+                                                (IsArabic(c.language) ? "/driver-state-ar.png"
+                                                                      : "/driver-state-en.png"));
+                d->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDCANCEL, 0);
+            }
+        });
+        sorbix::ObjectList objects, result;
+        EXPECT_EQ(app.LocalDatabase()->MakeState(objects, result, 0), 0);
+        EXPECT_EQ(shown, c.caption);
+        app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
+}
+
+// A grid view's List > Visuals reaches the program's List Visuals tool through the main frame;
+// the view going away lets the tool go and hides it.
+TEST_F(MainFrameStartTest, AGridViewsVisualsGoThroughTheFrameToTheTool) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    platform::gui::Document* doc = AppDocuments::Instance()->OpenByDocName("Olbem", true);
+    ASSERT_TRUE(doc && !doc->Views().empty());
+    auto* grid = dynamic_cast<GridView*>(doc->Views().front());
+    ASSERT_NE(grid, nullptr);
+    ListVisuals& tool = GridToolWindows::Instance().Lists();
+    EXPECT_FALSE(tool.isVisible());
+    grid->SendMessage(platform::gui::WM_COMMAND, res::ID_LIST_VISUALS, 0);
+    EXPECT_TRUE(tool.isVisible());
+    // Bound to that view: letting another go leaves it shown.
+    app.GetMainFrame()->SendMessage(res::WmListVisuals, 7, 0);
+    EXPECT_TRUE(tool.isVisible());
+    QPointer<GridView> alive(grid);
+    AppDocuments::FrameOf(doc)->SubWindow()->close(); // the document goes with its last view
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive.isNull());
+    EXPECT_FALSE(tool.isVisible());
+    app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+// The language switch shows the language button of the new language and tells the link hub;
+// without a second image for the button it keeps the one it has.
+TEST_F(MainFrameStartTest, TheLanguageButtonFollowsTheSwitch) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app.GetMainFrame();
+    XToolbar* bar = frame->GetMainToolBar();
+    ASSERT_NE(bar, nullptr);
+    for (platform::Language language : {platform::Language::Arabic, platform::Language::English}) {
+        frame->SendMessage(platform::gui::WM_COMMAND, res::ID_LANGUAGE, 0);
+        EXPECT_EQ(frame->Hub().InterfaceLanguage(), language);
+        EXPECT_EQ(bar->VariantOf(res::ID_LANGUAGE),
+                  IsArabic(language) && bar->BitmapCount(1) > 0 ? 1 : 0);
+    }
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }

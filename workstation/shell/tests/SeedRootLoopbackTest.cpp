@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMdiSubWindow>
 
 #include "charting/Company.h"
 #include "charting/DBsMan.h"
@@ -40,6 +41,7 @@
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/Settings.h"
+#include "workstation/shell/WorkspaceFile.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
@@ -494,6 +496,31 @@ TEST_F(SeedRootLoopback, TheTradesActionOpensTheSeedsSymbolTradesLayout) {
     ASSERT_GE(trades->List().GetRowCount(), 1);
     EXPECT_EQ(Cell(trades, 0, 0), "EGS60121C018");
     EXPECT_NE(Cell(trades, 0, 2), "");
+}
+
+// The default workspace's windows have files of their own: Save Workspace takes it as it is,
+// and reading the saved workspace brings the same windows back.
+TEST_F(SeedRootLoopback, TheDefaultWorkspaceSavesAsItIsAndComesBack) {
+    WorkspaceFile* ws = m_docs->Workspaces();
+    std::vector<std::string> told;
+    ws->GetServices().message = [&](const std::string& text, const std::string&, std::uint32_t) {
+        told.push_back(text);
+    };
+    ws->GetServices().chooseFile = [](bool) { return std::string("c:\\Qeb\\mine.sto"); };
+    EXPECT_TRUE(m_app->ExecuteCommand(res::ID_FILE_SAVE_ALL));
+    EXPECT_EQ(told, std::vector<std::string>{});
+    ASSERT_TRUE(std::filesystem::exists(platform::PathMap::Root() / "mine.sto"));
+
+    for (platform::gui::MDIChildWnd* c : m_frame->MDIChildren())
+        c->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(m_frame->MDIChildren().empty());
+    EXPECT_TRUE(m_app->ExecuteCommand(res::ID_FILE_LOAD));
+    EXPECT_EQ(told, std::vector<std::string>{});
+    EXPECT_NE(ViewTitled("Market Watch|"), nullptr);
+    EXPECT_NE(ViewTitled("Most Active|"), nullptr);
+    EXPECT_EQ(m_docs->FindTemplateByDocName("TgrView")->DocumentCount(), 1);
+    EXPECT_EQ(m_frame->MDIChildren().size(), 3u);
 }
 
 } // namespace

@@ -85,19 +85,37 @@ TEST_F(ServiceInventoryTest, TheProgramFillsWhatTheInventoryNames) {
     EXPECT_GT(filled, 0);
 }
 
+// A slot the program leaves empty is one whose caller has its own way without it, and the list
+// says which; a slot left empty without that is a behaviour nobody wired.
+TEST_F(ServiceInventoryTest, NoSlotIsEmptyWithoutItsReason) {
+    COlbemApp app;
+    InstallProgramServices(app, m_loop);
+    for (const ServiceSlot& s : ListServices(app)) {
+        SCOPED_TRACE(std::string(s.registry) + " " + s.name);
+        const bool byDesign = std::string(s.filledBy) == "nothing";
+        if (s.State() == Filled::No && InThisBuild(s.filledBy))
+            EXPECT_TRUE(byDesign && s.emptyBecause && *s.emptyBecause);
+        if (!byDesign)
+            EXPECT_EQ(s.emptyBecause, nullptr);
+    }
+}
+
 TEST_F(ServiceInventoryTest, PrintsEachSlotWithItsStateAndFiller) {
     const std::vector<ServiceSlot> inventory = {
-        {"application", "disclaimer", "COlbemApp", false, true},
-        {"frame", "indexBar", "COlbemApp, main frame step", true, false},
-        {"frame", "tickerTape", "nothing", false, false},
-        {"grid window", "upload", "InstallClubHooks", false, true},
+        {"application", "disclaimer", "COlbemApp", nullptr, false, true},
+        {"frame", "indexBar", "COlbemApp, main frame step", nullptr, true, false},
+        {"frame", "tickerTape", "nothing", "unset, the frame's own tapes", false, false},
+        {"frame", "openDocument", "nothing", "unset, the documents open it", false, true},
+        {"grid window", "upload", "InstallClubHooks", nullptr, false, true},
     };
-    EXPECT_EQ(FormatServices(inventory),
-              "application  disclaimer           set          COlbemApp\n"
-              "frame        indexBar             at start-up  COlbemApp, main frame step\n"
-              "frame        tickerTape           unset        nothing\n"
-              "grid window  upload               set          InstallClubHooks\n"
-              "4 slots: 2 set, 1 at start-up, 1 unset\n");
+    EXPECT_EQ(
+        FormatServices(inventory),
+        "application  disclaimer           set          COlbemApp\n"
+        "frame        indexBar             at start-up  COlbemApp, main frame step\n"
+        "frame        tickerTape           unset        nothing: unset, the frame's own tapes\n"
+        "frame        openDocument         set          nothing\n"
+        "grid window  upload               set          InstallClubHooks\n"
+        "5 slots: 3 set, 1 at start-up, 1 unset\n");
 }
 
 } // namespace
