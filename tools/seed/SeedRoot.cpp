@@ -52,9 +52,9 @@ create table OrdersAll(SymbolID varchar(12), OrderID varchar(20), Price double, 
 create table TradesAll(SymbolID varchar(12), TradeID varchar(20), Price double, Volume integer);
 create table History(SymbolID varchar(12), TDate datetime, Open double, Close double,
   High double, Low double, Volume integer);
-create table MarketFlag(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
-create table OrderStatus(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
-create table OrderType(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
+create table MarketFlag(Val integer primary key, Text_Eng varchar(40), Text_Arab varchar(40));
+create table OrderStatus(Val integer primary key, Text_Eng varchar(40), Text_Arab varchar(40));
+create table OrderType(Val integer primary key, Text_Eng varchar(40), Text_Arab varchar(40));
 create table Curr(Code varchar(3) primary key, Symbol_Eng varchar(8), Symbol_Arab varchar(8),
   Name_Eng varchar(40), Name_Arab varchar(40));
 create table StockPrice(SymbolID varchar(12) primary key, Last double, UpdateRef integer);
