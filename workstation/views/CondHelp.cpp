@@ -220,12 +220,14 @@ LRESULT CondHelp::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 void CondHelp::OnSelections() {
-    MList picker(ListFile(m_listFolder.empty() ? platform::PathMap::Root() : m_listFolder), this);
+    const std::vector<std::string> names =
+        ListFile(m_listFolder.empty() ? platform::PathMap::Root() : m_listFolder);
+    MList picker(names, this);
     const int answer = m_picker ? m_picker(picker) : picker.DoModal();
     if (answer != IDOK || picker.Result().empty())
         return;
     SetDlgItemText(kFullCondition,
-                   ApplySelectionName(GetDlgItemText(kFullCondition), picker.Result()));
+                   ApplySelectionName(GetDlgItemText(kFullCondition), picker.Result(), names));
 }
 
 MList::MList(std::vector<std::string> names, QWidget* parent)

@@ -328,14 +328,30 @@ std::optional<std::string> ReadUserDate(const std::string& text) {
     return when.toString(timeOfDay ? "yyyy-MM-dd HH:mm:ss" : "yyyy-MM-dd").toStdString();
 }
 
-std::string ApplySelectionName(const std::string& condition, const std::string& name) {
+std::string ApplySelectionName(const std::string& condition, const std::string& name,
+                               const std::vector<std::string>& known) {
     const std::string head = "@" + name;
     if (condition.empty())
         return head;
     std::string rest = condition;
     if (rest.front() == '@') {
-        const std::size_t cut = rest.find(" and ");
-        rest = cut == std::string::npos ? std::string() : rest.substr(cut + 5);
+        // The name applied now may be the one already there, so it is known too.
+        std::size_t cut = std::string::npos, longest = 0;
+        const auto heads = [&](const std::string& n) {
+            if (n.size() < longest || rest.compare(1, n.size(), n) != 0)
+                return;
+            if (rest.size() == n.size() + 1)
+                cut = rest.size(), longest = n.size();
+            else if (rest.compare(n.size() + 1, 5, " and ") == 0)
+                cut = n.size() + 1, longest = n.size();
+        };
+        for (const std::string& n : known)
+            heads(n);
+        heads(name);
+        if (cut == std::string::npos)
+            cut = rest.find(" and ");
+        rest = cut == std::string::npos || cut + 5 > rest.size() ? std::string()
+                                                                 : rest.substr(cut + 5);
     }
     return rest.empty() ? head : head + " and " + rest;
 }

@@ -65,7 +65,9 @@ private:
 std::optional<std::string> ReadUserDate(const std::string& text);
 
 // Applies a symbol-list name to a full condition: '@' + name alone, or in place of a leading
-// '@' term (up to the first " and ").
-std::string ApplySelectionName(const std::string& condition, const std::string& name);
+// '@' term. A list name may hold " and " itself, so the term is the longest of `known` (the
+// lists the condition may name) that heads the condition, else up to the first " and ".
+std::string ApplySelectionName(const std::string& condition, const std::string& name,
+                               const std::vector<std::string>& known = {});
 
 } // namespace olbem

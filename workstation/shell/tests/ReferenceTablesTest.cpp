@@ -10,6 +10,9 @@
 #include "recordsets/database/DllMan.h"
 #include "recordsets/database/XDb.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/feed/session/Entity.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/tests/SessionFixture.h"
 #include "workstation/shell/ReferenceTables.h"
 #include "workstation/toolkit/SharedHelpers.h"
 
@@ -130,6 +133,39 @@ TEST_F(SeedRootTest, BrowsableTablesAsSets) {
          {"Market", "Ordersall", "Tradesall", "History", "Currency", "Sums", "Marketboardsector"})
         expectAll.insert(h);
     EXPECT_EQ(asSet(all), expectAll);
+}
+
+// The market's order tables name an order's state, flag and type from the local tables, in
+// both languages.
+TEST_F(SeedRootTest, OrderRowsNameTheirStateFlagAndType) {
+    platform::ManualLoop loop;
+    feedtest::FakePort port;
+    MarketSession session(port, loop);
+    for (const char* line : {"E:54=UserOrders",
+                             "T:54;1=OrderID;2=OrderStatus|N;3=MarketFlag|N;"
+                             "4=OrderType|N;",
+                             "D:54;7;|1=7;2=2;3=1;4=1;", "D:54;8;|1=8;2=0;3=0;4=0;"})
+        session.OnServerMessage(platform::ToCp1256(line));
+    ASSERT_NE(session.GetEntity(54), nullptr);
+    const kelmora::WRset& orders = session.GetEntity(54)->Set();
+    struct Case {
+        const char* key;
+        const char* column;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"7;", "State_Eng", "Cancelled"}, {"7;", "State_Arab", "ملغي"}, {"7;", "Flag_Eng", "Open"},
+        {"7;", "Flag_Arab", "مفتوح"},     {"7;", "Type_Eng", "Market"}, {"7;", "Type_Arab", "سوق"},
+        {"8;", "State_Eng", "Pending"},   {"8;", "Flag_Eng", "Closed"}, {"8;", "Type_Eng", "Limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + c.column);
+        const int column = orders.GetColumnSeq(platform::ToUpper(c.column));
+        ASSERT_GE(column, 0);
+        std::string v;
+        orders.GetData(c.key, column, v);
+        EXPECT_EQ(v, c.value);
+    }
 }
 
 TEST_F(SeedRootTest, MarketSessionsUseOnlyADigitMarketColumn) {

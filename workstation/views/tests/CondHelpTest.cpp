@@ -210,6 +210,23 @@ TEST(ConditionBuilderTest, SectorEntriesAndSelectionNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ApplySelectionName(c.condition, "BANKS"), c.result) << c.condition;
+
+    // A list named with " and " in it is one term: the longest known name heading the
+    // condition is what goes, so applying twice leaves the rest as it was.
+    const std::vector<std::string> known = {"a", "a and b", "a and b and c", "BANKS"};
+    const Case named[] = {
+        {"@a and b", "@BANKS"},
+        {"@a and b and [Last] > 5", "@BANKS and [Last] > 5"},
+        {"@a and b and c and [Last] > 5", "@BANKS and [Last] > 5"},
+        {"@a and [Last] > 5", "@BANKS and [Last] > 5"},
+        {"@a and bc and [Last] > 5", "@BANKS and bc and [Last] > 5"},
+        {"@GONE and [Last] > 5", "@BANKS and [Last] > 5"},
+    };
+    for (const Case& c : named)
+        EXPECT_EQ(ApplySelectionName(c.condition, "BANKS", known), c.result) << c.condition;
+    std::string twice = ApplySelectionName("[Last] > 5", "a and b", known);
+    twice = ApplySelectionName(twice, "a and b", known);
+    EXPECT_EQ(twice, "@a and b and [Last] > 5");
 }
 
 class CondHelpTest : public ::testing::Test {
@@ -374,6 +391,23 @@ TEST_F(CondHelpTest, SelectionPickerListsListFilesAndHelpIsSwallowed) {
     });
     h->OnSelections();
     EXPECT_EQ(h->GetDlgItemText(CondHelp::kFullCondition), "@BANKS and [Last] > 5");
+
+    // Picked twice, a list whose name holds " and " replaces itself whole.
+    std::ofstream(folder / "a and b.lst") << "x";
+    const auto pick = [](const char* name) {
+        return [name](MList& picker) {
+            EXPECT_TRUE(picker.Create());
+            picker.SetResultText(name);
+            picker.OnOK();
+            return int(platform::gui::IDOK);
+        };
+    };
+    for (const char* name : {"a and b", "a and b", "BANKS"}) {
+        h->SetPicker(pick(name));
+        h->OnSelections();
+        EXPECT_EQ(h->GetDlgItemText(CondHelp::kFullCondition),
+                  std::string("@") + name + " and [Last] > 5");
+    }
 
     EXPECT_EQ(h->SendMessage(0x0053, 0, 0), 1);
     EXPECT_EQ(std::uint32_t(h->SendMessage(0x0366, 0, 0)), 0x80890400u);
