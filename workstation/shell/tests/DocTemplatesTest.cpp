@@ -11,6 +11,7 @@
 
 #include "platform/core/KeyStore.h"
 #include "platform/core/PathMap.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Messages.h"
@@ -264,6 +265,14 @@ TEST_F(DocTemplatesTest, ANameWithTwoPointsIsLookedUpInTheStoreOnly) {
     EXPECT_EQ(m_docs->OpenDocumentPath("c:\\Qeb\\disk.obj.sav", nullptr, true), nullptr);
     EXPECT_TRUE(AppDocuments::IsUserObjectFile("c:\\Qeb\\mine.grid.sav"));
     EXPECT_FALSE(AppDocuments::IsUserObjectFile("c:\\Qe.b\\mine.sav"));
+    // A host path from a file dialog, under a folder with a point in its name.
+    EXPECT_FALSE(AppDocuments::IsUserObjectFile("/tmp/tmp.x1Yz/mine.sav"));
+    EXPECT_TRUE(AppDocuments::IsUserObjectFile("/tmp/tmp.x1Yz/mine.grid.sav"));
+    const auto dotted = platform::PathMap::Root() / "in.folder";
+    std::filesystem::create_directories(dotted);
+    std::filesystem::copy_file(platform::PathMap::Root() / "disk.obj.sav", dotted / "plain.sav",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_NE(m_docs->OpenDocumentPath((dotted / "plain.sav").string(), nullptr, true), nullptr);
 
     m_app.Put("mine.grid.sav", std::vector<unsigned char>{});
     Document* doc = m_docs->OpenDocumentPath("c:\\Qeb\\mine.grid.sav", nullptr, true);
@@ -426,6 +435,93 @@ TEST_F(DocTemplatesTest, ASplitDocumentSavesAndOpensThroughItsFrame) {
     const std::size_t windows = m_frame->MDIChildren().size();
     EXPECT_EQ(m_docs->OpenDocumentPath("c:\\Qeb\\cut.sel", nullptr, true), nullptr);
     EXPECT_EQ(m_frame->MDIChildren().size(), windows);
+}
+
+// Save As offers the document's own kind and adds its extension to a bare name, so File >
+// Open knows the file again; a file whose name tells no kind opens as the kind the user picks.
+TEST_F(DocTemplatesTest, SaveAsGivesTheKindsExtensionAndOpenAsksForAFileThatTellsNone) {
+    std::vector<platform::gui::FileDialogRequest> asked;
+    std::string answer;
+    auto previous = platform::gui::SetFileChooser([&](const platform::gui::FileDialogRequest& r) {
+        asked.push_back(r);
+        return std::optional<std::string>(answer);
+    });
+    struct Restore {
+        platform::gui::FileChooser& previous;
+        ~Restore() { platform::gui::SetFileChooser(std::move(previous)); }
+    } restore{previous};
+    std::vector<std::string> told;
+    m_docs->SetOpenFailureReporter([&](const std::string& text) { told.push_back(text); });
+
+    struct Case {
+        const char* docName;
+        const char* filter;
+        const char* ext;
+    };
+    for (const Case& c : {Case{"Olbem", "Sav Files (*.SAV)|*.sav|", "sav"},
+                          Case{"PosView", "Pos Files (*.POS)|*.pos|", "pos"},
+                          Case{"TView", "Tree Files (*.TRV)|*.trv|", "trv"}}) {
+        SCOPED_TRACE(c.docName);
+        auto* doc = dynamic_cast<COlbemDoc*>(m_docs->OpenByDocName(c.docName, true));
+        ASSERT_NE(doc, nullptr);
+        doc->SetTitle("EMAAR");
+        asked.clear();
+        answer = "c:\\Qeb\\mine-" + std::string(c.ext);
+        ASSERT_TRUE(doc->OnFileSaveAs());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_FALSE(asked[0].open);
+        EXPECT_EQ(asked[0].filter, std::string(c.filter) + "All Files (*.*)|*.*||");
+        EXPECT_EQ(asked[0].defaultExtension, c.ext);
+        EXPECT_EQ(asked[0].fileName,
+                  (platform::PathMap::Root() / ("EMAAR." + std::string(c.ext))).string());
+        const auto saved = platform::PathMap::Root() / ("mine-" + std::string(c.ext) + "." + c.ext);
+        EXPECT_TRUE(std::filesystem::exists(saved));
+        EXPECT_EQ(doc->GetTitle(), "EMAAR");
+        AppDocuments::FrameOf(doc)->SendMessage(platform::gui::WM_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // File > Open finds its kind by the name it was given.
+        TMultiDocTemplate* kind = m_docs->FindTemplateByDocName(c.docName);
+        ASSERT_EQ(kind->DocumentCount(), 0);
+        answer = saved.string();
+        ASSERT_TRUE(m_docs->OnFileOpen());
+        EXPECT_EQ(kind->DocumentCount(), 1);
+        EXPECT_TRUE(told.empty());
+    }
+
+    // A view file renamed without its extension: the user is asked which kind it is, among
+    // the kinds files are saved as; cancelling opens nothing and says nothing.
+    std::filesystem::copy_file(platform::PathMap::Root() / "mine-sav.sav",
+                               platform::PathMap::Root() / "renamed",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::vector<TMultiDocTemplate*>> offered;
+    TMultiDocTemplate* pick = nullptr;
+    m_docs->SetKindChooser([&](const std::string&, const std::vector<TMultiDocTemplate*>& kinds) {
+        offered.push_back(kinds);
+        return pick;
+    });
+    answer = (platform::PathMap::Root() / "renamed").string();
+    const std::size_t windows = m_frame->MDIChildren().size();
+    EXPECT_FALSE(m_docs->OnFileOpen());
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], m_docs->SavedKinds());
+    EXPECT_EQ(offered[0].front(), m_docs->FindTemplateByDocName("Olbem"));
+    EXPECT_EQ(m_frame->MDIChildren().size(), windows);
+    EXPECT_TRUE(told.empty());
+    pick = m_docs->FindTemplateByDocName("Olbem");
+    ASSERT_TRUE(m_docs->OnFileOpen());
+    EXPECT_EQ(pick->DocumentCount(), 2);
+    EXPECT_EQ(m_frame->MDIChildren().size(), windows + 1);
+    // The same file again is the window already open.
+    ASSERT_TRUE(m_docs->OnFileOpen());
+    EXPECT_EQ(pick->DocumentCount(), 2);
+    // A kind that cannot read it fails as any damaged file does.
+    WriteFile("garbage", "not a view");
+    answer = (platform::PathMap::Root() / "garbage").string();
+    EXPECT_FALSE(m_docs->OnFileOpen());
+    EXPECT_EQ(told, std::vector<std::string>{"Failed to open document."});
+    EXPECT_EQ(m_frame->MDIChildren().size(), windows + 1);
+    m_docs->SetKindChooser(nullptr);
 }
 
 } // namespace
