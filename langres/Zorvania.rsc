@@ -967,6 +967,7 @@ CONTROL 1238 Button BS_AUTORADIOBUTTON 61 208 50 10 "تنبيه"
 CONTROL 1237 Button BS_AUTORADIOBUTTON 115 208 54 10 "عادي"
 CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 200 208 52 14 "إرسال"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 261 208 52 14 "إغلاق"
+CONTROL 1244 Static SS_LEFT 7 224 306 8 ""
 END
 
 # A data view's menu bar: the frame's popups with the view's own between them.

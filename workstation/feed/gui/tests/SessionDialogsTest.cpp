@@ -242,8 +242,14 @@ TEST_F(SessionDialogsTest, MessagesSendInTheModelsOrderAndListWhatArrives) {
                                                     "Character not allowed |"}));
         EXPECT_EQ(sent, std::vector<std::string>{std::string(admin ? "Panic" : "Msg") +
                                                  ":desk|3=Hello|4=Market opens late|"});
-        // The fields keep what was typed.
+        // The fields keep what was typed, and the dialog says the message went.
         EXPECT_EQ(dialog.GetDlgItemText(Messages::IdUserId), "desk");
+        EXPECT_EQ(dialog.GetDlgItemText(Messages::IdSent), "Message sent to desk.");
+        EXPECT_TRUE(dialog.GetDlgItem(Messages::IdSent)->isVisible());
+        // A message that did not go says so, and the confirmation goes.
+        dialog.SetDlgItemText(Messages::IdTitle, "");
+        dialog.OnSend();
+        EXPECT_EQ(dialog.GetDlgItemText(Messages::IdSent), "");
     }
 
     Messages dialog(model, false);
