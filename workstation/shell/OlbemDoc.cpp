@@ -126,6 +126,13 @@ bool COlbemDoc::IsMemoryPath(const std::string& path) {
     return i + 1 < path.size() && platform::IsDigit(path[i + 1]);
 }
 
+bool COlbemDoc::SaveModified() {
+    if (!IsModified() && !Views().empty())
+        if (auto* a = dynamic_cast<DocArchiver*>(Views().front()); a && a->ChangedSinceStored())
+            SetModifiedFlag(true);
+    return Document::SaveModified();
+}
+
 void COlbemDoc::Serialize(platform::Archive& ar) {
     if (Views().empty())
         return;

@@ -20,6 +20,8 @@
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
@@ -522,6 +524,62 @@ TEST_F(DocTemplatesTest, SaveAsGivesTheKindsExtensionAndOpenAsksForAFileThatTell
     EXPECT_EQ(told, std::vector<std::string>{"Failed to open document."});
     EXPECT_EQ(m_frame->MDIChildren().size(), windows + 1);
     m_docs->SetKindChooser(nullptr);
+}
+
+// A chart keeps no modified flag of its own: an indicator added to a new chart, or to one
+// read from a file, is a change its closing asks about; a chart left as it opened asks nothing.
+TEST_F(DocTemplatesTest, AChartAsksToBeSavedOnceItsPanesChanged) {
+    std::vector<std::string> questions;
+    Document::SetSaveQuestion([&](const Document&, const std::string& text) {
+        questions.push_back(text);
+        return platform::gui::IDNO;
+    });
+    struct Restore {
+        ~Restore() { Document::SetSaveQuestion(nullptr); }
+    } restore;
+    auto openChart = [&] {
+        auto* view =
+            dynamic_cast<GraphView2*>(m_docs->Charts()->OpenSymbolGraph("ABC", 5, 1, nullptr));
+        return view;
+    };
+    auto addIndicator = [](GraphView2& view) {
+        // On Balance Volume: asks for no parameters, opens a pane of its own.
+        EXPECT_TRUE(view.ExecuteCommand(32897 + vantrel::kFrameIndicatorOffset));
+    };
+
+    GraphView2* view = openChart();
+    ASSERT_NE(view, nullptr);
+    Document* doc = view->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(questions.empty()) << questions.front();
+
+    const std::size_t panes = view->Inds().size();
+    addIndicator(*view);
+    ASSERT_EQ(view->Inds().size(), panes + 1);
+    EXPECT_TRUE(doc->SaveModified());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Save changes to " + doc->GetTitle() + "?");
+
+    // Saved, it asks nothing; read back, it asks only after the next change.
+    const std::string path = (platform::PathMap::Root() / "obv.tgr").string();
+    ASSERT_TRUE(dynamic_cast<COlbemDoc*>(doc)->SaveKeepingTitle(path));
+    questions.clear();
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(questions.empty());
+    AppDocuments::FrameOf(doc)->SendMessage(platform::gui::WM_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Document* again = m_docs->OpenDocumentPath(path, nullptr, true);
+    ASSERT_NE(again, nullptr);
+    platform::gui::PumpPending();
+    auto* reread = dynamic_cast<GraphView2*>(again->Views().front());
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->Inds().size(), panes + 1);
+    EXPECT_TRUE(again->SaveModified());
+    EXPECT_TRUE(questions.empty());
+    addIndicator(*reread);
+    EXPECT_TRUE(again->SaveModified());
+    EXPECT_EQ(questions.size(), 1u);
 }
 
 } // namespace
