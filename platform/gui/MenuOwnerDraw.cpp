@@ -250,7 +250,9 @@ void MarkOwnerDrawn(QStyleOptionMenuItem* option, const QAction* action) {
 
 // Menu commands running now. A command may run a modal loop (a dialog, a property sheet, a
 // message box) from inside the menu's own event handling; a bar rebuilt in that loop would
-// delete the popup whose handler is still on the stack, so bars wait for the last to end.
+// have its popups deleted there, under the handler still on the stack, so bars wait for the
+// last command to end. Built then, the old popups go when the event loop is back at the
+// handler's level, after it returned.
 int g_commandsUnderWay = 0;
 std::vector<QPointer<OwnerDrawMenuBar>> g_waitingBars;
 
@@ -259,16 +261,9 @@ struct CommandUnderWay {
     ~CommandUnderWay() {
         if (--g_commandsUnderWay > 0)
             return;
-        // Later, once the menu's handler has returned to the event loop.
         for (QPointer<OwnerDrawMenuBar>& bar : std::exchange(g_waitingBars, {}))
             if (bar)
-                QMetaObject::invokeMethod(
-                    bar,
-                    [b = bar] {
-                        if (b)
-                            b->Rebuild();
-                    },
-                    Qt::QueuedConnection);
+                bar->Rebuild();
     }
     CommandUnderWay(const CommandUnderWay&) = delete;
     CommandUnderWay& operator=(const CommandUnderWay&) = delete;
@@ -324,10 +319,11 @@ void ClearActions(QWidget* target) {
     const QList<QAction*> actions = target->actions();
     for (QAction* a : actions) {
         target->removeAction(a);
+        // Later: the chosen item's handler may still be on the stack.
         if (QMenu* sub = a->menu())
             sub->deleteLater();
         else if (a->parent() == target)
-            delete a;
+            a->deleteLater();
     }
 }
 
@@ -512,8 +508,14 @@ std::vector<QKeySequence> TakenKeys(QWidget* window) {
 } // namespace
 
 void OwnerDrawMenuBar::RebuildShortcuts(const MenuCommandFn& onCommand) {
+    // The key that ran the command building the bar again may still be dispatching: its
+    // action goes later, holding its key no more.
     for (QPointer<QAction>& a : m_shortcuts)
-        delete a.data();
+        if (a) {
+            a->setShortcut({});
+            a->setEnabled(false);
+            a->deleteLater();
+        }
     m_shortcuts.clear();
     Window* owner = Owner();
     Menu* menu = MenuFromHandle(m_menu);
