@@ -477,6 +477,9 @@ TMultiDocTemplate* AskKindWithDialog(const std::string& path,
                                                          question.substr(at + 2)));
     dialog.setComboBoxItems(names);
     dialog.setComboBoxEditable(false);
+    const bool arabic = dialog.layoutDirection() == Qt::RightToLeft;
+    dialog.setOkButtonText(QString::fromUtf8(arabic ? "موافق" : "OK"));
+    dialog.setCancelButtonText(QString::fromUtf8(arabic ? "إلغاء" : "Cancel"));
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     const int chosen = int(names.indexOf(dialog.textValue()));

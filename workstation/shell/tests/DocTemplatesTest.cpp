@@ -1,8 +1,11 @@
 // The document templates and the application's opening operations, offscreen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputDialog>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -580,6 +583,52 @@ TEST_F(DocTemplatesTest, AChartAsksToBeSavedOnceItsPanesChanged) {
     addIndicator(*reread);
     EXPECT_TRUE(again->SaveModified());
     EXPECT_EQ(questions.size(), 1u);
+}
+
+// The question itself: the saved kinds by their filter names, in the interface language.
+TEST_F(DocTemplatesTest, TheKindQuestionListsTheSavedKindsInBothLanguages) {
+    WriteFile("untyped", "x");
+    const std::string answer = (platform::PathMap::Root() / "untyped").string();
+    auto previous = platform::gui::SetFileChooser([&](const platform::gui::FileDialogRequest&) {
+        return std::optional<std::string>(answer);
+    });
+    struct Restore {
+        platform::gui::FileChooser& previous;
+        ~Restore() { platform::gui::SetFileChooser(std::move(previous)); }
+    } restore{previous};
+    struct Case {
+        platform::Language language;
+        const char* suffix;
+        const char* caption;
+        Qt::LayoutDirection direction;
+    } const cases[] = {{platform::Language::English, "en", "Open", Qt::LeftToRight},
+                       {platform::Language::Arabic, "ar", "فتح", Qt::RightToLeft}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
+        QStringList offered;
+        QString caption, label;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            offered = dialog->comboBoxItems();
+            caption = dialog->windowTitle();
+            label = dialog->labelText();
+            direction = dialog->layoutDirection();
+            platform::gui::PumpPending();
+            platform::gui::GrabToPng(dialog, std::string(QEB_SHOTS_DIR) + "/open-which-kind-" +
+                                                 c.suffix + ".png");
+            dialog->reject();
+        });
+        EXPECT_FALSE(m_docs->OnFileOpen());
+        ASSERT_EQ(std::size_t(offered.size()), m_docs->SavedKinds().size());
+        EXPECT_EQ(offered.front().toStdString(), "Sav Files (*.SAV)");
+        EXPECT_EQ(caption.toStdString(), c.caption);
+        EXPECT_TRUE(label.contains("untyped"));
+        EXPECT_EQ(direction, c.direction);
+    }
 }
 
 } // namespace

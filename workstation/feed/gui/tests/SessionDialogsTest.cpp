@@ -291,6 +291,7 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
                        {platform::Language::Arabic, "الدخول إلى الإنترنت",
                         "يجب ألا تقل كلمة المرور عن 6 أحرف", "ar", "المرسل"}};
     UserMessages model;
+    model.SetSend([](const std::string&) { return 1; });
     model.OnServerMessage("0=2|1=desk|2=10:15|3=Hello|4=Market opens late|");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suffix);
@@ -332,6 +333,16 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
         auto* list = qobject_cast<QTreeWidget*>(messages.GetDlgItem(Messages::IdList));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->headerItem()->text(0).toStdString(), c.firstHead);
+        // A sent message is confirmed under the buttons, inside the dialog.
+        messages.SetDlgItemText(Messages::IdUserId, "desk");
+        messages.SetDlgItemText(Messages::IdTitle, "Opening");
+        messages.SetDlgItemText(Messages::IdText, "Thanks");
+        messages.OnSend();
+        QWidget* sent = messages.GetDlgItem(Messages::IdSent);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_FALSE(messages.GetDlgItemText(Messages::IdSent).empty());
+        EXPECT_LE(sent->geometry().bottom(), messages.rect().bottom());
+        EXPECT_GE(sent->y(), messages.GetDlgItem(Messages::IdSend)->geometry().bottom());
         EXPECT_TRUE(platform::gui::GrabToPng(&messages, shots + "messages-" + c.suffix + ".png"));
     }
 }
