@@ -122,6 +122,8 @@ IDS_VESK_ORDER_FOR "للحساب"
 IDS_VESK_NO_REPLY "انقطع الاتصال قبل أن يرد الوسيط على هذه الأوامر. تُظهر نافذة الأوامر بعد تحديثها ما إذا كان كل منها قد سُجل:"
 IDS_VESK_NO_ANSWER "لا رد"
 IDS_WORKBOOK_UNOPENED "تمت كتابة المصنف %s، ولكن لم يفتحه أي برنامج."
+IDS_OPEN_KIND "فتح"
+IDS_OPEN_WHICH_KIND "ما نوع المستند %s؟"
 ID_MAIN_VESKORDER "فتح نموذج أمر جديد للحساب\nأمر جديد"
 ID_MAIN_CANCELVESKORDER "إلغاء الأمر المفتوح المحدد\nإلغاء الأمر"
 ID_MAIN_MODIFYVESKORDER "تعديل الأمر المفتوح المحدد\nتعديل الأمر"
@@ -970,6 +972,7 @@ CONTROL 1238 Button BS_AUTORADIOBUTTON 61 208 50 10 "تنبيه"
 CONTROL 1237 Button BS_AUTORADIOBUTTON 115 208 54 10 "عادي"
 CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 200 208 52 14 "إرسال"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 261 208 52 14 "إغلاق"
+CONTROL 1244 Static SS_LEFT 7 224 306 8 ""
 END
 
 # A data view's menu bar: the frame's popups with the view's own between them.

@@ -1,6 +1,8 @@
 #include "platform/gui/MenuOwnerDraw.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -246,6 +248,27 @@ void MarkOwnerDrawn(QStyleOptionMenuItem* option, const QAction* action) {
         option->styleObject = const_cast<QAction*>(action);
 }
 
+// Menu commands running now. A command may run a modal loop (a dialog, a property sheet, a
+// message box) from inside the menu's own event handling; a bar rebuilt in that loop would
+// have its popups deleted there, under the handler still on the stack, so bars wait for the
+// last command to end. Built then, the old popups go when the event loop is back at the
+// handler's level, after it returned.
+int g_commandsUnderWay = 0;
+std::vector<QPointer<OwnerDrawMenuBar>> g_waitingBars;
+
+struct CommandUnderWay {
+    CommandUnderWay() { ++g_commandsUnderWay; }
+    ~CommandUnderWay() {
+        if (--g_commandsUnderWay > 0)
+            return;
+        for (QPointer<OwnerDrawMenuBar>& bar : std::exchange(g_waitingBars, {}))
+            if (bar)
+                bar->Rebuild();
+    }
+    CommandUnderWay(const CommandUnderWay&) = delete;
+    CommandUnderWay& operator=(const CommandUnderWay&) = delete;
+};
+
 // Adds the actions of the menu's items to the target; submenus become OwnerDrawMenus.
 void BuildActions(QWidget* target, HMENU h, Window* owner, const MenuCommandFn& onCommand,
                   bool routed) {
@@ -278,8 +301,10 @@ void BuildActions(QWidget* target, HMENU h, Window* owner, const MenuCommandFn& 
                 }
                 const std::uint32_t id = it.id;
                 QObject::connect(action, &QAction::triggered, target, [onCommand, id] {
-                    if (onCommand)
+                    if (onCommand) {
+                        CommandUnderWay running;
                         onCommand(id);
+                    }
                 });
             }
         }
@@ -294,10 +319,11 @@ void ClearActions(QWidget* target) {
     const QList<QAction*> actions = target->actions();
     for (QAction* a : actions) {
         target->removeAction(a);
+        // Later: the chosen item's handler may still be on the stack.
         if (QMenu* sub = a->menu())
             sub->deleteLater();
         else if (a->parent() == target)
-            delete a;
+            a->deleteLater();
     }
 }
 
@@ -395,7 +421,22 @@ Window* OwnerDrawMenuBar::Owner() const {
     return static_cast<Window*>(m_owner.data());
 }
 
+bool OwnerDrawMenuBar::PopupRunning() const {
+    const QList<QMenu*> popups = findChildren<QMenu*>();
+    return std::any_of(popups.begin(), popups.end(), [](const QMenu* m) { return m->isVisible(); });
+}
+
 void OwnerDrawMenuBar::Rebuild() {
+    if (g_commandsUnderWay > 0) {
+        if (std::find(g_waitingBars.begin(), g_waitingBars.end(), this) == g_waitingBars.end())
+            g_waitingBars.emplace_back(this);
+        return;
+    }
+    if (PopupRunning()) {
+        m_rebuildWaiting = true; // built again when the popup closes
+        return;
+    }
+    m_rebuildWaiting = false;
     ClearActions(this);
     QPointer<QWidget> owner = m_owner;
     MenuCommandFn onCommand = m_onCommand;
@@ -405,6 +446,17 @@ void OwnerDrawMenuBar::Rebuild() {
                 PostMenuCommand(w, id);
         };
     BuildActions(this, m_menu, Owner(), onCommand, true);
+    for (QAction* a : actions())
+        if (QMenu* popup = a->menu())
+            connect(popup, &QMenu::aboutToHide, this, [this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (m_rebuildWaiting)
+                            Rebuild();
+                    },
+                    Qt::QueuedConnection);
+            });
     RebuildShortcuts(onCommand);
 }
 
@@ -456,8 +508,14 @@ std::vector<QKeySequence> TakenKeys(QWidget* window) {
 } // namespace
 
 void OwnerDrawMenuBar::RebuildShortcuts(const MenuCommandFn& onCommand) {
+    // The key that ran the command building the bar again may still be dispatching: its
+    // action goes later, holding its key no more.
     for (QPointer<QAction>& a : m_shortcuts)
-        delete a.data();
+        if (a) {
+            a->setShortcut({});
+            a->setEnabled(false);
+            a->deleteLater();
+        }
     m_shortcuts.clear();
     Window* owner = Owner();
     Menu* menu = MenuFromHandle(m_menu);
@@ -479,8 +537,10 @@ void OwnerDrawMenuBar::RebuildShortcuts(const MenuCommandFn& onCommand) {
             if (!keep || !IsMenu(handle))
                 return;
             const std::uint32_t flags = GetMenuState(handle, command, MF_BYCOMMAND);
-            if (RoutedEnabled(*keep, command, flags == 0xFFFFFFFF ? 0 : flags))
+            if (RoutedEnabled(*keep, command, flags == 0xFFFFFFFF ? 0 : flags)) {
+                CommandUnderWay running;
                 onCommand(command);
+            }
         });
         owner->addAction(action);
         m_shortcuts.emplace_back(action);

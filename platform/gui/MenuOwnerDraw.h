@@ -132,6 +132,8 @@ public:
     void SetMenu(HMENU menu, Window* owner, MenuCommandFn onCommand = {});
     HMENU Handle() const { return m_menu; }
     Window* Owner() const;
+    // Builds the bar again from its menu; while one of its popups is open, or a menu command
+    // is still running, the bar is built when that ends.
     void Rebuild();
 
     DC* Surface() const { return m_dc.get(); }
@@ -144,6 +146,7 @@ protected:
 
 private:
     void RebuildShortcuts(const MenuCommandFn& onCommand);
+    bool PopupRunning() const;
 
     HMENU m_menu = 0;
     QPointer<QWidget> m_owner;
@@ -152,6 +155,7 @@ private:
     QImage m_surface;
     std::unique_ptr<DC> m_dc;
     QRegion m_excluded;
+    bool m_rebuildWaiting = false;
 };
 
 // Shows the popup at the screen point for the owner and returns when it closes. With

@@ -98,6 +98,15 @@ int ComView::OnRowClick(int row) {
     return 0;
 }
 
+void ComView::FilterOnMaster(const std::string& filter) {
+    // Following the neighbour's choice is no change the user made to the window.
+    platform::gui::Document* doc = GetDocument();
+    const bool modified = doc && doc->IsModified();
+    SetFilter(filter);
+    if (doc)
+        doc->SetModifiedFlag(modified);
+}
+
 int ComView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
     std::string filter = Core().Definition().filter;
     if (mode == 0 && !Has("{Club}")) {
@@ -109,7 +118,7 @@ int ComView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
             filter = clubs::IsClubAdmin(static_cast<long>(lParam))
                          ? "Club_ID = " + club
                          : "Club_ID = " + club + " And Flags <> 1";
-        SetFilter(filter);
+        FilterOnMaster(filter);
         return 0;
     }
     if (mode == 1 && !Has("{ClubType}") && StartsWith("{ClubObj}")) {
@@ -118,7 +127,7 @@ int ComView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
             filter.erase(part);
         if (lParam >= 0)
             filter += " And Ext_ID = " + std::to_string(static_cast<long>(lParam));
-        SetFilter(filter);
+        FilterOnMaster(filter);
     }
     return 0;
 }

@@ -29,6 +29,8 @@ public:
     static constexpr long kFirstClubId = 34;
 
 private:
+    // The master's choice as the filter; the document keeps its modified state.
+    void FilterOnMaster(const std::string& filter);
     bool Has(const char* tag) const;
     bool StartsWith(const char* tag) const;
     void SendToFrame(std::uintptr_t mode, std::intptr_t lParam);

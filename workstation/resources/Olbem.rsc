@@ -121,6 +121,8 @@ IDS_VESK_ORDER_FOR "For"
 IDS_VESK_NO_REPLY "The link was lost before the broker answered these orders. The orders view, refreshed, shows whether each was booked:"
 IDS_VESK_NO_ANSWER "no answer"
 IDS_WORKBOOK_UNOPENED "The workbook %s was written, but no program opened it."
+IDS_OPEN_KIND "Open"
+IDS_OPEN_WHICH_KIND "What kind of document is %s?"
 ID_MAIN_VESKORDER "Open a new order form for the account\nNew Order"
 ID_MAIN_CANCELVESKORDER "Cancel the selected open order\nCancel Order"
 ID_MAIN_MODIFYVESKORDER "Modify the selected open order\nModify Order"
@@ -999,6 +1001,7 @@ CONTROL 1238 Button BS_AUTORADIOBUTTON 61 208 50 10 "Alert"
 CONTROL 1237 Button BS_AUTORADIOBUTTON 115 208 54 10 "Normal"
 CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 200 208 52 14 "Send"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 261 208 52 14 "Close"
+CONTROL 1244 Static SS_LEFT 7 224 306 8 ""
 END
 
 # A data view's menu bar: the frame's popups with the view's own between them.

@@ -105,6 +105,7 @@ ChartView* ChartOpeners::OpenGraphView(plintar::PGraph* graph) {
         view->Reattach();
     else
         view->SetDefaultLayout();
+    view->KeepAsStored();
     return view;
 }
 

@@ -46,6 +46,8 @@ public:
     virtual void Reattach() = 0;
     // Without one: resolution 5 and a 468 x 400 frame, left where it is.
     virtual void SetDefaultLayout() = 0;
+    // A new window as the opener made it: what the user adds from here on is a change.
+    virtual void KeepAsStored() {}
 };
 
 class ChartOpeners {

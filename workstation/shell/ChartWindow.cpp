@@ -445,10 +445,30 @@ void GraphView2::Serialize(platform::Archive& ar) {
     m_calendarReady = true;
 }
 
+std::vector<std::size_t> GraphView2::Content() const {
+    std::vector<std::size_t> content{m_Price.Graphs().size(), m_Price.Shapes().size(),
+                                     m_Volume.Graphs().size(), m_Volume.Shapes().size()};
+    for (const vantrel::XInd* pane : Inds()) {
+        content.push_back(pane->Graphs().size());
+        content.push_back(pane->Shapes().size());
+    }
+    return content;
+}
+
+bool GraphView2::ChangedSinceStored() const {
+    return m_stored && Content() != *m_stored;
+}
+
+void GraphView2::KeepAsStored() {
+    m_stored = Content();
+}
+
 void GraphView2::SerializeForDocument(platform::Archive& ar) {
     Serialize(ar);
-    if (!ar.IsLoading())
+    if (!ar.IsLoading()) {
+        KeepAsStored();
         return;
+    }
     // The document is read into a view made before it, whose frame is not placed yet.
     if (isVisible())
         FinishLoad();
@@ -465,6 +485,11 @@ void GraphView2::showEvent(QShowEvent* e) {
 }
 
 void GraphView2::FinishLoad() {
+    // What the file held, once the panes are rebuilt from it, on every way out.
+    struct Keep {
+        GraphView2& view;
+        ~Keep() { view.KeepAsStored(); }
+    } keep{*this};
     // A file's symbol that could not go into a request is not asked for.
     if (!ChartOpeners::IsRequestableSymbol(m_symbol))
         m_symbol.clear();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,9 @@ public:
     void Reattach() override;
     void SetDefaultLayout() override;
     void SerializeForDocument(platform::Archive& ar) override;
+    // The graphs and drawings of the panes differ from those last stored, read or opened.
+    bool ChangedSinceStored() const override;
+    void KeepAsStored() override;
     void SetSavedFrameRect(const QRect& rect) override;
 
     void OnInitialUpdate() override;
@@ -193,6 +197,8 @@ private:
     bool m_calendarReady = false;
     bool m_templateLoaded = false;
     bool m_loadPending = false;
+    std::optional<std::vector<std::size_t>> m_stored; // Content() when last stored
+    std::vector<std::size_t> Content() const;
 };
 
 } // namespace olbem

@@ -1,5 +1,8 @@
 #include "workstation/shell/DocTemplates.h"
 
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -384,7 +387,8 @@ void AppDocuments::AddCommands() {
         if (at >= files.size())
             return;
         const std::string path = files[at];
-        if (!OpenDocumentPath(path, nullptr, true)) {
+        bool cancelled = false;
+        if (!OpenAskingKind(path, cancelled) && !cancelled) {
             const std::string text = "Failed to open document " + path + ".";
             if (m_openFailure)
                 m_openFailure(text);
@@ -429,6 +433,85 @@ void AppDocuments::OnNewChart() {
         m_charts->OpenSymbolGraph(symbol, unit, count, nullptr);
 }
 
+std::vector<TMultiDocTemplate*> AppDocuments::SavedKinds() const {
+    std::vector<TMultiDocTemplate*> kinds;
+    for (const auto& t : m_templates)
+        if (!t->GetDocString(TMultiDocTemplate::filterName).empty() &&
+            t->GetDocString(TMultiDocTemplate::filterExt).size() > 1)
+            kinds.push_back(t.get());
+    return kinds;
+}
+
+bool AppDocuments::HasKnownKind(const std::string& path) const {
+    if (IsUserObjectFile(path) || platform::EqualsAsciiNoCase(path, "Show News"))
+        return true;
+    const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+    const auto kinds = SavedKinds();
+    return std::any_of(kinds.begin(), kinds.end(), [&](const TMultiDocTemplate* t) {
+        return platform::EqualsAsciiNoCase(t->GetDocString(TMultiDocTemplate::filterExt), ext);
+    });
+}
+
+namespace {
+
+TMultiDocTemplate* AskKindWithDialog(const std::string& path,
+                                     const std::vector<TMultiDocTemplate*>& kinds) {
+    QStringList names;
+    for (const TMultiDocTemplate* t : kinds)
+        names << QString::fromStdString(t->GetDocString(TMultiDocTemplate::filterName));
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setLayoutDirection(platform::gui::Resources::CurrentLayoutDirection());
+    dialog.setWindowTitle(
+        QString::fromStdString(platform::gui::Resources::LoadStringOr(res::IDS_OPEN_KIND, "Open")));
+    const std::string question = platform::gui::Resources::LoadStringOr(
+        res::IDS_OPEN_WHICH_KIND, "What kind of document is %s?");
+    const std::size_t at = question.find("%s");
+    dialog.setLabelText(QString::fromStdString(at == std::string::npos
+                                                   ? question
+                                                   : question.substr(0, at) +
+                                                         std::string(platform::FileNamePart(path)) +
+                                                         question.substr(at + 2)));
+    // The file's name is shown as written, never read as markup.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+    const bool arabic = dialog.layoutDirection() == Qt::RightToLeft;
+    dialog.setOkButtonText(QString::fromUtf8(arabic ? "موافق" : "OK"));
+    dialog.setCancelButtonText(QString::fromUtf8(arabic ? "إلغاء" : "Cancel"));
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    const int chosen = int(names.indexOf(dialog.textValue()));
+    return chosen >= 0 ? kinds[std::size_t(chosen)] : nullptr;
+}
+
+} // namespace
+
+Document* AppDocuments::OpenAskingKind(const std::string& path, bool& cancelled) {
+    cancelled = false;
+    if (HasKnownKind(path))
+        return OpenDocumentPath(path, nullptr, true);
+    // A name that tells no kind: the user says which kind it is.
+    for (const auto& t : m_templates)
+        for (Document* doc : t->Documents())
+            if (platform::EqualsAsciiNoCase(doc->GetPathName(), path)) {
+                if (MDIChildWnd* frame = FrameOf(doc))
+                    frame->MDIActivate();
+                return doc;
+            }
+    const std::vector<TMultiDocTemplate*> kinds = SavedKinds();
+    TMultiDocTemplate* kind =
+        m_kindChooser ? m_kindChooser(path, kinds) : AskKindWithDialog(path, kinds);
+    if (!kind) {
+        cancelled = true;
+        return nullptr;
+    }
+    Document* doc = Open(kind, path, true);
+    if (MDIChildWnd* frame = FrameOf(doc))
+        frame->MDIActivate();
+    return doc;
+}
+
 std::string AppDocuments::OpenFileFilter() const {
     std::string filter;
     for (const auto& t : m_templates) {
@@ -450,10 +533,13 @@ bool AppDocuments::OnFileOpen() {
     const std::optional<std::string> chosen = platform::gui::GetFileName(request);
     if (!chosen)
         return false;
-    if (OpenDocumentPath(*chosen, nullptr, true)) {
+    bool cancelled = false;
+    if (OpenAskingKind(*chosen, cancelled)) {
         m_app.AddToRecentFileList(*chosen);
         return true;
     }
+    if (cancelled)
+        return false;
     const std::string text = "Failed to open document.";
     if (m_openFailure)
         m_openFailure(text);

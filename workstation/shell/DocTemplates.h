@@ -129,6 +129,18 @@ public:
     }
     // "Name|*.ext|..." of the templates that have both, then every file.
     std::string OpenFileFilter() const;
+    // The kinds a file is saved as: the templates with a filter name and an extension.
+    std::vector<TMultiDocTemplate*> SavedKinds() const;
+    // Whether OpenDocumentPath can tell the path's kind by itself: a user object, a name
+    // without a point, or the extension of a kind.
+    bool HasKnownKind(const std::string& path) const;
+    // File > Open and the recent files: OpenDocumentPath, except that a file whose name tells
+    // no kind opens with the kind the user picks of SavedKinds (`cancelled` when none).
+    platform::gui::Document* OpenAskingKind(const std::string& path, bool& cancelled);
+    // The question "which kind is this file?": a list dialog unless set (tests answer it).
+    using KindChooser = std::function<TMultiDocTemplate*(
+        const std::string& path, const std::vector<TMultiDocTemplate*>& kinds)>;
+    void SetKindChooser(KindChooser chooser) { m_kindChooser = std::move(chooser); }
 
     TMultiDocTemplate* FindTemplateByDocName(const std::string& name) const;
     platform::gui::Document* OpenByDocName(const std::string& name, bool visible);
@@ -188,6 +200,7 @@ private:
     std::function<void(const std::string&)> m_requestUserObject;
     std::function<void(const std::string&)> m_openFailure;
     NewChartPrompt m_newChartPrompt;
+    KindChooser m_kindChooser;
     TMultiDocTemplate* m_chart = nullptr;
     TMultiDocTemplate* m_split = nullptr;
     TMultiDocTemplate* m_symbolSearch = nullptr;

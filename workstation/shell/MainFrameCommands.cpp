@@ -856,8 +856,12 @@ void CMainFrame::AddFrameCommands() {
     // The rebars and their bands.
     AddCommand(res::ID_VIEW_LEFTBAR, [this] { ToggleRebar(1); });
     AddCommand(res::ID_VIEW_TOPBAR, [this] { ToggleRebar(0); });
-    AddUpdate(res::ID_VIEW_LEFTBAR,
-              [this](pg::CmdUI& ui) { ui.SetCheck(GetRebar(1) && GetRebar(1)->isVisible()); });
+    AddUpdate(res::ID_VIEW_LEFTBAR, [this](pg::CmdUI& ui) {
+        // An empty left rebar has nothing to show: the item waits for its first band.
+        pg::ReBarCtrl* left = AsRebar(GetRebar(1));
+        ui.Enable(left && (left->GetBandCount() > 0 || left->isVisible()));
+        ui.SetCheck(left && left->isVisible());
+    });
     AddUpdate(res::ID_VIEW_TOPBAR,
               [this](pg::CmdUI& ui) { ui.SetCheck(GetRebar(0) && GetRebar(0)->isVisible()); });
     AddCommand(res::ID_SHOW_HIDDEN_BARS, [this] {

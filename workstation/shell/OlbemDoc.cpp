@@ -1,19 +1,21 @@
 #include "workstation/shell/OlbemDoc.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
 
-#include <QFileDialog>
 #include <QMdiSubWindow>
 
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/View.h"
 #include "workstation/feed/requests/VFileMan.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/DocTemplates.h"
 #include "workstation/toolkit/TMessage.h"
 
 namespace olbem {
@@ -33,10 +35,33 @@ COlbemDoc::SaveAsChooser& Chooser() {
 }
 
 std::string ChooseWithDialog(const COlbemDoc& doc) {
-    const QString root = QString::fromStdString(platform::PathMap::Root().string());
-    return QFileDialog::getSaveFileName(nullptr, {},
-                                        root + "/" + QString::fromStdString(doc.GetTitle()))
-        .toStdString();
+    platform::gui::FileDialogRequest request;
+    request.open = false;
+    request.flags = platform::gui::OFN_HIDEREADONLY | platform::gui::OFN_OVERWRITEPROMPT;
+    std::string ext;
+    if (AppDocuments* docs = AppDocuments::Instance())
+        for (const auto& t : docs->Templates()) {
+            const auto open = t->Documents();
+            if (std::find(open.begin(), open.end(), &doc) == open.end())
+                continue;
+            const std::string name = t->GetDocString(TMultiDocTemplate::filterName);
+            ext = t->GetDocString(TMultiDocTemplate::filterExt);
+            if (!name.empty() && ext.size() > 1)
+                request.filter = name + "|*" + ext + "|";
+            break;
+        }
+    request.filter += "All Files (*.*)|*.*||";
+    // Saved under its kind's extension, File > Open knows it again by the name.
+    if (ext.size() > 1 && ext[0] == '.')
+        request.defaultExtension = ext.substr(1);
+    // The caption may hold characters a file name cannot.
+    std::string title = doc.GetTitle();
+    std::replace_if(
+        title.begin(), title.end(), [](char c) { return c == '/' || c == '\\' || c == ':'; }, '_');
+    request.fileName = (platform::PathMap::Root() / title).string();
+    if (!title.empty() && !request.defaultExtension.empty())
+        request.fileName += ext;
+    return platform::gui::GetFileName(request).value_or(std::string());
 }
 
 COlbemDoc::SaveFailureReporter& FailureReporter() {
@@ -99,6 +124,13 @@ bool COlbemDoc::IsMemoryPath(const std::string& path) {
     if (i == 3 || i >= path.size() || path[i] != ':')
         return false;
     return i + 1 < path.size() && platform::IsDigit(path[i + 1]);
+}
+
+bool COlbemDoc::SaveModified() {
+    if (!IsModified() && !Views().empty())
+        if (auto* a = dynamic_cast<DocArchiver*>(Views().front()); a && a->ChangedSinceStored())
+            SetModifiedFlag(true);
+    return Document::SaveModified();
 }
 
 void COlbemDoc::Serialize(platform::Archive& ar) {

@@ -24,6 +24,9 @@ class DocArchiver {
 public:
     virtual ~DocArchiver() = default;
     virtual void SerializeForDocument(platform::Archive& ar) = 0;
+    // A change the window keeps no flag for (a chart's new indicator): the document then
+    // counts as modified when it is closed.
+    virtual bool ChangedSinceStored() const { return false; }
 };
 
 // What the grid, chart and position views implement to take the frame rectangle a workspace
@@ -66,6 +69,8 @@ public:
     bool OnFileSaveAs();
     // Yes to the save question: File > Save.
     bool DoFileSave() override { return OnFileSave(); }
+    // Also asks when the window holds a change it keeps no flag for.
+    bool SaveModified() override;
     // Where a failed save is told: the themed message box unless set (tests read it).
     using SaveFailureReporter = std::function<void(const std::string& text)>;
     static void SetSaveFailureReporter(SaveFailureReporter reporter);

@@ -11,6 +11,7 @@
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/View.h"
 #include "workstation/feed/session/MemSum.h"
@@ -22,8 +23,6 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -498,6 +497,7 @@ WorkspaceFile::ProfileChoice WorkspaceFile::ChooseProfile(const std::string& def
 }
 
 void WorkspaceFile::LoadUserProfile(const std::string& userName) {
+    m_userName = userName;
     if (!m_sumsAdded && m_services.sums)
         if (MemSum* sums = m_services.sums()) {
             m_sumsAdded = true;
@@ -537,16 +537,31 @@ void WorkspaceFile::AddCommands() {
     m_app.AddCommand(res::ID_FILE_SAVEGROUP, [this] { OnFileSaveLayout(); });
 }
 
-static std::string ChooseWithDialog(bool save) {
-    const QString filter = "Storage Files (*.STO)";
-    const QString root = QString::fromStdString(platform::PathMap::Root().string());
-    const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, {}, root, filter)
-                                : QFileDialog::getOpenFileName(nullptr, {}, root, filter);
-    if (chosen.isEmpty())
+std::string WorkspaceFile::ChooseWithDialog(bool save) const {
+    platform::gui::FileDialogRequest request;
+    request.open = !save;
+    request.filter = "Storage Files (*.STO)|*.STO||";
+    request.defaultExtension = "STO";
+    request.flags = save ? platform::gui::OFN_HIDEREADONLY | platform::gui::OFN_OVERWRITEPROMPT
+                         : platform::gui::OFN_FILEMUSTEXIST | platform::gui::OFN_HIDEREADONLY;
+    request.fileName = platform::PathMap::Root().string() + "/";
+    // A save proposes the file the next start reads for this user.
+    if (save)
+        if (const std::string next = NextStartProfile(); !next.empty())
+            request.fileName += next;
+    return platform::gui::GetFileName(request).value_or(std::string());
+}
+
+std::string WorkspaceFile::NextStartProfile() const {
+    if (m_userName.empty())
         return {};
-    // The default extension.
-    return QFileInfo(chosen).suffix().isEmpty() ? chosen.toStdString() + ".STO"
-                                                : chosen.toStdString();
+    std::string setting;
+    m_app.GetSetting("DefaultProfile", setting);
+    const ProfileChoice choice = ChooseProfile(setting, m_userName);
+    // A user object is not a file of the data folder.
+    if (choice.file.find('.') + 4 != choice.file.size())
+        return {};
+    return choice.file;
 }
 
 void WorkspaceFile::OnFileLoad() {

@@ -102,12 +102,16 @@ public:
     // The profile after the server's "AllSent"; the first call of the run also adds the
     // "Logged", "Highest" and "Lowest" rows to the sums table.
     void LoadUserProfile(const std::string& userName);
+    // The workspace file the next start reads for the user of the last profile load (the
+    // name in the data folder); empty before a load or when the profile is a user object.
+    std::string NextStartProfile() const;
 
 private:
     void ReadOlderFormat(platform::Archive& ar, std::int32_t first);
     void ReadColorsAndFrame(platform::Archive& ar);
     void MainFrameState(platform::Archive& ar);
     bool SaveChosen(bool embed);
+    std::string ChooseWithDialog(bool save) const;
     void Tell(const std::string& text, const std::string& caption, std::uint32_t type);
 
     COlbemApp& m_app;
@@ -117,6 +121,7 @@ private:
     bool m_sumsAdded = false;
     int m_themeRead = -1;
     std::string m_loadError;
+    std::string m_userName;                              // of the last profile load
     static std::map<const void*, std::string> m_aliases; // filled only while writing
 };
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -465,6 +467,110 @@ TEST_F(OwnerDrawnMenus, TheShortcutsTheBarShowsRunTheirCommandsWhenEnabled) {
     PumpPending();
     EXPECT_EQ(frame.ran, std::vector<std::uint32_t>{103});
     delete menuBar;
+    DestroyMenu(h);
+    DestroyMenu(h2);
+}
+
+// A command that runs a modal loop from inside the menu (a dialog, a property sheet) while
+// the bar is rebuilt in that loop: the popup still on the stack lives on, and the bar shows
+// the new menu once the command has ended.
+TEST_F(OwnerDrawnMenus, ABarRebuiltDuringAModalCommandWaitsForTheCommandToEnd) {
+    enum class Way { PopupClick, Shortcut };
+    for (Way way : {Way::PopupClick, Way::Shortcut}) {
+        SCOPED_TRACE(way == Way::PopupClick ? "chosen in the popup" : "by its shortcut");
+        struct Frame : FrameWnd {
+            std::function<void()> onDefaults;
+            Frame() {
+                AddCommand(100, [this] { onDefaults(); });
+            }
+        } frame;
+        auto admin = std::make_shared<Menu>();
+        admin->AppendMenu(0, 100, "&Defaults...\tCtrl+D");
+        Menu first;
+        first.AppendPopup("&Administrator", admin);
+        const HMENU h = CreateMenuFrom(std::move(first));
+        auto tools = std::make_shared<Menu>();
+        tools->AppendMenu(0, 100, "&Defaults...\tCtrl+D");
+        Menu second;
+        second.AppendPopup("&Tools", tools);
+        const HMENU h2 = CreateMenuFrom(std::move(second));
+
+        // As the main frame runs them: at once, from inside the menu.
+        const MenuCommandFn now = [&frame](std::uint32_t id) {
+            frame.SendMessage(WM_COMMAND, id, 0);
+        };
+        auto* bar = new OwnerDrawMenuBar(&frame);
+        bar->SetMenu(h, &frame, now);
+        auto* layout = new QVBoxLayout(&frame);
+        layout->setMenuBar(bar);
+        frame.resize(300, 200);
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+        QPointer<QMenu> popup = bar->actions()[0]->menu();
+        bool popupLived = false, ran = false;
+        frame.onDefaults = [&] {
+            ran = true;
+            QEventLoop modal;
+            QTimer::singleShot(0, [&] {
+                bar->SetMenu(h2, &frame, now);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                popupLived = !popup.isNull();
+                modal.quit();
+            });
+            modal.exec();
+        };
+        if (way == Way::PopupClick) {
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(bar->actions()[0]).center());
+            ASSERT_TRUE(PumpUntil([&] { return popup && popup->isVisible(); }));
+            ASSERT_FALSE(popup->actions().isEmpty());
+            ASSERT_TRUE(popup->actions()[0]->isEnabled());
+            popup->setActiveAction(popup->actions()[0]);
+            QTest::keyClick(popup, Qt::Key_Return);
+        } else {
+            QTest::keyClick(&frame, Qt::Key_D, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(popupLived);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return !bar->actions().isEmpty() && bar->actions()[0]->text() == "&Tools"; }));
+        delete bar;
+        DestroyMenu(h);
+        DestroyMenu(h2);
+    }
+}
+
+TEST_F(OwnerDrawnMenus, ABarRebuiltWhileItsPopupIsOpenWaitsForItToClose) {
+    Owner owner;
+    QWidget host;
+    host.resize(300, 200);
+    auto file = std::make_shared<Menu>();
+    file->AppendMenu(0, 11, "New");
+    Menu first;
+    first.AppendPopup("File", file);
+    const HMENU h = CreateMenuFrom(std::move(first));
+    Menu second;
+    second.AppendPopup("View", std::make_shared<Menu>());
+    const HMENU h2 = CreateMenuFrom(std::move(second));
+    auto* bar = new OwnerDrawMenuBar(&host);
+    bar->SetMenu(h, &owner);
+    bar->setGeometry(0, 0, 300, 30);
+    host.show();
+    PumpPending();
+
+    QPointer<QMenu> popup = bar->actions()[0]->menu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions()[0]).center());
+    ASSERT_TRUE(PumpUntil([&] { return popup && popup->isVisible(); }));
+    bar->SetMenu(h2, &owner);
+    PumpPending();
+    ASSERT_FALSE(popup.isNull());
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(bar->actions()[0]->text(), "File");
+    popup->close();
+    ASSERT_TRUE(PumpUntil([&] { return bar->actions()[0]->text() == "View"; }));
+    delete bar;
     DestroyMenu(h);
     DestroyMenu(h2);
 }

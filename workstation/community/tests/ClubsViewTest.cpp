@@ -289,6 +289,8 @@ TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
     }
     EXPECT_EQ(Shown(*membersPane, "User_ID_STR"), std::vector<std::string>{"analyst"});
     EXPECT_EQ(Shown(*itemsPane, "ID"), std::vector<std::string>{"104"});
+    // Choosing a club changed nothing of the window: leaving it asks nothing.
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(membersPane->List().IsSingleSelection());
     frame->resize(900, 480);
     platform::gui::PumpPending();

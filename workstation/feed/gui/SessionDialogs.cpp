@@ -261,6 +261,10 @@ void Messages::OnSend() {
     DoDataExchange(true);
     // Only an administrator chooses the level; the server refuses the others anyway.
     const std::string error = m_model.Send(m_admin ? level : LevelNormal, userId, title, text);
+    const bool arabic = platform::gui::Resources::CurrentLayoutDirection() == Qt::RightToLeft;
+    SetDlgItemText(IdSent, error.empty()
+                               ? (arabic ? "أرسلت الرسالة إلى " : "Message sent to ") + userId + "."
+                               : std::string());
     if (!error.empty())
         ReportError(error);
 }

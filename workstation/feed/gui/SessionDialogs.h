@@ -88,7 +88,7 @@ class Messages : public TD1 {
 public:
     static constexpr int Template = 273;
     static constexpr int IdList = 1142, IdShown = 1014, IdText = 1011, IdUserId = 1173,
-                         IdTitle = 1018, IdSend = 1206;
+                         IdTitle = 1018, IdSend = 1206, IdSent = 1244;
     static constexpr int IdPanic = 1239, IdAlert = 1238, IdNormal = 1237;
 
     // `adminRights`: the level buttons are shown (else hidden, and every message is normal).
@@ -101,6 +101,7 @@ public:
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;
     // Send (button 1206): the checks of the model in their order; the fields keep their texts.
+    // A message handed to the link is confirmed under the buttons.
     void OnSend();
     // The model took a message: the rows again from the model, the top one selected.
     void OnModelChanged();

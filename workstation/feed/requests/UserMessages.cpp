@@ -40,11 +40,13 @@ std::string UserMessages::Send(int level, const std::string& userId, const std::
     std::string error = BuildUserMessageLine(level, userId, title, text, line);
     if (!error.empty())
         return error;
-    if (m_send) {
-        m_send(line);
-    } else if (ProgLink* hub = GetProgLink()) {
-        hub->Send("Main", platform::ToCp1256(line));
-    }
+    int queued = 0;
+    if (m_send)
+        queued = m_send(line);
+    else if (ProgLink* hub = GetProgLink())
+        queued = hub->Send("Main", platform::ToCp1256(line));
+    if (queued == 0)
+        return "Not connected: the message was not sent";
     return {};
 }
 

@@ -73,6 +73,15 @@ TEST(UserMessageSending, SendsOnlyWhatPassed) {
     EXPECT_EQ(sent, (std::vector<std::string>{"Msg:desk|3=T|4=x|"}));
 }
 
+// A message the link does not take is not reported as sent.
+TEST(UserMessageSending, AMessageNoLinkTookIsAnError) {
+    UserMessages m;
+    m.SetSend([](const std::string&) { return 0; });
+    EXPECT_EQ(m.Send(2, "desk", "T", "x"), "Not connected: the message was not sent");
+    UserMessages hubless; // no send function and no "Main" link in the hub
+    EXPECT_EQ(hubless.Send(2, "desk", "T", "x"), "Not connected: the message was not sent");
+}
+
 TEST(UserMessageReceiving, LevelsSoundAndShow) {
     struct Case {
         std::string payload;

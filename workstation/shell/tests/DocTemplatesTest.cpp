@@ -1,8 +1,11 @@
 // The document templates and the application's opening operations, offscreen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputDialog>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 
 #include "platform/core/KeyStore.h"
 #include "platform/core/PathMap.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Messages.h"
@@ -19,6 +23,8 @@
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
@@ -264,6 +270,14 @@ TEST_F(DocTemplatesTest, ANameWithTwoPointsIsLookedUpInTheStoreOnly) {
     EXPECT_EQ(m_docs->OpenDocumentPath("c:\\Qeb\\disk.obj.sav", nullptr, true), nullptr);
     EXPECT_TRUE(AppDocuments::IsUserObjectFile("c:\\Qeb\\mine.grid.sav"));
     EXPECT_FALSE(AppDocuments::IsUserObjectFile("c:\\Qe.b\\mine.sav"));
+    // A host path from a file dialog, under a folder with a point in its name.
+    EXPECT_FALSE(AppDocuments::IsUserObjectFile("/tmp/tmp.x1Yz/mine.sav"));
+    EXPECT_TRUE(AppDocuments::IsUserObjectFile("/tmp/tmp.x1Yz/mine.grid.sav"));
+    const auto dotted = platform::PathMap::Root() / "in.folder";
+    std::filesystem::create_directories(dotted);
+    std::filesystem::copy_file(platform::PathMap::Root() / "disk.obj.sav", dotted / "plain.sav",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_NE(m_docs->OpenDocumentPath((dotted / "plain.sav").string(), nullptr, true), nullptr);
 
     m_app.Put("mine.grid.sav", std::vector<unsigned char>{});
     Document* doc = m_docs->OpenDocumentPath("c:\\Qeb\\mine.grid.sav", nullptr, true);
@@ -456,6 +470,195 @@ TEST_F(DocTemplatesTest, ASplitDocumentSavesAndOpensThroughItsFrame) {
     const std::size_t windows = m_frame->MDIChildren().size();
     EXPECT_EQ(m_docs->OpenDocumentPath("c:\\Qeb\\cut.sel", nullptr, true), nullptr);
     EXPECT_EQ(m_frame->MDIChildren().size(), windows);
+}
+
+// Save As offers the document's own kind and adds its extension to a bare name, so File >
+// Open knows the file again; a file whose name tells no kind opens as the kind the user picks.
+TEST_F(DocTemplatesTest, SaveAsGivesTheKindsExtensionAndOpenAsksForAFileThatTellsNone) {
+    std::vector<platform::gui::FileDialogRequest> asked;
+    std::string answer;
+    auto previous = platform::gui::SetFileChooser([&](const platform::gui::FileDialogRequest& r) {
+        asked.push_back(r);
+        return std::optional<std::string>(answer);
+    });
+    struct Restore {
+        platform::gui::FileChooser& previous;
+        ~Restore() { platform::gui::SetFileChooser(std::move(previous)); }
+    } restore{previous};
+    std::vector<std::string> told;
+    m_docs->SetOpenFailureReporter([&](const std::string& text) { told.push_back(text); });
+
+    struct Case {
+        const char* docName;
+        const char* filter;
+        const char* ext;
+    };
+    for (const Case& c : {Case{"Olbem", "Sav Files (*.SAV)|*.sav|", "sav"},
+                          Case{"PosView", "Pos Files (*.POS)|*.pos|", "pos"},
+                          Case{"TView", "Tree Files (*.TRV)|*.trv|", "trv"}}) {
+        SCOPED_TRACE(c.docName);
+        auto* doc = dynamic_cast<COlbemDoc*>(m_docs->OpenByDocName(c.docName, true));
+        ASSERT_NE(doc, nullptr);
+        doc->SetTitle("EMAAR");
+        asked.clear();
+        answer = "c:\\Qeb\\mine-" + std::string(c.ext);
+        ASSERT_TRUE(doc->OnFileSaveAs());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_FALSE(asked[0].open);
+        EXPECT_EQ(asked[0].filter, std::string(c.filter) + "All Files (*.*)|*.*||");
+        EXPECT_EQ(asked[0].defaultExtension, c.ext);
+        EXPECT_EQ(asked[0].fileName,
+                  (platform::PathMap::Root() / ("EMAAR." + std::string(c.ext))).string());
+        const auto saved = platform::PathMap::Root() / ("mine-" + std::string(c.ext) + "." + c.ext);
+        EXPECT_TRUE(std::filesystem::exists(saved));
+        EXPECT_EQ(doc->GetTitle(), "EMAAR");
+        AppDocuments::FrameOf(doc)->SendMessage(platform::gui::WM_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // File > Open finds its kind by the name it was given.
+        TMultiDocTemplate* kind = m_docs->FindTemplateByDocName(c.docName);
+        ASSERT_EQ(kind->DocumentCount(), 0);
+        answer = saved.string();
+        ASSERT_TRUE(m_docs->OnFileOpen());
+        EXPECT_EQ(kind->DocumentCount(), 1);
+        EXPECT_TRUE(told.empty());
+    }
+
+    // A view file renamed without its extension: the user is asked which kind it is, among
+    // the kinds files are saved as; cancelling opens nothing and says nothing.
+    std::filesystem::copy_file(platform::PathMap::Root() / "mine-sav.sav",
+                               platform::PathMap::Root() / "renamed",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::vector<TMultiDocTemplate*>> offered;
+    TMultiDocTemplate* pick = nullptr;
+    m_docs->SetKindChooser([&](const std::string&, const std::vector<TMultiDocTemplate*>& kinds) {
+        offered.push_back(kinds);
+        return pick;
+    });
+    answer = (platform::PathMap::Root() / "renamed").string();
+    const std::size_t windows = m_frame->MDIChildren().size();
+    EXPECT_FALSE(m_docs->OnFileOpen());
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], m_docs->SavedKinds());
+    EXPECT_EQ(offered[0].front(), m_docs->FindTemplateByDocName("Olbem"));
+    EXPECT_EQ(m_frame->MDIChildren().size(), windows);
+    EXPECT_TRUE(told.empty());
+    pick = m_docs->FindTemplateByDocName("Olbem");
+    ASSERT_TRUE(m_docs->OnFileOpen());
+    EXPECT_EQ(pick->DocumentCount(), 2);
+    EXPECT_EQ(m_frame->MDIChildren().size(), windows + 1);
+    // The same file again is the window already open.
+    ASSERT_TRUE(m_docs->OnFileOpen());
+    EXPECT_EQ(pick->DocumentCount(), 2);
+    // A kind that cannot read it fails as any damaged file does.
+    WriteFile("garbage", "not a view");
+    answer = (platform::PathMap::Root() / "garbage").string();
+    EXPECT_FALSE(m_docs->OnFileOpen());
+    EXPECT_EQ(told, std::vector<std::string>{"Failed to open document."});
+    EXPECT_EQ(m_frame->MDIChildren().size(), windows + 1);
+    m_docs->SetKindChooser(nullptr);
+}
+
+// A chart keeps no modified flag of its own: an indicator added to a new chart, or to one
+// read from a file, is a change its closing asks about; a chart left as it opened asks nothing.
+TEST_F(DocTemplatesTest, AChartAsksToBeSavedOnceItsPanesChanged) {
+    std::vector<std::string> questions;
+    Document::SetSaveQuestion([&](const Document&, const std::string& text) {
+        questions.push_back(text);
+        return platform::gui::IDNO;
+    });
+    struct Restore {
+        ~Restore() { Document::SetSaveQuestion(nullptr); }
+    } restore;
+    auto openChart = [&] {
+        auto* view =
+            dynamic_cast<GraphView2*>(m_docs->Charts()->OpenSymbolGraph("ABC", 5, 1, nullptr));
+        return view;
+    };
+    auto addIndicator = [](GraphView2& view) {
+        // On Balance Volume: asks for no parameters, opens a pane of its own.
+        EXPECT_TRUE(view.ExecuteCommand(32897 + vantrel::kFrameIndicatorOffset));
+    };
+
+    GraphView2* view = openChart();
+    ASSERT_NE(view, nullptr);
+    Document* doc = view->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(questions.empty()) << questions.front();
+
+    const std::size_t panes = view->Inds().size();
+    addIndicator(*view);
+    ASSERT_EQ(view->Inds().size(), panes + 1);
+    EXPECT_TRUE(doc->SaveModified());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Save changes to " + doc->GetTitle() + "?");
+
+    // Saved, it asks nothing; read back, it asks only after the next change.
+    const std::string path = (platform::PathMap::Root() / "obv.tgr").string();
+    ASSERT_TRUE(dynamic_cast<COlbemDoc*>(doc)->SaveKeepingTitle(path));
+    questions.clear();
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(questions.empty());
+    AppDocuments::FrameOf(doc)->SendMessage(platform::gui::WM_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Document* again = m_docs->OpenDocumentPath(path, nullptr, true);
+    ASSERT_NE(again, nullptr);
+    platform::gui::PumpPending();
+    auto* reread = dynamic_cast<GraphView2*>(again->Views().front());
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->Inds().size(), panes + 1);
+    EXPECT_TRUE(again->SaveModified());
+    EXPECT_TRUE(questions.empty());
+    addIndicator(*reread);
+    EXPECT_TRUE(again->SaveModified());
+    EXPECT_EQ(questions.size(), 1u);
+}
+
+// The question itself: the saved kinds by their filter names, in the interface language.
+TEST_F(DocTemplatesTest, TheKindQuestionListsTheSavedKindsInBothLanguages) {
+    WriteFile("untyped", "x");
+    const std::string answer = (platform::PathMap::Root() / "untyped").string();
+    auto previous = platform::gui::SetFileChooser([&](const platform::gui::FileDialogRequest&) {
+        return std::optional<std::string>(answer);
+    });
+    struct Restore {
+        platform::gui::FileChooser& previous;
+        ~Restore() { platform::gui::SetFileChooser(std::move(previous)); }
+    } restore{previous};
+    struct Case {
+        platform::Language language;
+        const char* suffix;
+        const char* caption;
+        Qt::LayoutDirection direction;
+    } const cases[] = {{platform::Language::English, "en", "Open", Qt::LeftToRight},
+                       {platform::Language::Arabic, "ar", "فتح", Qt::RightToLeft}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
+        QStringList offered;
+        QString caption, label;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            offered = dialog->comboBoxItems();
+            caption = dialog->windowTitle();
+            label = dialog->labelText();
+            direction = dialog->layoutDirection();
+            platform::gui::PumpPending();
+            platform::gui::GrabToPng(dialog, std::string(QEB_SHOTS_DIR) + "/open-which-kind-" +
+                                                 c.suffix + ".png");
+            dialog->reject();
+        });
+        EXPECT_FALSE(m_docs->OnFileOpen());
+        ASSERT_EQ(std::size_t(offered.size()), m_docs->SavedKinds().size());
+        EXPECT_EQ(offered.front().toStdString(), "Sav Files (*.SAV)");
+        EXPECT_EQ(caption.toStdString(), c.caption);
+        EXPECT_TRUE(label.contains("untyped"));
+        EXPECT_EQ(direction, c.direction);
+    }
 }
 
 } // namespace

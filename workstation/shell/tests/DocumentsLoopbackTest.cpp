@@ -288,6 +288,14 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
 
     std::vector<std::string> told;
     m_docs->SetOpenFailureReporter([&](const std::string& text) { told.push_back(text); });
+    // A name that tells no kind is opened as the kind the user picks: a chart, which cannot
+    // read it.
+    std::vector<std::string> askedKind;
+    m_docs->SetKindChooser([&](const std::string& path, const std::vector<TMultiDocTemplate*>&) {
+        askedKind.push_back(path);
+        return m_docs->ChartTemplate();
+    });
+    const qebtest::AtScopeEnd restoreKinds([&] { m_docs->SetKindChooser(nullptr); });
     // Each case counts from where it starts: one that fails does not put the next ones off.
     const struct {
         const char* what;
@@ -319,6 +327,7 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
             EXPECT_EQ(told.back(), "Failed to open document.");
         }
     }
+    EXPECT_EQ(askedKind, std::vector<std::string>{other.string()});
 }
 
 TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {

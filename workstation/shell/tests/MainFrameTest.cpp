@@ -2991,6 +2991,41 @@ TEST_F(MainFrameStartTest, TheLanguageButtonFollowsTheSwitch) {
     }
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
+namespace olbem {
+namespace {
+
+// View > Left Bar is there to use while the left rebar has something to show; then it shows
+// and hides it beside the document area.
+TEST_F(MainFrameStartTest, LeftBarIsOfferedWhileItHoldsABandAndTogglesBesideTheDocuments) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    PumpPending();
+    auto state = [&] {
+        CmdUI ui(res::ID_VIEW_LEFTBAR);
+        frame->OnCmdMsg(res::ID_VIEW_LEFTBAR, CmdTarget::Kind::Update, &ui);
+        return std::pair<bool, bool>(ui.m_enableChanged ? ui.m_enabled : true, ui.m_checked != 0);
+    };
+    auto* left = dynamic_cast<ReBarCtrl*>(frame->GetRebar(1));
+    ASSERT_NE(left, nullptr);
+    ASSERT_EQ(left->GetBandCount(), 0);
+    EXPECT_EQ(state(), std::pair(false, false)); // nothing to show
+
+    frame->AddServerButton("News'News|\xd8\xa3\xd8\xae\xd8\xa8\xd8\xa7\xd8\xb1'http://news/'N");
+    ASSERT_EQ(left->GetBandCount(), 1);
+    PumpUntil([&] { return left->isVisible() && frame->MdiArea()->x() > 0; });
+    EXPECT_EQ(state(), std::pair(true, true));
+    const int beside = frame->MdiArea()->x();
+    EXPECT_GE(beside, left->geometry().right());
+    frame->SendMessage(WM_COMMAND, res::ID_VIEW_LEFTBAR, 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->MdiArea()->x() == 0; }));
+    EXPECT_FALSE(left->isVisible());
+    EXPECT_EQ(state(), std::pair(true, false)); // hidden, it can be shown again
+    frame->SendMessage(WM_COMMAND, res::ID_VIEW_LEFTBAR, 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->MdiArea()->x() == beside; }));
 }
 
 } // namespace

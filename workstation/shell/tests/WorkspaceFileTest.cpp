@@ -11,6 +11,7 @@
 #include "platform/core/KeyStore.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/tests/Restore.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/View.h"
@@ -554,6 +555,72 @@ TEST_F(WorkspaceFileTest, ProfileNamesAndTheirFallback) {
     EXPECT_EQ(value, "45.00");
     sums.Lookup("Lowest", "Value", value);
     EXPECT_EQ(value, "40.00");
+}
+
+// Save Layout proposes the file the next start reads for the user, so what is saved under
+// the proposed name comes back at the next start; File > Load reads what was saved.
+TEST_F(WorkspaceFileTest, SaveLayoutProposesTheFileTheNextStartReads) {
+    std::string profileBefore;
+    m_app->GetSetting("DefaultProfile", profileBefore);
+    const qebtest::AtScopeEnd restoreSetting(
+        [&] { m_app->SetSetting("DefaultProfile", profileBefore); });
+    std::vector<platform::gui::FileDialogRequest> asked;
+    std::optional<std::string> answer;
+    auto previous = platform::gui::SetFileChooser([&](const platform::gui::FileDialogRequest& r) {
+        asked.push_back(r);
+        return answer ? answer : std::optional<std::string>(r.fileName);
+    });
+    const qebtest::AtScopeEnd restoreChooser(
+        [&] { platform::gui::SetFileChooser(std::move(previous)); });
+    const std::string root = platform::PathMap::Root().string() + "/";
+
+    struct Case {
+        const char* setting;
+        const char* proposed; // empty: only the folder
+    } cases[] = {{"", "trader.sto"}, {">1", "DEFAULT.sto"}, {"Mine", "Mine.sto"}, {"club.x", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        m_app->SetSetting("DefaultProfile", c.setting);
+        m_ws->LoadUserProfile("trader");
+        CloseAll();
+        Open("kept");
+        asked.clear();
+        answer.reset();
+        if (!*c.proposed) {
+            answer = "";
+            EXPECT_FALSE(m_ws->OnFileSaveLayout());
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].fileName, root);
+            continue;
+        }
+        ASSERT_TRUE(m_ws->OnFileSaveLayout());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_FALSE(asked[0].open);
+        EXPECT_EQ(asked[0].fileName, root + c.proposed);
+        EXPECT_EQ(asked[0].filter, "Storage Files (*.STO)|*.STO||");
+        EXPECT_EQ(asked[0].defaultExtension, "STO");
+        // The next start.
+        CloseAll();
+        m_ws->LoadUserProfile("trader");
+        ASSERT_EQ(OpenViews().size(), 1u);
+        EXPECT_EQ(OpenViews()[0]->text, "kept");
+    }
+
+    // A name typed without its extension gets it, and File > Load reads it back.
+    CloseAll();
+    Open("typed");
+    answer = "c:\\Qeb\\mine";
+    ASSERT_TRUE(m_ws->OnFileSaveLayout());
+    EXPECT_TRUE(std::filesystem::exists(platform::PathMap::Root() / "mine.STO"));
+    CloseAll();
+    asked.clear();
+    answer = root + "mine.STO";
+    m_ws->OnFileLoad();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].open);
+    EXPECT_EQ(asked[0].filter, "Storage Files (*.STO)|*.STO||");
+    ASSERT_EQ(OpenViews().size(), 1u);
+    EXPECT_EQ(OpenViews()[0]->text, "typed");
 }
 
 } // namespace

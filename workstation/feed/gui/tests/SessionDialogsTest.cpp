@@ -242,8 +242,14 @@ TEST_F(SessionDialogsTest, MessagesSendInTheModelsOrderAndListWhatArrives) {
                                                     "Character not allowed |"}));
         EXPECT_EQ(sent, std::vector<std::string>{std::string(admin ? "Panic" : "Msg") +
                                                  ":desk|3=Hello|4=Market opens late|"});
-        // The fields keep what was typed.
+        // The fields keep what was typed, and the dialog says the message went.
         EXPECT_EQ(dialog.GetDlgItemText(Messages::IdUserId), "desk");
+        EXPECT_EQ(dialog.GetDlgItemText(Messages::IdSent), "Message sent to desk.");
+        EXPECT_TRUE(dialog.GetDlgItem(Messages::IdSent)->isVisible());
+        // A message that did not go says so, and the confirmation goes.
+        dialog.SetDlgItemText(Messages::IdTitle, "");
+        dialog.OnSend();
+        EXPECT_EQ(dialog.GetDlgItemText(Messages::IdSent), "");
     }
 
     Messages dialog(model, false);
@@ -285,6 +291,7 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
                        {platform::Language::Arabic, "الدخول إلى الإنترنت",
                         "يجب ألا تقل كلمة المرور عن 6 أحرف", "ar", "المرسل"}};
     UserMessages model;
+    model.SetSend([](const std::string&) { return 1; });
     model.OnServerMessage("0=2|1=desk|2=10:15|3=Hello|4=Market opens late|");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suffix);
@@ -326,6 +333,16 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
         auto* list = qobject_cast<QTreeWidget*>(messages.GetDlgItem(Messages::IdList));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->headerItem()->text(0).toStdString(), c.firstHead);
+        // A sent message is confirmed under the buttons, inside the dialog.
+        messages.SetDlgItemText(Messages::IdUserId, "desk");
+        messages.SetDlgItemText(Messages::IdTitle, "Opening");
+        messages.SetDlgItemText(Messages::IdText, "Thanks");
+        messages.OnSend();
+        QWidget* sent = messages.GetDlgItem(Messages::IdSent);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_FALSE(messages.GetDlgItemText(Messages::IdSent).empty());
+        EXPECT_LE(sent->geometry().bottom(), messages.rect().bottom());
+        EXPECT_GE(sent->y(), messages.GetDlgItem(Messages::IdSend)->geometry().bottom());
         EXPECT_TRUE(platform::gui::GrabToPng(&messages, shots + "messages-" + c.suffix + ".png"));
     }
 }
