@@ -8,6 +8,7 @@
 #endif
 
 #include <cctype>
+#include <ctime>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -120,13 +121,73 @@ void MuparserOverBoundDoubles(benchmark::State& state, bool allMoving) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// Both in one loop, runs of 512 evaluations alternating, so that the machine's load moves both
+// alike: reports vs_muparser, muparser's thread CPU time / ours over the same evaluations.
+void CalcAgainstMuparserInterleaved(benchmark::State& state, bool allMoving) {
+    kelmora::Calc calc;
+    if (!calc.Parse(Expression)) {
+        state.SkipWithError(calc.GetError().c_str());
+        return;
+    }
+    std::vector<double> slots(std::begin(Values), std::end(Values));
+    BindLeaves(calc.GetTree(), slots, Binding::Address);
+    kelmora::PNode* tree = calc.GetTree();
+    mu::Parser parser;
+    try {
+        for (std::size_t i = 0; i < std::size(Names); ++i)
+            parser.DefineVar(Names[i], &slots[i]);
+        parser.SetExpr(Expression);
+        parser.Eval();
+    } catch (const mu::Parser::exception_type& e) {
+        state.SkipWithError(e.GetMsg().c_str());
+        return;
+    }
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    constexpr int kRun = 512;
+    double ours = 0, theirs = 0, sum = 0;
+    auto run = [&](auto&& eval) {
+        const double start = cpu();
+        for (int k = 0; k < kRun; ++k) {
+            const double step = 0.01 * (k & 7);
+            if (allMoving) {
+                for (std::size_t i = 0; i < slots.size(); ++i)
+                    slots[i] = Values[i] + step;
+            } else {
+                slots[0] = Values[0] + step;
+            }
+            const double v = eval();
+            benchmark::DoNotOptimize(v);
+            sum += v;
+        }
+        return cpu() - start;
+    };
+    for (auto _ : state) {
+        ours += run([&] { return tree->Eval(nullptr, 0, 0); });
+        theirs += run([&] { return parser.Eval(); });
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kRun);
+    state.counters["vs_muparser"] = ours > 0 ? theirs / ours : 0;
+    state.counters["ns_ours"] = ours * 1e9 / static_cast<double>(state.iterations() * kRun);
+    state.counters["ns_muparser"] = theirs * 1e9 / static_cast<double>(state.iterations() * kRun);
+}
 #else
 void MuparserOverBoundDoubles(benchmark::State& state, bool) {
+    state.SkipWithError("built without muparser (install libmuparser-dev): no reference");
+}
+void CalcAgainstMuparserInterleaved(benchmark::State& state, bool) {
     state.SkipWithError("built without muparser (install libmuparser-dev): no reference");
 }
 #endif
 BENCHMARK_CAPTURE(MuparserOverBoundDoubles, OneMoving, false);
 BENCHMARK_CAPTURE(MuparserOverBoundDoubles, AllMoving, true);
+BENCHMARK_CAPTURE(CalcAgainstMuparserInterleaved, OneMoving, false);
+BENCHMARK_CAPTURE(CalcAgainstMuparserInterleaved, AllMoving, true);
 
 // A record as a record set keeps one: texts by column, found by name without regard to case.
 class Record : public kelmora::TextValues {

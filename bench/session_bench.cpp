@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <malloc.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <new>
@@ -27,6 +28,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "recordsets/queries/ARset.h"
+#include "recordsets/records/WRset.h"
 #include "tools/market/MarketData.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/wire/WSock.h"
@@ -329,6 +331,47 @@ void BM_DispatchToRecordSets(benchmark::State& state) {
     views.clear();
 }
 BENCHMARK(BM_DispatchToRecordSets)->Arg(10)->Arg(0);
+
+// The memory each kept trade row costs: the first cycle of ticks inserts a row a trade into
+// the trade table with the 10 views open; the heap in use and the resident pages before and
+// after, over the rows the table gained. Argument: the views open (10 or none).
+void BM_TradeRowMemory(benchmark::State& state) {
+    auto resident = [] {
+        long pages = 0, size = 0;
+        std::ifstream("/proc/self/statm") >> size >> pages;
+        return static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    };
+    double heap = 0, rss = 0, rows = 0;
+    for (auto _ : state) {
+        platform::ManualLoop loop;
+        BenchPort port;
+        port.live = false;
+        auto session = std::make_unique<olbem::MarketSession>(port, loop);
+        for (const auto& l : TheFeed().load)
+            session->OnServerMessage(l);
+        auto views = OpenViews(static_cast<std::size_t>(state.range(0)));
+        kelmora::WRset* trades = kelmora::WRset::GetEntity("SymbolTrade");
+        if (!trades) {
+            state.SkipWithError("no trade table");
+            return;
+        }
+        malloc_trim(0);
+        const int rowsBefore = trades->GetCount();
+        const double heapBefore = static_cast<double>(mallinfo2().uordblks);
+        const double rssBefore = resident();
+        for (const auto& t : TheFeed().ticks)
+            session->OnServerMessage(t);
+        rows = trades->GetCount() - rowsBefore;
+        heap = static_cast<double>(mallinfo2().uordblks) - heapBefore;
+        rss = resident() - rssBefore;
+        views.clear();
+        session.reset();
+    }
+    state.counters["rows"] = rows;
+    state.counters["heap_bytes_per_row"] = rows > 0 ? heap / rows : 0;
+    state.counters["resident_bytes_per_row"] = rows > 0 ? rss / rows : 0;
+}
+BENCHMARK(BM_TradeRowMemory)->Arg(10)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

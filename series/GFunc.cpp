@@ -889,6 +889,52 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
     int from = std::max(begin, n - 1);
     if (n < 1)
         from = count;
+    if (m_type == IndExpMovingAverage) {
+        // One chain of dependent steps, the values written straight into the target's close
+        // column when a block takes the short path: nothing else in the loop. The first block
+        // is the first value alone, so that every later one finds a dated point to follow.
+        for (int first = from, last = from + 1; first < count;
+             first = last, last = std::min(count, first + kBlock)) {
+            const int size = last - first;
+            double* out = target.OpenBlock(source, first, size);
+            double* to = out ? out : values;
+            int i = first;
+            std::uint64_t carried = 0;
+            if (i == n - 1) {
+                const double previous = source.GetAverage(0, n);
+                exp = previous + (c[i] - previous) * a;
+                to[0] = exp;
+                carried = NotStorableBits(exp);
+                ++i;
+            }
+            for (; i < last; ++i) {
+                exp += (c[i] - exp) * a;
+                to[i - first] = exp;
+                carried |= NotStorableBits(exp);
+            }
+            if (StorableBits(carried)) [[likely]] {
+                if (out)
+                    target.CloseBlock(source, first, size, true);
+                else
+                    target.AddAtStampsOf(values, source, first, size);
+                continue;
+            }
+            // The first value beyond a double is left out and the rest read the target
+            // again, point by point.
+            int kept = 0;
+            while (Storable(to[kept]))
+                ++kept;
+            if (out) {
+                std::copy(out, out + kept, values);
+                target.CancelBlock(size);
+            }
+            target.AddAtStampsOf(values, source, first, kept);
+            for (int k = first + kept; k < count; ++k)
+                AddPoint(source, target, k);
+            return true;
+        }
+        return true;
+    }
     for (int first = from; first < count; first += kBlock) {
         const int last = std::min(count, first + kBlock);
         if (m_type == IndMovingAverage || m_type == IndBollinger) {
@@ -953,17 +999,6 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
             if (m_type == IndMovingAverage) {
                 double spread = 0;
                 Window(m_run.first, source, closeOf, i, n, value, spread, false);
-            } else if (m_type == IndExpMovingAverage) {
-                const double previous = i == n - 1 ? source.GetAverage(0, n) : exp;
-                value = previous + (c[i] - previous) * a;
-                exp = value;
-                if (!Storable(value)) [[unlikely]] {
-                    // Left out of the target: the next values read the target again.
-                    target.AddAtStampsOf(values, source, first, i - first);
-                    for (int k = i; k < count; ++k)
-                        AddPoint(source, target, k);
-                    return true;
-                }
             } else if (m_type == IndBollinger) {
                 double mean = 0, spread = 0;
                 Window(m_run.first, source, closeOf, i, n, mean, spread, true);

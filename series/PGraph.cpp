@@ -629,6 +629,10 @@ void PGraph::CloseBlock(const PGraph& source, int first, int count, bool finite)
     AddAtStampsOf(values.data(), source, first, count);
 }
 
+void PGraph::CancelBlock(int count) {
+    m_cols.close.resize(m_cols.close.size() - static_cast<std::size_t>(count));
+}
+
 void PGraph::Reserve(int points) {
     if (points <= 0)
         return;

@@ -324,6 +324,8 @@ private:
     // tells CloseBlock whether all were finite (if not, they go the long way).
     double* OpenBlock(const PGraph& source, int first, int count);
     void CloseBlock(const PGraph& source, int first, int count, bool finite);
+    // Takes back an open block of count values unadded.
+    void CancelBlock(int count);
     // AddAtStampOf: the common cases inline (PGraphAppend.h, for the indicators' per-value
     // path), the rest through AddAtStampOfAny.
     friend class GFunc;

@@ -43,6 +43,18 @@ inline bool AllStorable(const double* values, std::size_t count) {
     return (carried >> 63) == 0;
 }
 
+// Storable for every value whose bits went through NotStorableBits into one word: the exponent
+// of all ones (infinity, NaN) plus one carries into the sign bit. Folded into a loop bound by
+// its own chain of steps, the test costs nothing there.
+[[gnu::always_inline]] inline std::uint64_t NotStorableBits(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7ff0000000000000) + 0x0010000000000000;
+}
+inline bool StorableBits(std::uint64_t carried) {
+    return (carried >> 63) == 0;
+}
+
 // a > b. Valid dates from 1899-12-30 on order as their raw values; the others (the time of a
 // day before 1899-12-30 counts away from zero) go through the date's own order.
 [[gnu::always_inline]] inline bool Later(const platform::OleDate& a, const platform::OleDate& b) {

@@ -2,9 +2,11 @@
 // charting library's studies, and the dormant deal simulation.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Number.h"
 #include "series/PGraph.h"
+#include "series/PGraphAppend.h"
 
 namespace plintar {
 
@@ -332,11 +334,52 @@ PGraph* PGraph::NewMACD(PGraph** target) {
     double slow = GetAverage(0, 26);
     double signal = 0;
     // Values go out a block at a time when nothing watches the target (nothing can run
-    // between two values then); one by one otherwise.
+    // between two values then), written straight into its close column when the block takes
+    // the short path; one by one otherwise.
     const bool blocks = &out != this && out.GetWatcher().IsEmpty();
-    constexpr int kBlock = 2048;
-    double values[kBlock];
-    int held = 0, firstHeld = 0;
+    if (blocks) {
+        const double* c = m_cols.close.data();
+        for (int i = 25; i < 33; ++i) {
+            fast += (c[i] - fast) * (2.0 / 13);
+            slow += (c[i] - slow) * (2.0 / 27);
+            const double d = fast - slow;
+            signal = i == 25 ? d : signal + d;
+        }
+        constexpr int kBlock = 2048;
+        double values[kBlock];
+        // The first block is the first value alone, so that every later one finds a dated
+        // point to follow.
+        for (int first = 33, size = 1; first < count;
+             first += size, size = std::min(count - first, kBlock)) {
+            double* direct = out.OpenBlock(*this, first, size);
+            double* to = direct ? direct : values;
+            int i = first;
+            std::uint64_t carried = 0;
+            if (i == 33) {
+                fast += (c[i] - fast) * (2.0 / 13);
+                slow += (c[i] - slow) * (2.0 / 27);
+                const double d = fast - slow;
+                signal = (signal + d) / 9;
+                signal += (d - signal) * 0.2;
+                to[0] = d - signal;
+                carried = NotStorableBits(to[0]);
+                ++i;
+            }
+            for (; i < first + size; ++i) {
+                fast += (c[i] - fast) * (2.0 / 13);
+                slow += (c[i] - slow) * (2.0 / 27);
+                const double d = fast - slow;
+                signal += (d - signal) * 0.2;
+                to[i - first] = d - signal;
+                carried |= NotStorableBits(d - signal);
+            }
+            if (direct)
+                out.CloseBlock(*this, first, size, StorableBits(carried));
+            else
+                out.AddAtStampsOf(values, *this, first, size);
+        }
+        return &out;
+    }
     for (int i = 25; i < count; ++i) {
         const double c = m_cols.close[i];
         fast += (c - fast) * (2.0 / 13);
@@ -349,20 +392,8 @@ PGraph* PGraph::NewMACD(PGraph** target) {
         if (i == 33)
             signal = (signal + d) / 9;
         signal += (d - signal) * 0.2;
-        if (!blocks) {
-            out.AddAtStampOf(d - signal, *this, i);
-            continue;
-        }
-        if (held == 0)
-            firstHeld = i;
-        values[held++] = d - signal;
-        if (held == kBlock) {
-            out.AddAtStampsOf(values, *this, firstHeld, held);
-            held = 0;
-        }
+        out.AddAtStampOf(d - signal, *this, i);
     }
-    if (held > 0)
-        out.AddAtStampsOf(values, *this, firstHeld, held);
     return &out;
 }
 

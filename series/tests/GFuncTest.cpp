@@ -334,7 +334,7 @@ TEST(IndicatorValues, ValuesBeyondADoubleAreLeftOutAlike) {
     for (bool dated : {true, false}) {
         PGraph source;
         FillCloses(source, closes, dated);
-        for (const GFunc& f : {Make(1, 20), Make(5, 20, 2)}) {
+        for (const GFunc& f : {Make(1, 20), Make(5, 20, 2), Make(4, 20), Make(15, 9)}) {
             const std::string what = f.GetName() + (dated ? " dated" : " undated");
             auto whole = Whole(f, source);
             PGraph stepped;
