@@ -2991,6 +2991,11 @@ TEST_F(MainFrameStartTest, TheLanguageButtonFollowsTheSwitch) {
     }
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
+}
+
+} // namespace
+} // namespace olbem
+
 namespace olbem {
 namespace {
 
