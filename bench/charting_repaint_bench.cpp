@@ -129,6 +129,51 @@ void BM_BarePolyline(benchmark::State& state) {
 }
 BENCHMARK(BM_BarePolyline)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// ---- the whole chart view ----
+
+constexpr int kViewHeight = kHeight + 100;
+
+// The view a user sees: the price pane with its axis, the volume pane (empty: the series
+// carries no volume line), the caption and the bottom bar with its scroll bar and tools.
+struct WholeView : App {
+    vantrel::GraphView view;
+    explicit WholeView(int points) {
+        view.Create(nullptr, QRect(0, 0, kWidth, kViewHeight), 59648);
+        view.OnInitialUpdate();
+        view.ShowPGraph(Daily(points, 0));
+        for (int k = 1; k <= kLines; ++k)
+            view.m_Price.NewGraph(Daily(points, k), 0, 0)->SetColor(0xFF << (8 * (k % 3)));
+        view.resize(kWidth, kViewHeight);
+        for (int i = 0; i < 100; ++i)
+            view.OnHScroll(1 /* line right */, 0);
+        QImage warm(view.size(), QImage::Format_RGB32);
+        view.render(&warm);
+    }
+};
+
+// Every pane's picture made again from its graphs, then the whole view painted.
+void BM_ViewRepaint(benchmark::State& state) {
+    WholeView w(static_cast<int>(state.range(0)));
+    QImage image(w.view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        w.view.m_Price.Redraw();
+        w.view.render(&image);
+    }
+}
+BENCHMARK(BM_ViewRepaint)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A held scroll arrow: the view's own scroll of one step, then its paint.
+void BM_ViewScrollStep(benchmark::State& state) {
+    WholeView w(static_cast<int>(state.range(0)));
+    QImage image(w.view.size(), QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        w.view.OnHScroll((step++ & 1) ? 0 /* line left */ : 1 /* line right */, 0);
+        w.view.render(&image);
+    }
+}
+BENCHMARK(BM_ViewScrollStep)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // ---- open to first paint ----
 
 constexpr int kOpenBars = 10000, kOpenWidth = 1000, kOpenHeight = 700;
@@ -215,6 +260,18 @@ void BM_QCustomPlotScrollStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QCustomPlotScrollStep)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// QCustomPlot's whole widget at the chart view's size.
+void BM_QCustomPlotViewRepaint(benchmark::State& state) {
+    Plot p(static_cast<int>(state.range(0)));
+    p.plot.resize(kWidth, kViewHeight);
+    QImage image(kWidth, kViewHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+        p.plot.render(&image);
+    }
+}
+BENCHMARK(BM_QCustomPlotViewRepaint)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // The same opening in QCustomPlot: candles and the two averages over the price, RSI, MACD
 // and rate of change in rects of their own; the values computed as such a program would.
 void BM_QCustomPlotOpenToFirstPaint(benchmark::State& state) {

@@ -3,9 +3,14 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolBar>
+#include <tuple>
 
 #include "charting/ChartMessages.h"
 #include "charting/PaneLayout.h"
@@ -18,6 +23,62 @@ namespace vantrel {
 using namespace platform::gui;
 
 namespace {
+
+// The scroll bar's last picture, drawn again while its range, position, size, palette and
+// state are as they were: every repaint of the chart view repaints the bar under it, and the
+// style's drawing of it costs more than a pane's picture copy. While the mouse is over it or
+// a button is held, it paints itself as usual.
+class ScrollBarPicture : public QObject {
+public:
+    explicit ScrollBarPicture(QScrollBar* bar) : QObject(bar), m_bar(bar) {
+        bar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Paint)
+            return false;
+        if (m_bar->underMouse() || m_bar->isSliderDown() || QApplication::mouseButtons()) {
+            m_picture = QImage();
+            return false;
+        }
+        QStyleOptionSlider opt;
+        (m_bar->*(&Access::initStyleOption))(&opt);
+        opt.subControls = QStyle::SC_All;
+        opt.activeSubControls = QStyle::SC_None;
+        const auto key = std::make_tuple(
+            opt.rect, static_cast<int>(opt.state), static_cast<int>(opt.direction),
+            opt.palette.cacheKey(), opt.palette.currentColorGroup(), m_bar->font().key(),
+            opt.minimum, opt.maximum, opt.sliderPosition, opt.sliderValue, opt.singleStep,
+            opt.pageStep, static_cast<int>(opt.orientation), opt.upsideDown, m_bar->style(),
+            m_bar->devicePixelRatioF());
+        if (m_picture.isNull() || key != m_key) {
+            const qreal ratio = m_bar->devicePixelRatioF();
+            m_picture = QImage(m_bar->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            m_picture.setDevicePixelRatio(ratio);
+            m_picture.fill(Qt::transparent);
+            QPainter p(&m_picture);
+            // As a painter on the widget starts.
+            const QPalette& pal = m_bar->palette();
+            p.setPen(QPen(pal.brush(m_bar->foregroundRole()), 1));
+            p.setBackground(pal.brush(m_bar->backgroundRole()));
+            p.setFont(m_bar->font());
+            m_bar->style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, m_bar);
+            m_key = key;
+        }
+        QPainter p(m_bar);
+        p.drawImage(0, 0, m_picture);
+        return true;
+    }
+
+private:
+    struct Access : QScrollBar {
+        using QScrollBar::initStyleOption;
+    };
+    QScrollBar* m_bar;
+    QImage m_picture;
+    decltype(std::make_tuple(QRect(), 0, 0, qint64(), QPalette::Active, QString(), 0, 0, 0, 0, 0, 0,
+                             0, false, static_cast<QStyle*>(nullptr), qreal())) m_key;
+};
 
 // The buttons' pictures, drawn here, one cell per button (separators take none).
 QImage ButtonStrip(int w, int h, const std::vector<std::uint32_t>& ids) {
@@ -100,6 +161,7 @@ bool BotLine::OnInitDialog() {
         // Time runs left to right in every language, as the panes draw it; so does the bar.
         m_ScrollBar->setLayoutDirection(Qt::LeftToRight);
         connect(m_ScrollBar, &QScrollBar::actionTriggered, this, &BotLine::Scrolled);
+        new ScrollBarPicture(m_ScrollBar);
     }
     if (const ToolBarTemplate* t = Resources::FindToolBar(kToolBar)) {
         // The first button becomes a separator, as the bar has always shown it.

@@ -523,6 +523,9 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
     const bool gather =
         (m_Style & Curve) && !(m_Style & (Histogram | Point)) && !m_LevelOnly && !m_Selected;
     std::vector<QPoint> curve;
+    // So do a histogram's bars.
+    const bool gatherBars = (m_Style & Histogram) && !m_LevelOnly && !m_Selected;
+    std::vector<QLine> bars;
     for (int i = start; i >= 0 && i < count; ++i) {
         const int k = m_FactorCount == size
                           ? i
@@ -534,8 +537,12 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
             dc.MoveTo(x, yC);
             dc.LineTo(rightEdge, yC);
         } else if (m_Style & Histogram) {
-            dc.MoveTo(x, zeroRow);
-            dc.LineTo(x, yC);
+            if (gatherBars) {
+                bars.emplace_back(x, zeroRow, x, yC);
+            } else {
+                dc.MoveTo(x, zeroRow);
+                dc.LineTo(x, yC);
+            }
         } else if (m_Style & Point) {
             dc.FillSolidRect(QRect(x - 1, yC - 1, 3, 3), m_Color);
         } else if (m_Style & Curve) {
@@ -580,6 +587,8 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
     }
     if (!curve.empty())
         dc.PolylineTo(curve);
+    if (!bars.empty())
+        dc.Segments(bars);
     painter.restore();
     dc.SetBkColor(oldBk);
     dc.SetBkMode(oldMode);

@@ -4,6 +4,9 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <filesystem>
+#include <functional>
+
+#include <QImage>
 
 #include "charting/BotLine.h"
 #include "charting/ChartMessages.h"
@@ -72,6 +75,62 @@ TEST(BottomBar, ScrollBarAndZoomButtonsPlacedAtTheViewsBottom) {
         std::filesystem::create_directories("charting-png");
         GrabToPng(&view, direction == Qt::RightToLeft ? "charting-png/bottom-bar-ar.png"
                                                       : "charting-png/bottom-bar-en.png");
+    }
+}
+
+// The bar keeps its last picture between repaints: each change that shows must draw it again,
+// pixel for pixel as a bar of the same state draws itself.
+TEST(BottomBar, ScrollBarPictureDrawnAgainWhenItsStateChanges) {
+    EnsureApplication();
+    ViewStub view(600, 300);
+    BotLine bar(&view);
+    ASSERT_TRUE(bar.CreateBar());
+    QScrollBar* shown = bar.ScrollBar();
+    ASSERT_TRUE(shown);
+    bar.PlaceBar(0, 600, 300);
+    bar.SetBarRange(0, 0, 500, true);
+    QScrollBar plain(Qt::Horizontal);
+    const auto picture = [](QScrollBar* b) {
+        QImage image(b->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        b->render(&image);
+        return image;
+    };
+    const auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        plain.setLayoutDirection(shown->layoutDirection());
+        plain.resize(shown->size());
+        plain.setRange(shown->minimum(), shown->maximum());
+        plain.setPageStep(shown->pageStep());
+        plain.setValue(shown->value());
+        plain.setEnabled(shown->isEnabled());
+        plain.setPalette(shown->palette());
+        const QImage expected = picture(&plain);
+        EXPECT_EQ(picture(shown), expected);
+        EXPECT_EQ(picture(shown), expected); // the kept picture
+    };
+    same("first paint");
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } changes[] = {
+        {"position", [&] { bar.SetBarPos(0, 250, true); }},
+        {"range", [&] { bar.SetBarRange(0, 0, 5000, true); }},
+        {"size", [&] { bar.PlaceBar(0, 900, 300); }},
+        {"disabled", [&] { shown->setEnabled(false); }},
+        {"palette",
+         [&] {
+             QPalette p = shown->palette();
+             p.setColor(QPalette::Button, Qt::darkGreen);
+             p.setColor(QPalette::Window, Qt::yellow);
+             shown->setPalette(p);
+         }},
+    };
+    for (const auto& c : changes) {
+        const QImage before = picture(shown);
+        c.change();
+        EXPECT_NE(picture(shown), before) << c.step; // the change shows
+        same(c.step);
     }
 }
 

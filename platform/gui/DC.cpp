@@ -362,20 +362,35 @@ std::optional<QPoint> WholeShiftOnly(const QPainter& painter, const QPaintDevice
 } // namespace
 
 bool DC::PolylineTo(const std::vector<QPoint>& points) {
+    std::vector<QLine> segments;
+    segments.reserve(points.size());
+    QPoint from = m_current;
+    for (const QPoint& to : points) {
+        segments.emplace_back(from, to);
+        from = to;
+    }
+    return Segments(segments);
+}
+
+bool DC::Segments(const std::vector<QLine>& segments) {
     const bool opaqueGaps =
         m_bkMode == OPAQUE &&
         (m_pen.hatch >= 0 || (m_pen.style >= PS_DASH && m_pen.style <= PS_DASHDOTDOT) ||
          m_pen.style == PS_USERSTYLE);
     if (m_pen.style == PS_NULL || m_pen.width > 1 || opaqueGaps) {
-        for (const QPoint& p : points)
-            LineTo(p.x(), p.y());
+        for (const QLine& s : segments) {
+            MoveTo(s.p1().x(), s.p1().y());
+            LineTo(s.p2().x(), s.p2().y());
+        }
         return true;
     }
     // The same segments LineTo draws, gathered.
     std::vector<QLine> lines;
     std::vector<QPoint> dots;
-    lines.reserve(points.size());
-    for (const QPoint& to : points) {
+    lines.reserve(segments.size());
+    for (const QLine& s : segments) {
+        m_current = s.p1();
+        const QPoint to = s.p2();
         if (to == m_current)
             continue;
         const QPoint d = to - m_current;

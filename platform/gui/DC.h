@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPoint>
@@ -117,6 +118,8 @@ public:
     // LineTo through each point in turn, the same pixels in one paint call where the pen
     // allows: a long curve costs its points, not a call per segment.
     bool PolylineTo(const std::vector<QPoint>& points);
+    // MoveTo the start of each segment and LineTo its end, in turn, gathered as PolylineTo.
+    bool Segments(const std::vector<QLine>& segments);
     // A line from the current point to the arc's start, then the arc (degrees,
     // counter-clockwise for positive sweeps, y up); the current point ends at the arc's end.
     bool AngleArc(int x, int y, int radius, double startDeg, double sweepDeg);

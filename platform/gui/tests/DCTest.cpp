@@ -102,6 +102,56 @@ TEST(DCLine, APolylineDrawsWhatItsLinesDrawOneByOne) {
     }
 }
 
+// Segments leave the pixels and the current point of MoveTo and LineTo of each in turn: bars
+// up and down from a base row, single pixels, long and steep ones, for the pens it gathers and
+// those it hands back to LineTo.
+TEST(DCLine, SegmentsDrawWhatMoveToAndLineToDrawOneByOne) {
+    std::vector<QLine> bars;
+    for (int x = 0; x < 40; ++x)
+        bars.emplace_back(x, 20, x, 20 + (x * 7) % 31 - 15);
+    bars.emplace_back(3, 3, 3, 3);
+    bars.emplace_back(-20, 50, 60, -9);
+    bars.emplace_back(35, 1, 2, 38);
+    const struct {
+        const char* name;
+        Pen pen;
+        int bkMode;
+    } cases[] = {
+        {"solid", Pen{PS_SOLID, 1, kBlack}, TRANSPARENT},
+        {"dashed on an opaque back", Pen{PS_DASH, 1, kBlack}, OPAQUE},
+        {"wide", Pen{PS_SOLID, 3, kRed}, TRANSPARENT},
+    };
+    for (const auto& c : cases) {
+        for (const QPoint origin : {QPoint(0, 0), QPoint(-6, 4)}) {
+            SCOPED_TRACE(c.name);
+            QImage one = White(), all = White();
+            QPoint endOne, endAll;
+            {
+                DC dc(&one);
+                dc.SetViewportOrg(origin.x(), origin.y());
+                dc.SelectPen(c.pen);
+                dc.SetBkMode(c.bkMode);
+                for (const QLine& l : bars) {
+                    dc.MoveTo(l.x1(), l.y1());
+                    dc.LineTo(l.x2(), l.y2());
+                }
+                endOne = dc.GetCurrentPosition();
+            }
+            {
+                DC dc(&all);
+                dc.SetViewportOrg(origin.x(), origin.y());
+                dc.SelectPen(c.pen);
+                dc.SetBkMode(c.bkMode);
+                dc.MoveTo(5, 5);
+                dc.Segments(bars);
+                endAll = dc.GetCurrentPosition();
+            }
+            EXPECT_EQ(endAll, endOne);
+            EXPECT_TRUE(one == all);
+        }
+    }
+}
+
 // Over many random point runs (short steps, long shallow and steep segments, turns back,
 // points off the image, a mapping, a shifted origin, a clip of the caller's, a surface with
 // alpha) a solid polyline leaves exactly LineTo's pixels and the caller's clip as it was.
