@@ -144,7 +144,7 @@ TEST_F(SeedRootTest, OrderRowsNameTheirStateFlagAndType) {
     for (const char* line : {"E:54=UserOrders",
                              "T:54;1=OrderID;2=OrderStatus|N;3=MarketFlag|N;"
                              "4=OrderType|N;",
-                             "D:54;7;|1=7;2=2;3=1;4=1;", "D:54;8;|1=8;2=0;3=0;4=0;"})
+                             "D:54;7;|1=7;2=2;3=1;4=1;", "D:54;8;|1=8;2=4;3=0;4=2;"})
         session.OnServerMessage(platform::ToCp1256(line));
     ASSERT_NE(session.GetEntity(54), nullptr);
     const kelmora::WRset& orders = session.GetEntity(54)->Set();
@@ -154,9 +154,9 @@ TEST_F(SeedRootTest, OrderRowsNameTheirStateFlagAndType) {
         const char* value;
     };
     const Case cases[] = {
-        {"7;", "State_Eng", "Cancelled"}, {"7;", "State_Arab", "ملغي"}, {"7;", "Flag_Eng", "Open"},
-        {"7;", "Flag_Arab", "مفتوح"},     {"7;", "Type_Eng", "Market"}, {"7;", "Type_Arab", "سوق"},
-        {"8;", "State_Eng", "Pending"},   {"8;", "Flag_Eng", "Closed"}, {"8;", "Type_Eng", "Limit"},
+        {"7;", "State_Eng", "Executed"}, {"7;", "State_Arab", "منفذ"}, {"7;", "Flag_Eng", "Open"},
+        {"7;", "Flag_Arab", "مفتوح"},    {"7;", "Type_Eng", "Buy"},    {"7;", "Type_Arab", "شراء"},
+        {"8;", "State_Eng", "Rejected"}, {"8;", "Flag_Eng", "Closed"}, {"8;", "Type_Eng", "Sell"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + c.column);
