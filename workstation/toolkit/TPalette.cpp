@@ -408,6 +408,49 @@ std::unique_ptr<TPalette> MakeDefaultPalette() {
     return p;
 }
 
+std::vector<std::unique_ptr<TPalette>> MakeBuiltInPalettes() {
+    std::vector<std::unique_ptr<TPalette>> out;
+    out.push_back(MakeDefaultPalette());
+    // Only the colours differ; the sizes stay those of the default.
+    const std::vector<std::pair<int, std::uint32_t>> variants[] = {
+        {
+            {0, Rgb(58, 62, 70)},     {1, Rgb(38, 41, 47)},     {2, Rgb(20, 24, 32)},
+            {3, Rgb(60, 70, 90)},     {4, Rgb(10, 12, 16)},     {5, Rgb(70, 76, 88)},
+            {6, Rgb(235, 235, 235)},  {7, Rgb(230, 230, 230)},  {8, Rgb(90, 120, 170)},
+            {9, Rgb(80, 84, 92)},     {10, Rgb(70, 100, 150)},  {11, Rgb(60, 64, 72)},
+            {12, Rgb(255, 255, 255)}, {13, Rgb(200, 200, 200)}, {14, Rgb(70, 74, 82)},
+            {15, Rgb(50, 54, 62)},    {16, Rgb(235, 235, 235)}, {17, Rgb(32, 34, 40)},
+            {18, Rgb(24, 26, 30)},    {19, Rgb(0, 0, 0)},       {20, Rgb(120, 230, 120)},
+            {21, Rgb(40, 44, 52)},    {22, Rgb(230, 230, 230)}, {23, Rgb(48, 52, 60)},
+            {24, Rgb(60, 64, 72)},    {25, Rgb(40, 44, 52)},    {26, Rgb(90, 120, 170)},
+            {27, Rgb(60, 90, 140)},   {28, Rgb(240, 240, 240)}, {29, Rgb(90, 94, 102)},
+            {30, Rgb(30, 32, 38)},    {31, Rgb(240, 240, 240)}, {32, Rgb(30, 32, 38)},
+            {33, Rgb(220, 220, 230)},
+        },
+        {
+            {0, Rgb(250, 244, 228)},  {1, Rgb(236, 222, 190)},  {2, Rgb(120, 70, 20)},
+            {3, Rgb(170, 110, 40)},   {4, Rgb(100, 60, 20)},    {5, Rgb(240, 228, 200)},
+            {6, Rgb(60, 30, 0)},      {7, Rgb(60, 30, 0)},      {8, Rgb(230, 180, 100)},
+            {9, Rgb(215, 205, 185)},  {10, Rgb(240, 200, 130)}, {11, Rgb(220, 210, 190)},
+            {12, Rgb(60, 30, 0)},     {13, Rgb(90, 80, 70)},    {14, Rgb(240, 230, 205)},
+            {15, Rgb(220, 205, 170)}, {16, Rgb(60, 30, 0)},     {17, Rgb(176, 150, 110)},
+            {18, Rgb(255, 252, 242)}, {19, Rgb(80, 40, 0)},     {20, Rgb(255, 230, 160)},
+            {21, Rgb(245, 236, 214)}, {22, Rgb(60, 30, 0)},     {23, Rgb(232, 210, 160)},
+            {24, Rgb(250, 240, 220)}, {25, Rgb(235, 215, 175)}, {26, Rgb(170, 110, 40)},
+            {27, Rgb(210, 160, 90)},  {28, Rgb(80, 40, 0)},     {29, Rgb(200, 160, 100)},
+            {30, Rgb(255, 250, 235)}, {31, Rgb(60, 30, 0)},     {32, Rgb(255, 252, 242)},
+            {33, Rgb(90, 50, 10)},
+        },
+    };
+    for (const auto& colours : variants) {
+        auto p = MakeDefaultPalette();
+        for (auto [n, c] : colours)
+            p->SetEntryColor(n, int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 void LoadThemeFileAtStart(const std::string& path,
                           const std::function<void(const std::string&)>& tell) {
     RegisterThemeSlots();
