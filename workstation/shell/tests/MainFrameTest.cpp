@@ -2508,7 +2508,10 @@ TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
     const std::vector<GridView*> trades = tradeViews();
     ASSERT_EQ(trades.size(), 1u);
     EXPECT_EQ(trades[0]->Core().Definition().filter, "SymbolID = '" + symbol + "'");
-    EXPECT_EQ(trades[0]->Core().Definition().title.caption, "All Trades of " + symbol);
+    // Both languages, so the caption follows a switch; the English half shows.
+    EXPECT_EQ(trades[0]->Core().Definition().title.caption,
+              "All Trades of " + symbol + "|كل صفقات " + symbol);
+    EXPECT_EQ(trades[0]->GetDocument()->GetTitle(), "All Trades of " + symbol);
     ASSERT_NE(trades[0]->ParentFrame(), nullptr);
     EXPECT_TRUE(trades[0]->ParentFrame()->IsChildVisible());
     app.ExitInstance();
