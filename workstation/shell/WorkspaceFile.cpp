@@ -24,6 +24,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -62,6 +63,26 @@ bool FitsLinksText(const std::string& alias) {
     return alias.find_first_of(">|^") == std::string::npos;
 }
 
+} // namespace
+
+namespace {
+// A place laid out for a larger document area is moved, and narrowed when it must be, into
+// this one; the mirrored place of an Arabic interface then fits too.
+QRect FitIntoArea(QRect r, const QRect& area) {
+    if (area.isEmpty() || r.isNull())
+        return r;
+    r.setWidth(std::min(r.width(), area.width()));
+    r.setHeight(std::min(r.height(), area.height()));
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r;
+}
 } // namespace
 
 WorkspaceFile::WorkspaceFile(COlbemApp& app, AppDocuments& docs) : m_app(app), m_docs(docs) {}
@@ -270,6 +291,9 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             MDIChildWnd* frame = AppDocuments::FrameOf(window->GetDocument());
             if (!frame)
                 continue;
+            if (platform::gui::MDIFrameWnd* mdi = frame->GetMDIFrame())
+                wp.normalPosition =
+                    FitIntoArea(wp.normalPosition, mdi->MdiArea()->viewport()->rect());
             frame->SetWindowPlacement(wp);
             if (!doc)
                 continue;

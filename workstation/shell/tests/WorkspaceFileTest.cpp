@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "platform/core/FileReplace.h"
@@ -408,6 +409,49 @@ TEST_F(WorkspaceFileTest, AFailedSaveIsToldWithTheFileAndTheReason) {
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[0].rfind("Save Layout: Cannot save c:\\Qeb\\busy.sto: ", 0), 0u) << told[0];
     EXPECT_EQ(told[1].rfind("Save Workspace: Cannot save c:\\Qeb\\busy.sto: ", 0), 0u) << told[1];
+}
+
+// A layout made on a wider screen: each window lands inside the document area, in English
+// and mirrored in Arabic, and keeps its size where it fits.
+TEST_F(WorkspaceFileTest, WindowsLaidOutForALargerAreaFitIntoThisOne) {
+    m_frame->resize(800, 600);
+    platform::gui::PumpPending();
+    const QRect area = m_frame->MdiArea()->viewport()->rect();
+    ASSERT_FALSE(area.isEmpty());
+    struct Case {
+        QRect saved;
+        QSize kept; // the size it keeps
+    } const cases[] = {
+        {QRect(QPoint(300, 20), QPoint(1299, 319)), QSize(area.width(), 300)}, // too wide
+        {QRect(QPoint(700, 560), QPoint(899, 659)), QSize(200, 100)},          // runs past
+        {QRect(QPoint(10, 20), QPoint(209, 119)), QSize(200, 100)},            // fits as it is
+    };
+    for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
+        SCOPED_TRACE(platform::IsArabic(language) ? "Arabic" : "English");
+        ASSERT_TRUE(SwitchResourceLanguage(language));
+        m_frame->MdiArea()->setLayoutDirection(platform::IsArabic(language) ? Qt::RightToLeft
+                                                                            : Qt::LeftToRight);
+        for (const Case& c : cases) {
+            Fixture f;
+            f.L(-1).L(1).L(1).S("Olbem").S("__1");
+            f.L(c.saved.left()).L(c.saved.top()).L(c.saved.right() + 1).L(c.saved.bottom() + 1);
+            f.L(-1).L(-1).L(1).S("fit");
+            Colors(f);
+            ASSERT_EQ(Load(f.b), 1);
+            ASSERT_EQ(m_data->DocumentCount(), 1);
+            platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(m_data->Documents()[0]);
+            platform::gui::PumpPending();
+            const QRect shown = frame->SubWindow()->geometry();
+            EXPECT_TRUE(area.contains(shown))
+                << c.saved.x() << " shown at " << shown.x() << "," << shown.y() << " "
+                << shown.width() << "x" << shown.height();
+            EXPECT_EQ(shown.size(), c.kept);
+            if (c.saved.x() == 10)
+                EXPECT_EQ(frame->GetWindowPlacement().normalPosition, c.saved);
+            CloseAll();
+        }
+    }
+    m_frame->MdiArea()->setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {
