@@ -214,6 +214,8 @@ void WorkspaceFile::ReadColorsAndFrame(Archive& ar) {
     custom[0] &= 0x00FFFFFF;
     if (m_services.applyColors)
         m_services.applyColors(list, custom);
+    else
+        m_app.SetWorkspaceColors(list, custom);
     m_themeRead = theme;
     MainFrameState(ar);
 }

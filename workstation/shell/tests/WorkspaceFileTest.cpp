@@ -505,6 +505,37 @@ TEST_F(WorkspaceFileTest, LanguageFollowsArabicStartFirstAndTheFileLater) {
     m_app->SwitchLanguage();
 }
 
+// The colours a workspace stored are the application's once it is read, and are written
+// again by the next save; the theme index is no part of the first custom colour.
+TEST_F(WorkspaceFileTest, AWorkspacesColoursAreKeptAndSavedAgain) {
+    Fixture f;
+    f.L(-1).L(1).L(0);
+    for (std::uint32_t c : {0x010203u, 0x040506u, 0x070809u, 0x0A0B0Cu, 0x0D0E0Fu})
+        f.L(std::int32_t(c));
+    for (int i = 0; i < 16; ++i)
+        f.L(std::int32_t(0x100000 + i) | (i == 0 ? 2 << 24 : 0));
+    f.L(0).L(0).L(0).L(0);
+    ASSERT_EQ(Load(f.b), 1);
+    EXPECT_EQ(m_app->ListColors(),
+              (std::array<std::uint32_t, 5>{0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F}));
+    EXPECT_EQ(m_app->CustomColors()[0], 0x100000u);
+    EXPECT_EQ(m_app->CustomColors()[15], 0x10000Fu);
+
+    Open("one");
+    platform::Archive ar;
+    ASSERT_EQ(m_ws->SaveWorkspaceArchive(ar, -1, true), 1);
+    platform::Archive back(ar.Buffer());
+    back.ReadLong();
+    back.ReadLong();
+    ASSERT_EQ(back.ReadLong(), 1);
+    back.ReadString();
+    back.ReadString();
+    for (int i = 0; i < 7; ++i)
+        back.ReadLong();
+    back.ReadString(); // the view's text
+    EXPECT_EQ(back.ReadDword(), 0x010203u);
+}
+
 TEST_F(WorkspaceFileTest, ThemeIndexZeroSelectsNothing) {
     std::vector<int> selected;
     m_ws->GetServices().selectTheme = [&](int i) { selected.push_back(i); };
