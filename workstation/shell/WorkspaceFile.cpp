@@ -12,6 +12,7 @@
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/View.h"
 #include "workstation/feed/session/MemSum.h"
 #include "workstation/resources/ResourceIds.h"
@@ -629,8 +630,15 @@ bool WorkspaceFile::SaveChosen(bool embed) {
     if (SaveWorkspaceFile(chosen, embed))
         return true;
     const int why = errno;
-    Tell("Cannot save " + chosen + (why ? std::string(": ") + std::strerror(why) : std::string()),
-         embed ? "Save Layout" : "Save Workspace", platform::gui::MB_ICONHAND);
+    std::string text =
+        platform::gui::Resources::LoadStringOr(res::IDS_CANNOT_SAVE, "Cannot save %s");
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, chosen);
+    Tell(text + (why ? std::string(": ") + std::strerror(why) : std::string()),
+         embed ? platform::gui::Resources::LoadStringOr(res::IDS_SAVE_LAYOUT_CAPTION, "Save Layout")
+               : platform::gui::Resources::LoadStringOr(res::IDS_SAVE_WORKSPACE_CAPTION,
+                                                        "Save Workspace"),
+         platform::gui::MB_ICONHAND);
     return false;
 }
 

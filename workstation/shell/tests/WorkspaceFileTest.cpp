@@ -454,6 +454,24 @@ TEST_F(WorkspaceFileTest, WindowsLaidOutForALargerAreaFitIntoThisOne) {
     m_frame->MdiArea()->setLayoutDirection(Qt::LeftToRight);
 }
 
+// In the Arabic interface the failure and its caption come from the Arabic set.
+TEST_F(WorkspaceFileTest, AFailedSaveIsToldInTheInterfacesLanguage) {
+    std::vector<std::string> told;
+    auto& h = m_ws->GetServices();
+    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
+        told.push_back(caption + ": " + text);
+    };
+    Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
+    std::filesystem::create_directories(platform::PathMap::Root() / "busy-ar.sto" / "inside");
+    h.chooseFile = [](bool) { return std::string("c:\\Qeb\\busy-ar.sto"); };
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
+    EXPECT_FALSE(m_ws->OnFileSaveLayout());
+    EXPECT_FALSE(m_ws->OnFileSaveAll());
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].rfind("حفظ التخطيط: تعذر حفظ c:\\Qeb\\busy-ar.sto: ", 0), 0u) << told[0];
+    EXPECT_EQ(told[1].rfind("حفظ مساحة العمل: تعذر حفظ c:\\Qeb\\busy-ar.sto: ", 0), 0u) << told[1];
+}
+
 TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {
     WriteTextDocument(platform::PathMap::Root() / "old.sav", "old");
     Fixture f;
