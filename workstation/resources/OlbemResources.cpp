@@ -106,4 +106,19 @@ bool SwitchResourceLanguage(platform::Language language, std::string* error) {
     return true;
 }
 
+std::string TwoLanguageText(int id, const std::string& english, const std::string& argument) {
+    auto fill = [&argument](std::string text) {
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, argument);
+        return text;
+    };
+    std::string en = english;
+    if (auto program = platform::gui::Resources::ProgramModule())
+        en = program->FindString(id).value_or(english);
+    if (!ArabicSet())
+        ArabicSet() = LoadResourceSet(ArabicResourceFile());
+    const std::string ar = ArabicSet() ? ArabicSet()->FindString(id).value_or(en) : en;
+    return fill(en) + "|" + fill(ar);
+}
+
 } // namespace olbem

@@ -31,4 +31,9 @@ bool InstallProgramResources(std::string* error = nullptr);
 // direction. False when the Arabic set cannot load (the interface stays as it was).
 bool SwitchResourceLanguage(platform::Language language, std::string* error = nullptr);
 
+// A caption that follows the interface language: the string of both sets as "English|Arabic",
+// each half's first "%s" replaced by `argument`. A set without the string gives `english`
+// (the Arabic half then falls back to the English one).
+std::string TwoLanguageText(int id, const std::string& english, const std::string& argument = {});
+
 } // namespace olbem

@@ -1,4 +1,6 @@
 #include "workstation/shell/GridOpeners.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -303,7 +305,7 @@ GridView* GridOpeners::DuplicateEmpty(GridView& source) {
     TListVisuals looks;
     source.List().GetVisuals(looks);
     view->List().SetVisuals(looks);
-    view->SetCaptionText("Empty", m_app.InterfaceLanguage());
+    view->SetCaptionText(TwoLanguageText(res::IDS_EMPTY_VIEW, "Empty"), m_app.InterfaceLanguage());
     view->OpenQuery();
     SizeFrameToColumns(*view);
     return view;

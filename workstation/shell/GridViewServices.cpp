@@ -1,4 +1,6 @@
 #include "workstation/shell/GridViewServices.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +49,11 @@ std::string FrameGridServices::SymbolName(const std::string& id, platform::Langu
 platform::Language FrameGridServices::InterfaceLanguage() {
     COlbemApp* app = COlbemApp::Instance();
     return app ? app->InterfaceLanguage() : platform::Language::English;
+}
+
+std::string FrameGridServices::TwoLanguageText(int id, const std::string& english,
+                                               const std::string& argument) {
+    return olbem::TwoLanguageText(id, english, argument);
 }
 
 int FrameGridServices::PassFlags() {

@@ -16,6 +16,8 @@ public:
     void WatchOrders(const std::vector<std::string>& symbols) override;
     std::string SymbolName(const std::string& id, platform::Language language) override;
     platform::Language InterfaceLanguage() override;
+    std::string TwoLanguageText(int id, const std::string& english,
+                                const std::string& argument) override;
     int PassFlags() override;
     bool HasAdminRights() override;
     bool HasRight(const std::string& right) override;

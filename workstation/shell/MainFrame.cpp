@@ -158,8 +158,10 @@ CMainFrame::~CMainFrame() {
     m_ticker.reset();
     m_sectors.reset();
     SetListDefaultColors(g_builtInListColors);
-    if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Workspaces())
+    if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Workspaces()) {
         docs->Workspaces()->GetServices().mainFrameState = nullptr;
+        docs->Workspaces()->GetServices().selectTheme = nullptr;
+    }
     // The popup the shared menu draws belongs to its parent menu.
     if (m_popupMenu && m_popupMenu->GetSafeHmenu())
         m_popupMenu->Detach();
@@ -212,10 +214,15 @@ int CMainFrame::OnCreate() {
 
     if (!CreateStatusBar() || !CreateBars())
         return -1;
-    if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Workspaces())
-        docs->Workspaces()->GetServices().mainFrameState = [this](platform::Archive& ar) {
-            Serialize(ar);
+    if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Workspaces()) {
+        WorkspaceFile::Services& sv = docs->Workspaces()->GetServices();
+        sv.mainFrameState = [this](platform::Archive& ar) { Serialize(ar); };
+        // A workspace's palette shows at once in every open window.
+        sv.selectTheme = [this](int index) {
+            SelectThemeByIndex(index);
+            OnThemeRelayout(0);
         };
+    }
 
     // The frame's own connection to the local database.
     m_database = std::make_unique<TDaoDatabase>();

@@ -245,6 +245,12 @@ public:
     PropDefs& SettingsTable() { return m_settings.Set(); }
     // The custom colours for a dialog that edits them in place.
     std::array<std::uint32_t, 16>& EditCustomColors() { return m_customColors; }
+    // The colours a workspace brings.
+    void SetWorkspaceColors(const std::array<std::uint32_t, 5>& list,
+                            const std::array<std::uint32_t, 16>& custom) {
+        m_listColors = list;
+        m_customColors = custom;
+    }
 
     static COlbemApp* Instance();
     // The main frame once start-up has built it; null before and when it failed.

@@ -12,6 +12,7 @@
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/View.h"
 #include "workstation/feed/requests/VFileMan.h"
 #include "workstation/resources/ResourceIds.h"
@@ -96,12 +97,22 @@ bool COlbemDoc::OnFileSaveAs() {
     return !chosen.empty() && SaveTelling(chosen);
 }
 
+namespace {
+// A message of the current interface language with `what` in place of its "%s".
+std::string SaveFailureText(int id, const char* english, const std::string& what) {
+    std::string text = platform::gui::Resources::LoadStringOr(id, english);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, what);
+    return text;
+}
+} // namespace
+
 bool COlbemDoc::SaveTelling(const std::string& path) {
     errno = 0;
     if (SaveKeepingTitle(path))
         return true;
     const int why = errno;
-    std::string text = "Cannot save " + path;
+    std::string text = SaveFailureText(res::IDS_CANNOT_SAVE, "Cannot save %s", path);
     if (!LastError().empty() && LastError().find(path) == std::string::npos)
         text += ": " + LastError();
     if (why != 0)
@@ -109,7 +120,9 @@ bool COlbemDoc::SaveTelling(const std::string& path) {
     if (FailureReporter())
         FailureReporter()(text);
     else
-        ThemedMessageBoxCaption(text, "Save", platform::gui::MB_ICONHAND);
+        ThemedMessageBoxCaption(
+            text, platform::gui::Resources::LoadStringOr(res::IDS_SAVE_CAPTION, "Save"),
+            platform::gui::MB_ICONHAND);
     return false;
 }
 COlbemDoc::~COlbemDoc() = default;

@@ -13,6 +13,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/View.h"
 #include "workstation/feed/session/MemSum.h"
 #include "workstation/resources/ResourceIds.h"
@@ -23,6 +24,9 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -61,6 +65,26 @@ bool FitsLinksText(const std::string& alias) {
     return alias.find_first_of(">|^") == std::string::npos;
 }
 
+} // namespace
+
+namespace {
+// A place laid out for a larger document area is moved, and narrowed when it must be, into
+// this one; the mirrored place of an Arabic interface then fits too.
+QRect FitIntoArea(QRect r, const QRect& area) {
+    if (area.isEmpty() || r.isNull())
+        return r;
+    r.setWidth(std::min(r.width(), area.width()));
+    r.setHeight(std::min(r.height(), area.height()));
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r;
+}
 } // namespace
 
 WorkspaceFile::WorkspaceFile(COlbemApp& app, AppDocuments& docs) : m_app(app), m_docs(docs) {}
@@ -192,6 +216,8 @@ void WorkspaceFile::ReadColorsAndFrame(Archive& ar) {
     custom[0] &= 0x00FFFFFF;
     if (m_services.applyColors)
         m_services.applyColors(list, custom);
+    else
+        m_app.SetWorkspaceColors(list, custom);
     m_themeRead = theme;
     MainFrameState(ar);
 }
@@ -269,6 +295,9 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             MDIChildWnd* frame = AppDocuments::FrameOf(window->GetDocument());
             if (!frame)
                 continue;
+            if (platform::gui::MDIFrameWnd* mdi = frame->GetMDIFrame())
+                wp.normalPosition =
+                    FitIntoArea(wp.normalPosition, mdi->MdiArea()->viewport()->rect());
             frame->SetWindowPlacement(wp);
             if (!doc)
                 continue;
@@ -618,8 +647,15 @@ bool WorkspaceFile::SaveChosen(bool embed) {
     if (SaveWorkspaceFile(chosen, embed))
         return true;
     const int why = errno;
-    Tell("Cannot save " + chosen + (why ? std::string(": ") + std::strerror(why) : std::string()),
-         embed ? "Save Layout" : "Save Workspace", platform::gui::MB_ICONHAND);
+    std::string text =
+        platform::gui::Resources::LoadStringOr(res::IDS_CANNOT_SAVE, "Cannot save %s");
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, chosen);
+    Tell(text + (why ? std::string(": ") + std::strerror(why) : std::string()),
+         embed ? platform::gui::Resources::LoadStringOr(res::IDS_SAVE_LAYOUT_CAPTION, "Save Layout")
+               : platform::gui::Resources::LoadStringOr(res::IDS_SAVE_WORKSPACE_CAPTION,
+                                                        "Save Workspace"),
+         platform::gui::MB_ICONHAND);
     return false;
 }
 

@@ -38,7 +38,7 @@ public:
     struct Services {
         // The main frame's part; until it exists, four empty band counts.
         std::function<void(platform::Archive&)> mainFrameState;
-        // Colours read from a workspace (the application keeps them).
+        // Colours read from a workspace; unset, the application keeps them.
         std::function<void(const std::array<std::uint32_t, 5>&,
                            const std::array<std::uint32_t, 16>&)>
             applyColors;

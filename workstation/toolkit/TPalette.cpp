@@ -408,6 +408,51 @@ std::unique_ptr<TPalette> MakeDefaultPalette() {
     return p;
 }
 
+std::vector<std::unique_ptr<TPalette>> MakeBuiltInPalettes() {
+    std::vector<std::unique_ptr<TPalette>> out;
+    out.push_back(MakeDefaultPalette());
+    // Only the colours differ; the sizes stay those of the default.
+    const std::vector<std::pair<int, std::uint32_t>> variants[] = {
+        // Slate: deep frames and document area, bars light enough for dark text.
+        {
+            {0, Rgb(224, 229, 238)},  {1, Rgb(192, 202, 218)},  {2, Rgb(30, 40, 64)},
+            {3, Rgb(70, 90, 130)},    {4, Rgb(30, 36, 50)},     {5, Rgb(205, 214, 228)},
+            {6, Rgb(20, 20, 20)},     {7, Rgb(20, 20, 30)},     {8, Rgb(60, 90, 140)},
+            {9, Rgb(120, 128, 140)},  {10, Rgb(90, 124, 180)},  {11, Rgb(150, 158, 170)},
+            {12, Rgb(255, 255, 255)}, {13, Rgb(30, 30, 30)},    {14, Rgb(204, 212, 224)},
+            {15, Rgb(176, 188, 204)}, {16, Rgb(10, 10, 20)},    {17, Rgb(54, 62, 80)},
+            {18, Rgb(236, 240, 246)}, {19, Rgb(0, 0, 0)},       {20, Rgb(120, 230, 120)},
+            {21, Rgb(204, 212, 224)}, {22, Rgb(0, 0, 0)},       {23, Rgb(176, 190, 210)},
+            {24, Rgb(214, 222, 234)}, {25, Rgb(176, 190, 210)}, {26, Rgb(70, 100, 150)},
+            {27, Rgb(110, 140, 190)}, {28, Rgb(20, 20, 40)},    {29, Rgb(90, 110, 150)},
+            {30, Rgb(240, 244, 250)}, {31, Rgb(0, 0, 0)},       {32, Rgb(255, 255, 255)},
+            {33, Rgb(20, 30, 60)},
+        },
+        // Sand: warm browns on cream.
+        {
+            {0, Rgb(250, 244, 228)},  {1, Rgb(236, 222, 190)},  {2, Rgb(120, 70, 20)},
+            {3, Rgb(170, 110, 40)},   {4, Rgb(100, 60, 20)},    {5, Rgb(240, 228, 200)},
+            {6, Rgb(60, 30, 0)},      {7, Rgb(60, 30, 0)},      {8, Rgb(230, 180, 100)},
+            {9, Rgb(215, 205, 185)},  {10, Rgb(240, 200, 130)}, {11, Rgb(220, 210, 190)},
+            {12, Rgb(60, 30, 0)},     {13, Rgb(90, 80, 70)},    {14, Rgb(240, 230, 205)},
+            {15, Rgb(220, 205, 170)}, {16, Rgb(60, 30, 0)},     {17, Rgb(176, 150, 110)},
+            {18, Rgb(255, 252, 242)}, {19, Rgb(80, 40, 0)},     {20, Rgb(255, 230, 160)},
+            {21, Rgb(245, 236, 214)}, {22, Rgb(60, 30, 0)},     {23, Rgb(232, 210, 160)},
+            {24, Rgb(250, 240, 220)}, {25, Rgb(235, 215, 175)}, {26, Rgb(170, 110, 40)},
+            {27, Rgb(210, 160, 90)},  {28, Rgb(80, 40, 0)},     {29, Rgb(200, 160, 100)},
+            {30, Rgb(255, 250, 235)}, {31, Rgb(60, 30, 0)},     {32, Rgb(255, 252, 242)},
+            {33, Rgb(90, 50, 10)},
+        },
+    };
+    for (const auto& colours : variants) {
+        auto p = MakeDefaultPalette();
+        for (auto [n, c] : colours)
+            p->SetEntryColor(n, int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 void LoadThemeFileAtStart(const std::string& path,
                           const std::function<void(const std::string&)>& tell) {
     RegisterThemeSlots();

@@ -114,6 +114,9 @@ bool SaveThemeFile(const std::string& path);
 
 // The built-in palette: every slot given (what the set-up tool writes).
 std::unique_ptr<TPalette> MakeDefaultPalette();
+// The palettes the set-up tool writes, in file order: the default first, then a dark and a
+// warm one, so that the next-theme command has somewhere to go.
+std::vector<std::unique_ptr<TPalette>> MakeBuiltInPalettes();
 // Start-up: a missing file gives the built-in palette silently; a damaged one gives it
 // too and `tell` is called once with a message; the file is never overwritten here.
 void LoadThemeFileAtStart(const std::string& path,

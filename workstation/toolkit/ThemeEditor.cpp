@@ -384,9 +384,13 @@ void XThemEdit::OnOK() {
         errno = 0;
         if (!SaveThemeFile(path)) {
             const int why = errno;
-            ThemedMessageBoxCaption("Cannot save the themes to " + path +
-                                        (why ? std::string(": ") + std::strerror(why) : ""),
-                                    "Themes", platform::gui::MB_OK | platform::gui::MB_ICONHAND);
+            std::string text = Resources::LoadStringOr(res::IDS_CANNOT_SAVE_THEMES,
+                                                       "Cannot save the themes to %s");
+            if (const std::size_t at = text.find("%s"); at != std::string::npos)
+                text.replace(at, 2, path);
+            ThemedMessageBoxCaption(text + (why ? std::string(": ") + std::strerror(why) : ""),
+                                    Resources::LoadStringOr(res::IDS_THEMES_CAPTION, "Themes"),
+                                    platform::gui::MB_OK | platform::gui::MB_ICONHAND);
         }
     }
     m_target = nullptr;

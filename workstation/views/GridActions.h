@@ -70,6 +70,16 @@ public:
         return id;
     }
     virtual platform::Language InterfaceLanguage() { return platform::Language::English; }
+    // A caption of the string `id` in both interface languages, "English|Arabic", with
+    // `argument` in place of its "%s"; the English text alone here.
+    virtual std::string TwoLanguageText(int id, const std::string& english,
+                                        const std::string& argument) {
+        (void)id;
+        std::string text = english;
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, argument);
+        return text;
+    }
     // The main frame's pass flags (bit 1: the market-by-price stream).
     virtual int PassFlags() { return 0; }
     virtual bool HasAdminRights() { return false; }

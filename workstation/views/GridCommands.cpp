@@ -4,6 +4,8 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "platform/gui/Resources.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -114,8 +116,8 @@ PrintLayout LayOutPrint(int printerDpiX, int screenDpi, int printableHeight, int
     // Whole numbers, as the screen's font is scaled; a printer coarser than the screen still
     // prints at scale 1.
     layout.scale = screenDpi > 0 ? std::max(1, printerDpiX / screenDpi) : 1;
-    const int slots = std::max(1, columnsPerRow);
-    layout.widths.assign(static_cast<std::size_t>(slots), 0);
+    const int columnSlots = std::max(1, columnsPerRow);
+    layout.widths.assign(static_cast<std::size_t>(columnSlots), 0);
     for (std::size_t c = 0; c < listWidths.size() && c < layout.widths.size(); ++c)
         layout.widths[c] = listWidths[c] * layout.scale;
     for (int w : layout.widths)
@@ -141,7 +143,12 @@ void PageRows(const PrintLayout& layout, int page, int listRows, int& first, int
 }
 
 std::string PageNumberText(int page, int pages) {
-    return platform::FormatC("Page %d of %d ", page, pages);
+    // The numbers go in by place: a resource text is never used as a format.
+    std::string text = platform::gui::Resources::LoadStringOr(res::IDS_PAGE_OF, "Page %d of %d ");
+    for (int n : {page, pages})
+        if (const std::size_t at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(n));
+    return text;
 }
 
 } // namespace olbem

@@ -313,7 +313,7 @@ void GridSymbolActions::OnSymbolTrades() {
     ViewDefinition& def = view->Core().Definition();
     def.filter = "SymbolID = '" + symbol + "'";
     def.topCount = 0;
-    def.title.caption = "All Trades of " + symbol;
+    def.title.caption = s->TwoLanguageText(res::IDS_ALL_TRADES_OF, "All Trades of %s", symbol);
     // The new document's view had its first update when it was made, before the layout
     // came: columns, frame, caption and query are taken again from the definition.
     view->ReattachView();

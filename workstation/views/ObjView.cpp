@@ -17,6 +17,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "workstation/community/clubs/WsObj.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
@@ -205,9 +206,10 @@ void ObjView::OnSymbolSelected(int row) {
     if (master) {
         std::string alias;
         Core().FieldText(row, "Alias", alias);
-        SetCaptionText("Officer (" + alias + ")");
-        if (frame != nullptr)
-            frame->SetWindowText("Officer (" + alias + ")");
+        GridActionServices* s = GetGridActionServices();
+        // Two-language, so the caption follows the interface; the frame takes its half.
+        SetCaptionText(s ? s->TwoLanguageText(res::IDS_OFFICER_OF, "Officer (%s)", alias)
+                         : "Officer (" + alias + ")");
     }
     const std::uintptr_t mode = master ? 0 : 2;
     if (frame != nullptr) {

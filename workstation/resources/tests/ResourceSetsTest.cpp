@@ -209,6 +209,28 @@ TEST_F(ResourceSets, TheDeleteDragCursorLoadsInBothLanguages) {
     ASSERT_TRUE(olbem::SwitchResourceLanguage(platform::Language::English));
 }
 
+// Captions made at run time carry both languages, whichever is shown when they are made.
+TEST_F(ResourceSets, TwoLanguageCaptionsTakeEachHalfFromItsOwnSet) {
+    struct Case {
+        int id;
+        const char* english;
+        const char* argument;
+        const char* expected;
+    } const cases[] = {
+        {res::IDS_ALL_TRADES_OF, "All Trades of %s", "COMI", "All Trades of COMI|كل صفقات COMI"},
+        {res::IDS_EMPTY_VIEW, "Empty", "", "Empty|فارغة"},
+        {res::IDS_OFFICER_OF, "Officer (%s)", "ali", "Officer (ali)|المسؤول (ali)"},
+        // An id neither set holds: the English text in both halves.
+        {1, "Left %s", "x", "Left x|Left x"},
+    };
+    for (platform::Language shown : {platform::Language::English, platform::Language::Arabic}) {
+        ASSERT_TRUE(olbem::SwitchResourceLanguage(shown));
+        for (const Case& c : cases)
+            EXPECT_EQ(olbem::TwoLanguageText(c.id, c.english, c.argument), c.expected) << c.english;
+    }
+    ASSERT_TRUE(olbem::SwitchResourceLanguage(platform::Language::English));
+}
+
 TEST_F(ResourceSets, LanguageSwitchReloadsAWindowFromTheArabicSet) {
     Dialog open(res::IDD_THEME_EDIT);
     ASSERT_TRUE(open.Create());

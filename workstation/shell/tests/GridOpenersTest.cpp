@@ -507,6 +507,7 @@ TEST_F(GridListCommandsTest, DuplicatesKeepTheColumns) {
     GridView* empty = Newest();
     EXPECT_EQ(empty->Core().Definition().filter, "SymbolID = '0'");
     EXPECT_EQ(empty->GetDocument()->GetTitle(), "Empty");
+    EXPECT_EQ(empty->CaptionText(), "Empty|فارغة");
     EXPECT_EQ(empty->List().GetColumnCount(), 2);
     EXPECT_EQ(empty->List().GetRowCount(), 0);
 }

@@ -70,6 +70,7 @@
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/shell/ServiceInventory.h"
+#include "workstation/shell/WorkspaceFile.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
@@ -77,6 +78,7 @@
 #include "workstation/toolkit/GdiDraw.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/XToolbar.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
@@ -954,6 +956,46 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
 // The information bar is remembered between the clock's writes, but only while it is still
 // the frame's own: taken out into a window of its own it is not the frame's bar, nor is a
 // control of its id in a dialog the frame owns; put back, it is found again.
+// The palette a workspace stored is current again when it is read, and shows at once.
+TEST_F(MainFrameStartTest, AWorkspacesPaletteIsSelectedAndShowsInTheDocumentArea) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    for (auto& p : MakeBuiltInPalettes())
+        RegisterPalette("Workspace test " + std::to_string(ThemePaletteCount()), p);
+    ASSERT_GE(ThemePaletteCount(), 3);
+    TPalette* first = SelectThemeByIndex(0);
+    TPalette* stored = SelectThemeByIndex(2);
+    ASSERT_NE(first->GetEntryColor(CMainFrame::kSlotMainWindowBg),
+              stored->GetEntryColor(CMainFrame::kSlotMainWindowBg));
+    // A workspace of no windows: marker, language, count, colours, the frame's own state.
+    platform::Archive out;
+    out.WriteLong(-1);
+    out.WriteLong(1);
+    out.WriteLong(0);
+    for (int i = 0; i < 5 + 16; ++i)
+        out.WriteDword(i == 5 ? 2u << 24 : 0u);
+    frame->Serialize(out);
+    SelectThemeByIndex(0);
+    frame->SendMessage(res::WmThemeRelayout, 0, 0);
+
+    platform::Archive in(out.Buffer());
+    ASSERT_EQ(AppDocuments::Instance()->Workspaces()->LoadWorkspaceArchive(in, in.ReadLong()), 1);
+    EXPECT_EQ(GetCurrentThemeIndex(), 2);
+    PumpPending();
+    QRect area;
+    frame->GetDocumentArea(area);
+    EXPECT_EQ(PixelAt(GrabWindow(frame), area.center().x(), area.center().y()),
+              COLORREF(stored->GetEntryColor(CMainFrame::kSlotMainWindowBg)));
+    SelectThemeByIndex(0);
+    frame->SendMessage(WM_CLOSE);
+    app.ExitInstance();
+}
+
 TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
@@ -2475,7 +2517,10 @@ TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
     const std::vector<GridView*> trades = tradeViews();
     ASSERT_EQ(trades.size(), 1u);
     EXPECT_EQ(trades[0]->Core().Definition().filter, "SymbolID = '" + symbol + "'");
-    EXPECT_EQ(trades[0]->Core().Definition().title.caption, "All Trades of " + symbol);
+    // Both languages, so the caption follows a switch; the English half shows.
+    EXPECT_EQ(trades[0]->Core().Definition().title.caption,
+              "All Trades of " + symbol + "|كل صفقات " + symbol);
+    EXPECT_EQ(trades[0]->GetDocument()->GetTitle(), "All Trades of " + symbol);
     ASSERT_NE(trades[0]->ParentFrame(), nullptr);
     EXPECT_TRUE(trades[0]->ParentFrame()->IsChildVisible());
     app.ExitInstance();

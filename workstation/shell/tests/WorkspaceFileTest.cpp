@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "platform/core/FileReplace.h"
@@ -411,6 +412,67 @@ TEST_F(WorkspaceFileTest, AFailedSaveIsToldWithTheFileAndTheReason) {
     EXPECT_EQ(told[1].rfind("Save Workspace: Cannot save c:\\Qeb\\busy.sto: ", 0), 0u) << told[1];
 }
 
+// A layout made on a wider screen: each window lands inside the document area, in English
+// and mirrored in Arabic, and keeps its size where it fits.
+TEST_F(WorkspaceFileTest, WindowsLaidOutForALargerAreaFitIntoThisOne) {
+    m_frame->resize(800, 600);
+    platform::gui::PumpPending();
+    const QRect area = m_frame->MdiArea()->viewport()->rect();
+    ASSERT_FALSE(area.isEmpty());
+    struct Case {
+        QRect saved;
+        QSize kept; // the size it keeps
+    } const cases[] = {
+        {QRect(QPoint(300, 20), QPoint(1299, 319)), QSize(area.width(), 300)}, // too wide
+        {QRect(QPoint(700, 560), QPoint(899, 659)), QSize(200, 100)},          // runs past
+        {QRect(QPoint(10, 20), QPoint(209, 119)), QSize(200, 100)},            // fits as it is
+    };
+    for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
+        SCOPED_TRACE(platform::IsArabic(language) ? "Arabic" : "English");
+        ASSERT_TRUE(SwitchResourceLanguage(language));
+        m_frame->MdiArea()->setLayoutDirection(platform::IsArabic(language) ? Qt::RightToLeft
+                                                                            : Qt::LeftToRight);
+        for (const Case& c : cases) {
+            Fixture f;
+            f.L(-1).L(1).L(1).S("Olbem").S("__1");
+            f.L(c.saved.left()).L(c.saved.top()).L(c.saved.right() + 1).L(c.saved.bottom() + 1);
+            f.L(-1).L(-1).L(1).S("fit");
+            Colors(f);
+            ASSERT_EQ(Load(f.b), 1);
+            ASSERT_EQ(m_data->DocumentCount(), 1);
+            platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(m_data->Documents()[0]);
+            platform::gui::PumpPending();
+            const QRect shown = frame->SubWindow()->geometry();
+            EXPECT_TRUE(area.contains(shown))
+                << c.saved.x() << " shown at " << shown.x() << "," << shown.y() << " "
+                << shown.width() << "x" << shown.height();
+            EXPECT_EQ(shown.size(), c.kept);
+            if (c.saved.x() == 10)
+                EXPECT_EQ(frame->GetWindowPlacement().normalPosition, c.saved);
+            CloseAll();
+        }
+    }
+    m_frame->MdiArea()->setLayoutDirection(Qt::LeftToRight);
+}
+
+// In the Arabic interface the failure and its caption come from the Arabic set.
+TEST_F(WorkspaceFileTest, AFailedSaveIsToldInTheInterfacesLanguage) {
+    std::vector<std::string> told;
+    auto& h = m_ws->GetServices();
+    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
+        told.push_back(caption + ": " + text);
+    };
+    Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
+    std::filesystem::create_directories(platform::PathMap::Root() / "busy-ar.sto" / "inside");
+    h.chooseFile = [](bool) { return std::string("c:\\Qeb\\busy-ar.sto"); };
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
+    EXPECT_FALSE(m_ws->OnFileSaveLayout());
+    EXPECT_FALSE(m_ws->OnFileSaveAll());
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].rfind("حفظ التخطيط: تعذر حفظ c:\\Qeb\\busy-ar.sto: ", 0), 0u) << told[0];
+    EXPECT_EQ(told[1].rfind("حفظ مساحة العمل: تعذر حفظ c:\\Qeb\\busy-ar.sto: ", 0), 0u) << told[1];
+}
+
 TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {
     WriteTextDocument(platform::PathMap::Root() / "old.sav", "old");
     Fixture f;
@@ -460,6 +522,37 @@ TEST_F(WorkspaceFileTest, LanguageFollowsArabicStartFirstAndTheFileLater) {
     Load(f.b);
     EXPECT_TRUE(m_app->IsArabic());
     m_app->SwitchLanguage();
+}
+
+// The colours a workspace stored are the application's once it is read, and are written
+// again by the next save; the theme index is no part of the first custom colour.
+TEST_F(WorkspaceFileTest, AWorkspacesColoursAreKeptAndSavedAgain) {
+    Fixture f;
+    f.L(-1).L(1).L(0);
+    for (std::uint32_t c : {0x010203u, 0x040506u, 0x070809u, 0x0A0B0Cu, 0x0D0E0Fu})
+        f.L(std::int32_t(c));
+    for (int i = 0; i < 16; ++i)
+        f.L(std::int32_t(0x100000 + i) | (i == 0 ? 2 << 24 : 0));
+    f.L(0).L(0).L(0).L(0);
+    ASSERT_EQ(Load(f.b), 1);
+    EXPECT_EQ(m_app->ListColors(),
+              (std::array<std::uint32_t, 5>{0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F}));
+    EXPECT_EQ(m_app->CustomColors()[0], 0x100000u);
+    EXPECT_EQ(m_app->CustomColors()[15], 0x10000Fu);
+
+    Open("one");
+    platform::Archive ar;
+    ASSERT_EQ(m_ws->SaveWorkspaceArchive(ar, -1, true), 1);
+    platform::Archive back(ar.Buffer());
+    back.ReadLong();
+    back.ReadLong();
+    ASSERT_EQ(back.ReadLong(), 1);
+    back.ReadString();
+    back.ReadString();
+    for (int i = 0; i < 7; ++i)
+        back.ReadLong();
+    back.ReadString(); // the view's text
+    EXPECT_EQ(back.ReadDword(), 0x010203u);
 }
 
 TEST_F(WorkspaceFileTest, ThemeIndexZeroSelectsNothing) {

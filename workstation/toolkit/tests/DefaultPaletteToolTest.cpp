@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,40 @@ TEST(DefaultPaletteTool, WritesAFileThatLoadsAsTheDefaultAndKeepsAnExistingOne) 
     olbem::test::WriteAll(file, {9, 9});
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(olbem::test::ReadAll(file), (olbem::test::Bytes{9, 9})); // left as it was
+    std::filesystem::remove_all(root);
+}
+
+TEST(DefaultPaletteTool, EachNextThemeStepChangesWhatTheWindowsShowAndComesBackToTheFirst) {
+    const auto root = olbem::test::TestRoot() / "tool-root-themes";
+    std::filesystem::remove_all(root);
+    const std::string command =
+        std::string(QEB_PALETTE_TOOL) + " --root " + root.string() + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    olbem::RegisterThemeSlots();
+    olbem::DeleteThemePalettes();
+    ASSERT_TRUE(olbem::LoadThemeFile((root / "_Main.thm").string()));
+    ASSERT_EQ(olbem::ThemePaletteCount(), 3);
+    // The document area, a frame's caption, a grid, a menu, a dialog and the tool bars.
+    const int shown[] = {17, 10, 18, 24, 0, 23};
+    std::vector<std::vector<std::uint32_t>> seen;
+    for (int step = 0; step < 3; ++step) {
+        olbem::TPalette* current = olbem::GetCurrentPalette();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(olbem::GetCurrentThemeIndex(), step);
+        std::vector<std::uint32_t> colours;
+        for (int slot : shown)
+            colours.push_back(current->GetEntryColor(slot));
+        for (const auto& earlier : seen)
+            for (std::size_t i = 0; i < colours.size(); ++i)
+                EXPECT_NE(colours[i], earlier[i]) << "step " << step << " slot " << shown[i];
+        seen.push_back(colours);
+        int size = 0;
+        EXPECT_EQ(current->GetIntBySlot(2006, size), 1);
+        EXPECT_EQ(size, 80);
+        olbem::SelectNextTheme();
+    }
+    EXPECT_EQ(olbem::GetCurrentThemeIndex(), 0);
+    olbem::DeleteThemePalettes();
     std::filesystem::remove_all(root);
 }
 

@@ -1,4 +1,4 @@
-// Writes the built-in palette as the palette file, for set-up. An existing file is left
+// Writes the built-in palettes as the palette file, for set-up. An existing file is left
 // alone unless --force is given.
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +14,7 @@ namespace {
 const platform::ProgramInfo kInfo = {
     "olbem-default-palette", QEB_VERSION,
     "usage: olbem-default-palette [--root DIR] [--force] [PATH]\n"
-    "Writes the built-in palette as the palette file PATH, a logical (c:\\Qeb\\...) or an\n"
+    "Writes the built-in palettes as the palette file PATH, a logical (c:\\Qeb\\...) or an\n"
     "absolute path; c:\\Qeb\\_Main.thm under the data root by default.\n"
     "  --root DIR  the data root (default $QEB_ROOT, else ~/.local/share/qeb)\n"
     "  --force     replace the file when it exists\n"
@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     olbem::RegisterThemeSlots();
-    auto palette = olbem::MakeDefaultPalette();
-    olbem::RegisterPalette("Theme 1", palette);
+    auto palettes = olbem::MakeBuiltInPalettes();
+    for (std::size_t i = 0; i < palettes.size(); ++i)
+        olbem::RegisterPalette("Theme " + std::to_string(i + 1), palettes[i]);
     if (!olbem::SaveThemeFile(target)) {
         std::fprintf(stderr, "olbem-default-palette: cannot write %s\n",
                      resolved->string().c_str());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "workstation/resources/OlbemResources.h"
 #include "workstation/views/GridCommands.h"
 
 namespace olbem {
@@ -120,6 +121,14 @@ TEST(GridPrintLayout, PagesAndRowsPerPage) {
     }
     EXPECT_EQ(LayOutPrint(600, 0, 1000, 10, {}, 0, 1, 0).pages, 1);
     EXPECT_EQ(PageNumberText(2, 3), "Page 2 of 3 ");
+}
+
+TEST(GridPrintLayout, ThePageNumberSpeaksTheInterfacesLanguage) {
+    ASSERT_TRUE(olbem::InstallProgramResources());
+    EXPECT_EQ(PageNumberText(2, 3), "Page 2 of 3 ");
+    ASSERT_TRUE(olbem::SwitchResourceLanguage(platform::Language::Arabic));
+    EXPECT_EQ(PageNumberText(12, 30), "صفحة 12 من 30 ");
+    ASSERT_TRUE(olbem::SwitchResourceLanguage(platform::Language::English));
 }
 
 } // namespace
