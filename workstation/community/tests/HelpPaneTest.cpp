@@ -206,12 +206,22 @@ TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLan
         const QPoint corner = main.mapToGlobal(QPoint(0, main.height()));
         EXPECT_EQ(placed.bottomLeft() + QPoint(0, 1), corner);
 
-        // The page's half-width block: on the left in English, on the right in Arabic.
-        const QImage shot = GrabShowing(pane, c.block);
+        // The page's half-width block: on the left in English, on the right in Arabic. A frame
+        // painted while the page still lays out may show it elsewhere: wait for the settled one.
+        QImage shot;
+        QRgb left = 0, right = 0;
+        pg::PumpUntil(
+            [&] {
+                shot = GrabShowing(pane, c.block);
+                if (shot.isNull())
+                    return false;
+                const int y = shot.height() / 2;
+                left = shot.pixel(shot.width() / 4, y);
+                right = shot.pixel(shot.width() * 3 / 4, y);
+                return (arabic ? right : left) == c.block && (arabic ? left : right) != c.block;
+            },
+            kWebWaitMs);
         ASSERT_FALSE(shot.isNull());
-        const int y = shot.height() / 2;
-        const QRgb left = shot.pixel(shot.width() / 4, y),
-                   right = shot.pixel(shot.width() * 3 / 4, y);
         EXPECT_EQ(arabic ? right : left, c.block);
         EXPECT_NE(arabic ? left : right, c.block);
         EXPECT_TRUE(shot.save(QString::fromStdString(ShotPath(c.shot))));
