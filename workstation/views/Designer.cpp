@@ -151,8 +151,7 @@ ZChild::ZChild(QWidget* parent) : TMDIChildWnd(parent) {
             m_list->Arrange();
     });
     AddUpdate(res::ID_VIEW_LINEUP, [this](pg::CmdUI& ui) {
-        ui.Enable(m_list &&
-                  (m_list->GetStyle() == S::Icon || m_list->GetStyle() == S::SmallIcon));
+        ui.Enable(m_list && (m_list->GetStyle() == S::Icon || m_list->GetStyle() == S::SmallIcon));
     });
 }
 

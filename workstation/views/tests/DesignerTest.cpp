@@ -524,8 +524,10 @@ struct FrameFixture {
         tree->setParent(&frame);
         tree->OnInitialUpdate();
         list = frame.ListView();
-        for (const char* name : {"Daily", "Opening bell", "Bar"})
-            list->List()->addItem(new QListWidgetItem(QIcon(), name));
+        const std::pair<int, const char*> items[] = {
+            {kView, "Daily"}, {kBanner, "Opening bell"}, {kButton, "Bar"}};
+        for (const auto& [kind, name] : items)
+            list->List()->addItem(new QListWidgetItem(tree->Folder(kind)->icon(0), name));
         frame.resize(420, 260);
         frame.setLayoutDirection(pg::Resources::CurrentLayoutDirection());
         frame.show();
