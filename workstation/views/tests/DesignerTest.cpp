@@ -609,6 +609,9 @@ TEST(DesignerFrame, LineUpPutsMovedIconsBackOnTheGridAndLeavesListsAlone) {
         }
         EXPECT_EQ(cells.size(), std::size_t(w->count()));
         EXPECT_EQ(w->visualItemRect(moved).top(), w->visualItemRect(w->item(0)).top());
+        // Lining up again keeps the cells.
+        ASSERT_TRUE(f.frame.ExecuteCommand(res::ID_VIEW_LINEUP));
+        EXPECT_EQ(w->gridSize(), grid);
     }
     // In a list the command is off, and run anyway it changes nothing.
     ASSERT_TRUE(f.frame.ExecuteCommand(res::ID_VIEW_LIST));
