@@ -86,6 +86,11 @@ ID_SELLIST_SYMBOLS "فتح نافذة اختيار الأسهم\nالأسهم (C
 ID_SELLIST_QUERY "فتح نافذة اختيار من استعلاماتك\nعرض البيانات الديناميكي"
 ID_DATABASE_SECTORS "اختيار شركة حسب قطاعها\nالقطاعات"
 ID_ADMINISTRATOR_LAYOUTTREE "إظهار شجرة التخطيط للأزرار والأشرطة والعروض\nشجرة التخطيط (Ctrl+Shift+Y)"
+ID_VIEW_SMALLICON "إظهار عناصر قائمة التخطيط أيقونات صغيرة في صفوف\nأيقونات صغيرة"
+ID_VIEW_LARGEICON "إظهار عناصر قائمة التخطيط أيقونات كبيرة\nأيقونات كبيرة"
+ID_VIEW_LIST "إظهار عناصر قائمة التخطيط في أعمدة\nقائمة"
+ID_VIEW_DETAILS "إظهار عناصر قائمة التخطيط واحدًا تحت الآخر\nتفاصيل"
+ID_VIEW_LINEUP "محاذاة أيقونات قائمة التخطيط على الشبكة\nمحاذاة الأيقونات"
 ID_REPORTS "إدارة التقارير المحفوظة ومعاينتها\nالتقارير (Ctrl+Shift+R)"
 ID_COLUMN_ATTRIBS "تعديل تعريفات مكتبة الأعمدة\nتعريفات الأعمدة (Ctrl+Shift+D)"
 ID_APP_ABOUT "عرض إصدار البرنامج\nحول"
@@ -3050,6 +3055,14 @@ END
 POPUP "العناصر"
 ITEM ID_OBJECTS_EDIT "&تعديل"
 ITEM ID_OBJECTS_REMOVE "&حذف"
+END
+POPUP "القائمة"
+ITEM ID_VIEW_SMALLICON "أيقونات &صغيرة"
+ITEM ID_VIEW_LARGEICON "أيقونات &كبيرة"
+ITEM ID_VIEW_LIST "&قائمة"
+ITEM ID_VIEW_DETAILS "&تفاصيل"
+SEPARATOR
+ITEM ID_VIEW_LINEUP "&محاذاة الأيقونات"
 END
 END
 

@@ -85,6 +85,11 @@ ID_SELLIST_SYMBOLS "Open a symbols selection window\nSymbols (Ctrl+Shift+L)"
 ID_SELLIST_QUERY "Open a selection window of your own queries\nDynamic Data Display"
 ID_DATABASE_SECTORS "Pick a company by its sector\nSectors"
 ID_ADMINISTRATOR_LAYOUTTREE "Show the layout tree of buttons, banners and views\nLayout Tree (Ctrl+Shift+Y)"
+ID_VIEW_SMALLICON "Show the layout list's items as small icons in rows\nSmall Icons"
+ID_VIEW_LARGEICON "Show the layout list's items as large icons\nLarge Icons"
+ID_VIEW_LIST "Show the layout list's items in columns\nList"
+ID_VIEW_DETAILS "Show the layout list's items one under the other\nDetails"
+ID_VIEW_LINEUP "Line up the layout list's icons on the grid\nLine Up Icons"
 ID_REPORTS "Manage and preview the saved reports\nReports (Ctrl+Shift+R)"
 ID_COLUMN_ATTRIBS "Edit the column library's definitions\nColumn Definitions (Ctrl+Shift+D)"
 ID_APP_ABOUT "Show the program's version\nAbout"
@@ -3100,6 +3105,14 @@ END
 POPUP "Objects"
 ITEM ID_OBJECTS_EDIT "&Edit"
 ITEM ID_OBJECTS_REMOVE "&Remove"
+END
+POPUP "List"
+ITEM ID_VIEW_SMALLICON "Small &Icons"
+ITEM ID_VIEW_LARGEICON "Lar&ge Icons"
+ITEM ID_VIEW_LIST "&List"
+ITEM ID_VIEW_DETAILS "&Details"
+SEPARATOR
+ITEM ID_VIEW_LINEUP "Line &Up Icons"
 END
 END
 

@@ -45,6 +45,11 @@ const Symbol kStandardIds[] = {
     {"ID_WINDOW_CASCADE", res::ID_WINDOW_CASCADE},
     {"ID_WINDOW_TILE_HORZ", res::ID_WINDOW_TILE_HORZ},
     {"ID_WINDOW_ARRANGE", res::ID_WINDOW_ARRANGE},
+    {"ID_VIEW_SMALLICON", res::ID_VIEW_SMALLICON},
+    {"ID_VIEW_LARGEICON", res::ID_VIEW_LARGEICON},
+    {"ID_VIEW_LIST", res::ID_VIEW_LIST},
+    {"ID_VIEW_DETAILS", res::ID_VIEW_DETAILS},
+    {"ID_VIEW_LINEUP", res::ID_VIEW_LINEUP},
 };
 
 const std::map<std::string_view, int>& SymbolMap() {

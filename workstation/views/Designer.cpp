@@ -128,7 +128,32 @@ bool ZDoc::OnSaveDocument(const std::string& path) {
 
 // --- ZChild ---
 
-ZChild::ZChild(QWidget* parent) : TMDIChildWnd(parent) {}
+ZChild::ZChild(QWidget* parent) : TMDIChildWnd(parent) {
+    using S = ZView::Style;
+    static constexpr std::pair<std::uint32_t, S> kStyles[] = {
+        {res::ID_VIEW_SMALLICON, S::SmallIcon},
+        {res::ID_VIEW_LARGEICON, S::Icon},
+        {res::ID_VIEW_LIST, S::List},
+        {res::ID_VIEW_DETAILS, S::Report},
+    };
+    for (const auto& [id, style] : kStyles) {
+        AddCommand(id, [this, style] {
+            if (m_list)
+                m_list->SetStyle(style);
+        });
+        AddUpdate(id, [this, style](pg::CmdUI& ui) {
+            ui.Enable(m_list != nullptr);
+            ui.SetCheck(m_list && m_list->GetStyle() == style ? 1 : 0);
+        });
+    }
+    AddCommand(res::ID_VIEW_LINEUP, [this] {
+        if (m_list)
+            m_list->Arrange();
+    });
+    AddUpdate(res::ID_VIEW_LINEUP, [this](pg::CmdUI& ui) {
+        ui.Enable(m_list && (m_list->GetStyle() == S::Icon || m_list->GetStyle() == S::SmallIcon));
+    });
+}
 
 bool ZChild::CreateClient(ZTreeView* tree) {
     if (!tree || m_splitter)
@@ -145,6 +170,7 @@ bool ZChild::CreateClient(ZTreeView* tree) {
     m_splitter->addWidget(list);
     m_splitter->setSizes({100, 100});
     layout->addWidget(m_splitter);
+    m_list = list;
     if (auto* doc = dynamic_cast<ZDoc*>(tree->GetDocument())) {
         list->SetDocument(doc);
         doc->SetViews(tree, list);
@@ -177,6 +203,53 @@ ZView::ZView(QWidget* parent) : pg::View(parent), m_list(new QListWidget(this)) 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->viewport()->installEventFilter(this);
+    SetStyle(Style::Icon);
+}
+
+void ZView::SetStyle(Style style) {
+    m_style = style;
+    const bool icons = style == Style::Icon || style == Style::SmallIcon;
+    m_list->setGridSize(QSize());
+    // Only the icon mode lets items be placed anywhere, until they are lined up again.
+    m_list->setViewMode(icons ? QListView::IconMode : QListView::ListMode);
+    m_list->setIconSize(style == Style::Icon ? QSize(32, 32) : QSize(16, 16));
+    // Icons run in rows; a list runs in columns; details in one.
+    m_list->setFlow(icons ? QListView::LeftToRight : QListView::TopToBottom);
+    m_list->setWrapping(style != Style::Report);
+    m_list->setMovement(icons ? QListView::Free : QListView::Static);
+    m_list->doItemsLayout();
+}
+
+void ZView::Arrange() {
+    if (m_style != Style::Icon && m_style != Style::SmallIcon)
+        return;
+    // One cell per item, wide enough for the widest label.
+    QSize cell = m_list->iconSize();
+    for (int i = 0; i < m_list->count(); ++i)
+        cell = cell.expandedTo(m_list->visualItemRect(m_list->item(i)).size());
+    m_list->setGridSize(cell + QSize(4, 4));
+    m_list->doItemsLayout();
+}
+
+bool ZView::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_list->viewport() && e->type() == QEvent::ContextMenu) {
+        ZChild* frame = nullptr;
+        for (QWidget* w = parentWidget(); w && !frame; w = w->parentWidget())
+            frame = qobject_cast<ZChild*>(w);
+        pg::CMenu loaded;
+        if (!frame || !loaded.LoadMenu(ZTreeView::kMenu))
+            return true;
+        const pg::HMENU sub = loaded.GetSubMenu(kListPopup);
+        pg::CMenu menu;
+        const QPoint at = static_cast<QContextMenuEvent*>(e)->globalPos();
+        // The frame's route gives the items their checks and takes the chosen command.
+        if (sub && loaded.RemoveMenu(kListPopup, pg::MF_BYPOSITION) && menu.Attach(sub))
+            TrackGMenuPopup(&menu, pg::TPM_RIGHTBUTTON, at.x(), at.y(), frame);
+        return true;
+    }
+    return pg::View::eventFilter(watched, e);
 }
 
 // --- ZTreeView ---

@@ -76,6 +76,7 @@ public:
     void Reveal();
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;
+    ZView* ListView() const { return m_list; }
 
 protected:
     // Closing only hides: the tool bars made of the designer's banners hold its objects for
@@ -84,18 +85,32 @@ protected:
 
 private:
     QSplitter* m_splitter = nullptr;
+    ZView* m_list = nullptr;
     bool m_revealed = false;
 };
 
+// The right pane. Its style commands (small icons, large icons, list, details, line-up) are
+// the frame's; a right click on the list offers them.
 class ZView : public platform::gui::View {
     Q_OBJECT
 
 public:
+    enum class Style { Icon, SmallIcon, List, Report };
+    static constexpr int kListPopup = 2; // of ZTreeView::kMenu
+
     explicit ZView(QWidget* parent = nullptr);
     QListWidget* List() const { return m_list; }
+    Style GetStyle() const { return m_style; }
+    void SetStyle(Style style);
+    // Puts the items on the grid of the icon styles; nothing in the others.
+    void Arrange();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QListWidget* m_list;
+    Style m_style = Style::Icon;
 };
 
 class ZTreeView : public platform::gui::View {

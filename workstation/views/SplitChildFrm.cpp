@@ -111,7 +111,7 @@ void SplitChildFrm::AddCommands() {
     for (const SplitCommand& c : kSplitCommands)
         AddCommand(c.id, [this, id = c.id] { SplitTarget(id); });
     // The class library's window commands, taken so they do nothing here.
-    AddCommandRange(59408, 59413, [](std::uint32_t) {});
+    AddCommandRange(res::ID_VIEW_SMALLICON, 59413, [](std::uint32_t) {});
 }
 
 bool SplitChildFrm::OnCreateClient(CreateContext& context) {

@@ -205,7 +205,8 @@ const Internal kInternal[] = {
      "shows the hidden designer document (form buttons, training cards)"},
     {res::ID_PICKTHEME, res::ID_PICKTHEME, "named styles: the designer's style items"},
     {57617, 57619, "the File menu's further recent files, filled in from the list"},
-    {59408, 59413, "a split window's window commands, taken without effect"},
+    {res::ID_VIEW_SMALLICON, 59413,
+     "the list-view style commands: a split window takes them without effect"},
     {0xFF00, 0xFF1F, "the Window menu's open windows, filled in when it opens"},
     // Menu 134's object popup shows over object views only, which handle its items.
     {res::ID_WSOBJ_NEW, res::ID_WSOBJ_NEW, "an object view's New"},

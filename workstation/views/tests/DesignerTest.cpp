@@ -9,11 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "platform/core/PathMap.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/MainWnd.h"
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/MenuOwnerDraw.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/views/Designer.h"
@@ -507,6 +511,164 @@ TEST(BannerDialog, EntriesMoveWithinTheListAndOkWritesTheOrderBack) {
     again.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
     EXPECT_EQ(banner.count, 0);
     EXPECT_TRUE(banner.Buttons().empty());
+}
+
+// The designer's frame over a list holding a few labelled items.
+struct FrameFixture {
+    AppFirst app;
+    MapGuard guard;
+    ZChild frame;
+    ZTreeView* tree = new ZTreeView;
+    ZView* list = nullptr;
+    FrameFixture() {
+        tree->setParent(&frame);
+        tree->OnInitialUpdate();
+        list = frame.ListView();
+        const std::pair<int, const char*> items[] = {
+            {kView, "Daily"}, {kBanner, "Opening bell"}, {kButton, "Bar"}};
+        for (const auto& [kind, name] : items)
+            list->List()->addItem(new QListWidgetItem(tree->Folder(kind)->icon(0), name));
+        frame.resize(420, 260);
+        frame.setLayoutDirection(pg::Resources::CurrentLayoutDirection());
+        frame.show();
+    }
+    // Checked and enabled, as the frame's route gives them.
+    std::pair<int, bool> State(std::uint32_t id) {
+        const pg::CmdUI ui = frame.QueryState(id);
+        return {ui.m_checked, ui.m_enabled};
+    }
+};
+
+constexpr std::uint32_t kStyleIds[] = {res::ID_VIEW_SMALLICON, res::ID_VIEW_LARGEICON,
+                                       res::ID_VIEW_LIST, res::ID_VIEW_DETAILS};
+
+TEST(DesignerFrame, StyleCommandsSetTheListStyleAndCheckOnlyTheirItem) {
+    FrameFixture f;
+    ASSERT_NE(f.list, nullptr);
+    // A new list shows large icons.
+    EXPECT_EQ(f.list->GetStyle(), ZView::Style::Icon);
+    struct Row {
+        std::uint32_t id;
+        ZView::Style style;
+        QListView::ViewMode mode;
+        int icon;
+        QListView::Flow flow;
+        bool wrapping;
+        bool lineUp;
+    };
+    const Row rows[] = {
+        {res::ID_VIEW_SMALLICON, ZView::Style::SmallIcon, QListView::IconMode, 16,
+         QListView::LeftToRight, true, true},
+        {res::ID_VIEW_LIST, ZView::Style::List, QListView::ListMode, 16, QListView::TopToBottom,
+         true, false},
+        {res::ID_VIEW_DETAILS, ZView::Style::Report, QListView::ListMode, 16,
+         QListView::TopToBottom, false, false},
+        {res::ID_VIEW_LARGEICON, ZView::Style::Icon, QListView::IconMode, 32,
+         QListView::LeftToRight, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        ASSERT_TRUE(f.frame.ExecuteCommand(r.id));
+        EXPECT_EQ(f.list->GetStyle(), r.style);
+        QListWidget* w = f.list->List();
+        EXPECT_EQ(w->viewMode(), r.mode);
+        EXPECT_EQ(w->iconSize(), QSize(r.icon, r.icon));
+        EXPECT_EQ(w->flow(), r.flow);
+        EXPECT_EQ(w->isWrapping(), r.wrapping);
+        for (std::uint32_t id : kStyleIds)
+            EXPECT_EQ(f.State(id), std::make_pair(id == r.id ? 1 : 0, true)) << id;
+        EXPECT_EQ(f.State(res::ID_VIEW_LINEUP).second, r.lineUp);
+        EXPECT_EQ(f.State(res::ID_VIEW_LINEUP).first, 0);
+    }
+}
+
+// Where a user's drag leaves an icon (the list's own placing operation).
+struct Placer : QListWidget {
+    static constexpr auto kPlace = &Placer::setPositionForIndex;
+};
+
+TEST(DesignerFrame, LineUpPutsMovedIconsBackOnTheGridAndLeavesListsAlone) {
+    FrameFixture f;
+    QListWidget* w = f.list->List();
+    QListWidgetItem* moved = w->item(1);
+    for (std::uint32_t id : {res::ID_VIEW_LARGEICON, res::ID_VIEW_SMALLICON}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(f.frame.ExecuteCommand(id));
+        const QPoint home = w->visualItemRect(moved).topLeft();
+        (w->*Placer::kPlace)(home + QPoint(97, 61), w->indexFromItem(moved));
+        ASSERT_NE(w->visualItemRect(moved).topLeft(), home);
+        ASSERT_TRUE(f.frame.ExecuteCommand(res::ID_VIEW_LINEUP));
+        const QSize grid = w->gridSize();
+        ASSERT_TRUE(grid.isValid());
+        // Every item sits in a cell of its own, the moved one back beside the first.
+        std::set<std::pair<int, int>> cells;
+        for (int i = 0; i < w->count(); ++i) {
+            const QRect r = w->visualItemRect(w->item(i));
+            cells.insert({r.center().x() / grid.width(), r.center().y() / grid.height()});
+            EXPECT_TRUE(r.width() <= grid.width()) << i;
+        }
+        EXPECT_EQ(cells.size(), std::size_t(w->count()));
+        EXPECT_EQ(w->visualItemRect(moved).top(), w->visualItemRect(w->item(0)).top());
+        // Lining up again keeps the cells.
+        ASSERT_TRUE(f.frame.ExecuteCommand(res::ID_VIEW_LINEUP));
+        EXPECT_EQ(w->gridSize(), grid);
+    }
+    // In a list the command is off, and run anyway it changes nothing.
+    ASSERT_TRUE(f.frame.ExecuteCommand(res::ID_VIEW_LIST));
+    const QRect before = w->visualItemRect(moved);
+    f.frame.ExecuteCommand(res::ID_VIEW_LINEUP);
+    EXPECT_EQ(w->visualItemRect(moved), before);
+    EXPECT_FALSE(w->gridSize().isValid());
+}
+
+// The list's popup in each language: the five commands with their prompts and tool tips,
+// their checks and greying taken from the frame's route; then a picture of the window.
+TEST(DesignerFrame, TheListsPopupOffersTheStylesInBothLanguages) {
+    pg::EnsureApplication();
+    ASSERT_TRUE(InstallProgramResources());
+    std::filesystem::create_directories(QEB_SHOTS_DIR);
+    struct Lang {
+        platform::Language language;
+        const char* details;
+        const char* shot;
+    };
+    for (const Lang& l : {Lang{platform::Language::English, "&Details", "designer-en.png"},
+                          Lang{platform::Language::Arabic, "&تفاصيل", "designer-ar.png"}}) {
+        SCOPED_TRACE(l.shot);
+        ASSERT_TRUE(SwitchResourceLanguage(l.language));
+        FrameFixture f;
+        ASSERT_TRUE(f.frame.ExecuteCommand(res::ID_VIEW_DETAILS));
+        pg::CMenu loaded;
+        ASSERT_TRUE(loaded.LoadMenu(ZTreeView::kMenu));
+        const pg::HMENU popup = loaded.GetSubMenu(ZView::kListPopup);
+        ASSERT_NE(popup, pg::HMENU(0));
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i < pg::GetMenuItemCount(popup); ++i)
+            if (const std::uint32_t id = pg::GetMenuItemID(popup, i); id != 0)
+                ids.push_back(id);
+        EXPECT_EQ(ids, (std::vector<std::uint32_t>{res::ID_VIEW_SMALLICON, res::ID_VIEW_LARGEICON,
+                                                   res::ID_VIEW_LIST, res::ID_VIEW_DETAILS,
+                                                   res::ID_VIEW_LINEUP}));
+        pg::ApplyRoutedStates(popup, f.frame);
+        for (std::uint32_t id : ids) {
+            const std::uint32_t state = pg::GetMenuState(popup, id, pg::MF_BYCOMMAND);
+            EXPECT_EQ((state & pg::MF_CHECKED) != 0, id == res::ID_VIEW_DETAILS) << id;
+            EXPECT_EQ((state & pg::MF_GRAYED) != 0, id == res::ID_VIEW_LINEUP) << id;
+            const std::optional<std::string> text = pg::Resources::Current()->FindString(int(id));
+            ASSERT_TRUE(text) << id;
+            const std::size_t cut = text->find('\n');
+            EXPECT_TRUE(cut != std::string::npos && cut > 0 && cut + 1 < text->size()) << id;
+        }
+        pg::MENUITEMINFO details;
+        details.fMask = pg::MIIM_STRING;
+        ASSERT_TRUE(pg::GetMenuItemInfo(popup, res::ID_VIEW_DETAILS, false, details));
+        EXPECT_EQ(details.text, l.details);
+        EXPECT_EQ(f.frame.layoutDirection(),
+                  l.language == platform::Language::Arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        ASSERT_TRUE(f.frame.ExecuteCommand(res::ID_VIEW_LARGEICON));
+        EXPECT_TRUE(pg::GrabToPng(&f.frame, std::string(QEB_SHOTS_DIR "/") + l.shot));
+    }
+    SwitchResourceLanguage(platform::Language::English);
 }
 
 } // namespace
