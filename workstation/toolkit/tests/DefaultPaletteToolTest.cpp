@@ -42,8 +42,8 @@ TEST(DefaultPaletteTool, WritesAFileThatLoadsAsTheDefaultAndKeepsAnExistingOne) 
 TEST(DefaultPaletteTool, EachNextThemeStepChangesWhatTheWindowsShowAndComesBackToTheFirst) {
     const auto root = olbem::test::TestRoot() / "tool-root-themes";
     std::filesystem::remove_all(root);
-    const std::string command =
-        std::string(QEB_PALETTE_TOOL) + " --root " + root.string() + " > /dev/null";
+    const std::string command = qebtest::ShellQuoted(QEB_PALETTE_TOOL) + " --root " +
+                                qebtest::ShellQuoted(root.string()) + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     olbem::RegisterThemeSlots();
     olbem::DeleteThemePalettes();
