@@ -116,6 +116,8 @@ bool PrintableView::OnFilePrintPreview() {
     }
     auto* preview = new QPrintPreviewDialog(m_printer.get(), PreviewParent());
     preview->setAttribute(Qt::WA_DeleteOnClose);
+    if (const std::string title = PreviewTitle(); !title.empty())
+        preview->setWindowTitle(QString::fromStdString(title));
     m_preview = preview;
     QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview, [this](QPrinter* p) {
         PrintInfo info = m_previewInfo;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QPointer>
 #include <QRect>
@@ -60,6 +61,8 @@ public:
 protected:
     // Where the preview window belongs (its parent); null for a top-level one.
     virtual QWidget* PreviewParent() const { return nullptr; }
+    // The preview window's title; empty keeps the toolkit's own.
+    virtual std::string PreviewTitle() const { return {}; }
 
 private:
     bool RunPrint(bool direct);

@@ -4,10 +4,12 @@
 
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
 #include "workstation/community/CommunitySmall.h"
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/WsObj.h"
 #include "workstation/feed/requests/ProgLink.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -112,6 +114,29 @@ HDia* OpenVoteDialog(QWidget* parent, const clubs::VoteWindow& window, clubs::Cl
     return d;
 }
 
+namespace {
+
+// The row's name in the interface's language; the link's lines themselves stay English, as
+// the user-state envelope sends them.
+std::string DiagnosticsName(const std::string& name) {
+    static const struct {
+        const char* name;
+        int id;
+    } names[] = {{"User ID", res::IDS_DIAG_USER_ID},
+                 {"Repeater", res::IDS_DIAG_REPEATER},
+                 {"System", res::IDS_DIAG_SYSTEM},
+                 {"Memory", res::IDS_DIAG_MEMORY},
+                 {"Ping", res::IDS_DIAG_PING},
+                 {"Messages", res::IDS_DIAG_MESSAGES},
+                 {"Disconnections", res::IDS_DIAG_DISCONNECTIONS}};
+    for (const auto& n : names)
+        if (name == n.name)
+            return pg::Resources::LoadStringOr(n.id, name);
+    return name;
+}
+
+} // namespace
+
 std::vector<std::string> DiagnosticsDialogLines(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     out.reserve(lines.size());
@@ -125,7 +150,7 @@ std::vector<std::string> DiagnosticsDialogLines(const std::vector<std::string>& 
         std::string value = line.substr(bar + 1);
         const bool check = value.size() == 1;
         platform::HtmlEscape(value);
-        out.push_back(line.substr(0, bar + 1) +
+        out.push_back(DiagnosticsName(line.substr(0, bar)) + "|" +
                       (check ? "<Input class=\"style2\" type=\"checkbox\" value=\"" + value +
                                    "\" style=\"overflow: visible;\"/>"
                              : "<Input class=\"style2\" value=\"" + value +

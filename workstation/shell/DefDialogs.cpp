@@ -6,6 +6,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
 #include "workstation/toolkit/PropDefs.h"
 #include "workstation/toolkit/TMessage.h"
 
@@ -299,9 +300,10 @@ pg::LRESULT DefWatch::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) 
 // ---- the sheet ----
 
 DefDialogs::DefDialogs(PropDefs* set, QWidget* parent)
-    : pg::PropertySheet("Defaults", parent), m_set(set), m_vesk(std::make_unique<DefVesk>()),
-      m_graph(std::make_unique<DefGraph>()), m_misc(std::make_unique<PropMisc>()),
-      m_pos(std::make_unique<DefPos>()), m_watch(std::make_unique<DefWatch>()) {
+    : pg::PropertySheet(pg::Resources::LoadStringOr(res::IDS_DEFAULTS_CAPTION, "Defaults"), parent),
+      m_set(set), m_vesk(std::make_unique<DefVesk>()), m_graph(std::make_unique<DefGraph>()),
+      m_misc(std::make_unique<PropMisc>()), m_pos(std::make_unique<DefPos>()),
+      m_watch(std::make_unique<DefWatch>()) {
     for (DefPage* page : std::initializer_list<DefPage*>{m_vesk.get(), m_graph.get(), m_misc.get(),
                                                          m_pos.get(), m_watch.get()})
         AddPage(page);

@@ -9,6 +9,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
@@ -47,6 +48,10 @@ std::vector<std::pair<std::int32_t, std::string>> ReadSectors() {
 GridPrinting::GridPrinting(GridView& view) : m_view(view) {
     view.AddCommand(kCmdFilePrint, [this] { OnFilePrint(); });
     view.AddCommand(kCmdFilePrintPreview, [this] { OnFilePrintPreview(); });
+}
+
+std::string GridPrinting::PreviewTitle() const {
+    return pg::Resources::LoadStringOr(res::IDS_PRINT_PREVIEW_TITLE, "Print Preview");
 }
 
 bool GridPrinting::OnPreparePrinting(pg::PrintInfo& info) {

@@ -35,6 +35,9 @@ public:
 
     const PrintLayout& Layout() const { return m_layout; }
 
+protected:
+    std::string PreviewTitle() const override;
+
 private:
     GridView& m_view;
     bool m_printOnly = false;

@@ -172,6 +172,37 @@ TEST(DiagnosticsLines, ValuesBecomeEscapedInputsAndOtherLinesStay) {
         EXPECT_EQ(DiagnosticsDialogLines({c.line}), std::vector<std::string>{c.want}) << c.line;
 }
 
+// The rows' names follow the interface; the link's own lines, which peers also read, do not.
+TEST(DiagnosticsLines, NamesSpeakTheInterfacesLanguage) {
+    ASSERT_TRUE(InstallProgramResources());
+    const std::vector<std::string> lines = {"User ID|me (7)",     "Repeater|R1",
+                                            "System|6, 1, Linux", "Memory|512 MBytes",
+                                            "Ping|5, (1-9)",      "Messages|Count=3, Buffered=0",
+                                            "Disconnections|12",  "Other|x"};
+    const struct {
+        platform::Language language;
+        std::vector<std::string> names;
+    } cases[] = {{platform::Language::English,
+                  {"User ID", "Repeater", "System", "Memory", "Ping", "Messages", "Disconnections",
+                   "Other"}},
+                 {platform::Language::Arabic,
+                  {"رقم المستخدم", "المكرر", "النظام", "الذاكرة", "زمن الاستجابة", "الرسائل",
+                   "مرات الانقطاع", "Other"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
+        const std::vector<std::string> rows = DiagnosticsDialogLines(lines);
+        ASSERT_EQ(rows.size(), c.names.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].substr(0, rows[i].find('|')), c.names[i]);
+            // The value is the link's, whatever the language.
+            const std::string value = lines[i].substr(lines[i].find('|') + 1);
+            EXPECT_NE(rows[i].find("value=\"" + value + "\""), std::string::npos) << rows[i];
+        }
+    }
+    SwitchResourceLanguage(platform::Language::English);
+}
+
 TEST_F(ClubDialogs, DiagnosticsDialogShowsTheLinksStateAndTellsTheOutcome) {
     ProgLink link;
     link.SetUser("o\"hara<b>x</b>", 7);

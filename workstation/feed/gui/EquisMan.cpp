@@ -379,7 +379,9 @@ void EquisRealTime::OnHeaderClick(int column) {
 // --- the sheet -----------------------------------------------------------------------
 
 EquisMan::EquisMan(EquisSetup setup, QWidget* parent)
-    : PropertySheet(kCaption, parent), m_setup(std::move(setup)), m_realTime(m_setup.names),
+    : PropertySheet(platform::gui::Resources::LoadStringOr(res::IDS_EQUIS_CAPTION, kCaption),
+                    parent),
+      m_setup(std::move(setup)), m_realTime(m_setup.names),
       m_daily(m_setup.names, [this](const std::string& s) { return LastDateOf(s); }) {
     EquisExports::Setup exports;
     exports.loop = m_setup.loop;

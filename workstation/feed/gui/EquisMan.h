@@ -123,6 +123,7 @@ class EquisMan : public platform::gui::PropertySheet {
     Q_OBJECT
 
 public:
+    // The English caption; the resource files give each language's.
     static constexpr const char* kCaption = "MetaStock Link Manager";
     // Asks for a folder (empty when none was chosen); the default is the desktop's dialog.
     using FolderChooser = std::function<std::string(QWidget* parent, const std::string& current)>;

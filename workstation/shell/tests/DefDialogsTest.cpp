@@ -241,6 +241,8 @@ TEST_F(DefDialogsTest, OnScreenInBothLanguages) {
         auto sheet = Sheet();
         ASSERT_EQ(sheet->GetPageCount(), 5);
         EXPECT_EQ(sheet->GetPage(2)->Caption(), IsArabic(language) ? "متنوع" : "Misc");
+        EXPECT_EQ(sheet->windowTitle().toStdString(),
+                  IsArabic(language) ? "الإعدادات الافتراضية" : "Defaults");
         ASSERT_TRUE(sheet->SetActivePage(2));
         platform::gui::PumpPending();
         QWidget* edit = sheet->Misc().GetDlgItem(1241);

@@ -133,6 +133,10 @@ TEST_F(DepthView, TheRecordSpreadsOverLevelsAndTheTitleTellsTheTickerTime) {
     EXPECT_NE(view->CaptionText().find("\xD9\x85\xD9\x84\xD8\xAE\xD8\xB5"), std::string::npos);
     EXPECT_EQ(view->List().GetItemCount(), 5);
     EXPECT_EQ(Text(*view, 2, 2), "12.00");
+    // The column captions switch with it.
+    platform::gui::ListColumn head;
+    ASSERT_TRUE(view->List().GetColumn(2, head));
+    EXPECT_EQ(head.text, "\xD8\xB3\xD8\xB9\xD8\xB1 \xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xB6");
 }
 
 TEST_F(DepthView, AChangedPriceHighlightsOnlyItsCellForFiveTicks) {

@@ -283,6 +283,33 @@ TEST_F(ViewPrintingTest, PrintGoesWhereThePrintDialogSaysOrNowhere) {
               layout.pages);
 }
 
+// The preview window's title is the interface's, switched as View > Arabic switches it.
+TEST_F(ViewPrintingTest, ThePreviewWindowIsTitledInTheInterfacesLanguage) {
+    const struct {
+        Language language;
+        const char* title;
+    } cases[] = {{Language::English, "Print Preview"}, {Language::Arabic, "معاينة الطباعة"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
+        Viewed w(std::string("PreviewTitle") + qebtest::LanguageTag(c.language), c.language);
+        ASSERT_TRUE(w.ok);
+        Answering answering([](pg::Dialog& d) { return Press(d, pg::IDOK); });
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFilePrintPreview));
+        QPrintPreviewDialog* preview = w.view->Printing().PreviewWindow();
+        ASSERT_NE(preview, nullptr);
+        pg::PumpPending();
+        EXPECT_EQ(preview->windowTitle().toStdString(), c.title);
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        preview->resize(700, 500);
+        pg::PumpPending();
+        EXPECT_TRUE(pg::GrabToPng(preview, std::string(QEB_SHOTS_DIR) + "/print-preview-title-" +
+                                               qebtest::LanguageTag(c.language) + ".png"));
+        preview->reject();
+        pg::PumpPending();
+    }
+}
+
 // The page as printed: title, lines, the grey caption band, alternate rows, in both languages.
 TEST_F(ViewPrintingTest, ThePagePictureInEitherLanguage) {
     QImage pictures[2];

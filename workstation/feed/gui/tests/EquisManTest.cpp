@@ -281,14 +281,19 @@ TEST_F(EquisManTest, BothPagesInEnglishAndArabic) {
     struct Case {
         platform::Language language;
         const char* daily;
+        const char* sheet;
         const char* suffix;
         const char* heads[4]; // of the daily list
-    } const cases[] = {
-        {platform::Language::English, "Daily", "en", {"Isin", "Name", "Arab Name", "Last Date"}},
-        {platform::Language::Arabic,
-         "يومي",
-         "ar",
-         {"الرمز", "الاسم", "الاسم العربي", "آخر تاريخ"}}};
+    } const cases[] = {{platform::Language::English,
+                        "Daily",
+                        "MetaStock Link Manager",
+                        "en",
+                        {"Isin", "Name", "Arab Name", "Last Date"}},
+                       {platform::Language::Arabic,
+                        "يومي",
+                        "مدير ربط MetaStock",
+                        "ar",
+                        {"الرمز", "الاسم", "الاسم العربي", "آخر تاريخ"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suffix);
         ASSERT_TRUE(SwitchResourceLanguage(c.language));
@@ -298,6 +303,7 @@ TEST_F(EquisManTest, BothPagesInEnglishAndArabic) {
         Drop(man.RealTimePage(), "ABC,XYZ");
         man.RealTimePage().OnIntervalCommand(0, res::ID_MAIN_GRAPHS_10MIN);
         EXPECT_EQ(man.DailyPage().platform::gui::PropertyPage::Caption(), c.daily);
+        EXPECT_EQ(man.windowTitle().toStdString(), c.sheet);
         man.show();
         platform::gui::PumpPending();
         const std::string shots = std::string(QEB_SHOTS_DIR) + "/";
