@@ -136,7 +136,10 @@ ZChild::ZChild(QWidget* parent) : TMDIChildWnd(parent) {
         {res::ID_VIEW_LIST, S::List},
         {res::ID_VIEW_DETAILS, S::Report},
     };
-    for (const auto& [id, style] : kStyles) {
+    for (const auto& entry : kStyles) {
+        // A copy, not the binding: clang before 16 cannot capture structured bindings.
+        const auto id = entry.first;
+        const auto style = entry.second;
         AddCommand(id, [this, style] {
             if (m_list)
                 m_list->SetStyle(style);
