@@ -4,13 +4,14 @@
 // vs_plain_array = the plain loop's time / the series' time (1 would be as fast). Point by
 // point also runs the streaming form of the formula (one step per new close over running
 // state, called once per point) and reports vs_plain_stream = its time / the series' time.
-// Built with Tulip Indicators (QEB_TULIP_DIR, bench/series.cmake), the whole moving average
-// also reports vs_tulip = Tulip's time for the same closes / the series' time; it always
-// reports vs_two_a_step and vs_copy (see Whole).
+// Built with Tulip Indicators (QEB_TULIP_DIR, bench/series.cmake), each whole indicator also
+// reports vs_tulip = Tulip's time for the same closes / the series' time; the moving average
+// always reports vs_two_a_step and vs_copy (see Whole).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <ctime>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -336,6 +337,38 @@ void TulipMovingAverage(const std::vector<double>& c, std::vector<double>& out) 
     TI_REAL* outputs[] = {out.data()};
     ti_sma(size, inputs, options, outputs);
 }
+
+// Tulip's forms of the other whole indicators, each into vectors sized as it needs.
+template <int Outputs>
+void TulipRun(int (*start)(TI_REAL const*), int (*run)(int, TI_REAL const* const*, TI_REAL const*,
+                                                       TI_REAL* const*),
+              std::initializer_list<TI_REAL> options, const std::vector<double>& c,
+              std::vector<double>& out) {
+    static std::vector<double> extra[Outputs];
+    const int size = static_cast<int>(c.size());
+    const auto n = static_cast<std::size_t>(size - start(options.begin()));
+    out.resize(n);
+    TI_REAL* outputs[Outputs] = {out.data()};
+    for (int k = 1; k < Outputs; ++k) {
+        extra[k].resize(n);
+        outputs[k] = extra[k].data();
+    }
+    const TI_REAL* inputs[] = {c.data()};
+    run(size, inputs, options.begin(), outputs);
+}
+
+void TulipExpMovingAverage(const std::vector<double>& c, std::vector<double>& out) {
+    TulipRun<1>(ti_ema_start, ti_ema, {20}, c, out);
+}
+void TulipBollinger(const std::vector<double>& c, std::vector<double>& out) {
+    TulipRun<3>(ti_bbands_start, ti_bbands, {20, 2}, c, out);
+}
+void TulipRsi(const std::vector<double>& c, std::vector<double>& out) {
+    TulipRun<1>(ti_rsi_start, ti_rsi, {14}, c, out);
+}
+void TulipMacd(const std::vector<double>& c, std::vector<double>& out) {
+    TulipRun<3>(ti_macd_start, ti_macd, {12, 26, 9}, c, out);
+}
 #endif
 
 // A plain loop with its streaming form.
@@ -558,17 +591,25 @@ BENCHMARK(BM_StochasticK14x3_PointByPoint)->Unit(benchmark::kMillisecond);
 
 #if defined(QEB_HAVE_TULIP)
 constexpr Plain kTulipMovingAverage = TulipMovingAverage;
+constexpr Plain kTulipExpMovingAverage = TulipExpMovingAverage;
+constexpr Plain kTulipBollinger = TulipBollinger;
+constexpr Plain kTulipRsi = TulipRsi;
+constexpr Plain kTulipMacd = TulipMacd;
 #else
 constexpr Plain kTulipMovingAverage = nullptr;
+constexpr Plain kTulipExpMovingAverage = nullptr;
+constexpr Plain kTulipBollinger = nullptr;
+constexpr Plain kTulipRsi = nullptr;
+constexpr Plain kTulipMacd = nullptr;
 #endif
 
 SERIES_INDICATOR(MovingAverage20, Make(1, 20), PlainMovingAverage, WindowStream,
                  StreamMovingAverage, kTulipMovingAverage)
 SERIES_INDICATOR(ExpMovingAverage20, Make(4, 20), PlainExpMovingAverage, ExpStream,
-                 StreamExpMovingAverage, nullptr)
+                 StreamExpMovingAverage, kTulipExpMovingAverage)
 SERIES_INDICATOR(Bollinger20x2, Make(5, 20, 2), PlainBollinger, WindowStream, StreamBollinger,
-                 nullptr)
-SERIES_INDICATOR(Rsi14, Make(2, 14), PlainRsi, RsiStream, StreamRsi, nullptr)
-SERIES_INDICATOR(Macd, Make(15, 9), PlainMacd, MacdStream, StreamMacd, nullptr)
+                 kTulipBollinger)
+SERIES_INDICATOR(Rsi14, Make(2, 14), PlainRsi, RsiStream, StreamRsi, kTulipRsi)
+SERIES_INDICATOR(Macd, Make(15, 9), PlainMacd, MacdStream, StreamMacd, kTulipMacd)
 
 } // namespace
