@@ -340,8 +340,8 @@ void TulipMovingAverage(const std::vector<double>& c, std::vector<double>& out) 
 
 // Tulip's forms of the other whole indicators, each into vectors sized as it needs.
 template <int Outputs>
-void TulipRun(int (*start)(TI_REAL const*), int (*run)(int, TI_REAL const* const*, TI_REAL const*,
-                                                       TI_REAL* const*),
+void TulipRun(int (*start)(TI_REAL const*),
+              int (*run)(int, TI_REAL const* const*, TI_REAL const*, TI_REAL* const*),
               std::initializer_list<TI_REAL> options, const std::vector<double>& c,
               std::vector<double>& out) {
     static std::vector<double> extra[Outputs];
