@@ -118,6 +118,7 @@ const Row<Trading> kTradingRows[] = {
 struct Process {};
 constexpr const char* kTemplatesStep = "COlbemApp, document templates step";
 constexpr const char* kFrameStep = "COlbemApp, main frame step";
+constexpr const char* kAudio = "ProgramAudio, with a sound device";
 
 const Row<Process> kProcessRows[] = {
     {"TView::SetServices", kTemplatesStep, true,
@@ -132,7 +133,7 @@ const Row<Process> kProcessRows[] = {
      [](const Process&) { return GetToolkitServices() != nullptr; }},
     {"SetGridActionServices", kFrameStep, true,
      [](const Process&) { return GetGridActionServices() != nullptr; }},
-    {"GridView::SetAlarmPlayer", "ProgramAudio, with a sound device", true,
+    {"GridView::SetAlarmPlayer", kAudio, true,
      [](const Process&) { return GridAlarm::Player() != nullptr; }},
     {"GridView::SetToolWindowRelay", kNothing, false,
      [](const Process&) { return GridVisualsBinding::HasRelay(); },
@@ -171,6 +172,11 @@ std::vector<ServiceSlot> ListServices(COlbemApp& app) {
     Append(out, "frame", kFrameRows, CMainFrame::GetFrameServices());
     Append(out, "grid window", kGridRows, GetGridWindowServices());
     Append(out, "trading", kTradingRows, GetTradingHost());
+    return out;
+}
+
+std::vector<ServiceSlot> ListProcessSetters() {
+    std::vector<ServiceSlot> out;
     Append(out, "process", kProcessRows, Process{});
     return out;
 }

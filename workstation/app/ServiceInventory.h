@@ -30,6 +30,9 @@ struct ServiceSlot {
 
 // Every slot of the registries, in their declared order.
 std::vector<ServiceSlot> ListServices(COlbemApp& app);
+// The libraries' process-wide setters, one slot each; each keeps what it was given past the
+// application that gave it, so their state is only what it is at the time of asking.
+std::vector<ServiceSlot> ListProcessSetters();
 // One line a slot (registry, name, "set" / "at start-up" / "unset", who fills it, and for a
 // slot empty by design the reason), then the counts.
 std::string FormatServices(const std::vector<ServiceSlot>& inventory);

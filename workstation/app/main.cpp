@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/core/PathMap.h"
 #include "platform/core/ProgramOptions.h"
@@ -128,7 +129,10 @@ int main(int argc, char** argv) {
     if (listServices) {
         olbem::COlbemApp app;
         olbem::InstallProgramServices(app, loop);
-        std::fputs(olbem::FormatServices(olbem::ListServices(app)).c_str(), stdout);
+        std::vector<olbem::ServiceSlot> inventory = olbem::ListServices(app);
+        for (const olbem::ServiceSlot& setter : olbem::ListProcessSetters())
+            inventory.push_back(setter);
+        std::fputs(olbem::FormatServices(inventory).c_str(), stdout);
         olbem::UninstallDesignerAndDialogs();
         return 0;
     }

@@ -71,14 +71,18 @@ TEST_F(ServiceInventoryTest, ListsEverySlotOfTheRegistriesOnce) {
     EXPECT_EQ(counts["frame"] * kSlotSize, sizeof(CMainFrame::FrameServices));
     EXPECT_EQ(counts["grid window"] * kSlotSize, sizeof(GridWindowServices));
     EXPECT_EQ(counts["trading"] * kSlotSize, sizeof(TradingHost));
+    EXPECT_EQ(counts.size(), 4u);
     // The libraries' setters, each of them once.
+    names.clear();
+    for (const ServiceSlot& s : ListProcessSetters())
+        EXPECT_TRUE(names.insert(std::string(s.registry) + "." + s.name).second) << s.name;
     for (const char* setter :
          {"TView::SetServices", "ZorvView::SetServices", "GraphData::SetGraphOpener",
           "GraphData::SetExporter", "SetToolkitServices", "SetGridActionServices",
           "GridView::SetAlarmPlayer", "GridView::SetToolWindowRelay", "SelListView::SetNameAsker",
           "WRset::SetFormulaMaker"})
         EXPECT_TRUE(names.count(std::string("process.") + setter)) << setter;
-    EXPECT_EQ(counts.size(), 5u);
+    EXPECT_EQ(names.size(), 10u);
 }
 
 // What main installs fills each slot the inventory says it fills, leaves for start-up the ones
