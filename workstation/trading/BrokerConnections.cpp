@@ -12,7 +12,6 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "workstation/feed/gui/SessionDialogs.h"
-#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/trading/BrokerViews.h"
