@@ -147,8 +147,8 @@ void InstallBrokerWindows(COlbemApp& app, int brokerPort) {
     RegisterBrokerViews();
     InstallOrderDialog();
     auto manager = std::make_shared<QPointer<VeskConnections>>();
-    COlbemApp::Services& hooks = app.GetServices();
-    hooks.showBrokerDialog = [&app, manager, brokerPort](const std::string& brokerText) {
+    COlbemApp::Services& services = app.GetServices();
+    services.showBrokerDialog = [&app, manager, brokerPort](const std::string& brokerText) {
         if (!*manager) {
             BrokerEnvironment env;
             env.getParam = [&app](int id, std::string& v) { return app.GetParam(id, v); };
@@ -215,13 +215,15 @@ void InstallBrokerWindows(COlbemApp& app, int brokerPort) {
         (*manager)->show();
         (*manager)->raise();
     };
-    hooks.brokerList = [manager](const std::string& text) {
+    services.brokerList = [manager](const std::string& text) {
         if (*manager)
             (*manager)->SetBrokerList(text);
     };
-    hooks.brokerLinkUp = [manager] { return *manager && (*manager)->IsConnectionUp(0) ? 1 : 0; };
-    hooks.disconnectBroker = [manager] { return *manager && (*manager)->DisconnectAt(0) ? 1 : 0; };
-    hooks.closeBrokerDialog = [manager] {
+    services.brokerLinkUp = [manager] { return *manager && (*manager)->IsConnectionUp(0) ? 1 : 0; };
+    services.disconnectBroker = [manager] {
+        return *manager && (*manager)->DisconnectAt(0) ? 1 : 0;
+    };
+    services.closeBrokerDialog = [manager] {
         if (*manager) {
             (*manager)->CloseAll();
             delete manager->data();
