@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/gui/View.h"
+#include "workstation/community/WebPageView.h"
 #include "workstation/resources/ResourceIds.h"
-#include "workstation/shell/GridOpeners.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 
 class QWebEngineProfile;

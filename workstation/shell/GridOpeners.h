@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Language.h"
+#include "workstation/community/WebPageView.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/TablePicker.h"
 
@@ -21,15 +22,6 @@ namespace olbem {
 class AppDocuments;
 class COlbemApp;
 class GridView;
-
-// What the web-page template's view does for the news page.
-class WebPageView {
-public:
-    virtual ~WebPageView() = default;
-    // 1 on, -1 on as the browser shows it; the view shows its own bars.
-    virtual void SetBars(int toolBar, int menuBar) = 0;
-    virtual void NavigateTo(const std::string& address) = 0;
-};
 
 class GridOpeners : public GridOpenerPort {
 public:

@@ -12,10 +12,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "workstation/feed/gui/SessionDialogs.h"
-#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/wire/StrScrambler.h"
-#include "workstation/shell/MainFrame.h"
-#include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/SecurityDialogs.h"
@@ -132,7 +129,7 @@ std::vector<std::string> VeskConWindow::SelectIds(const std::string& query) {
 }
 
 bool VeskConWindow::OpenViewDocument(VeskCon& logon, BrokerViewKind kind) {
-    return OpenBrokerViewDocument(logon, kind);
+    return m_env.openViewDocument && m_env.openViewDocument(logon, kind);
 }
 
 void VeskConWindow::Refresh(VeskCon& logon) {
@@ -504,92 +501,6 @@ void VeskConnections::CloseAll() {
         delete w;
     if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList)))
         list->clear();
-}
-
-// ---- the application's hooks ----
-
-void InstallBrokerHooks(COlbemApp& app, int brokerPort) {
-    InstallBrokerViews();
-    auto manager = std::make_shared<QPointer<VeskConnections>>();
-    COlbemApp::Services& hooks = app.GetServices();
-    hooks.showBrokerDialog = [&app, manager, brokerPort](const std::string& brokerText) {
-        if (!*manager) {
-            BrokerEnvironment env;
-            env.getParam = [&app](int id, std::string& v) { return app.GetParam(id, v); };
-            env.hasAdminRights = [&app] { return app.HasAdminRights(); };
-            env.setting = [&app](const std::string& name) {
-                std::string v;
-                app.GetSetting(name, v);
-                return v;
-            };
-            auto session = [&app]() -> MarketSession* {
-                return app.GetServices().marketSession ? app.GetServices().marketSession()
-                                                       : nullptr;
-            };
-            env.sendToServer = [session](const std::string& line) {
-                MarketSession* s = session();
-                return s ? s->SendToServer(line) : 0;
-            };
-            env.dispatchTableLine = [session](const std::string& line) {
-                if (MarketSession* s = session())
-                    s->OnServerMessage(line);
-            };
-            env.marketUserId = [session] {
-                MarketSession* s = session();
-                return s ? s->GetUserId() : std::string();
-            };
-            env.openWebPage = [&app](const std::string& address) {
-                CMainFrame* frame = app.GetMainFrame();
-                auto& open = CMainFrame::GetFrameServices().openWebPage;
-                if (frame && open)
-                    open(*frame, address);
-            };
-            env.interfaceLanguage = [&app] { return app.InterfaceLanguage(); };
-            env.box = [&app](const std::string& text, const std::string& caption, BoxIcon icon) {
-                if (CMainFrame* frame = app.GetMainFrame())
-                    frame->ShowMessage(text, caption,
-                                       icon == BoxIcon::Stop ? MessageIcon::Error
-                                                             : MessageIcon::Information);
-            };
-            env.seal = [&app](const std::string& plain) {
-                // No key to seal with: kept as given, in memory only.
-                CMainFrame* frame = app.GetMainFrame();
-                std::string sealed = frame ? frame->SealSecret(plain) : std::string();
-                return sealed.empty() ? plain : sealed;
-            };
-            env.open = [&app](const std::string& stored) {
-                CMainFrame* frame = app.GetMainFrame();
-                if (!frame)
-                    return stored;
-                return frame->OpenSecret(stored).value_or(stored);
-            };
-            env.versionNumber = app.GetVersionNumber();
-            env.brokerPort = brokerPort;
-            env.loop = platform::EventLoop::Current();
-            if (!env.loop)
-                return;
-            *manager = new VeskConnections(std::move(env), app.GetMainFrame());
-            (*manager)->defaultHost = brokerText;
-            if (!(*manager)->Create())
-                return;
-            if (!app.BrokerList().empty())
-                (*manager)->SetBrokerList(app.BrokerList());
-        }
-        (*manager)->show();
-        (*manager)->raise();
-    };
-    hooks.brokerList = [manager](const std::string& text) {
-        if (*manager)
-            (*manager)->SetBrokerList(text);
-    };
-    hooks.brokerLinkUp = [manager] { return *manager && (*manager)->IsConnectionUp(0) ? 1 : 0; };
-    hooks.disconnectBroker = [manager] { return *manager && (*manager)->DisconnectAt(0) ? 1 : 0; };
-    hooks.closeBrokerDialog = [manager] {
-        if (*manager) {
-            (*manager)->CloseAll();
-            delete manager->data();
-        }
-    };
 }
 
 } // namespace olbem

@@ -16,7 +16,6 @@
 // VeskCon's; these windows are its port to boxes, dialogs and the broker tables.
 namespace olbem {
 
-class COlbemApp;
 class VeskConnections;
 
 // What the windows need of the application, so that tests can stand in for it.
@@ -31,6 +30,9 @@ struct BrokerEnvironment {
     std::function<void(const std::string& line)> dispatchTableLine;
     std::function<std::string()> marketUserId;
     std::function<std::string(const std::string&)> seal, open;
+    // Opens the document of a view kind and links its views to the logon; false when none
+    // opened.
+    std::function<bool(VeskCon& logon, BrokerViewKind kind)> openViewDocument;
     int versionNumber = 0;
     int brokerPort = kBrokerPort; // tests: the loopback server's port
     int retryPauseMs = 4000;
@@ -123,10 +125,5 @@ private:
     std::list<VeskConWindow*> m_logons;
     std::map<std::string, std::string> m_brokerHosts;
 };
-
-// Fills the application's broker hooks: the manager is made on first use of the Broker
-// command and lives until the end of the run.
-// `brokerPort`: the broker server's port (tests point it at a loopback server).
-void InstallBrokerHooks(COlbemApp& app, int brokerPort = kBrokerPort);
 
 } // namespace olbem

@@ -20,10 +20,8 @@
 #include "platform/gui/Resources.h"
 #include "recordsets/queries/ARset.h"
 #include "workstation/resources/ResourceIds.h"
-#include "workstation/shell/DocTemplates.h"
-#include "workstation/shell/OlbemApp.h"
-#include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/GMenu.h"
+#include "workstation/trading/TradingHost.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/SplitChildFrm.h"
@@ -49,8 +47,7 @@ COLORREF Ref(const Rgb& c) {
 }
 
 platform::Language InterfaceLanguage() {
-    COlbemApp* app = COlbemApp::Instance();
-    return app ? app->InterfaceLanguage() : platform::Language::English;
+    return HostLanguage();
 }
 
 std::string Trim(const std::string& s) {
@@ -81,9 +78,7 @@ std::string ViewTitle(int head, const char* english, const std::string& accountI
 }
 
 OrderDate Today() {
-    platform::OleDate d = platform::OleDate::Now();
-    if (COlbemApp* app = COlbemApp::Instance())
-        app->GetServerDate(d);
+    const platform::OleDate d = HostServerDate();
     return {d.GetYear(), d.GetMonth(), d.GetDay()};
 }
 
@@ -110,8 +105,9 @@ bool RunSearch(float version, const std::string& restriction, std::string& where
 
 BrokerGridView::BrokerGridView(const char* layout, QWidget* parent)
     : GridView(parent), m_layout(layout) {
-    if (COlbemApp* app = COlbemApp::Instance())
-        SetLanguage(app->InterfaceLanguage());
+    const TradingHost& host = GetTradingHost();
+    if (auto language = host.interfaceLanguage ? host.interfaceLanguage() : std::nullopt)
+        SetLanguage(*language);
 }
 
 void BrokerGridView::InitialUpdate() {
@@ -921,76 +917,5 @@ template <class V> PaneKind BrokerPaneKind(const char* name) {
 }();
 
 } // namespace
-
-void InstallBrokerViews() {
-    AppDocuments::RegisterViewClass("VeskOrders", [] { return new VeskOrders; });
-    AppDocuments::RegisterViewClass("VeskView", [] { return new VeskView; });
-    AppDocuments::RegisterViewClass("VeskAcc", [] { return new VeskAcc; });
-    AppDocuments::RegisterViewClass("VeskManOrders", [] { return new VeskManOrders; });
-    InstallOrderDialogHook();
-}
-
-namespace {
-
-bool DataFileExists(const std::string& name) {
-    const auto file =
-        platform::PathMap::Resolve("c:\\Qeb\\" + name, platform::PathMap::Origin::Outside);
-    return file && std::filesystem::is_regular_file(*file);
-}
-
-// The accounts over the manager orders, as "accmang.sel" holds them by default.
-pg::Document* OpenAccountsWindow(AppDocuments& docs) {
-    if (DataFileExists("accmang.sel"))
-        if (pg::Document* doc = docs.OpenDocumentPath("c:\\Qeb\\accmang.sel", nullptr, true))
-            return doc;
-    if (!docs.SplitTemplate())
-        return docs.OpenByDocName("VaccView", true);
-    static const ViewClass accounts{"VeskAcc", [] { return static_cast<pg::View*>(new VeskAcc); }};
-    static const ViewClass managerOrders{"VeskManOrders",
-                                         [] { return static_cast<pg::View*>(new VeskManOrders); }};
-    return docs.Open(docs.SplitTemplate(), std::string(), true, [](pg::Document& doc) {
-        auto layout = std::make_unique<PaneSpec>(2, 1);
-        layout->SetSlot(0, &accounts, "Accounts");
-        layout->SetSlot(1, &managerOrders, "Orders");
-        if (auto* own = dynamic_cast<COlbemDoc*>(&doc))
-            own->SetPaneSpec(std::move(layout));
-    });
-}
-
-} // namespace
-
-bool OpenBrokerViewDocument(VeskCon& logon, BrokerViewKind kind) {
-    AppDocuments* docs = AppDocuments::Instance();
-    if (!docs)
-        return false;
-    pg::Document* doc = nullptr;
-    if (kind == BrokerViewKind::Accounts)
-        doc = OpenAccountsWindow(*docs);
-    else if (kind == BrokerViewKind::Holdings && DataFileExists("Holdings.sel"))
-        doc = docs->OpenDocumentPath("c:\\Qeb\\Holdings.sel", nullptr, true);
-    if (!doc)
-        doc = docs->OpenByDocName(kind == BrokerViewKind::Orders     ? "VoView"
-                                  : kind == BrokerViewKind::Holdings ? "V2View"
-                                                                     : "VaccView",
-                                  true);
-    if (!doc)
-        return false;
-    // The layouts before the link, also in a frame that is not shown yet; every broker pane
-    // of the window hears the link.
-    pg::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
-    std::vector<pg::View*> panes(doc->Views().begin(), doc->Views().end());
-    if (frame)
-        for (QWidget* w : frame->findChildren<QWidget*>())
-            if (auto* view = dynamic_cast<BrokerGridView*>(w);
-                view && std::find(panes.begin(), panes.end(), view) == panes.end())
-                panes.push_back(view);
-    for (pg::View* view : panes) {
-        if (auto* grid = dynamic_cast<BrokerGridView*>(view))
-            grid->InitialUpdate();
-        view->SendMessage(WmViewLink, 1, pg::LPARAM(&logon));
-    }
-    doc->SetModifiedFlag(false);
-    return logon.View(kind) != nullptr;
-}
 
 } // namespace olbem

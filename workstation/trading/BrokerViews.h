@@ -221,10 +221,4 @@ private:
     ManagerFilters m_filters;
 };
 
-// The broker views' classes for the document templates and the split panes, and the logon's
-// opening of their documents.
-void InstallBrokerViews();
-// Opens the document of a view kind and links its views to the logon; false when none opened.
-bool OpenBrokerViewDocument(VeskCon& logon, BrokerViewKind kind);
-
 } // namespace olbem

@@ -11,8 +11,8 @@
 #include "platform/gui/Resources.h"
 #include "recordsets/queries/ARset.h"
 #include "workstation/resources/ResourceIds.h"
-#include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/trading/TradingHost.h"
 
 namespace olbem {
 
@@ -46,8 +46,7 @@ std::string& BlockRuleList() {
 }
 
 platform::Language InterfaceLanguage() {
-    COlbemApp* app = COlbemApp::Instance();
-    return app ? app->InterfaceLanguage() : platform::Language::English;
+    return HostLanguage();
 }
 
 bool Arabic() {
@@ -74,9 +73,7 @@ std::vector<std::vector<std::string>> Rows(const std::string& query, int columns
 }
 
 OrderDate ServerDate() {
-    platform::OleDate d = platform::OleDate::Now();
-    if (COlbemApp* app = COlbemApp::Instance())
-        app->GetServerDate(d);
+    const platform::OleDate d = HostServerDate();
     return {d.GetYear(), d.GetMonth(), d.GetDay()};
 }
 
@@ -166,10 +163,8 @@ const std::string& VeskOrder::BlockRules() {
 }
 
 std::string VeskOrder::Setting(const char* name) const {
-    std::string v;
-    if (COlbemApp* app = COlbemApp::Instance())
-        app->GetSetting(name, v);
-    return v;
+    const TradingHost& host = GetTradingHost();
+    return host.setting ? host.setting(name) : std::string();
 }
 
 OrderTexts VeskOrder::Texts() const {
@@ -385,8 +380,8 @@ void VeskOrder::ChooseSymbol(const std::string& symbol) {
     }
     m_symbolId = symbol;
     std::string name;
-    if (COlbemApp* app = COlbemApp::Instance())
-        app->Tables().LookupSymbolName(symbol, name, app->InterfaceLanguage());
+    if (const TradingHost& host = GetTradingHost(); host.symbolName)
+        host.symbolName(symbol, name, InterfaceLanguage());
     values.symbolName = name;
     SetDlgItemText(IdSymbolName, name);
     ReadMarketStats();
@@ -743,26 +738,6 @@ int AskOrderChannel(QWidget* parent) {
         return -1;
     // A dialog without channels gives none: the line then carries the first.
     return dialog.channel < 0 ? 1 : dialog.channel;
-}
-
-void InstallOrderDialogHook() {
-    COlbemApp* app = COlbemApp::Instance();
-    if (!app)
-        return;
-    auto form = std::make_shared<QPointer<VeskOrder>>();
-    app->GetServices().showOrderDialog = [form](int side) {
-        // Training action 10 shows a buy form, 11 a sell form: one at a time.
-        if (*form)
-            (*form)->deleteLater();
-        *form = new VeskOrder(nullptr);
-        (*form)->values.side = side == 1 ? 1 : 0;
-        if (!(*form)->Create()) {
-            delete form->data();
-            return;
-        }
-        (*form)->show();
-        (*form)->raise();
-    };
 }
 
 } // namespace olbem

@@ -164,7 +164,4 @@ using OrderViaRunner = std::function<int()>;
 void SetOrderViaRunner(OrderViaRunner runner);
 int AskOrderChannel(QWidget* parent);
 
-// The stand-alone form of the training cards: never sends, OK only hides it.
-void InstallOrderDialogHook();
-
 } // namespace olbem

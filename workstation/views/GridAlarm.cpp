@@ -33,6 +33,10 @@ void GridAlarm::SetPlayer(AlarmPlayer* player) {
     ThePlayer() = player;
 }
 
+AlarmPlayer* GridAlarm::Player() {
+    return ThePlayer();
+}
+
 void GridAlarm::Toggle() {
     ViewDefinition& def = m_view.Core().Definition();
     def.alarmOn = def.alarmOn ? 0 : 1;

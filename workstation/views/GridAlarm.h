@@ -29,6 +29,7 @@ public:
     explicit GridAlarm(GridView& view) : m_view(view) {}
 
     static void SetPlayer(AlarmPlayer* player);
+    static AlarmPlayer* Player();
 
     // The definition's switch flipped; the caller marks the document.
     void Toggle();

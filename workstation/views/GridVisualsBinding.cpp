@@ -100,4 +100,8 @@ void GridVisualsBinding::SetRelay(Relay relay) {
     TheRelay() = std::move(relay);
 }
 
+bool GridVisualsBinding::HasRelay() {
+    return bool(TheRelay());
+}
+
 } // namespace olbem

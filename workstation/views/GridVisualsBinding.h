@@ -19,6 +19,7 @@ public:
     // its column, WmListVisuals with its list); by default the main window itself.
     using Relay = std::function<void(std::uint32_t msg, GridView& view, std::intptr_t l)>;
     static void SetRelay(Relay relay);
+    static bool HasRelay();
 
     explicit GridVisualsBinding(GridView& view) : m_view(view) {}
 

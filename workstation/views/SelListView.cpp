@@ -110,6 +110,9 @@ void SelListView::SetRowSource(RowSource source) {
 void SelListView::SetNameAsker(NameAsker asker) {
     TheNameAsker() = std::move(asker);
 }
+bool SelListView::HasNameAsker() {
+    return bool(TheNameAsker());
+}
 void SelListView::SetReporter(Reporter reporter) {
     TheReporter() = std::move(reporter);
 }

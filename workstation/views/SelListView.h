@@ -87,6 +87,7 @@ public:
 
     static void SetRowSource(RowSource source);
     static void SetNameAsker(NameAsker asker);
+    static bool HasNameAsker();
     static void SetReporter(Reporter reporter);
     // The interface language the view starts in; a language change message switches it.
     void SetLanguage(platform::Language language) { m_language = language; }

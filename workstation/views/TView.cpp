@@ -77,6 +77,10 @@ void TView::SetServices(Services services) {
     TheServices() = std::move(services);
 }
 
+const TView::Services& TView::GetServices() {
+    return TheServices();
+}
+
 void TView::SetUploadPrompt(UploadPrompt prompt) {
     ThePrompt() = std::move(prompt);
 }

@@ -75,6 +75,7 @@ public:
             ask;
     };
     static void SetServices(Services services);
+    static const Services& GetServices();
     // Asks for the upload's folder and name (type given); false when cancelled. Unset: no
     // Upload on the menu.
     using UploadPrompt =

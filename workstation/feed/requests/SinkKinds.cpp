@@ -93,6 +93,14 @@ void GraphData::SetExporter(std::function<void(plintar::PGraph*, int, int)> expo
     g_exporter = std::move(exporter);
 }
 
+bool GraphData::HasGraphOpener() {
+    return bool(g_graphOpener);
+}
+
+bool GraphData::HasExporter() {
+    return bool(g_exporter);
+}
+
 int GraphData::SetGraph(plintar::PGraph* graph) {
     if (graph)
         graph->AddUser();

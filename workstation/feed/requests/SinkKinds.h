@@ -55,6 +55,8 @@ public:
     static void SetGraphOpener(std::function<void(plintar::PGraph*)> opener);
     // Writes points from `start` of the series with so many minutes per bar.
     static void SetExporter(std::function<void(plintar::PGraph*, int start, int minutes)> exporter);
+    static bool HasGraphOpener();
+    static bool HasExporter();
 
 private:
     plintar::PGraph* m_graph = nullptr;

@@ -50,11 +50,12 @@
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/app/BrowserWindows.h"
+#include "workstation/app/Clubs.h"
+#include "workstation/app/ServiceInventory.h"
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/Envelope.h"
 #include "workstation/community/clubs/WsObj.h"
-#include "workstation/community/program/BrowserHooks.h"
-#include "workstation/community/program/ClubHooks.h"
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
@@ -69,7 +70,6 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/ReBarInfo.h"
-#include "workstation/shell/ServiceInventory.h"
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
@@ -2727,7 +2727,7 @@ TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
-    InstallClubHooks(app);
+    InstallClubs(app);
     // The hooks hold the application: none may outlive this test.
     const qebtest::AtScopeEnd undoHooks([] {
         PosView::SetUploader(nullptr);
@@ -2779,7 +2779,7 @@ TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow)
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, platform::Language::English);
-    InstallBrowserHooks(app);
+    InstallBrowserWindows(app);
     const qebtest::AtScopeEnd undoHooks([] {
         CMainFrame::GetFrameServices().openWebPage = nullptr;
         CMainFrame::GetFrameServices().openPrivatePage = nullptr;
@@ -2927,7 +2927,7 @@ TEST_F(MainFrameStartTest, TheNewsWindowOpensAtStartAndFillsTheTicker) {
         LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
         RecordOthers(app, language);
-        InstallBrowserHooks(app);
+        InstallBrowserWindows(app);
         const qebtest::AtScopeEnd undoHooks([] {
             CMainFrame::GetFrameServices().openWebPage = nullptr;
             CMainFrame::GetFrameServices().openPrivatePage = nullptr;

@@ -12,9 +12,9 @@
 #include "platform/core/Archive.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/TestSupport.h"
+#include "workstation/app/Clubs.h"
 #include "workstation/community/UploadDlgs.h"
 #include "workstation/community/clubs/ClubPort.h"
-#include "workstation/community/program/ClubHooks.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
@@ -42,7 +42,7 @@ protected:
         m_services.session = &m_port->Session();
         m_services.app = m_app.get();
         SetGridActionServices(&m_services);
-        InstallClubHooks(*m_app);
+        InstallClubs(*m_app);
         CMainFrame::SetModalRunner([this](platform::gui::Dialog& d) {
             auto* upload = dynamic_cast<UploadDlg*>(&d);
             if (upload == nullptr)

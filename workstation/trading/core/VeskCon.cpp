@@ -246,85 +246,169 @@ void VeskCon::TakeKeyFromParts(std::vector<std::string>& parts) {
     }
 }
 
+namespace {
+
+// `f` runs only while the logon that `alive` watches lives.
+template <class F> auto Guarded(std::weak_ptr<char> alive, F f) {
+    return [alive, f](auto&&... args) {
+        if (!alive.expired())
+            f(std::forward<decltype(args)>(args)...);
+    };
+}
+
+// What a reply of the broker server does, by its tag: the handler's answer is
+// OnServerMessage's. A tag in no row is a table line.
+struct ServerReply {
+    const char* tag;
+    bool anyCase; // "SuperAcc" alone is matched as written
+    int (*handle)(VeskCon& logon, const std::string& tag, const std::string& payload);
+};
+
+} // namespace
+
 int VeskCon::OnServerMessage(const std::string& raw) {
+    static const ServerReply kReplies[] = {
+        {"HB", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.m_lastHeartbeat = p;
+             return 1;
+         }},
+        {"LoG", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnLogon(p);
+             return 1;
+         }},
+        {"CustomerID", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             int result = 1;
+             c.OnCustomerId(p, result);
+             return result;
+         }},
+        {"VeskPrivs", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnPrivileges(p);
+             return 1;
+         }},
+        {"SuperAcc", false,
+         [](VeskCon& c, const std::string&, const std::string&) {
+             c.m_superAccount = 1;
+             return 1;
+         }},
+        // Only requests sent on this link could be answered here, and none go out on it.
+        {"Watch", true, &VeskCon::DropMarketReply},
+        {"Graph", true, &VeskCon::DropMarketReply},
+        {"File", true, &VeskCon::DropMarketReply},
+        {"Err", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnErr(p);
+             return 1;
+         }},
+        {"SK", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnSessionKey(p);
+             return 1;
+         }},
+        {"GetPW2", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnSecondPasswordChars(p);
+             return 1;
+         }},
+        {"NewPW2", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnNewSecondPassword(p);
+             return 1;
+         }},
+        {"GetQA", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnQuestion(p);
+             return 1;
+         }},
+        {"Data3Q", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnQuestionText(p);
+             return 1;
+         }},
+        {"New3Q", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnEditQuestions(p, false);
+             return 1;
+         }},
+        {"Edit3Q", true,
+         [](VeskCon& c, const std::string&, const std::string& p) {
+             c.OnEditQuestions(p, true);
+             return 1;
+         }},
+    };
     std::string line = m_sessionKey ? m_scrambler.DecodeLink(raw, m_sessionKey) : raw;
     std::size_t colon = line.find(':');
     if (colon == std::string::npos)
         return 0;
     const std::string tag = line.substr(0, colon);
     const std::string payload = line.substr(colon + 1);
-    auto is = [&](const char* name) { return platform::CompareNoCase(tag, name) == 0; };
-    std::weak_ptr<char> alive = m_alive;
-    auto guarded = [alive](auto f) {
-        return [alive, f](auto&&... args) {
-            if (!alive.expired())
-                f(std::forward<decltype(args)>(args)...);
-        };
-    };
+    for (const ServerReply& reply : kReplies)
+        if (reply.anyCase ? platform::CompareNoCase(tag, reply.tag) == 0 : tag == reply.tag)
+            return reply.handle(*this, tag, payload);
+    ForwardIfTable(line);
+    return 1;
+}
+
+int VeskCon::DropMarketReply(VeskCon& logon, const std::string& tag, const std::string&) {
+    logon.m_portOut.Log("broker reply to a market request dropped: " + tag);
+    return 1;
+}
+
+void VeskCon::OnSessionKey(const std::string& payload) {
+    m_sessionKey = ReadKey(payload);
+    SetKeyOnHub();
+    Handshake(true);
+}
+
+void VeskCon::OnSecondPasswordChars(const std::string& payload) {
+    auto parts = SplitBars(payload);
+    TakeKeyFromParts(parts);
+    m_portOut.AskSecondPasswordChars(
+        payload, Guarded(m_alive, [this](std::string answer) { Send("PW2:" + answer); }));
+}
+
+void VeskCon::OnNewSecondPassword(const std::string& payload) {
+    m_sessionKey = ReadKey(payload);
+    SetKeyOnHub();
+    m_portOut.AskNewSecondPassword(
+        Guarded(m_alive, [this](std::string password) { Send("PW2:" + password); }));
+}
+
+void VeskCon::OnQuestion(const std::string& payload) {
     const platform::Language language = m_portOut.InterfaceLanguage();
     const int number = BrokerLanguageNumber(language);
+    auto parts = SplitBars(payload);
+    TakeKeyFromParts(parts);
+    parts.resize(std::max<std::size_t>(parts.size(), 3));
+    std::string id = parts[0];
+    m_portOut.AskQuestion(platform::IsArabic(language) ? parts[2] : parts[1],
+                          Guarded(m_alive, [this, id, number](std::string answer) {
+                              Send("QA:" + id + "|" + answer + "|" + std::to_string(number));
+                          }));
+}
 
-    if (is("HB")) {
-        m_lastHeartbeat = payload;
-    } else if (is("LoG")) {
-        OnLogon(payload);
-    } else if (is("CustomerID")) {
-        int result = 1;
-        OnCustomerId(payload, result);
-        return result;
-    } else if (is("VeskPrivs")) {
-        OnPrivileges(payload);
-    } else if (tag == "SuperAcc") {
-        m_superAccount = 1;
-    } else if (is("Watch") || is("Graph") || is("File")) {
-        // Only requests sent on this link could be answered here, and none go out on it.
-        m_portOut.Log("broker reply to a market request dropped: " + tag);
-    } else if (is("Err")) {
-        OnErr(payload);
-    } else if (is("SK")) {
-        m_sessionKey = ReadKey(payload);
-        SetKeyOnHub();
-        Handshake(true);
-    } else if (is("GetPW2")) {
-        auto parts = SplitBars(payload);
-        TakeKeyFromParts(parts);
-        m_portOut.AskSecondPasswordChars(
-            payload, guarded([this](std::string answer) { Send("PW2:" + answer); }));
-    } else if (is("NewPW2")) {
-        m_sessionKey = ReadKey(payload);
-        SetKeyOnHub();
-        m_portOut.AskNewSecondPassword(
-            guarded([this](std::string password) { Send("PW2:" + password); }));
-    } else if (is("GetQA")) {
-        auto parts = SplitBars(payload);
-        TakeKeyFromParts(parts);
-        parts.resize(std::max<std::size_t>(parts.size(), 3));
-        std::string id = parts[0];
-        m_portOut.AskQuestion(platform::IsArabic(language) ? parts[2] : parts[1],
-                              guarded([this, id, number](std::string answer) {
-                                  Send("QA:" + id + "|" + answer + "|" + std::to_string(number));
-                              }));
-    } else if (is("Data3Q")) {
-        auto parts = SplitBars(payload);
-        TakeKeyFromParts(parts);
-        parts.resize(std::max<std::size_t>(parts.size(), 3));
-        m_questionTexts[platform::ReadLong(parts[0])] = parts[1] + "|" + parts[2];
-    } else if (is("New3Q") || is("Edit3Q")) {
-        const bool edit = is("Edit3Q");
-        m_portOut.EditQuestions(
-            m_questionTexts, payload, edit,
-            guarded([this, edit, number](int replaced, int selected, std::string answer) {
-                if (edit)
-                    Send(platform::FormatC("ModQA:%d|%d|", replaced, selected) + answer +
-                         platform::FormatC("|%d", number));
-                else
-                    Send(platform::FormatC("NewQA:%d|", selected) + answer +
-                         platform::FormatC("|%d", number));
-            }));
-    } else {
-        ForwardIfTable(line);
-    }
-    return 1;
+void VeskCon::OnQuestionText(const std::string& payload) {
+    auto parts = SplitBars(payload);
+    TakeKeyFromParts(parts);
+    parts.resize(std::max<std::size_t>(parts.size(), 3));
+    m_questionTexts[platform::ReadLong(parts[0])] = parts[1] + "|" + parts[2];
+}
+
+void VeskCon::OnEditQuestions(const std::string& payload, bool edit) {
+    const int number = BrokerLanguageNumber(m_portOut.InterfaceLanguage());
+    m_portOut.EditQuestions(
+        m_questionTexts, payload, edit,
+        Guarded(m_alive, [this, edit, number](int replaced, int selected, std::string answer) {
+            if (edit)
+                Send(platform::FormatC("ModQA:%d|%d|", replaced, selected) + answer +
+                     platform::FormatC("|%d", number));
+            else
+                Send(platform::FormatC("NewQA:%d|", selected) + answer +
+                     platform::FormatC("|%d", number));
+        }));
 }
 
 void VeskCon::ForwardIfTable(const std::string& line) {

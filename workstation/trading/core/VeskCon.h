@@ -180,6 +180,13 @@ private:
     void OnCustomerId(const std::string& payload, int& result);
     void OnPrivileges(const std::string& payload);
     void OnErr(const std::string& payload);
+    static int DropMarketReply(VeskCon& logon, const std::string& tag, const std::string&);
+    void OnSessionKey(const std::string& payload);
+    void OnSecondPasswordChars(const std::string& payload);
+    void OnNewSecondPassword(const std::string& payload);
+    void OnQuestion(const std::string& payload);
+    void OnQuestionText(const std::string& payload);
+    void OnEditQuestions(const std::string& payload, bool edit);
     void TakeKeyFromParts(std::vector<std::string>& parts);
     void StopThread();
     void ForwardIfTable(const std::string& line);

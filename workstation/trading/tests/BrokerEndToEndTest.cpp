@@ -17,6 +17,7 @@
 #include "recordsets/records/WRset.h"
 #include "tools/broker/BrokerServer.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/app/BrokerWindows.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
@@ -46,7 +47,7 @@ TEST_F(BrokerEndToEnd, BrokerListLogonSecondPasswordTablesAndALostLink) {
     loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
     std::string error;
     ASSERT_TRUE(broker.Start(&error)) << error;
-    InstallBrokerHooks(*m_app, broker.Port());
+    InstallBrokerWindows(*m_app, broker.Port());
     // The market server's parameters named the broker host; an administrator asks for the list.
     EXPECT_EQ(m_app->BrokerText(), "127.0.0.1");
     m_app->SetParam("4=1");
@@ -154,7 +155,7 @@ protected:
     }
     VeskConnections* LogOn(loopback::BrokerServer& broker, const std::string& user,
                            const std::string& password) {
-        InstallBrokerHooks(*m_app, broker.Port());
+        InstallBrokerWindows(*m_app, broker.Port());
         EXPECT_TRUE(m_app->ExecuteCommand(res::ID_FILE_VESK));
         VeskConnections* manager = Shown<VeskConnections>();
         EXPECT_NE(manager, nullptr);

@@ -22,6 +22,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/trading/BrokerViews.h"
+#include "workstation/trading/TradingHost.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -56,6 +57,11 @@ protected:
         RegisterThemeSlots();
         ASSERT_TRUE(InstallProgramResources());
         std::filesystem::create_directories(QEB_SHOTS_DIR);
+        // The views take the interface language of an application while one lives.
+        GetTradingHost().interfaceLanguage = []() -> std::optional<Language> {
+            COlbemApp* app = COlbemApp::Instance();
+            return app ? std::optional(app->InterfaceLanguage()) : std::nullopt;
+        };
         const char* orderColumns[] = {"OrderID",   "OrderType",  "OrderStatus", "Completed",
                                       "ShortFlag", "Private",    "AccountID",   "SymbolID",
                                       "Quantity",  "PriceLimit", "CustodianID"};
@@ -100,6 +106,7 @@ protected:
         accounts.Insert("1002001", "1=1002001;2=55;3=Nadia;4=y;5=1002;");
     }
     void TearDown() override {
+        GetTradingHost() = {};
         SwitchResourceLanguage(platform::Language::English);
         SetAccountSearchRunner(nullptr);
         SetOrderViaRunner(nullptr);

@@ -7,12 +7,14 @@ namespace olbem {
 
 class COlbemApp;
 
-// One slot of the services the application, the main frame and the grid views ask other parts
-// of the program for, and whether it is filled now.
+// One slot of the services the application, the main frame, the grid views, the broker
+// windows and the libraries' process-wide setters ask other parts of the program for, and
+// whether it is filled now.
 struct ServiceSlot {
     enum class Filled { Yes, AtStartUp, No };
 
-    const char* registry; // "application", "frame" or "grid window"
+    // "application", "frame", "grid window", "trading" or "process" (a library's setter)
+    const char* registry;
     const char* name;
     // The installer or start-up step that fills it; "nothing" when the build fills it nowhere.
     const char* filledBy;
@@ -26,8 +28,11 @@ struct ServiceSlot {
     Filled State() const { return set ? Filled::Yes : atStartUp ? Filled::AtStartUp : Filled::No; }
 };
 
-// Every slot of the three registries, in their declared order.
+// Every slot of the registries, in their declared order.
 std::vector<ServiceSlot> ListServices(COlbemApp& app);
+// The libraries' process-wide setters, one slot each; each keeps what it was given past the
+// application that gave it, so their state is only what it is at the time of asking.
+std::vector<ServiceSlot> ListProcessSetters();
 // One line a slot (registry, name, "set" / "at start-up" / "unset", who fills it, and for a
 // slot empty by design the reason), then the counts.
 std::string FormatServices(const std::vector<ServiceSlot>& inventory);

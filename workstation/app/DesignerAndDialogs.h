@@ -7,8 +7,8 @@ namespace olbem {
 
 class COlbemApp;
 
-void InstallViewHooks(COlbemApp& app);
+void InstallDesignerAndDialogs(COlbemApp& app);
 // Takes the factories out again (the application goes).
-void UninstallViewHooks();
+void UninstallDesignerAndDialogs();
 
 } // namespace olbem

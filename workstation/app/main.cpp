@@ -6,18 +6,19 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/core/PathMap.h"
 #include "platform/core/ProgramOptions.h"
 #include "platform/gui/QtEventLoop.h"
+#include "workstation/app/DesignerAndDialogs.h"
+#include "workstation/app/ProgramServices.h"
+#include "workstation/app/ServiceInventory.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/ProgramAudio.h"
 #include "workstation/shell/ProgramObjects.h"
-#include "workstation/shell/ProgramServices.h"
-#include "workstation/shell/ServiceInventory.h"
 #include "workstation/shell/StartupRules.h"
-#include "workstation/shell/ViewHooks.h"
 
 namespace {
 
@@ -128,8 +129,11 @@ int main(int argc, char** argv) {
     if (listServices) {
         olbem::COlbemApp app;
         olbem::InstallProgramServices(app, loop);
-        std::fputs(olbem::FormatServices(olbem::ListServices(app)).c_str(), stdout);
-        olbem::UninstallViewHooks();
+        std::vector<olbem::ServiceSlot> inventory = olbem::ListServices(app);
+        for (const olbem::ServiceSlot& setter : olbem::ListProcessSetters())
+            inventory.push_back(setter);
+        std::fputs(olbem::FormatServices(inventory).c_str(), stdout);
+        olbem::UninstallDesignerAndDialogs();
         return 0;
     }
     // The tones and alarm sounds; none without a sound device (or QEB_AUDIO_FILE).
@@ -144,7 +148,7 @@ int main(int argc, char** argv) {
         if (app.GetMainFrame() && !app.GetMainFrame()->IsClosed())
             qt.exec();
         result = app.ExitInstance();
-        olbem::UninstallViewHooks();
+        olbem::UninstallDesignerAndDialogs();
     }
     return result;
 }

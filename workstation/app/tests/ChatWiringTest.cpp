@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/gui/TestSupport.h"
+#include "workstation/app/Chat.h"
 #include "workstation/community/Chat.h"
-#include "workstation/community/program/ChatHooks.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
 
@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(ChatWiring, AUserMessageOpensThePeersWindowAndTheAnswerGoesToTheServer) {
-    InstallChatHooks(*m_app, m_loop);
+    InstallChat(*m_app, m_loop);
     ASSERT_TRUE(CMainFrame::GetFrameServices().chat);
     // The server relays a line to this user: "Ums:" with the peer and the text.
     m_port->Session().OnServerMessage("Ums:sara|good morning");

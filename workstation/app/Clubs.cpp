@@ -1,4 +1,4 @@
-#include "workstation/community/program/ClubHooks.h"
+#include "workstation/app/Clubs.h"
 
 #include <filesystem>
 #include <optional>
@@ -186,7 +186,7 @@ pg::Document* OpenClubsDocument(AppDocuments& docs, platform::Language language)
     return doc;
 }
 
-void InstallClubHooks(COlbemApp& app) {
+void InstallClubs(COlbemApp& app) {
     static std::unique_ptr<ProgramClubPort> port;
     port = std::make_unique<ProgramClubPort>(app);
     clubs::SetClubDialogPort(port.get());

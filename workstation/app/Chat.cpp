@@ -1,4 +1,4 @@
-#include "workstation/community/program/ChatHooks.h"
+#include "workstation/app/Chat.h"
 
 #include <cstdlib>
 #include <memory>
@@ -66,7 +66,7 @@ std::unique_ptr<ChatHost> MakeHost(COlbemApp& app, platform::EventLoop& loop) {
 
 } // namespace
 
-void InstallChatHooks(COlbemApp& app, platform::EventLoop& loop) {
+void InstallChat(COlbemApp& app, platform::EventLoop& loop) {
     // Made at the first use, when the frame and its session exist; gone with the application.
     auto host = std::make_shared<std::unique_ptr<ChatHost>>();
     auto ensure = [&app, &loop, host]() -> ChatHost& {

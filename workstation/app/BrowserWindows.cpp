@@ -1,4 +1,4 @@
-#include "workstation/community/program/BrowserHooks.h"
+#include "workstation/app/BrowserWindows.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -454,7 +454,7 @@ void InstallUserObjectCommands(CMainFrame& frame, const std::shared_ptr<UserObje
 
 } // namespace
 
-void InstallBrowserHooks(COlbemApp& app) {
+void InstallBrowserWindows(COlbemApp& app) {
     // The last step of start-up: the news window, which stays open until the program ends.
     app.GetServices().newsReader = [] {
         if (AppDocuments* docs = AppDocuments::Instance())

@@ -1,17 +1,20 @@
-// The inventory of what the program wires: every slot of the application's, the main frame's
-// and the grid windows' services, and whether the program's installers fill it.
+// The inventory of what the program wires: every slot of the application's, the main frame's,
+// the grid windows' and the broker windows' services and the libraries' process-wide setters,
+// and whether the program's installers fill it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "platform/core/EventLoop.h"
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/TestSupport.h"
+#include "workstation/app/ProgramServices.h"
+#include "workstation/app/ServiceInventory.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/ProgramObjects.h"
-#include "workstation/shell/ProgramServices.h"
-#include "workstation/shell/ServiceInventory.h"
+#include "workstation/trading/TradingHost.h"
 #include "workstation/views/GridActions.h"
 
 namespace olbem {
@@ -29,7 +32,7 @@ bool InThisBuild([[maybe_unused]] const std::string& filledBy) {
 #ifdef QEB_CHAT
     return true;
 #else
-    for (const char* installer : {"InstallChatHooks", "InstallBrowserHooks", "InstallClubHooks"})
+    for (const char* installer : {"InstallChat", "InstallBrowserWindows", "InstallClubs"})
         if (filledBy.rfind(installer, 0) == 0)
             return false;
     return true;
@@ -43,9 +46,10 @@ protected:
         platform::EventLoop::SetCurrent(&m_loop);
     }
     void TearDown() override {
-        UninstallViewHooks();
+        UninstallDesignerAndDialogs();
         CMainFrame::GetFrameServices() = {};
         GetGridWindowServices() = {};
+        GetTradingHost() = {};
         platform::EventLoop::SetCurrent(nullptr);
     }
 
@@ -53,19 +57,32 @@ protected:
     ProgramObjects m_objects;
 };
 
-TEST_F(ServiceInventoryTest, ListsEverySlotOfTheThreeRegistriesOnce) {
+TEST_F(ServiceInventoryTest, ListsEverySlotOfTheRegistriesOnce) {
     COlbemApp app;
     const std::vector<ServiceSlot> inventory = ListServices(app);
-    std::size_t counts[3] = {};
+    std::map<std::string, std::size_t> counts;
     std::set<std::string> names;
     for (const ServiceSlot& s : inventory) {
         const std::string registry = s.registry;
-        counts[registry == "application" ? 0 : registry == "frame" ? 1 : 2]++;
+        counts[registry]++;
         EXPECT_TRUE(names.insert(registry + "." + s.name).second) << s.name;
     }
-    EXPECT_EQ(counts[0] * kSlotSize, sizeof(COlbemApp::Services));
-    EXPECT_EQ(counts[1] * kSlotSize, sizeof(CMainFrame::FrameServices));
-    EXPECT_EQ(counts[2] * kSlotSize, sizeof(GridWindowServices));
+    EXPECT_EQ(counts["application"] * kSlotSize, sizeof(COlbemApp::Services));
+    EXPECT_EQ(counts["frame"] * kSlotSize, sizeof(CMainFrame::FrameServices));
+    EXPECT_EQ(counts["grid window"] * kSlotSize, sizeof(GridWindowServices));
+    EXPECT_EQ(counts["trading"] * kSlotSize, sizeof(TradingHost));
+    EXPECT_EQ(counts.size(), 4u);
+    // The libraries' setters, each of them once.
+    names.clear();
+    for (const ServiceSlot& s : ListProcessSetters())
+        EXPECT_TRUE(names.insert(std::string(s.registry) + "." + s.name).second) << s.name;
+    for (const char* setter :
+         {"TView::SetServices", "ZorvView::SetServices", "GraphData::SetGraphOpener",
+          "GraphData::SetExporter", "SetToolkitServices", "SetGridActionServices",
+          "GridView::SetAlarmPlayer", "GridView::SetToolWindowRelay", "SelListView::SetNameAsker",
+          "WRset::SetFormulaMaker"})
+        EXPECT_TRUE(names.count(std::string("process.") + setter)) << setter;
+    EXPECT_EQ(names.size(), 10u);
 }
 
 // What main installs fills each slot the inventory says it fills, leaves for start-up the ones
@@ -106,7 +123,7 @@ TEST_F(ServiceInventoryTest, PrintsEachSlotWithItsStateAndFiller) {
         {"frame", "indexBar", "COlbemApp, main frame step", nullptr, true, false},
         {"frame", "tickerTape", "nothing", "unset, the frame's own tapes", false, false},
         {"frame", "openDocument", "nothing", "unset, the documents open it", false, true},
-        {"grid window", "upload", "InstallClubHooks", nullptr, false, true},
+        {"grid window", "upload", "InstallClubs", nullptr, false, true},
     };
     EXPECT_EQ(
         FormatServices(inventory),
@@ -114,7 +131,7 @@ TEST_F(ServiceInventoryTest, PrintsEachSlotWithItsStateAndFiller) {
         "frame        indexBar             at start-up  COlbemApp, main frame step\n"
         "frame        tickerTape           unset        nothing: unset, the frame's own tapes\n"
         "frame        openDocument         set          nothing\n"
-        "grid window  upload               set          InstallClubHooks\n"
+        "grid window  upload               set          InstallClubs\n"
         "5 slots: 3 set, 1 at start-up, 1 unset\n");
 }
 

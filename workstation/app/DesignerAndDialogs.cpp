@@ -1,4 +1,4 @@
-#include "workstation/shell/ViewHooks.h"
+#include "workstation/app/DesignerAndDialogs.h"
 
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
@@ -32,7 +32,7 @@ pg::MDIChildWnd* DesignerFrame() {
 
 } // namespace
 
-void InstallViewHooks(COlbemApp& app) {
+void InstallDesignerAndDialogs(COlbemApp& app) {
     app.GetServices().configurationView = [] {
         AppDocuments* docs = AppDocuments::Instance();
         TMultiDocTemplate* t = docs ? docs->FindTemplateByDocName("ConView") : nullptr;
@@ -106,7 +106,7 @@ void InstallViewHooks(COlbemApp& app) {
     };
 }
 
-void UninstallViewHooks() {
+void UninstallDesignerAndDialogs() {
     SelListView::SetNameAsker(nullptr);
     auto& f = CMainFrame::GetFrameServices();
     f.findBanner = nullptr;

@@ -1,10 +1,19 @@
-#include "workstation/shell/ServiceInventory.h"
+#include "workstation/app/ServiceInventory.h"
 
 #include <cstdio>
 
+#include "recordsets/records/WRset.h"
+#include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/trading/TradingHost.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/GridAlarm.h"
+#include "workstation/views/GridVisualsBinding.h"
+#include "workstation/views/SelListView.h"
+#include "workstation/views/TView.h"
+#include "workstation/views/ZorvView.h"
 
 namespace olbem {
 namespace {
@@ -25,14 +34,15 @@ template <auto Member, class Registry> bool IsSet(const Registry& r) {
 using App = COlbemApp::Services;
 using Frame = CMainFrame::FrameServices;
 using Grid = GridWindowServices;
+using Trading = TradingHost;
 
 constexpr const char* kApp = "COlbemApp";
-constexpr const char* kBroker = "InstallBrokerHooks";
-constexpr const char* kViews = "InstallViewHooks";
-constexpr const char* kChat = "InstallChatHooks";
-constexpr const char* kBrowser = "InstallBrowserHooks";
-constexpr const char* kClubs = "InstallClubHooks";
-constexpr const char* kHelp = "InstallHelpHooks";
+constexpr const char* kBroker = "InstallBrokerWindows";
+constexpr const char* kViews = "InstallDesignerAndDialogs";
+constexpr const char* kChat = "InstallChat";
+constexpr const char* kBrowser = "InstallBrowserWindows";
+constexpr const char* kClubs = "InstallClubs";
+constexpr const char* kHelp = "InstallHelpMonitor";
 constexpr const char* kNothing = "nothing";
 
 const Row<App> kAppRows[] = {
@@ -40,7 +50,7 @@ const Row<App> kAppRows[] = {
     {"templates", kNothing, false, &IsSet<&App::templates>,
      "the step registers the nineteen templates itself; a host may add its own after them"},
     {"disclaimer", kApp, false, &IsSet<&App::disclaimer>},
-    {"mainFrame", "COlbemApp, wrapped by InstallBrowserHooks", false, &IsSet<&App::mainFrame>},
+    {"mainFrame", "COlbemApp, wrapped by InstallBrowserWindows", false, &IsSet<&App::mainFrame>},
     {"mainFrameWindow", kApp, false, &IsSet<&App::mainFrameWindow>},
     {"ddeServer", kApp, false, &IsSet<&App::ddeServer>},
     {"maximise", kApp, false, &IsSet<&App::maximise>},
@@ -97,6 +107,43 @@ const Row<Grid> kGridRows[] = {
     {"upload", kClubs, false, &IsSet<&Grid::upload>},
 };
 
+const Row<Trading> kTradingRows[] = {
+    {"interfaceLanguage", kBroker, false, &IsSet<&Trading::interfaceLanguage>},
+    {"serverDate", kBroker, false, &IsSet<&Trading::serverDate>},
+    {"setting", kBroker, false, &IsSet<&Trading::setting>},
+    {"symbolName", kBroker, false, &IsSet<&Trading::symbolName>},
+};
+
+// The process-wide setters of the libraries below the application, one slot each.
+struct Process {};
+constexpr const char* kTemplatesStep = "COlbemApp, document templates step";
+constexpr const char* kFrameStep = "COlbemApp, main frame step";
+constexpr const char* kAudio = "ProgramAudio, with a sound device";
+
+const Row<Process> kProcessRows[] = {
+    {"TView::SetServices", kTemplatesStep, true,
+     [](const Process&) { return bool(TView::GetServices().documentTypes); }},
+    {"ZorvView::SetServices", kTemplatesStep, true,
+     [](const Process&) { return ZorvView::GetServices().tables != nullptr; }},
+    {"GraphData::SetGraphOpener", kTemplatesStep, true,
+     [](const Process&) { return GraphData::HasGraphOpener(); }},
+    {"GraphData::SetExporter", kApp, false,
+     [](const Process&) { return GraphData::HasExporter(); }},
+    {"SetToolkitServices", kFrameStep, true,
+     [](const Process&) { return GetToolkitServices() != nullptr; }},
+    {"SetGridActionServices", kFrameStep, true,
+     [](const Process&) { return GetGridActionServices() != nullptr; }},
+    {"GridView::SetAlarmPlayer", kAudio, true,
+     [](const Process&) { return GridAlarm::Player() != nullptr; }},
+    {"GridView::SetToolWindowRelay", kNothing, false,
+     [](const Process&) { return GridVisualsBinding::HasRelay(); },
+     "unset, a view asks the main window itself to bind its tool windows"},
+    {"SelListView::SetNameAsker", kViews, false,
+     [](const Process&) { return SelListView::HasNameAsker(); }},
+    {"WRset::SetFormulaMaker", "the formula columns, as the program loads", false,
+     [](const Process&) { return kelmora::WRset::GetFormulaMaker() != nullptr; }},
+};
+
 template <class Registry, std::size_t N>
 void Append(std::vector<ServiceSlot>& out, const char* registry, const Row<Registry> (&rows)[N],
             const Registry& r) {
@@ -124,6 +171,13 @@ std::vector<ServiceSlot> ListServices(COlbemApp& app) {
     Append(out, "application", kAppRows, app.GetServices());
     Append(out, "frame", kFrameRows, CMainFrame::GetFrameServices());
     Append(out, "grid window", kGridRows, GetGridWindowServices());
+    Append(out, "trading", kTradingRows, GetTradingHost());
+    return out;
+}
+
+std::vector<ServiceSlot> ListProcessSetters() {
+    std::vector<ServiceSlot> out;
+    Append(out, "process", kProcessRows, Process{});
     return out;
 }
 

@@ -20,6 +20,6 @@ Capture* MakeHelpMonitor(platform::gui::Window& frame,
 
 // The interactive help monitor of the main frame and its help window over the help pages;
 // the application's help requests go to it.
-void InstallHelpHooks(COlbemApp& app);
+void InstallHelpMonitor(COlbemApp& app);
 
 } // namespace olbem

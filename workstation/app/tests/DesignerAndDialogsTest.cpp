@@ -13,12 +13,12 @@
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/app/DesignerAndDialogs.h"
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
-#include "workstation/shell/ViewHooks.h"
 #include "workstation/views/Designer.h"
 
 namespace olbem {
@@ -27,7 +27,7 @@ namespace {
 namespace pg = platform::gui;
 using namespace designer;
 
-class ViewHooksTest : public ::testing::Test {
+class DesignerAndDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pg::EnsureApplication();
@@ -61,7 +61,7 @@ protected:
         });
     }
     void TearDown() override {
-        UninstallViewHooks();
+        UninstallDesignerAndDialogs();
         CMainFrame::SetLoginRunner(nullptr);
         if (m_server)
             m_server->Stop();
@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<loopback::MarketServer> m_server;
 };
 
-TEST_F(ViewHooksTest, TheLayoutFileIsLoadedHiddenAtStartAndItsObjectsServeTheFrame) {
+TEST_F(DesignerAndDialogsTest, TheLayoutFileIsLoadedHiddenAtStartAndItsObjectsServeTheFrame) {
     designer::View view;
     view.name = "Daily";
     view.file = "daily.sav";
@@ -101,7 +101,7 @@ TEST_F(ViewHooksTest, TheLayoutFileIsLoadedHiddenAtStartAndItsObjectsServeTheFra
     {
         COlbemApp app({}, m_prog);
         Quiet(app);
-        InstallViewHooks(app);
+        InstallDesignerAndDialogs(app);
         ASSERT_TRUE(app.InitInstance());
         // The server's rights arrive after the logon.
         ASSERT_TRUE(pg::PumpUntil([&] { return app.HasAdminRights(); }));
@@ -134,7 +134,7 @@ TEST_F(ViewHooksTest, TheLayoutFileIsLoadedHiddenAtStartAndItsObjectsServeTheFra
         ASSERT_NE(columns, nullptr);
         EXPECT_EQ(f.columnDialog(*app.GetMainFrame()), columns);
         app.ExitInstance();
-        UninstallViewHooks();
+        UninstallDesignerAndDialogs();
     }
     // Written back when the program went, in tree order.
     std::ifstream in(platform::PathMap::Root() / "Config.con", std::ios::binary);

@@ -18,6 +18,6 @@ OpenClubsDocument(AppDocuments& docs, platform::Language language = platform::La
 
 // The program's clubs: the club types registered at start-up, the club commands' dialogs,
 // the clubs window of the main frame's Clubs command, and the grid views' upload.
-void InstallClubHooks(COlbemApp& app);
+void InstallClubs(COlbemApp& app);
 
 } // namespace olbem

@@ -1,4 +1,4 @@
-#include "workstation/community/program/HelpHooks.h"
+#include "workstation/app/HelpMonitor.h"
 
 #include <QPointer>
 
@@ -46,7 +46,7 @@ Capture* MakeHelpMonitor(pg::Window& frame, std::function<platform::Language()> 
     return made;
 }
 
-void InstallHelpHooks(COlbemApp& app) {
+void InstallHelpMonitor(COlbemApp& app) {
     CMainFrame::GetFrameServices().helpCapture = [&app](CMainFrame& frame) -> pg::Window* {
         return MonitorOf(app, frame);
     };
