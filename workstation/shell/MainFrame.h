@@ -101,14 +101,7 @@ public:
     static constexpr int kInformationBar = 59413, kClockItem = 1017;
     static constexpr int kUserNameItem = 1056, kUserNumberItem = 1057;
     static constexpr int kServerTimeItem = 1018, kLastTradeTimeItem = 1019;
-    static constexpr int kSpeedIcon = res::IDI_PING;
-    static constexpr std::uint32_t kCommandMessages = res::ID_MESSAGES,
-                                   kCommandAppExit = res::ID_APP_EXIT;
     static constexpr int kLinkItem = 1064, kWorkspaceButton = 1326, kMarketCombo = 1239;
-    static constexpr int kContextMenu = res::IDR_CRTYPE;
-    static constexpr std::uint32_t kFirstMarketCommand = 3321, kLastMarketCommand = 3331;
-    static constexpr std::uint32_t kFirstWorkspaceCommand = 3340,
-                                   kMarketPopupMark = res::ID_MARKET_JUNK;
     static constexpr std::uint32_t kFirstUserObjectCommand = 2501;
     static constexpr int kMarketBoardTable = 222;
     // The symbol the training actions open their windows on.
@@ -273,8 +266,9 @@ public:
     QWidget* GetBottomToolBar() const { return m_bottomToolBar.data(); }
     // The name a band button's command id was given; empty when none.
     std::string CommandName(std::uint32_t id) const;
-    // Commands 2000-2500 of band buttons: a server button opens its page; a designer button
-    // opens its view (action 2, in the selected market's file) or adds its banner (action 3).
+    // Commands CmdFirstBandButton to CmdLastBandButton of band buttons: a server button opens its
+    // page; a designer button opens its view (action 2, in the selected market's file) or adds its
+    // banner (action 3).
     void OnBandCommand(std::uint32_t id);
     // WmAddBand: the banner as a tool bar in a band of its rebar, with a record; the index
     // bar for "$Index". False when nothing was added.
@@ -364,7 +358,7 @@ public:
         int contextType = kWindow;
         std::uint32_t id = 0;
     };
-    static constexpr std::uint32_t kWmHelp = 0x53, kCommandContextHelp = res::ID_CONTEXT_HELP;
+    static constexpr std::uint32_t kWmHelp = 0x53;
     static constexpr std::uint32_t kHelpContext = 0x0F;
     platform::gui::LRESULT OnHelp(const HelpInfo* info, bool shift);
     // WmOpenBubble (lParam a BubbleRequest): the tool balloon for the target window at the
@@ -377,7 +371,8 @@ public:
         int mode = 0;
     };
     void OnOpenBubble(const BubbleRequest& request);
-    // Command 33138: the named styles in ascending order, ids from 3301 on; gives how many.
+    // Command 33138: the named styles in ascending order, ids from CmdFirstStyle on; gives how
+    // many.
     int BuildStyleMenu(platform::gui::CMenu& menu);
     const std::map<std::uint32_t, std::string>& GetStyleCommands() const { return m_styleCommands; }
     // Command id -> "group.text.ext.id" of the user objects the last context menu listed.
@@ -402,25 +397,8 @@ public:
     // The background brush again from MainWindowBg; for another slot every bar too.
     void OnThemeRelayout(std::uintptr_t slot);
 
-    // ---- software update ----
-    // The announced version: "/v:" of the command line, else column 5001 of table 15's row
-    // "5000=1;", trimmed; empty without either.
-    std::string AnnouncedVersion();
-    bool HasVersionTable();
-    // Command 32952: the running version's package made sure of, then the announced one.
-    void OnUpdateSoftware();
-    // Makes sure the package of `version` is in the versions folder, downloading it (or
-    // joining its download still running), shows the dialog, and with `install` 1 and
-    // "Install now" on a checked package prepares the installer and closes. 1.
-    int FetchVersion(int version, int install);
-    // The dialog of the last FetchVersion while it runs (tests answer it), else null.
-    InstallSW* GetInstallDialog() const { return m_installDialog; }
-    bool IsDownloading(const std::string& package) const {
-        return m_downloads.Find(package) != nullptr;
-    }
-    // The lock on "olbem.lock" in the data root, held while the frame lives: the installer
-    // waits until it is free.
-    void HoldRunLock();
+    // The software update: its command, downloads and dialog.
+    FrameUpdate& Updates() { return *m_update; }
 
     // ---- the session's port ----
     bool GetSetting(const std::string& name, std::string& value) override;
@@ -466,6 +444,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    friend class FrameCommands;
     class FrameToolkitServices;
     bool CreateStatusBar();
     // The rebars with the information bar and the main tool bar; false when a bar's
@@ -485,10 +464,8 @@ private:
     void ApplyInformationBarFont();
     void SetItemText(int id, const std::string& text);
     void ShowBox(const std::string& text, const std::string& caption, std::uint32_t type);
-    void AddFrameCommands();
     void AddFrameMessages();
     void LoadOwnMenu();
-    void AddWindowCommands();
     void FillWindowList(platform::gui::HMENU popup);
     void FillRecentFiles(platform::gui::HMENU popup);
     void ToggleRebar(int index);
@@ -545,18 +522,14 @@ private:
     std::unique_ptr<FrameGridServices> m_gridServices; // what the grid views' actions use
     std::vector<QImage> m_menuIcons;
     int m_nextBarId = 3000;
-    int m_nextCommandId = 2000;
+    int m_nextCommandId = res::CmdFirstBandButton;
     std::vector<std::unique_ptr<ServerButton>> m_serverButtons;
     std::map<std::uint32_t, std::string> m_commandNames;
     std::map<std::uint32_t, std::string> m_styleCommands;
     QPointer<QWidget> m_chat; // the chat window command 32966 opened
     QPointer<QWidget> m_leftToolBar, m_bottomToolBar;
     std::unique_ptr<FrameToolkitServices> m_toolkitServices;
-    class DownloadRelay;
-    PackageDownloads m_downloads;
-    std::map<FileData*, std::shared_ptr<DownloadRelay>> m_downloadRelays;
-    InstallSW* m_installDialog = nullptr;
-    std::shared_ptr<void> m_runLock;
+    std::unique_ptr<FrameUpdate> m_update = std::make_unique<FrameUpdate>(*this);
 };
 
 } // namespace olbem

@@ -34,6 +34,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DefDialogs.h"
 #include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/FrameCommands.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/Bubble.h"
@@ -87,10 +88,16 @@ int RunModal(pg::Dialog& dialog) {
     return g_modalRunner ? g_modalRunner(dialog) : dialog.DoModal();
 }
 
-// Command ids of this file.
-enum : std::uint32_t {
-    kFirstStyleCommand = 3301,
-};
+std::function<void(pg::CmdUI&)> Enabled(bool on) {
+    return [on](pg::CmdUI& ui) { ui.Enable(on); };
+}
+
+std::function<void(pg::CmdUI&)> EnabledIf(std::function<bool()> test) {
+    return [test = std::move(test)](pg::CmdUI& ui) { ui.Enable(test()); };
+}
+
+// How many named styles the style menu lists at the most.
+constexpr std::uint32_t kStyleCommands = 20;
 
 // The half of a "English|Arabic" name for the interface language; the whole without '|'.
 std::string LanguageHalf(const std::string& name, platform::Language language) {
@@ -229,10 +236,12 @@ void CMainFrame::OnInitMenuPopup(pg::HMENU popup) {
     FillWindowList(popup);
     FillRecentFiles(popup);
     // The market popup: its placeholder gives way to one entry per market.
-    if (pg::GetMenuItemCount(popup) > 0 && pg::GetMenuItemID(popup, 0) == kMarketPopupMark) {
+    if (pg::GetMenuItemCount(popup) > 0 && pg::GetMenuItemID(popup, 0) == res::ID_MARKET_JUNK) {
         const platform::Language language = m_app.InterfaceLanguage();
         for (const auto& [id, name] : Session().Markets())
-            pg::AppendMenu(popup, 0, 3320 + std::uint32_t(std::bit_width(std::uint64_t(id))),
+            pg::AppendMenu(popup, 0,
+                           res::CmdFirstMarket + std::uint32_t(std::bit_width(std::uint64_t(id))) -
+                               1,
                            LanguageHalf(name, language));
         pg::RemoveMenu(popup, 0, pg::MF_BYPOSITION);
     }
@@ -360,7 +369,7 @@ std::string CMainFrame::GetWorkspaceName(int n) const {
 void CMainFrame::BuildWorkspaceMenu(pg::CMenu& menu) const {
     const int n = GetWorkspaceCount();
     for (int k = 0; k < n; ++k)
-        menu.AppendMenu(0, kFirstWorkspaceCommand + std::uint32_t(k), GetWorkspaceName(k));
+        menu.AppendMenu(0, res::CmdFirstWorkspaceItem + std::uint32_t(k), GetWorkspaceName(k));
 }
 
 void CMainFrame::ShowWorkspaceMenu() {
@@ -430,7 +439,7 @@ void CMainFrame::SwitchWorkspace(int n) {
 
 bool CMainFrame::BuildContextMenu(pg::CMenu& out, bool shift) {
     pg::CMenu loaded;
-    if (!loaded.LoadMenu(kContextMenu))
+    if (!loaded.LoadMenu(res::IDR_CRTYPE))
         return false;
     const pg::HMENU main = loaded.GetSubMenu(1);
     if (!main || !loaded.RemoveMenu(1, pg::MF_BYPOSITION) || !out.Attach(main))
@@ -550,7 +559,7 @@ int CMainFrame::BuildStyleMenu(pg::CMenu& menu) {
         return 0;
     std::list<std::string> names;
     m_app.GetStyleNames(names);
-    std::uint32_t id = kFirstStyleCommand;
+    std::uint32_t id = res::CmdFirstStyle;
     for (const std::string& name : names) {
         menu.AppendMenu(0, id, name);
         m_styleCommands[id++] = name;
@@ -569,8 +578,6 @@ void CMainFrame::OnOpenBubble(const BubbleRequest& request) {
 
 pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
     // The class library's window commands: New Window, Arrange, Cascade, Tile, Split.
-    constexpr std::uint32_t kFirstWindowCommand = res::ID_WINDOW_ARRANGE,
-                            kLastWindowCommand = 0xE135;
     for (int pos = 0; pos < pg::GetMenuItemCount(bar); ++pos) {
         const pg::HMENU popup = pg::GetSubMenu(bar, pos);
         pg::Menu* menu = popup ? pg::MenuFromHandle(popup) : nullptr;
@@ -579,7 +586,7 @@ pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
         bool arranges = false;
         for (int i = 0; i < menu->GetMenuItemCount() && !arranges; ++i) {
             const int id = menu->GetMenuItemID(i);
-            arranges = id >= int(kFirstWindowCommand) && id <= int(kLastWindowCommand);
+            arranges = id >= res::ID_WINDOW_ARRANGE && id <= res::ID_WINDOW_SPLIT;
         }
         if (!arranges)
             continue;
@@ -600,7 +607,7 @@ pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
 
 pg::LRESULT CMainFrame::OnHelp(const HelpInfo* info, bool shift) {
     if (shift) {
-        ExecuteCommand(kCommandContextHelp);
+        ExecuteCommand(res::ID_CONTEXT_HELP);
         return 1;
     }
     if (info && info->contextType == HelpInfo::kMenuItem) {
@@ -737,136 +744,46 @@ void CMainFrame::OnThemeRelayout(std::uintptr_t slot) {
 
 // ---- commands ----
 
-void CMainFrame::AddFrameCommands() {
-    auto enable = [](bool on) { return [on](pg::CmdUI& ui) { ui.Enable(on); }; };
-    auto enableIf = [](std::function<bool()> test) {
-        return [test = std::move(test)](pg::CmdUI& ui) { ui.Enable(test()); };
-    };
-
+void FrameCommands::Register() {
     AddWindowCommands();
-    AddCommand(res::ID_VIEW_INFORMATION, [this] {
-        if (QWidget* bar = InformationBar())
+    AddBarCommands();
+    AddHelpCommands();
+    AddToolWindowCommands();
+    AddSettingsCommands();
+    AddBrokerCommands();
+    AddListCommands();
+    AddTickerCommands();
+    AddThemeCommands();
+    AddWorkspaceCommands();
+    AddBandButtonCommands();
+    AddCommunityCommands();
+}
+
+void FrameCommands::AddBarCommands() {
+    CMainFrame& f = m_frame;
+    f.AddCommand(res::ID_VIEW_INFORMATION, [&f] {
+        if (QWidget* bar = f.InformationBar())
             bar->setVisible(!bar->isVisible());
     });
-    AddUpdate(res::ID_VIEW_INFORMATION, [this](pg::CmdUI& ui) {
-        QWidget* bar = InformationBar();
+    f.AddUpdate(res::ID_VIEW_INFORMATION, [&f](pg::CmdUI& ui) {
+        QWidget* bar = f.InformationBar();
         ui.Enable(bar != nullptr);
         ui.SetCheck(bar && bar->isVisible() ? 1 : 0);
     });
-
-    // Help, the column definitions and the MetaStock manager: their windows come from makers
-    // outside the shell.
-    auto help = [this](std::uint32_t id) {
-        auto& make = GetFrameServices().helpCapture;
-        pg::Window* w = make ? make(*this) : nullptr;
-        if (!w)
-            return;
-        auto* guide = dynamic_cast<HelpGuide*>(w);
-        if (id == res::ID_HELP_CONTENTS && guide) {
-            guide->ShowContents();
-            return;
-        }
-        w->show();
-        if (guide && id != res::ID_HELP_CONTENTS)
-            guide->StartCapture();
-    };
-    const std::uint32_t helpCommands[] = {res::ID_HELP_CONTENTS, res::ID_CONTEXT_HELP, res::ID_HELP,
-                                          kCommandContextHelp};
-    for (std::uint32_t id : helpCommands) {
-        AddCommand(id, [help, id] { help(id); });
-        AddUpdate(id, enableIf([] { return bool(GetFrameServices().helpCapture); }));
-    }
-    AddCommand(res::ID_COLUMN_ATTRIBS, [this] {
-        if (!m_app.HasAdminRights() || !GetFrameServices().columnDialog)
-            return;
-        if (pg::Window* w = GetFrameServices().columnDialog(*this))
-            w->show();
-    });
-    AddUpdate(res::ID_COLUMN_ATTRIBS, enableIf([this] {
-                  return m_app.HasAdminRights() && GetFrameServices().columnDialog;
-              }));
-    AddCommand(res::ID_MAIN_EQUISMAN, [this] {
-        if (auto& make = GetFrameServices().metaStock)
-            if (pg::Window* w = make(*this))
-                w->show();
-    });
-    AddUpdate(res::ID_MAIN_EQUISMAN, enableIf([] { return bool(GetFrameServices().metaStock); }));
-    AddCommand(res::ID_WEBSITE, [this] {
-        std::string address;
-        if (GetFrameServices().openWebPage && m_app.GetSetting("ClientWeb", address) &&
-            !address.empty())
-            GetFrameServices().openWebPage(*this, address);
-    });
-    AddUpdate(res::ID_WEBSITE, enableIf([] { return bool(GetFrameServices().openWebPage); }));
-    AddCommand(res::ID_NEW_SW, [this] { OnUpdateSoftware(); });
-    AddUpdate(res::ID_NEW_SW, enableIf([this] {
-                  return UpdateOffered(HasVersionTable(), AnnouncedVersion(),
-                                       m_app.GetVersionNumber());
-              }));
-
-    AddCommand(res::ID_WEBSITE2, [this] { OnNewsWeb(); });
-    AddCommand(res::ID_NEWS_READER, [] {
-        if (AppDocuments* docs = AppDocuments::Instance())
-            docs->ShowNewsReader();
-    });
-    AddUpdate(res::ID_WEBSITE2, enableIf([] { return bool(GetFrameServices().openPrivatePage); }));
-    AddCommand(res::ID_ADMINISTRATOR_COLORS, [this] {
-        Colors dialog(m_app.EditCustomColors(), this);
-        RunModal(dialog);
-    });
-    AddCommand(res::ID_DEFAULTS, [this] {
-        DefDialogs sheet(&m_app.SettingsTable(), this);
-        // Auto Login ticked: the login in use becomes the remembered one.
-        sheet.Misc().onAutoLogin = [this] { Session().SaveDefaultLogin(); };
-        if (g_sheetRunner)
-            g_sheetRunner(sheet);
-        else
-            sheet.DoModal();
-    });
-    AddCommand(res::ID_LANGUAGE, [this] { OnLanguage(); });
-    AddUpdate(res::ID_LANGUAGE, enable(true));
-
-    AddUpdate(res::ID_FILE_VESK, [this](pg::CmdUI& ui) {
-        std::string text;
-        ui.Enable(m_app.GetParam(1, text) && !text.empty());
-    });
-    AddCommand(res::ID_VESK_DISCONNECT, [this] { m_app.DisconnectBroker(); });
-    AddUpdate(res::ID_VESK_DISCONNECT,
-              [this](pg::CmdUI& ui) { ui.Enable(m_app.IsBrokerLinkUp() != 0); });
-
-    AddCommand(res::ID_MAIN_SYMBOLFIND, [] {
-        if (AppDocuments* docs = AppDocuments::Instance())
-            docs->ToggleSymbolSearch();
-    });
-    const std::pair<std::uint32_t, int> lists[] = {{res::ID_SELLIST_MARKETS, 1},
-                                                   {res::ID_SELLIST_STATISTICS, 2},
-                                                   {res::ID_SELLIST_SYMBOLS, 0},
-                                                   {res::ID_SELLIST_QUERY, 5}};
-    for (const auto& [id, kind] : lists)
-        AddCommand(id, [kind = kind] {
-            if (AppDocuments* docs = AppDocuments::Instance())
-                docs->OpenSelectionList(kind);
-        });
-
-    AddCommand(res::ID_COND_WINDOWS, [this] {
-        if (pg::MDIChildWnd* c = MDIGetActive())
-            c->ShowWindow(pg::SW_RESTORE);
-    });
-
     // The rebars and their bands.
-    AddCommand(res::ID_VIEW_LEFTBAR, [this] { ToggleRebar(1); });
-    AddCommand(res::ID_VIEW_TOPBAR, [this] { ToggleRebar(0); });
-    AddUpdate(res::ID_VIEW_LEFTBAR, [this](pg::CmdUI& ui) {
+    f.AddCommand(res::ID_VIEW_LEFTBAR, [&f] { f.ToggleRebar(1); });
+    f.AddCommand(res::ID_VIEW_TOPBAR, [&f] { f.ToggleRebar(0); });
+    f.AddUpdate(res::ID_VIEW_LEFTBAR, [&f](pg::CmdUI& ui) {
         // An empty left rebar has nothing to show: the item waits for its first band.
-        pg::ReBarCtrl* left = AsRebar(GetRebar(1));
+        pg::ReBarCtrl* left = AsRebar(f.GetRebar(1));
         ui.Enable(left && (left->GetBandCount() > 0 || left->isVisible()));
         ui.SetCheck(left && left->isVisible());
     });
-    AddUpdate(res::ID_VIEW_TOPBAR,
-              [this](pg::CmdUI& ui) { ui.SetCheck(GetRebar(0) && GetRebar(0)->isVisible()); });
-    AddCommand(res::ID_SHOW_HIDDEN_BARS, [this] {
+    f.AddUpdate(res::ID_VIEW_TOPBAR,
+                [&f](pg::CmdUI& ui) { ui.SetCheck(f.GetRebar(0) && f.GetRebar(0)->isVisible()); });
+    f.AddCommand(res::ID_SHOW_HIDDEN_BARS, [&f] {
         for (int i = 0; i < 4; ++i) {
-            pg::ReBarCtrl* r = AsRebar(GetRebar(i));
+            pg::ReBarCtrl* r = AsRebar(f.GetRebar(i));
             if (!r || r->GetBandCount() == 0)
                 continue;
             bool anyShown = false;
@@ -882,133 +799,271 @@ void CMainFrame::AddFrameCommands() {
             }
         }
     });
-    AddCommand(res::ID_CONTEXT_SHOWHIDDEN, [this] {
+    f.AddCommand(res::ID_CONTEXT_SHOWHIDDEN, [&f] {
         int index = -1;
-        if (auto* r = AsRebar(BandOf(m_bandContextTarget, &index, nullptr)))
+        if (auto* r = AsRebar(f.BandOf(f.m_bandContextTarget, &index, nullptr)))
             for (int b = 0; b < r->GetBandCount(); ++b)
                 r->ShowBand(b, true);
     });
-    AddCommand(res::ID_CONTEXT_HIDE, [this] {
+    f.AddCommand(res::ID_CONTEXT_HIDE, [&f] {
         int band = -1;
-        if (auto* r = AsRebar(BandOf(m_bandContextTarget, nullptr, &band))) {
+        if (auto* r = AsRebar(f.BandOf(f.m_bandContextTarget, nullptr, &band))) {
             r->ShowBand(band, false);
             if (r->GetBandCount() == 0)
                 r->hide();
         }
     });
-    AddCommand(res::ID_CONTEXT_REMOVE, [this] {
+    f.AddCommand(res::ID_CONTEXT_REMOVE, [&f] {
         int band = -1;
-        if (auto* r = AsRebar(BandOf(m_bandContextTarget, nullptr, &band))) {
+        if (auto* r = AsRebar(f.BandOf(f.m_bandContextTarget, nullptr, &band))) {
             r->DeleteBand(band);
             if (r->GetBandCount() == 0)
                 r->hide();
         }
     });
+}
 
+void FrameCommands::AddHelpCommands() {
+    CMainFrame& f = m_frame;
+    // Help's window comes from a maker outside the shell.
+    auto help = [&f](std::uint32_t id) {
+        auto& make = CMainFrame::GetFrameServices().helpCapture;
+        pg::Window* w = make ? make(f) : nullptr;
+        if (!w)
+            return;
+        auto* guide = dynamic_cast<HelpGuide*>(w);
+        if (id == res::ID_HELP_CONTENTS && guide) {
+            guide->ShowContents();
+            return;
+        }
+        w->show();
+        if (guide && id != res::ID_HELP_CONTENTS)
+            guide->StartCapture();
+    };
+    for (std::uint32_t id : {res::ID_HELP_CONTENTS, res::ID_CONTEXT_HELP, res::ID_HELP}) {
+        f.AddCommand(id, [help, id] { help(id); });
+        f.AddUpdate(id, EnabledIf([] { return bool(CMainFrame::GetFrameServices().helpCapture); }));
+    }
+}
+
+void FrameCommands::AddToolWindowCommands() {
+    CMainFrame& f = m_frame;
+    // The column definitions and the MetaStock manager: their windows come from makers outside
+    // the shell.
+    f.AddCommand(res::ID_COLUMN_ATTRIBS, [&f] {
+        if (!f.m_app.HasAdminRights() || !CMainFrame::GetFrameServices().columnDialog)
+            return;
+        if (pg::Window* w = CMainFrame::GetFrameServices().columnDialog(f))
+            w->show();
+    });
+    f.AddUpdate(res::ID_COLUMN_ATTRIBS, EnabledIf([&f] {
+                    return f.m_app.HasAdminRights() && CMainFrame::GetFrameServices().columnDialog;
+                }));
+    f.AddCommand(res::ID_MAIN_EQUISMAN, [&f] {
+        if (auto& make = CMainFrame::GetFrameServices().metaStock)
+            if (pg::Window* w = make(f))
+                w->show();
+    });
+    f.AddUpdate(res::ID_MAIN_EQUISMAN,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().metaStock); }));
+    f.AddCommand(res::ID_WEBSITE, [&f] {
+        std::string address;
+        if (CMainFrame::GetFrameServices().openWebPage &&
+            f.m_app.GetSetting("ClientWeb", address) && !address.empty())
+            CMainFrame::GetFrameServices().openWebPage(f, address);
+    });
+    f.AddUpdate(res::ID_WEBSITE,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().openWebPage); }));
+    f.AddCommand(res::ID_NEW_SW, [&f] { f.Updates().OnUpdateSoftware(); });
+    f.AddUpdate(res::ID_NEW_SW, EnabledIf([&f] {
+                    return UpdateOffered(f.Updates().HasVersionTable(),
+                                         f.Updates().AnnouncedVersion(),
+                                         f.m_app.GetVersionNumber());
+                }));
+    f.AddCommand(res::ID_WEBSITE2, [&f] { f.OnNewsWeb(); });
+    f.AddCommand(res::ID_NEWS_READER, [] {
+        if (AppDocuments* docs = AppDocuments::Instance())
+            docs->ShowNewsReader();
+    });
+    f.AddUpdate(res::ID_WEBSITE2,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().openPrivatePage); }));
+}
+
+void FrameCommands::AddSettingsCommands() {
+    CMainFrame& f = m_frame;
+    f.AddCommand(res::ID_ADMINISTRATOR_COLORS, [&f] {
+        Colors dialog(f.m_app.EditCustomColors(), &f);
+        RunModal(dialog);
+    });
+    f.AddCommand(res::ID_DEFAULTS, [&f] {
+        DefDialogs sheet(&f.m_app.SettingsTable(), &f);
+        // Auto Login ticked: the login in use becomes the remembered one.
+        sheet.Misc().onAutoLogin = [&f] { f.Session().SaveDefaultLogin(); };
+        if (g_sheetRunner)
+            g_sheetRunner(sheet);
+        else
+            sheet.DoModal();
+    });
+    f.AddCommand(res::ID_LANGUAGE, [&f] { f.OnLanguage(); });
+    f.AddUpdate(res::ID_LANGUAGE, Enabled(true));
+}
+
+void FrameCommands::AddBrokerCommands() {
+    CMainFrame& f = m_frame;
+    f.AddUpdate(res::ID_FILE_VESK, [&f](pg::CmdUI& ui) {
+        std::string text;
+        ui.Enable(f.m_app.GetParam(1, text) && !text.empty());
+    });
+    f.AddCommand(res::ID_VESK_DISCONNECT, [&f] { f.m_app.DisconnectBroker(); });
+    f.AddUpdate(res::ID_VESK_DISCONNECT,
+                [&f](pg::CmdUI& ui) { ui.Enable(f.m_app.IsBrokerLinkUp() != 0); });
+}
+
+void FrameCommands::AddListCommands() {
+    CMainFrame& f = m_frame;
+    f.AddCommand(res::ID_MAIN_SYMBOLFIND, [] {
+        if (AppDocuments* docs = AppDocuments::Instance())
+            docs->ToggleSymbolSearch();
+    });
+    const std::pair<std::uint32_t, int> lists[] = {{res::ID_SELLIST_MARKETS, 1},
+                                                   {res::ID_SELLIST_STATISTICS, 2},
+                                                   {res::ID_SELLIST_SYMBOLS, 0},
+                                                   {res::ID_SELLIST_QUERY, 5}};
+    for (const auto& [id, kind] : lists)
+        f.AddCommand(id, [kind = kind] {
+            if (AppDocuments* docs = AppDocuments::Instance())
+                docs->OpenSelectionList(kind);
+        });
+    f.AddCommand(res::ID_COND_WINDOWS, [&f] {
+        if (pg::MDIChildWnd* c = f.MDIGetActive())
+            c->ShowWindow(pg::SW_RESTORE);
+    });
+}
+
+void FrameCommands::AddTickerCommands() {
+    CMainFrame& f = m_frame;
     // Tickers: the ticker thread's tape in a band of the bottom rebar, or told to go.
     const std::pair<std::uint32_t, int> tickers[] = {{res::ID_VIEW_TICKER, 0},
                                                      {res::ID_VIEW_SYMBOLTICKER, 1}};
     for (const auto& [id, tape] : tickers) {
         const std::int32_t kind = tape == 0 ? kBandNewsTicker : kBandSymbolTicker;
-        AddCommand(id, [this, tape = tape, kind] {
-            if (QWidget* shown = FindBandWindow(2, kind, false)) {
+        f.AddCommand(id, [&f, tape = tape, kind] {
+            if (QWidget* shown = f.FindBandWindow(2, kind, false)) {
                 if (auto* w = dynamic_cast<pg::Window*>(shown))
                     w->SendMessage(pg::WM_COMMAND, res::ID_TICKER_REMOVETICKER, 0);
                 return;
             }
-            QWidget* window = TickerTapeWindow(tape);
+            QWidget* window = f.TickerTapeWindow(tape);
             auto record = std::make_unique<ReBarInfo>();
             record->name = tape == 0 ? "Ticker" : "Symbol Ticker";
             record->kind = kind;
             if (window)
-                if (QWidget* bottom = GetRebar(2))
+                if (QWidget* bottom = f.GetRebar(2))
                     window->setFont(bottom->font());
             // A tape the thread does not have makes no band; the record stays.
-            AddBand(2, std::move(record), window);
-            StartTicker(window, tape);
+            f.AddBand(2, std::move(record), window);
+            f.StartTicker(window, tape);
         });
-        AddUpdate(id, [this, tape = tape, kind](pg::CmdUI& ui) {
-            ui.Enable(TickerTapeWindow(tape) != nullptr);
-            ui.SetCheck(FindBandWindow(2, kind, false) ? 1 : 0);
+        f.AddUpdate(id, [&f, tape = tape, kind](pg::CmdUI& ui) {
+            ui.Enable(f.TickerTapeWindow(tape) != nullptr);
+            ui.SetCheck(f.FindBandWindow(2, kind, false) ? 1 : 0);
         });
     }
+}
 
-    // Themes.
-    AddCommand(res::ID_MAIN_CHANGE_THEME, [this] {
+void FrameCommands::AddThemeCommands() {
+    CMainFrame& f = m_frame;
+    f.AddCommand(res::ID_MAIN_CHANGE_THEME, [&f] {
         SelectNextTheme();
-        PostMessage(res::WmThemeRelayout);
+        f.PostMessage(res::WmThemeRelayout);
     });
-    AddCommand(res::ID_MAIN_EDITTHEME, [this] { OpenThemeEditor(0, true); });
+    f.AddCommand(res::ID_MAIN_EDITTHEME, [&f] { f.OpenThemeEditor(0, true); });
+    // A named style from the style menu becomes the current one.
+    f.AddCommandRange(res::CmdFirstStyle, res::CmdFirstStyle + kStyleCommands - 1,
+                      [&f](std::uint32_t id) {
+                          auto it = f.m_styleCommands.find(id);
+                          if (it == f.m_styleCommands.end())
+                              return;
+                          if (THeme* style = f.m_app.SelectStyle(it->second))
+                              f.PostMessage(WmThemeChanged, 0, pg::LPARAM(style));
+                      });
+    f.AddCommand(res::ID_PICKTHEME, [&f] {
+        pg::CMenu menu;
+        f.BuildStyleMenu(menu);
+        const QPoint at = QCursor::pos();
+        TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_RIGHTBUTTON, at.x(), at.y(), &f);
+    });
+}
 
+void FrameCommands::AddWorkspaceCommands() {
+    CMainFrame& f = m_frame;
     // Workspaces and markets.
-    AddCommand(std::uint32_t(kWorkspaceButton), [this] { ShowWorkspaceMenu(); });
-    AddCommandRange(
-        kFirstWorkspaceCommand, kFirstWorkspaceCommand + kWorkspaceCount - 1,
-        [this](std::uint32_t id) { SwitchWorkspace(int(id - kFirstWorkspaceCommand)); });
-    AddUpdateRange(kFirstWorkspaceCommand, kFirstWorkspaceCommand + kWorkspaceCount - 1,
-                   [this](pg::CmdUI& ui) {
-                       ui.Enable(int(ui.m_nID - kFirstWorkspaceCommand) != m_workspace);
-                   });
-    AddCommand(std::uint32_t(kMarketCombo), [] {}); // the combo keeps the choice
-    AddCommandRange(kFirstMarketCommand, kLastMarketCommand,
-                    [this](std::uint32_t id) { SelectMarket(1L << (id - kFirstMarketCommand)); });
+    f.AddCommand(std::uint32_t(CMainFrame::kWorkspaceButton), [&f] { f.ShowWorkspaceMenu(); });
+    f.AddCommandRange(
+        res::CmdFirstWorkspaceItem, res::CmdFirstWorkspaceItem + kWorkspaceCount - 1,
+        [&f](std::uint32_t id) { f.SwitchWorkspace(int(id - res::CmdFirstWorkspaceItem)); });
+    f.AddUpdateRange(res::CmdFirstWorkspaceItem, res::CmdFirstWorkspaceItem + kWorkspaceCount - 1,
+                     [&f](pg::CmdUI& ui) {
+                         ui.Enable(int(ui.m_nID - res::CmdFirstWorkspaceItem) != f.m_workspace);
+                     });
+    f.AddCommand(std::uint32_t(CMainFrame::kMarketCombo), [] {}); // the combo keeps the choice
+    f.AddCommandRange(res::CmdFirstMarket, res::CmdLastMarket,
+                      [&f](std::uint32_t id) { f.SelectMarket(1L << (id - res::CmdFirstMarket)); });
+}
 
+void FrameCommands::AddBandButtonCommands() {
+    CMainFrame& f = m_frame;
     // Enabled whatever the routing finds: their handlers sit elsewhere or come later.
     const std::uint32_t alwaysEnabled[] = {res::ID_FILE_LOAD, res::ID_FILE_SAVE_ALL,
                                            res::ID_MAIN_SYMBOLFIND, res::ID_TICKER_FONT,
-                                           std::uint32_t(kWorkspaceButton)};
+                                           std::uint32_t(CMainFrame::kWorkspaceButton)};
     for (std::uint32_t id : alwaysEnabled)
-        AddUpdate(id, enable(true));
-    AddUpdateRange(2000, 2500, enable(true));
-    AddCommandRange(2000, 2500, [this](std::uint32_t id) { OnBandCommand(id); });
+        f.AddUpdate(id, Enabled(true));
+    f.AddUpdateRange(res::CmdFirstBandButton, res::CmdLastBandButton, Enabled(true));
+    f.AddCommandRange(res::CmdFirstBandButton, res::CmdLastBandButton,
+                      [&f](std::uint32_t id) { f.OnBandCommand(id); });
+}
+
+void FrameCommands::AddCommunityCommands() {
+    CMainFrame& f = m_frame;
     // Chat: one window from this command at a time.
-    AddCommand(res::ID_CHAT, [this] {
-        if (m_chat || !GetFrameServices().chat)
+    f.AddCommand(res::ID_CHAT, [&f] {
+        if (f.m_chat || !CMainFrame::GetFrameServices().chat)
             return;
-        if (pg::Window* w = GetFrameServices().chat(*this)) {
-            m_chat = w;
+        if (pg::Window* w = CMainFrame::GetFrameServices().chat(f)) {
+            f.m_chat = w;
             w->show();
         }
     });
-    AddUpdate(res::ID_CHAT, enableIf([this] { return GetFrameServices().chat && !m_chat; }));
-    AddCommand(res::ID_COMMUNITY, [this] {
-        if (auto& make = GetFrameServices().clubs)
-            if (pg::Window* w = make(*this)) {
+    f.AddUpdate(res::ID_CHAT,
+                EnabledIf([&f] { return CMainFrame::GetFrameServices().chat && !f.m_chat; }));
+    f.AddCommand(res::ID_COMMUNITY, [&f] {
+        if (auto& make = CMainFrame::GetFrameServices().clubs)
+            if (pg::Window* w = make(f)) {
                 w->show();
                 w->raise();
             }
     });
-    AddUpdate(res::ID_COMMUNITY, enableIf([] { return bool(GetFrameServices().clubs); }));
-    AddCommand(res::ID_MAIN_HTML, [this] {
-        if (auto& run = GetFrameServices().diagnostics)
-            run(*this);
+    f.AddUpdate(res::ID_COMMUNITY,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().clubs); }));
+    f.AddCommand(res::ID_MAIN_HTML, [&f] {
+        if (auto& run = CMainFrame::GetFrameServices().diagnostics)
+            run(f);
     });
-    AddUpdate(res::ID_MAIN_HTML, enableIf([] { return bool(GetFrameServices().diagnostics); }));
-    AddCommand(res::ID_ADMINISTRATOR_LAYOUTTREE, [this] {
-        if (auto& make = GetFrameServices().configurationFrame)
-            if (pg::Window* w = make(*this)) {
+    f.AddUpdate(res::ID_MAIN_HTML,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().diagnostics); }));
+    f.AddCommand(res::ID_ADMINISTRATOR_LAYOUTTREE, [&f] {
+        if (auto& make = CMainFrame::GetFrameServices().configurationFrame)
+            if (pg::Window* w = make(f)) {
                 w->show();
                 w->raise();
                 w->activateWindow();
             }
     });
-    AddUpdate(res::ID_ADMINISTRATOR_LAYOUTTREE, enableIf([this] {
-                  return m_app.HasAdminRights() && GetFrameServices().configurationFrame;
-              }));
-    // A named style from the style menu becomes the current one.
-    AddCommandRange(kFirstStyleCommand, kFirstStyleCommand + 19, [this](std::uint32_t id) {
-        auto it = m_styleCommands.find(id);
-        if (it == m_styleCommands.end())
-            return;
-        if (THeme* style = m_app.SelectStyle(it->second))
-            PostMessage(WmThemeChanged, 0, pg::LPARAM(style));
-    });
-    AddCommand(res::ID_PICKTHEME, [this] {
-        pg::CMenu menu;
-        BuildStyleMenu(menu);
-        const QPoint at = QCursor::pos();
-        TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_RIGHTBUTTON, at.x(), at.y(), this);
-    });
+    f.AddUpdate(res::ID_ADMINISTRATOR_LAYOUTTREE, EnabledIf([&f] {
+                    return f.m_app.HasAdminRights() &&
+                           CMainFrame::GetFrameServices().configurationFrame;
+                }));
 }
 
 void CMainFrame::OnToolbarCommand(const Button* button) {

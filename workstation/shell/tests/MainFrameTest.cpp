@@ -525,7 +525,7 @@ TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
         // Exit cancelled, and Yes with the save dialog given up: everything stays as it was.
         for (const int answer : {platform::gui::IDCANCEL, platform::gui::IDYES}) {
             answers = {answer};
-            frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+            frame->SendMessage(platform::gui::WM_COMMAND, res::ID_APP_EXIT, 0);
             platform::gui::PumpPending();
             EXPECT_EQ(questions.back(), c.question);
             EXPECT_FALSE(frame->IsClosed());
@@ -539,7 +539,7 @@ TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
         // Yes with a name: saved there, then the workstation closes.
         chosen = std::string("c:\\Qeb\\") + c.file;
         answers = {platform::gui::IDYES};
-        frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+        frame->SendMessage(platform::gui::WM_COMMAND, res::ID_APP_EXIT, 0);
         ASSERT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 5000));
         EXPECT_EQ(questions.size(), 4u);
         EXPECT_TRUE(std::filesystem::is_regular_file(platform::PathMap::Root() / c.file));
@@ -642,7 +642,7 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
-    ASSERT_TRUE(frame->ExecuteCommand(CMainFrame::kCommandMessages));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_MESSAGES));
     Messages* dialog = frame->GetMessagesDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -889,7 +889,7 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     }
     // The server time goes to the bar's item, never to an owned dialog's control of that id
     // (the messages dialog's title is one).
-    ASSERT_TRUE(frame->ExecuteCommand(CMainFrame::kCommandMessages));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_MESSAGES));
     frame->GetMessagesDialog()->SetDlgItemText(Messages::IdTitle, "Hello");
     frame->ShowServerTime("19/12 10:42:06");
     EXPECT_EQ(serverTime->text().toStdString(), "19/12 10:42:06");
@@ -940,7 +940,7 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     XToolbar* tools = frame->GetMainToolBar();
     ASSERT_NE(tools, nullptr);
     QRect exit;
-    ASSERT_TRUE(tools->GetRect(CMainFrame::kCommandAppExit, exit));
+    ASSERT_TRUE(tools->GetRect(res::ID_APP_EXIT, exit));
     const QPointF at(exit.center());
     QMouseEvent press(QEvent::MouseButtonPress, at, tools->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -1230,7 +1230,7 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     // The market popup: one entry per market, by its bit, and its command selects it.
     CMenu markets;
     markets.CreatePopupMenu();
-    markets.AppendMenu(0, CMainFrame::kMarketPopupMark, "junk");
+    markets.AppendMenu(0, res::ID_MARKET_JUNK, "junk");
     frame->SendMessage(WM_INITMENUPOPUP, markets.GetSafeHmenu(), 0);
     EXPECT_EQ(ItemIds(markets.GetSafeHmenu()),
               (std::vector<std::uint32_t>{3321, 3322, 3323, 3324}));
