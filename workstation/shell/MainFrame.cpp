@@ -106,7 +106,7 @@ public:
         return AppDocuments::IsSystemFile(path);
     }
     bool ShowsMenus() const override { return m_frame.m_app.MainMenuShown(); }
-    int CurrentWorkspace() const override { return m_frame.m_workspace; }
+    int CurrentWorkspace() const override { return m_frame.m_workspaces.Current(); }
     platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
                                             platform::gui::LPARAM l) override {
         return m_frame.SendMessage(msg, w, l);

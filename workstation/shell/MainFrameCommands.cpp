@@ -134,6 +134,43 @@ pg::ReBarCtrl* AsRebar(QWidget* w) {
     return dynamic_cast<pg::ReBarCtrl*>(w);
 }
 
+// WmOpenBubble: the tool balloon for the request's target, run until the mouse leaves it.
+void OpenBubble(CMainFrame& frame, const CMainFrame::BubbleRequest& request) {
+    QPointer<Bubble> bubble = new Bubble(request.object);
+    pg::Window* target = pg::Window::FromHandle(request.target);
+    bubble->SendMessage(WmOpenToolBubble, 0, pg::LPARAM(target));
+    const QRect client(frame.mapToGlobal(QPoint(0, 0)), frame.size());
+    bubble->ShowModalAt(QPoint(request.x, request.y), client, request.mode);
+    delete bubble.data();
+}
+
+// The rebar holding `child` in a band, with the rebar's index and the band's; null for none.
+QWidget* BandOf(const CMainFrame& frame, QWidget* child, int* rebarIndex, int* band) {
+    for (int i = 0; i < 4 && child; ++i) {
+        pg::ReBarCtrl* rebar = AsRebar(frame.GetRebar(i));
+        if (!rebar)
+            continue;
+        for (int b = 0; b < rebar->GetBandCount(); ++b) {
+            pg::REBARBANDINFO info;
+            info.fMask = pg::RBBIM_CHILD;
+            rebar->GetBandInfo(b, info);
+            if (info.hwndChild == child) {
+                if (rebarIndex)
+                    *rebarIndex = i;
+                if (band)
+                    *band = b;
+                return rebar;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void ToggleRebar(const CMainFrame& frame, int index) {
+    if (QWidget* r = frame.GetRebar(index))
+        r->setVisible(!r->isVisible());
+}
+
 } // namespace
 
 void CMainFrame::SetModalRunner(ModalRunner runner) {
@@ -202,8 +239,8 @@ void CMainFrame::ShowLanguageButton(bool arabic) {
         return;
     if (!m_languageImageTried) {
         m_languageImageTried = true;
-        m_languageImageKept =
-            bar->SetButtonBitmap(res::ID_LANGUAGE, 1, pg::Resources::LoadImage("BITMAP", 269));
+        m_languageImageKept = bar->SetButtonBitmap(
+            res::ID_LANGUAGE, 1, pg::Resources::LoadImage("BITMAP", res::IDB_ARAB));
     }
     // Without the second image the button keeps its one image in both languages.
     bar->SelectButtonBitmap(res::ID_LANGUAGE, arabic && m_languageImageKept ? 1 : 0);
@@ -352,63 +389,63 @@ void CMainFrame::SelectMarket(long id) {
 
 // ---- workspaces ----
 
-int CMainFrame::GetWorkspaceCount() const {
+int FrameWorkspaces::Count() const {
     std::string count;
     // A missing (or empty) setting counts as five.
-    if (!m_app.GetSetting("WS_Count", count) || count.empty())
+    if (!m_frame.m_app.GetSetting("WS_Count", count) || count.empty())
         return kWorkspaceCount;
     return WorkspaceRules::MenuWorkspaceCount(count);
 }
 
-std::string CMainFrame::GetWorkspaceName(int n) const {
+std::string FrameWorkspaces::Name(int n) const {
     std::string names;
-    m_app.GetSetting("WS_Names", names);
+    m_frame.m_app.GetSetting("WS_Names", names);
     return WorkspaceRules::WorkspaceName(names, n);
 }
 
-void CMainFrame::BuildWorkspaceMenu(pg::CMenu& menu) const {
-    const int n = GetWorkspaceCount();
+void FrameWorkspaces::BuildMenu(pg::CMenu& menu) const {
+    const int n = Count();
     for (int k = 0; k < n; ++k)
-        menu.AppendMenu(0, res::CmdFirstWorkspaceItem + std::uint32_t(k), GetWorkspaceName(k));
+        menu.AppendMenu(0, res::CmdFirstWorkspaceItem + std::uint32_t(k), Name(k));
 }
 
-void CMainFrame::ShowWorkspaceMenu() {
-    QWidget* bar = InformationBar();
-    QWidget* button = bar ? pg::FindControl(bar, kWorkspaceButton) : nullptr;
+void FrameWorkspaces::ShowMenu() {
+    QWidget* bar = m_frame.InformationBar();
+    QWidget* button = bar ? pg::FindControl(bar, CMainFrame::kWorkspaceButton) : nullptr;
     if (!button)
         return;
     pg::CMenu menu;
     menu.CreatePopupMenu();
-    BuildWorkspaceMenu(menu);
+    BuildMenu(menu);
     const QPoint at = button->mapToGlobal(QPoint(0, button->height() + 1));
-    TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_LEFTBUTTON, at.x(), at.y(), this);
+    TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_LEFTBUTTON, at.x(), at.y(), &m_frame);
 }
 
-void CMainFrame::SwitchWorkspace(int n) {
+void FrameWorkspaces::Switch(int n) {
     if (n < 0 || n >= kWorkspaceCount)
         return;
     // A maximised child is restored for the switch and maximised again after it.
-    for (pg::MDIChildWnd* c : ChildrenInZOrder())
+    for (pg::MDIChildWnd* c : m_frame.ChildrenInZOrder())
         if (c->IsZoomed()) {
             c->setProperty("_State", 1);
             c->ShowWindow(pg::SW_RESTORE);
             break;
         }
     pg::MDIChildWnd* active = nullptr;
-    for (pg::MDIChildWnd* c : ChildrenInZOrder())
+    for (pg::MDIChildWnd* c : m_frame.ChildrenInZOrder())
         if (dynamic_cast<TMDIChildWnd*>(c)) {
             active = c;
             break;
         }
-    const int old = m_workspace;
-    m_workspace = n;
-    SendMessageToDescendants(res::WmWorkspace, pg::WPARAM(old * 16 + n),
-                             pg::LPARAM(active ? active->Handle() : 0));
+    const int old = m_current;
+    m_current = n;
+    m_frame.SendMessageToDescendants(res::WmWorkspace, pg::WPARAM(old * 16 + n),
+                                     pg::LPARAM(active ? active->Handle() : 0));
     // The children shown now: the first one active, the others under it in their order, one
     // kept at the bottom last, the one that was maximised maximised again.
     pg::MDIChildWnd *maximised = nullptr, *bottom = nullptr, *previous = nullptr;
     bool activated = false;
-    for (pg::MDIChildWnd* c : ChildrenInZOrder()) {
+    for (pg::MDIChildWnd* c : m_frame.ChildrenInZOrder()) {
         if (c->property("_State").isValid()) {
             c->setProperty("_State", QVariant());
             maximised = c;
@@ -419,7 +456,7 @@ void CMainFrame::SwitchWorkspace(int n) {
             continue;
         }
         if (!activated) {
-            MDIActivate(c);
+            m_frame.MDIActivate(c);
             activated = true;
         } else if (previous && c->SubWindow() && previous->SubWindow()) {
             c->SubWindow()->stackUnder(previous->SubWindow());
@@ -430,9 +467,9 @@ void CMainFrame::SwitchWorkspace(int n) {
         bottom->SubWindow()->lower();
     if (maximised)
         maximised->ShowWindow(pg::SW_SHOWMAXIMIZED);
-    if (m_app.GetServices().applyMenuVisibility)
-        m_app.GetServices().applyMenuVisibility(m_app.MainMenuShown());
-    SetItemText(kWorkspaceButton, GetWorkspaceName(n));
+    if (m_frame.m_app.GetServices().applyMenuVisibility)
+        m_frame.m_app.GetServices().applyMenuVisibility(m_frame.m_app.MainMenuShown());
+    m_frame.SetItemText(CMainFrame::kWorkspaceButton, Name(n));
 }
 
 // ---- the context menu ----
@@ -492,10 +529,10 @@ bool CMainFrame::BuildContextMenu(pg::CMenu& out, bool shift) {
         AppendUserObjects(out.GetSafeHmenu(), rows, shift && privileged, m_userObjectCommands);
     }
 
-    const int workspaces = GetWorkspaceCount();
+    const int workspaces = m_workspaces.Count();
     if (workspaces >= 2) {
         out.AppendMenu(pg::MF_SEPARATOR, 0, {});
-        BuildWorkspaceMenu(out);
+        m_workspaces.BuildMenu(out);
     }
     return true;
 }
@@ -567,15 +604,6 @@ int CMainFrame::BuildStyleMenu(pg::CMenu& menu) {
     return int(names.size());
 }
 
-void CMainFrame::OnOpenBubble(const BubbleRequest& request) {
-    QPointer<Bubble> bubble = new Bubble(request.object);
-    pg::Window* target = pg::Window::FromHandle(request.target);
-    bubble->SendMessage(WmOpenToolBubble, 0, pg::LPARAM(target));
-    const QRect client(mapToGlobal(QPoint(0, 0)), size());
-    bubble->ShowModalAt(QPoint(request.x, request.y), client, request.mode);
-    delete bubble.data();
-}
-
 pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
     // The class library's window commands: New Window, Arrange, Cascade, Tile, Split.
     for (int pos = 0; pos < pg::GetMenuItemCount(bar); ++pos) {
@@ -625,34 +653,6 @@ void CMainFrame::OnContextMenu(const QPoint& screen, bool shift) {
     TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_RIGHTBUTTON, screen.x(), screen.y(), this);
 }
 
-// ---- bars ----
-
-QWidget* CMainFrame::BandOf(QWidget* child, int* rebarIndex, int* band) const {
-    for (int i = 0; i < 4 && child; ++i) {
-        pg::ReBarCtrl* rebar = AsRebar(GetRebar(i));
-        if (!rebar)
-            continue;
-        for (int b = 0; b < rebar->GetBandCount(); ++b) {
-            pg::REBARBANDINFO info;
-            info.fMask = pg::RBBIM_CHILD;
-            rebar->GetBandInfo(b, info);
-            if (info.hwndChild == child) {
-                if (rebarIndex)
-                    *rebarIndex = i;
-                if (band)
-                    *band = b;
-                return rebar;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void CMainFrame::ToggleRebar(int index) {
-    if (QWidget* r = GetRebar(index))
-        r->setVisible(!r->isVisible());
-}
-
 // ---- tool windows ----
 
 void CMainFrame::OpenThemeEditor(std::uintptr_t target, bool open) {
@@ -675,7 +675,7 @@ void CMainFrame::OpenThemeEditor(std::uintptr_t target, bool open) {
     m_themeEditor->raise();
 }
 
-std::string CMainFrame::MarketFileName(const std::string& path, int marketId) {
+std::string MarketFileName(const std::string& path, int marketId) {
     if (marketId <= 1)
         return path;
     const std::size_t slash = path.find_last_of("/\\");
@@ -690,28 +690,30 @@ std::string CMainFrame::MarketFileName(const std::string& path, int marketId) {
     return path.substr(0, dot) + digits + path.substr(dot);
 }
 
-std::string CMainFrame::NewsAddress(const std::string& host, const std::string& user,
-                                    const std::string& password) {
+std::string NewsSiteAddress(const std::string& host, const std::string& user,
+                            const std::string& password) {
     const std::string base = host.find("://") == std::string::npos ? "http://" + host : host;
     return base + "/news_2009/first.aspx?user=" + PercentEncode(user) +
            "&pass=" + PercentEncode(password);
 }
 
-bool CMainFrame::OnNewsWeb() {
-    if (!(Session().GetServerFlags() & 2) || !GetFrameServices().openPrivatePage)
+bool OpenNewsSite(CMainFrame& frame) {
+    if (!(frame.Session().GetServerFlags() & 2) || !CMainFrame::GetFrameServices().openPrivatePage)
         return false;
     const auto host = platform::KeyStore::Default().GetString(platform::Hive::CurrentUser,
                                                               kServerKey, "NewsHost");
     if (!host || host->empty())
         return false;
     std::string user, stored;
-    if (!m_app.QuerySingleValue("Select val from SysParams where Name = 'NewsUserID'", user) ||
-        !m_app.QuerySingleValue("Select val from SysParams where Name = 'NewsUserPW'", stored))
+    if (!frame.App().QuerySingleValue("Select val from SysParams where Name = 'NewsUserID'",
+                                      user) ||
+        !frame.App().QuerySingleValue("Select val from SysParams where Name = 'NewsUserPW'",
+                                      stored))
         return false;
     std::string password;
     StrScrambler().DecodeTimed(platform::ToCp1256(stored), password);
     password = platform::FromCp1256(password);
-    GetFrameServices().openPrivatePage(*this, NewsAddress(*host, user, password));
+    CMainFrame::GetFrameServices().openPrivatePage(frame, NewsSiteAddress(*host, user, password));
     password.assign(password.size(), '\0');
     return true;
 }
@@ -771,8 +773,8 @@ void FrameCommands::AddBarCommands() {
         ui.SetCheck(bar && bar->isVisible() ? 1 : 0);
     });
     // The rebars and their bands.
-    f.AddCommand(res::ID_VIEW_LEFTBAR, [&f] { f.ToggleRebar(1); });
-    f.AddCommand(res::ID_VIEW_TOPBAR, [&f] { f.ToggleRebar(0); });
+    f.AddCommand(res::ID_VIEW_LEFTBAR, [&f] { ToggleRebar(f, 1); });
+    f.AddCommand(res::ID_VIEW_TOPBAR, [&f] { ToggleRebar(f, 0); });
     f.AddUpdate(res::ID_VIEW_LEFTBAR, [&f](pg::CmdUI& ui) {
         // An empty left rebar has nothing to show: the item waits for its first band.
         pg::ReBarCtrl* left = AsRebar(f.GetRebar(1));
@@ -801,13 +803,13 @@ void FrameCommands::AddBarCommands() {
     });
     f.AddCommand(res::ID_CONTEXT_SHOWHIDDEN, [&f] {
         int index = -1;
-        if (auto* r = AsRebar(f.BandOf(f.m_bandContextTarget, &index, nullptr)))
+        if (auto* r = AsRebar(BandOf(f, f.m_bandContextTarget, &index, nullptr)))
             for (int b = 0; b < r->GetBandCount(); ++b)
                 r->ShowBand(b, true);
     });
     f.AddCommand(res::ID_CONTEXT_HIDE, [&f] {
         int band = -1;
-        if (auto* r = AsRebar(f.BandOf(f.m_bandContextTarget, nullptr, &band))) {
+        if (auto* r = AsRebar(BandOf(f, f.m_bandContextTarget, nullptr, &band))) {
             r->ShowBand(band, false);
             if (r->GetBandCount() == 0)
                 r->hide();
@@ -815,7 +817,7 @@ void FrameCommands::AddBarCommands() {
     });
     f.AddCommand(res::ID_CONTEXT_REMOVE, [&f] {
         int band = -1;
-        if (auto* r = AsRebar(f.BandOf(f.m_bandContextTarget, nullptr, &band))) {
+        if (auto* r = AsRebar(BandOf(f, f.m_bandContextTarget, nullptr, &band))) {
             r->DeleteBand(band);
             if (r->GetBandCount() == 0)
                 r->hide();
@@ -880,7 +882,7 @@ void FrameCommands::AddToolWindowCommands() {
                                          f.Updates().AnnouncedVersion(),
                                          f.m_app.GetVersionNumber());
                 }));
-    f.AddCommand(res::ID_WEBSITE2, [&f] { f.OnNewsWeb(); });
+    f.AddCommand(res::ID_WEBSITE2, [&f] { OpenNewsSite(f); });
     f.AddCommand(res::ID_NEWS_READER, [] {
         if (AppDocuments* docs = AppDocuments::Instance())
             docs->ShowNewsReader();
@@ -998,13 +1000,14 @@ void FrameCommands::AddThemeCommands() {
 void FrameCommands::AddWorkspaceCommands() {
     CMainFrame& f = m_frame;
     // Workspaces and markets.
-    f.AddCommand(std::uint32_t(CMainFrame::kWorkspaceButton), [&f] { f.ShowWorkspaceMenu(); });
+    f.AddCommand(std::uint32_t(CMainFrame::kWorkspaceButton), [&f] { f.m_workspaces.ShowMenu(); });
     f.AddCommandRange(
         res::CmdFirstWorkspaceItem, res::CmdFirstWorkspaceItem + kWorkspaceCount - 1,
-        [&f](std::uint32_t id) { f.SwitchWorkspace(int(id - res::CmdFirstWorkspaceItem)); });
+        [&f](std::uint32_t id) { f.m_workspaces.Switch(int(id - res::CmdFirstWorkspaceItem)); });
     f.AddUpdateRange(res::CmdFirstWorkspaceItem, res::CmdFirstWorkspaceItem + kWorkspaceCount - 1,
                      [&f](pg::CmdUI& ui) {
-                         ui.Enable(int(ui.m_nID - res::CmdFirstWorkspaceItem) != f.m_workspace);
+                         ui.Enable(int(ui.m_nID - res::CmdFirstWorkspaceItem) !=
+                                   f.m_workspaces.Current());
                      });
     f.AddCommand(std::uint32_t(CMainFrame::kMarketCombo), [] {}); // the combo keeps the choice
     f.AddCommandRange(res::CmdFirstMarket, res::CmdLastMarket,
@@ -1021,7 +1024,7 @@ void FrameCommands::AddBandButtonCommands() {
         f.AddUpdate(id, Enabled(true));
     f.AddUpdateRange(res::CmdFirstBandButton, res::CmdLastBandButton, Enabled(true));
     f.AddCommandRange(res::CmdFirstBandButton, res::CmdLastBandButton,
-                      [&f](std::uint32_t id) { f.OnBandCommand(id); });
+                      [&f](std::uint32_t id) { f.m_bandButtons.OnCommand(id); });
 }
 
 void FrameCommands::AddCommunityCommands() {
@@ -1066,47 +1069,47 @@ void FrameCommands::AddCommunityCommands() {
                 }));
 }
 
-void CMainFrame::OnToolbarCommand(const Button* button) {
+void FrameBandButtons::OnToolbarCommand(const Button* button) {
     if (!button || button->CommandId() <= 0)
         return;
     m_commandNames[std::uint32_t(button->CommandId())] = button->Name();
-    if (HelpGuide* guide = GetHelpGuide())
+    if (HelpGuide* guide = HelpGuideOf(m_frame))
         guide->RegisterToolbarItem(button);
 }
 
-std::string CMainFrame::CommandName(std::uint32_t id) const {
+std::string FrameBandButtons::CommandName(std::uint32_t id) const {
     auto it = m_commandNames.find(id);
     return it == m_commandNames.end() ? std::string() : it->second;
 }
 
-void CMainFrame::OnBandCommand(std::uint32_t id) {
+void FrameBandButtons::OnCommand(std::uint32_t id) {
     for (const auto& b : m_serverButtons)
         if (b->commandId == int(id)) {
-            if (GetFrameServices().openWebPage)
-                GetFrameServices().openWebPage(*this, b->target);
+            if (CMainFrame::GetFrameServices().openWebPage)
+                CMainFrame::GetFrameServices().openWebPage(m_frame, b->target);
             return;
         }
     const std::string name = CommandName(id);
-    FrameServices::DesignerButton button;
-    if (name.empty() || !GetFrameServices().designerButton ||
-        !GetFrameServices().designerButton(name, button))
+    CMainFrame::FrameServices::DesignerButton button;
+    if (name.empty() || !CMainFrame::GetFrameServices().designerButton ||
+        !CMainFrame::GetFrameServices().designerButton(name, button))
         return;
     if (button.action == 2) {
-        const std::string file = GetFrameServices().viewFile
-                                     ? GetFrameServices().viewFile(button.target)
+        const std::string file = CMainFrame::GetFrameServices().viewFile
+                                     ? CMainFrame::GetFrameServices().viewFile(button.target)
                                      : std::string();
         if (file.empty())
             return;
-        const std::string path = MarketFileName(file, GetSelectedMarket());
-        if (GetFrameServices().openDocument)
-            GetFrameServices().openDocument(path);
+        const std::string path = MarketFileName(file, m_frame.GetSelectedMarket());
+        if (CMainFrame::GetFrameServices().openDocument)
+            CMainFrame::GetFrameServices().openDocument(path);
         else if (AppDocuments* docs = AppDocuments::Instance())
             docs->OpenDocumentPath(path, nullptr, true);
     } else if (button.action == 3) {
-        if (Banner* banner = GetFrameServices().findBanner
-                                 ? GetFrameServices().findBanner(button.target)
+        if (Banner* banner = CMainFrame::GetFrameServices().findBanner
+                                 ? CMainFrame::GetFrameServices().findBanner(button.target)
                                  : nullptr)
-            PostMessage(res::WmAddBand, 0, pg::LPARAM(banner));
+            m_frame.PostMessage(res::WmAddBand, 0, pg::LPARAM(banner));
     }
 }
 
@@ -1145,15 +1148,15 @@ bool CMainFrame::OnAddBand(Banner* banner) {
     return true;
 }
 
-std::string CMainFrame::BandToolTip(std::uint32_t id) const {
-    const platform::Language language = m_app.InterfaceLanguage();
+std::string FrameBandButtons::ToolTip(std::uint32_t id) const {
+    const platform::Language language = m_frame.m_app.InterfaceLanguage();
     for (const auto& b : m_serverButtons)
         if (b->commandId == int(id))
             return LanguageHalf(b->caption, language);
     const std::string name = CommandName(id);
-    FrameServices::DesignerButton button;
-    if (!name.empty() && GetFrameServices().designerButton &&
-        GetFrameServices().designerButton(name, button))
+    CMainFrame::FrameServices::DesignerButton button;
+    if (!name.empty() && CMainFrame::GetFrameServices().designerButton &&
+        CMainFrame::GetFrameServices().designerButton(name, button))
         return LanguageHalf(button.caption, language);
     return {};
 }
@@ -1193,16 +1196,16 @@ void CMainFrame::AddFrameMessages() {
     });
     OnMessage(res::WmGetButtonIcon, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
         if (m_menuIcons.empty())
-            LoadToolbarIcons(128, 3, 2, m_menuIcons);
+            LoadToolbarIcons(res::IDR_MAINFRAME, 3, 2, m_menuIcons);
         return w < m_menuIcons.size() ? pg::LRESULT(&m_menuIcons[w]) : 0;
     });
     OnMessage(res::WmWorkspace, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
         if (w == 1) {
-            SwitchWorkspace(0);
+            m_workspaces.Switch(0);
             if (layout())
                 layout()->activate();
         }
-        return m_workspace;
+        return m_workspaces.Current();
     });
     OnMessage(res::WmThemeRelayout, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
         OnThemeRelayout(w);
@@ -1257,19 +1260,19 @@ void CMainFrame::AddFrameMessages() {
             });
     OnMessage(res::WmOpenBubble, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
         if (const auto* request = reinterpret_cast<const BubbleRequest*>(l))
-            OnOpenBubble(*request);
+            OpenBubble(*this, *request);
         return 0;
     });
     OnMessage(res::WmToolbarCommand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
-        OnToolbarCommand(reinterpret_cast<const Button*>(l));
+        m_bandButtons.OnToolbarCommand(reinterpret_cast<const Button*>(l));
         return 0;
     });
     OnMessage(res::WmTrainingAction, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
-        OnTrainingAction(std::uint32_t(w), l);
+        RunTrainingAction(*this, std::uint32_t(w), l);
         return 0;
     });
     OnMessage(res::WmGuidedPointer, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
-        OnGuidedPointer(w, l);
+        OnGuidedPointer(*this, w, l);
         return 0;
     });
     OnMessage(res::WmAddBand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
@@ -1281,7 +1284,7 @@ void CMainFrame::AddFrameMessages() {
         auto* info = reinterpret_cast<pg::NMTTDISPINFO*>(l);
         if (!info || info->hdr.code != pg::TTN_NEEDTEXTA || info->hdr.idFrom == 0)
             return 0;
-        info->text = BandToolTip(std::uint32_t(info->hdr.idFrom));
+        info->text = m_bandButtons.ToolTip(std::uint32_t(info->hdr.idFrom));
         return 1;
     });
     OnMessage(res::WmShowSectorPicker, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
