@@ -71,6 +71,7 @@
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/shell/ServiceInventory.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
@@ -224,20 +225,8 @@ protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
         platform::EventLoop::SetCurrent(&m_loop);
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        m_prog = platform::PathMap::Root() / "prog";
-        std::filesystem::create_directories(m_prog);
-        if (!std::filesystem::exists(m_prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.tickMs = 0;
-        settings.users["trader"] = "secret1";
-        m_server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
+        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server));
         std::filesystem::create_directories(QEB_SHOTS_DIR);
     }
     void TearDown() override {
