@@ -115,7 +115,7 @@ GraphFrm::GraphFrm(QWidget* parent) : TMDIChildWnd(parent) {
     SetStandardButtonCount(3);
     m_bar = new NToolBar;
     m_barReady = m_bar->Create(this, WS_VISIBLE | CBRS_ALIGN_TOP, int(kToolBarId)) &&
-                 m_bar->LoadToolBar(kToolBarResource);
+                 m_bar->LoadToolBar(res::IDR_SELTYPE);
     m_bar->SetBarStyle(m_bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     m_bar->EnableDocking(kAlignRight);
     m_bar->SetVertical(true);
@@ -724,7 +724,7 @@ void GraphView2::OnUseAsTemplate() {
 }
 
 Menu GraphView2::GraphsMenu() {
-    std::optional<Menu> all = Resources::LoadMenu(kMenuResource);
+    std::optional<Menu> all = Resources::LoadMenu(res::IDR_TGRTYPE);
     Menu* graphs = all ? vantrel::FindSubMenuHolding(&*all, kUnitCommands[0].id) : nullptr;
     return graphs ? graphs->Clone() : Menu();
 }
@@ -854,7 +854,7 @@ LRESULT GraphView2::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) 
     case kWmReattachView:
         Reattach();
         return 0;
-    case WmLanguageChanged:
+    case res::WmLanguageChanged:
         LanguageChanged();
         return 0;
     default:

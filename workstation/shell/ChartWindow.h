@@ -29,7 +29,6 @@ class GraphFrm : public TMDIChildWnd {
     Q_OBJECT
 
 public:
-    static constexpr int kToolBarResource = res::IDR_SELTYPE;
     static constexpr std::uint32_t kToolBarId = 0xE800;
 
     explicit GraphFrm(QWidget* parent = nullptr);
@@ -59,7 +58,6 @@ class GraphView2 : public vantrel::GraphView,
 
 public:
     static constexpr std::uint32_t kFollowTimer = 2000;
-    static constexpr int kMenuResource = res::IDR_TGRTYPE;
 
     struct Services {
         // The series into a MetaStock folder (root, sub-folder, minutes per bar, 0 daily);

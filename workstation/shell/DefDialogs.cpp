@@ -32,13 +32,13 @@ const std::vector<int>& MarkingControls(int templateId) {
     static const std::vector<int> pos = {1038};
     static const std::vector<int> none;
     switch (templateId) {
-    case DefVesk::kTemplate:
+    case res::IDD_DEF_VESK:
         return vesk;
-    case DefGraph::kTemplate:
+    case res::IDD_DEF_GRAPH:
         return graph;
-    case PropMisc::kTemplate:
+    case res::IDD_PROP_MISC:
         return misc;
-    case DefPos::kTemplate:
+    case res::IDD_DEF_POS:
         return pos;
     default:
         return none;
@@ -140,7 +140,7 @@ pg::LRESULT DefPage::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
 
 // ---- the pages ----
 
-DefVesk::DefVesk() : DefPage(kTemplate) {
+DefVesk::DefVesk() : DefPage(res::IDD_DEF_VESK) {
     BindColor("VeskBuyCol", buy, 1246);
     BindColor("VeskSellCol", sell, 1247);
     BindInt("VeskFixedCol", fixed);
@@ -164,7 +164,7 @@ void DefVesk::SaveToMembers() {
         *v = *v ? 1 : 0;
 }
 
-DefGraph::DefGraph() : DefPage(kTemplate) {
+DefGraph::DefGraph() : DefPage(res::IDD_DEF_GRAPH) {
     BindColor("GraphPriceBgCol", price, 1249);
     BindColor("GraphVolumeBgCol", volume, 1250);
     BindColor("GraphAxisFgCol", axis, 1261);
@@ -188,7 +188,7 @@ void DefGraph::SaveToMembers() {
     vertical &= 1;
 }
 
-PropMisc::PropMisc() : DefPage(kTemplate) {
+PropMisc::PropMisc() : DefPage(res::IDD_PROP_MISC) {
     BindInt("ArabicStart", arabicStart);
     BindString("TimeZone", timeZone);
     BindString("DefaultProfile", profile);
@@ -258,7 +258,7 @@ pg::LRESULT PropMisc::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) 
     return DefPage::WindowProc(msg, w, l);
 }
 
-DefPos::DefPos() : DefPage(kTemplate) {
+DefPos::DefPos() : DefPage(res::IDD_DEF_POS) {
     const char* names[] = {"PosColAsk", "PosColBid",   "PosColPrice",
                            "PosColBg",  "PosColRange", "PosColPen"};
     for (int i = 0; i < 6; ++i)
@@ -270,7 +270,7 @@ bool DefPos::DoDataExchange(bool save) {
     return ExchangeNumber(1038, perRow, 1, 6, save);
 }
 
-DefWatch::DefWatch() : DefPage(kTemplate) {
+DefWatch::DefWatch() : DefPage(res::IDD_DEF_WATCH) {
     BindInt("WatchAllTrades", allTrades);
     BindInt("MarketByPrice", marketByPrice);
 }

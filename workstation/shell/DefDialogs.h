@@ -50,7 +50,6 @@ class DefVesk : public DefPage {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 283;
     DefVesk();
     bool DoDataExchange(bool save) override;
     void SaveToMembers() override;
@@ -62,7 +61,6 @@ class DefGraph : public DefPage {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 284;
     DefGraph();
     bool DoDataExchange(bool save) override;
     void SaveToMembers() override;
@@ -75,7 +73,6 @@ class PropMisc : public DefPage {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 280;
     enum : int { IdUserName = 1254, IdDefault = 1255, IdOther = 1256, IdProfile = 1257 };
     PropMisc();
     bool DoDataExchange(bool save) override;
@@ -98,7 +95,6 @@ class DefPos : public DefPage {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 285;
     DefPos();
     bool DoDataExchange(bool save) override;
 
@@ -110,7 +106,6 @@ class DefWatch : public DefPage {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_DEF_WATCH;
     enum : int { IdAllTrades = 1305, IdMarketByPrice = 1307 };
     DefWatch();
     bool DoDataExchange(bool save) override;

@@ -7,17 +7,17 @@
 #include <utility>
 
 #include "platform/gui/Messages.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TControls.h"
 
 namespace olbem {
 
 namespace {
-constexpr int kPanelTemplate = 175;
 Panel::Runner g_runner;
 } // namespace
 
 Panel::Panel(int versionNumber, QWidget* parent)
-    : TD1(kPanelTemplate, parent), m_versionNumber(versionNumber) {
+    : TD1(res::IDD_PANEL, parent), m_versionNumber(versionNumber) {
     // A plain grey caption bar: the caption text shows only in the window lists.
     SetAnimatedTitle(1);
 }

@@ -61,8 +61,6 @@ std::unique_ptr<AppDocuments>& TheDocuments() {
     return *holder;
 }
 
-constexpr std::uint32_t kFileRecentFirst = res::ID_FILE_MRU_FILE1;
-
 // The split documents' frame, archiving itself for its document.
 class SplitDocFrame : public SplitChildFrm, public DocArchiver, public SplitFrameLayout {
 public:
@@ -139,6 +137,25 @@ TMultiDocTemplate::MakeView GridViewMaker(const char* className = "ZorvView") {
 
 template <class Doc> TMultiDocTemplate::MakeDocument DocOf() {
     return [] { return std::make_unique<Doc>(); };
+}
+
+template <class V> TMultiDocTemplate::MakeView NewView() {
+    return [] { return static_cast<View*>(new V); };
+}
+
+template <class F> TMultiDocTemplate::MakeFrame NewFrame() {
+    return [] { return static_cast<MDIChildWnd*>(new F); };
+}
+
+// The position window's frame: a child frame with its help page and three standard buttons.
+TMultiDocTemplate::MakeFrame PositionFrame() {
+    return [] {
+        auto* f = new CChildFrame;
+        f->setObjectName("PositionFrm");
+        f->SetHelpTopic("PositionDisplay.htm", 0);
+        f->SetStandardButtonCount(3); // close, maximise, minimise
+        return static_cast<MDIChildWnd*>(f);
+    };
 }
 
 } // namespace
@@ -228,7 +245,7 @@ void TMultiDocTemplate::ReloadMenus(platform::Language language) {
     ReloadMenu();
     for (Document* doc : Documents())
         for (View* view : std::vector<View*>(doc->Views()))
-            view->SendMessage(WmLanguageChanged, platform::StoredLanguage(language), 0);
+            view->SendMessage(res::WmLanguageChanged, platform::StoredLanguage(language), 0);
 }
 
 TMultiDocTemplate* TMultiDocTemplate::FindTemplateByExtension(const std::string& extension) {
@@ -290,83 +307,61 @@ TMultiDocTemplate* AppDocuments::AddTemplate(std::unique_ptr<TMultiDocTemplate> 
 }
 
 void AppDocuments::RegisterTemplates() {
+    using MakeView = TMultiDocTemplate::MakeView;
+    using MakeFrame = TMultiDocTemplate::MakeFrame;
     struct Entry {
         int id;
         TMultiDocTemplate::MakeDocument doc;
-        const char* frame;
-        const char* view;
+        MakeFrame frame;
+        MakeView view;
+        TMultiDocTemplate** kept = nullptr; // where the documents keep the template
+    };
+    const MakeView symbolFindView = [this] {
+        return static_cast<View*>(new SymbolFindView(m_app.InterfaceLanguage()));
+    };
+    const MakeFrame symbolFindFrame = [this] {
+        return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.InterfaceLanguage()));
     };
     // Registration order is the look-up order of docNames and extensions. Frames other than
-    // the document frame, and every view, are stand-ins under their class names until their
-    // own classes exist.
+    // the document frame, and the views without a class of their own, are stand-ins under
+    // their class names until their own classes exist.
     const Entry entries[] = {
-        {129, DocOf<GridDocument>(), "CChildFrame", "ZorvView"},
-        {145, DocOf<COlbemDoc>(), "GraphFrm", "GraphView2"},
-        {142, DocOf<COlbemDoc>(), "CChildFrame", "PView"},
-        {133, DocOf<COlbemDoc>(), "CChildFrame", "CrView"},
-        {140, DocOf<COlbemDoc>(), "PositionFrm", "PosView"},
-        {141, DocOf<COlbemDoc>(), "TreeFrm", "TView"},
-        {143, DocOf<designer::ZDoc>(), "ZChild", "ZTreeView"},
-        {144, DocOf<COlbemDoc>(), "NChildFrame", "NTreeView"},
-        {147, DocOf<COlbemDoc>(), "CChildFrame", "VeskView"},
-        {148, DocOf<COlbemDoc>(), "CChildFrame", "VeskOrders"},
-        {149, DocOf<GridDocument>(), "CChildFrame", "HistView"},
-        {164, DocOf<COlbemDoc>(), "CChildFrame", "TradesAllView"},
-        {150, DocOf<COlbemDoc>(), "SurferFrm", "Surfer"},
-        {151, DocOf<GridDocument>(), "CChildFrame", "OrdersPos"},
-        {152, DocOf<COlbemDoc>(), "CChildFrame", "VeskAcc"},
-        {153, DocOf<SelDoc>(), "SplitChildFrm", "ZorvView"},
-        {155, DocOf<GridDocument>(), "CChildFrame", "AllView"},
-        {166, DocOf<VeskDoc>(), "SymbolFindChild", "SymbolFindView"},
-        {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
+        {res::IDR_OLBEMTYPE, DocOf<GridDocument>(), FrameNamed("CChildFrame"), GridViewMaker()},
+        {res::IDR_TGRTYPE, DocOf<COlbemDoc>(), NewFrame<GraphFrm>(), NewView<GraphView2>(),
+         &m_chart},
+        {res::IDR_PVIEWTYPE, DocOf<COlbemDoc>(), FrameNamed("CChildFrame"),
+         NewView<DepthDocView>()},
+        {res::IDR_CRTYPE, DocOf<COlbemDoc>(), FrameNamed("CChildFrame"), ViewNamed("CrView")},
+        {res::IDR_POSVIEWTYPE, DocOf<COlbemDoc>(), PositionFrame(), NewView<PosDocView>()},
+        {res::IDR_TVIEWTYPE, DocOf<COlbemDoc>(), FrameNamed("TreeFrm"), NewView<TreeDocView>()},
+        {res::IDR_CONTYPE, DocOf<designer::ZDoc>(), NewFrame<designer::ZChild>(),
+         NewView<designer::ZTreeView>()},
+        {res::IDR_TREERITYPE, DocOf<COlbemDoc>(), FrameNamed("NChildFrame"),
+         ViewNamed("NTreeView")},
+        {res::IDR_VESKTYPE2, DocOf<COlbemDoc>(), FrameNamed("CChildFrame"), ViewNamed("VeskView")},
+        {res::IDR_VESKORDERS, DocOf<COlbemDoc>(), FrameNamed("CChildFrame"),
+         ViewNamed("VeskOrders")},
+        {res::IDR_HISTTYPE, DocOf<GridDocument>(), FrameNamed("CChildFrame"),
+         NewView<HistDocView>()},
+        {res::IDR_TRADESALLTYPE, DocOf<COlbemDoc>(), FrameNamed("CChildFrame"),
+         NewView<TradesDocView>()},
+        {res::IDR_SURFERTYPE, DocOf<COlbemDoc>(), FrameNamed("SurferFrm"), ViewNamed("Surfer")},
+        {res::IDR_ORDERSPOSTYPE, DocOf<GridDocument>(), FrameNamed("CChildFrame"),
+         NewView<AllOrdersDocView>()},
+        {res::IDR_VESKACC, DocOf<COlbemDoc>(), FrameNamed("CChildFrame"), ViewNamed("VeskAcc")},
+        {res::IDR_SELTYPE, DocOf<SelDoc>(), FrameNamed("SplitChildFrm"), GridViewMaker(), &m_split},
+        {res::IDR_ALLTYPE, DocOf<GridDocument>(), FrameNamed("CChildFrame"),
+         NewView<FullQuoteDocView>()},
+        {res::IDR_SYMBOLFINDTYPE, DocOf<VeskDoc>(), symbolFindFrame, symbolFindView,
+         &m_symbolSearch},
+        {res::IDR_SELLISTTYPE, DocOf<SelDoc>(), FrameNamed("SelChild"), ViewNamed("ZorvView"),
+         &m_selList},
     };
     for (const Entry& e : entries) {
-        TMultiDocTemplate::MakeView view =
-            e.id == 145                  ? [] { return static_cast<View*>(new GraphView2); }
-            : e.id == 129 || e.id == 153 ? GridViewMaker()
-            : e.id == 149                ? [] { return static_cast<View*>(new HistDocView); }
-            : e.id == 151                ? [] { return static_cast<View*>(new AllOrdersDocView); }
-            : e.id == 155                ? [] { return static_cast<View*>(new FullQuoteDocView); }
-            : e.id == 142                ? [] { return static_cast<View*>(new DepthDocView); }
-            : e.id == 164                ? [] { return static_cast<View*>(new TradesDocView); }
-            : e.id == 140                ? [] { return static_cast<View*>(new PosDocView); }
-            : e.id == 141                ? [] { return static_cast<View*>(new TreeDocView); }
-            : e.id == 143 ? [] { return static_cast<View*>(new designer::ZTreeView); }
-            : e.id == 166
-                ? [this] { return static_cast<View*>(new SymbolFindView(m_app.InterfaceLanguage())); }
-                : ViewNamed(e.view);
-        TMultiDocTemplate::MakeFrame frame =
-            e.id == 145   ? [] { return static_cast<MDIChildWnd*>(new GraphFrm); }
-            : e.id == 143 ? [] { return static_cast<MDIChildWnd*>(new designer::ZChild); }
-            : e.id == 166
-                ? [this] { return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.InterfaceLanguage())); }
-                : FrameNamed(e.frame);
-        if (e.id == 140)
-            frame = [] {
-                auto* f = new CChildFrame;
-                f->setObjectName("PositionFrm");
-                f->SetHelpTopic("PositionDisplay.htm", 0);
-                f->SetStandardButtonCount(3); // close, maximise, minimise
-                return static_cast<MDIChildWnd*>(f);
-            };
-        TMultiDocTemplate* t = AddTemplate(
-            std::make_unique<TMultiDocTemplate>(e.id, e.doc, std::move(frame), std::move(view)));
-        switch (e.id) {
-        case 145:
-            m_chart = t;
-            break;
-        case 153:
-            m_split = t;
-            break;
-        case 166:
-            m_symbolSearch = t;
-            break;
-        case 165:
-            m_selList = t;
-            break;
-        default:
-            break;
-        }
+        TMultiDocTemplate* t =
+            AddTemplate(std::make_unique<TMultiDocTemplate>(e.id, e.doc, e.frame, e.view));
+        if (e.kept)
+            *e.kept = t;
     }
 }
 
@@ -381,23 +376,26 @@ void AppDocuments::AddCommands() {
     m_app.AddCommand(res::ID_FILE_LOADTEMPLATE, openNew("Mask"));
     m_app.AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
     // The File menu's recent files, in the order the list keeps them.
-    m_app.AddCommandRange(kFileRecentFirst, kFileRecentFirst + 3, [this](std::uint32_t id) {
-        const auto& files = m_app.RecentFiles();
-        const std::size_t at = id - kFileRecentFirst;
-        if (at >= files.size())
-            return;
-        const std::string path = files[at];
-        bool cancelled = false;
-        if (!OpenAskingKind(path, cancelled) && !cancelled) {
-            const std::string text = "Failed to open document " + path + ".";
-            if (m_openFailure)
-                m_openFailure(text);
-            else
-                ThemedMessageBox(text, platform::gui::MB_OK | platform::gui::MB_ICONEXCLAMATION);
-        }
-    });
-    for (std::uint32_t i = 0; i < 4; ++i)
-        m_app.AddUpdate(kFileRecentFirst + i, [this, i](platform::gui::CmdUI& ui) {
+    m_app.AddCommandRange(res::ID_FILE_MRU_FILE1,
+                          res::ID_FILE_MRU_FILE1 + COlbemApp::kRecentFileCount - 1,
+                          [this](std::uint32_t id) {
+                              const auto& files = m_app.RecentFiles();
+                              const std::size_t at = id - res::ID_FILE_MRU_FILE1;
+                              if (at >= files.size())
+                                  return;
+                              const std::string path = files[at];
+                              bool cancelled = false;
+                              if (!OpenAskingKind(path, cancelled) && !cancelled) {
+                                  const std::string text = "Failed to open document " + path + ".";
+                                  if (m_openFailure)
+                                      m_openFailure(text);
+                                  else
+                                      ThemedMessageBox(text, platform::gui::MB_OK |
+                                                                 platform::gui::MB_ICONEXCLAMATION);
+                              }
+                          });
+    for (std::uint32_t i = 0; i < COlbemApp::kRecentFileCount; ++i)
+        m_app.AddUpdate(res::ID_FILE_MRU_FILE1 + i, [this, i](platform::gui::CmdUI& ui) {
             ui.Enable(i < m_app.RecentFiles().size());
         });
     // The template "Tmp Order" would use is never set up: the command stays disabled.
@@ -763,16 +761,16 @@ void AppDocuments::ShowSymbolSearch(bool show) {
     MDIChildWnd* frame = docs.empty() ? nullptr : FrameOf(docs.front());
     if (!show) {
         if (frame)
-            frame->PostMessage(WmSymbolSearch, 0, 0);
+            frame->PostMessage(res::WmSymbolSearch, 0, 0);
         return;
     }
     if (frame) {
-        const bool arabic = frame->SendMessage(WmSymbolSearch, 2, 0) != 0;
+        const bool arabic = frame->SendMessage(res::WmSymbolSearch, 2, 0) != 0;
         if (arabic == m_app.IsArabic()) {
-            frame->PostMessage(WmSymbolSearch, 1, 0);
+            frame->PostMessage(res::WmSymbolSearch, 1, 0);
             return;
         }
-        frame->SendMessage(WmSymbolSearch, 10, 0);
+        frame->SendMessage(res::WmSymbolSearch, 10, 0);
     }
     Open(m_symbolSearch, std::string(), true);
 }

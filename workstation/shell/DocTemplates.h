@@ -22,10 +22,9 @@ class WorkspaceFile;
 class ChartOpeners;
 class GridOpeners;
 
-// Message to every view of a template after a language switch; wParam 1 Arabic, 0 English.
-inline constexpr std::uint32_t WmLanguageChanged = 4062;
-// Message to the symbol-search frame (wParam 0 hide, 1 show, 2 language asked, 10 close).
-inline constexpr std::uint32_t WmSymbolSearch = 1577;
+// Every view of a template hears res::WmLanguageChanged after a language switch (wParam 1
+// Arabic, 0 English); the symbol-search frame hears res::WmSymbolSearch (wParam 0 hide, 1
+// show, 2 language asked, 10 close).
 
 class TMultiDocTemplate : public platform::gui::DocTemplate {
 public:

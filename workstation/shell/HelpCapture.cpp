@@ -139,7 +139,7 @@ QPoint GuidedPointerPoint(pg::WPARAM w) {
 }
 
 Capture::Capture(pg::Window* mainWindow, QWidget* parent)
-    : Dialog(kTemplate, parent), m_main(mainWindow), m_folder(help::DefaultFolder()) {}
+    : Dialog(res::IDD_CAPTURE, parent), m_main(mainWindow), m_folder(help::DefaultFolder()) {}
 
 Capture::~Capture() {
     if (m_watchingClicks)
@@ -245,7 +245,7 @@ std::string Capture::TopicAt(const QPoint& screen, QWidget** under) const {
             const int index = bar->HitTestButton(bar->mapFromGlobal(screen));
             if (index >= 0) {
                 const int id = int(bar->GetButton(index)->idCommand);
-                if (id >= 2000 && id <= 2500) {
+                if (id >= res::CmdFirstBandButton && id <= res::CmdLastBandButton) {
                     const auto it = m_itemNames.find(id);
                     if (it != m_itemNames.end())
                         topic = ToolbarTopicOf(it->second);

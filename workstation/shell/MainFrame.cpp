@@ -31,6 +31,7 @@
 #include "workstation/feed/session/Entity.h"
 #include "workstation/feed/wire/MarketProtocol.h"
 #include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/FrameCommands.h"
 #include "workstation/shell/GridViewServices.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/SetColorDlg.h"
@@ -105,7 +106,7 @@ public:
         return AppDocuments::IsSystemFile(path);
     }
     bool ShowsMenus() const override { return m_frame.m_app.MainMenuShown(); }
-    int CurrentWorkspace() const override { return m_frame.m_workspace; }
+    int CurrentWorkspace() const override { return m_frame.m_workspaces.Current(); }
     platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
                                             platform::gui::LPARAM l) override {
         return m_frame.SendMessage(msg, w, l);
@@ -137,11 +138,11 @@ CMainFrame::CMainFrame(COlbemApp& app)
         if (AlarmPlayer* player = g_audioPlayer)
             player->Tone(tone.hz, tone.ms);
     });
-    AddCommand(kCommandMessages, [this] { OnMessages(); });
-    AddCommand(kCommandColors, [this] { ShowColourPalette(this); });
+    AddCommand(res::ID_MESSAGES, [this] { OnMessages(); });
+    AddCommand(res::ID_DATABASE_COLORS, [this] { ShowColourPalette(this); });
     // File > Exit closes the frame, which ends the program.
-    AddCommand(kCommandAppExit, [this] { PostMessage(platform::gui::WM_CLOSE); });
-    AddFrameCommands();
+    AddCommand(res::ID_APP_EXIT, [this] { PostMessage(platform::gui::WM_CLOSE); });
+    FrameCommands(*this).Register();
     AddFrameMessages();
     // The lists take their default colours from the application while the frame lives.
     g_builtInListColors = SetListDefaultColors(&AppListColor);
@@ -205,7 +206,7 @@ bool CMainFrame::LoadFrame(int id) {
 }
 
 int CMainFrame::OnCreate() {
-    HoldRunLock();
+    m_update->HoldRunLock();
     // The document area's background.
     std::uint32_t bg = GetColor(kSlotMainWindowBg);
     if (bg == 0xFFFFFFFF)
@@ -291,7 +292,7 @@ bool CMainFrame::CreateStatusBar() {
     for (int i = 0; i < 7; ++i)
         m_statusBar->SetPaneText(i, " ");
     m_statusBar->SetPaneText(3, "Main");
-    m_statusBar->SetPaneIcon(4, platform::gui::Resources::LoadImage("icon", kSpeedIcon));
+    m_statusBar->SetPaneIcon(4, platform::gui::Resources::LoadImage("icon", res::IDI_PING));
     m_statusBar->SetPaneTip(4, "Speed");
     return true;
 }
@@ -525,7 +526,7 @@ void CMainFrame::ShowPing(int ms) {
     Hub().SetPing(ms);
     // The speed icon: the icon's shape (a full square without one) in the link's colour.
     if (m_speedShape.isNull()) {
-        m_speedShape = platform::gui::Resources::LoadImage("icon", kSpeedIcon);
+        m_speedShape = platform::gui::Resources::LoadImage("icon", res::IDI_PING);
         if (m_speedShape.isNull()) {
             m_speedShape = QImage(16, 16, QImage::Format_ARGB32);
             m_speedShape.fill(Qt::black);

@@ -21,6 +21,7 @@ class QShortcut;
 #include "platform/gui/MenuHandle.h"
 #include "workstation/feed/FramePort.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/FrameWorkspaces.h"
 #include "workstation/shell/MainFrameStatusBar.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/shell/SoftwareUpdate.h"
@@ -90,6 +91,35 @@ public:
     virtual void ShowHelpContext(std::uint32_t) {}
 };
 
+// The band buttons' commands, CmdFirstBandButton to CmdLastBandButton, which the frame hands
+// out: the name each id was given, the server's buttons of parameter 14 and the designer's.
+class FrameBandButtons {
+public:
+    explicit FrameBandButtons(CMainFrame& frame) : m_frame(frame) {}
+    // WmToolbarCommand: a button that just got its command id; its name is kept for the id.
+    void OnToolbarCommand(const Button* button);
+    // The name a band button's command id was given; empty when none.
+    std::string CommandName(std::uint32_t id) const;
+    // A server button opens its page; a designer button opens its view (action 2, in the
+    // selected market's file) or adds its banner (action 3).
+    void OnCommand(std::uint32_t id);
+    // A server or designer button's caption in the interface language; empty for any other
+    // id.
+    std::string ToolTip(std::uint32_t id) const;
+    // Parameter 14: "name'caption'target'label;" entries, each ended by ';'.
+    void AddServerButtons(const std::string& entries);
+    // One entry; ignored without its apostrophes or when the left rebar has the name.
+    void AddServerButton(const std::string& entry);
+    bool HasServerButton(const std::string& name) const;
+    // The bands were taken down: their server buttons go with them.
+    void ForgetServerButtons() { m_serverButtons.clear(); }
+
+private:
+    CMainFrame& m_frame;
+    std::vector<std::unique_ptr<ServerButton>> m_serverButtons;
+    std::map<std::uint32_t, std::string> m_commandNames;
+};
+
 class CMainFrame : public platform::gui::MDIFrameWnd, public FramePort, public XThemeBase {
     Q_OBJECT
 
@@ -101,14 +131,7 @@ public:
     static constexpr int kInformationBar = 59413, kClockItem = 1017;
     static constexpr int kUserNameItem = 1056, kUserNumberItem = 1057;
     static constexpr int kServerTimeItem = 1018, kLastTradeTimeItem = 1019;
-    static constexpr int kSpeedIcon = res::IDI_PING;
-    static constexpr std::uint32_t kCommandMessages = res::ID_MESSAGES,
-                                   kCommandAppExit = res::ID_APP_EXIT;
     static constexpr int kLinkItem = 1064, kWorkspaceButton = 1326, kMarketCombo = 1239;
-    static constexpr int kContextMenu = res::IDR_CRTYPE;
-    static constexpr std::uint32_t kFirstMarketCommand = 3321, kLastMarketCommand = 3331;
-    static constexpr std::uint32_t kFirstWorkspaceCommand = 3340,
-                                   kMarketPopupMark = res::ID_MARKET_JUNK;
     static constexpr std::uint32_t kFirstUserObjectCommand = 2501;
     static constexpr int kMarketBoardTable = 222;
     // The symbol the training actions open their windows on.
@@ -156,14 +179,15 @@ public:
         // shown; with lParam 0 it answers non-zero when it was bound to that view and let it
         // go, and is then hidden.
         std::function<platform::gui::Window*(CMainFrame&)> columnVisuals, listVisuals;
-        // A new chat window (command 32966) and the frame of the hidden designer document
-        // (command 32933, activated); null when they cannot be had.
+        // A new chat window (command ID_CHAT) and the frame of the hidden designer document
+        // (command ID_ADMINISTRATOR_LAYOUTTREE, activated); null when they cannot be had.
         std::function<platform::gui::Window*(CMainFrame&)> chat, configurationFrame;
         // WmOpenChat: a chat with that peer (wParam as the message gives it).
         std::function<void(CMainFrame&, std::uintptr_t wParam, const std::string& peer)> openChat;
-        // The clubs window (command 33112); null when it cannot be had.
+        // The clubs window (command ID_COMMUNITY); null when it cannot be had.
         std::function<platform::gui::Window*(CMainFrame&)> clubs;
-        // The link diagnostics dialog (command 33113), run modally; unset, the command is off.
+        // The link diagnostics dialog (command ID_MAIN_HTML), run modally; unset, the command is
+        // off.
         std::function<void(CMainFrame&)> diagnostics;
         // Opens a document file; unset, the application's documents open it.
         std::function<void(const std::string& path)> openDocument;
@@ -238,7 +262,7 @@ public:
     const std::string& GetUserId() const { return m_userId; }
     COlbemApp& App() { return m_app; }
     Messages* GetMessagesDialog() const { return m_messages.get(); }
-    // Command 32974: the messages dialog, made on first need, shown.
+    // Command ID_MESSAGES: the messages dialog, made on first need, shown.
     void OnMessages();
 
     // ---- bands ----
@@ -251,44 +275,17 @@ public:
     // The window of the first band of the rebar whose record has the kind; with `detach` the
     // band is taken out first. Null when there is none.
     QWidget* FindBandWindow(int rebar, std::int32_t kind, bool detach);
-    // WmToolbarCommand: a button that just got its command id; the frame keeps id -> name.
-    void OnToolbarCommand(const Button* button);
     // A tool bar of the banner's buttons, numbering those without ids.
     TToolBar* MakeBannerBar(Banner* banner, int barId);
-    // The help capture's guide, when the capture the service gave has one.
-    HelpGuide* GetHelpGuide();
-    // WmTrainingAction: `action` 2, 3 or 4 glides the guided pointer to the button of
-    // `command` on the main, left or bottom tool bar; any other runs action `command` on the
-    // sample symbol (1 full quote, 5 chart, 6 history, 7 news page, 8 the top view that
-    // answers, 9 a new data view asked for its table, 10 and 11 the order dialog, 12 trades,
-    // 13 the frame's context menu at the cursor).
-    void OnTrainingAction(std::uint32_t command, std::intptr_t action);
-    // WmGuidedPointer (a glide ended with that stop value and mode): mode 10 moves the
-    // pointer on and opens the context menu under it, the guide watching for "Change Theme";
-    // stop value 100 (the user clicked) and the other modes do nothing.
-    void OnGuidedPointer(std::uintptr_t stop, std::intptr_t mode);
     // The first tool bar of the left rebar (or one added to the right) and the last one of the
     // bottom rebar, as training actions find them; null when there is none.
     QWidget* GetLeftToolBar() const { return m_leftToolBar.data(); }
     QWidget* GetBottomToolBar() const { return m_bottomToolBar.data(); }
-    // The name a band button's command id was given; empty when none.
-    std::string CommandName(std::uint32_t id) const;
-    // Commands 2000-2500 of band buttons: a server button opens its page; a designer button
-    // opens its view (action 2, in the selected market's file) or adds its banner (action 3).
-    void OnBandCommand(std::uint32_t id);
+    // The band buttons: their names, commands and tool tips, and the server's buttons.
+    FrameBandButtons& BandButtons() { return m_bandButtons; }
     // WmAddBand: the banner as a tool bar in a band of its rebar, with a record; the index
     // bar for "$Index". False when nothing was added.
     bool OnAddBand(Banner* banner);
-    // The tool tip of a band button: a server or designer button's caption in the interface
-    // language; empty for any other id.
-    std::string BandToolTip(std::uint32_t id) const;
-    // Parameter 14: "name'caption'target'label;" entries, each ended by ';'.
-    void AddServerButtons(const std::string& entries);
-    // One entry; ignored without its apostrophes or when the left rebar has the name.
-    void AddServerButton(const std::string& entry);
-    bool HasServerButton(const std::string& name) const;
-    // A server button's 26 x 23 image: the label in blue on black, a red line under it.
-    static QImage ServerButtonImage(const std::string& label);
     // The left rebar's band 0 takes the height its other bands leave.
     void FitLeftBar();
 
@@ -306,9 +303,9 @@ public:
     // first item whose text ends in "Config.con" (the hidden designer document) is greyed; 0
     // when the bar has none, as the frame's own menus.
     static platform::gui::HMENU GetWindowMenuPopup(platform::gui::HMENU bar);
-    // Command 32969: the other interface language, the menus reloaded, the combo refilled.
+    // Command ID_LANGUAGE: the other interface language, the menus reloaded, the combo refilled.
     void OnLanguage();
-    // The language button's image of that language (bitmap 269 while Arabic), the link hub's
+    // The language button's image of that language (IDB_ARAB while Arabic), the link hub's
     // English flag with it.
     void ShowLanguageButton(bool arabic);
     // The menu bar shown or taken away (View > Menu Bar); a bar the frame builds later
@@ -333,15 +330,7 @@ public:
     void RefillMarketCombo();
     // Item data of the combo's selection, 0 when nothing is selected.
     int GetSelectedMarket() const;
-    int GetCurrentWorkspace() const { return m_workspace; }
-    // 0 (no workspace items) or 2 to 5, from the setting WS_Count.
-    int GetWorkspaceCount() const;
-    // The workspace's name from WS_Names; "WS #n" for a missing or blank one.
-    std::string GetWorkspaceName(int n) const;
-    // Items 3340 + n of the workspace popup (none with fewer than 2 workspaces).
-    void BuildWorkspaceMenu(platform::gui::CMenu& menu) const;
-    void ShowWorkspaceMenu();
-    void SwitchWorkspace(int n);
+    FrameWorkspaces& Workspaces() { return m_workspaces; }
     // The frame's context menu (sub-menu 1 of menu 133) as the user and Shift allow;
     // false when the menu resource is missing.
     bool BuildContextMenu(platform::gui::CMenu& menu, bool shift);
@@ -357,14 +346,14 @@ public:
     static int AppendUserObjects(platform::gui::HMENU menu, const std::vector<UserObjectRow>& rows,
                                  bool showHidden, std::map<std::uint32_t, std::string>& commands);
     // WM_HELP (lParam a HelpInfo): with Shift held the interactive help starts (command
-    // 57669, the help capture's); a menu item's help goes to the application's help with the
-    // item's id. 1 when handled.
+    // ID_CONTEXT_HELP, the help capture's); a menu item's help goes to the application's help with
+    // the item's id. 1 when handled.
     struct HelpInfo {
         static constexpr int kWindow = 1, kMenuItem = 2;
         int contextType = kWindow;
         std::uint32_t id = 0;
     };
-    static constexpr std::uint32_t kWmHelp = 0x53, kCommandContextHelp = res::ID_CONTEXT_HELP;
+    static constexpr std::uint32_t kWmHelp = 0x53;
     static constexpr std::uint32_t kHelpContext = 0x0F;
     platform::gui::LRESULT OnHelp(const HelpInfo* info, bool shift);
     // WmOpenBubble (lParam a BubbleRequest): the tool balloon for the target window at the
@@ -376,8 +365,8 @@ public:
         int x = 0, y = 0;
         int mode = 0;
     };
-    void OnOpenBubble(const BubbleRequest& request);
-    // Command 33138: the named styles in ascending order, ids from 3301 on; gives how many.
+    // Command ID_PICKTHEME: the named styles in ascending order, ids from CmdFirstStyle on; gives
+    // how many.
     int BuildStyleMenu(platform::gui::CMenu& menu);
     const std::map<std::uint32_t, std::string>& GetStyleCommands() const { return m_styleCommands; }
     // Command id -> "group.text.ext.id" of the user objects the last context menu listed.
@@ -389,38 +378,11 @@ public:
     XThemEdit* GetThemeEditor() const { return m_themeEditor.get(); }
     // The frame's drop target for symbols dragged out of grid views to be deleted.
     TDelDropTarget* GetDropTarget() const { return m_dropTarget.get(); }
-    // A view file of a band button for the selected market: with a market above 1 and a
-    // base name ending in "__", the market id as four digits goes before the extension.
-    static std::string MarketFileName(const std::string& path, int marketId);
-    // Command 32968: the news site with the news login, when the server allows it and a
-    // news host is set; false when nothing was opened.
-    bool OnNewsWeb();
-    // "<host>/news_2009/first.aspx?user=<u>&pass=<p>", both values percent-encoded (a
-    // host without a scheme gets "http://").
-    static std::string NewsAddress(const std::string& host, const std::string& user,
-                                   const std::string& password);
     // The background brush again from MainWindowBg; for another slot every bar too.
     void OnThemeRelayout(std::uintptr_t slot);
 
-    // ---- software update ----
-    // The announced version: "/v:" of the command line, else column 5001 of table 15's row
-    // "5000=1;", trimmed; empty without either.
-    std::string AnnouncedVersion();
-    bool HasVersionTable();
-    // Command 32952: the running version's package made sure of, then the announced one.
-    void OnUpdateSoftware();
-    // Makes sure the package of `version` is in the versions folder, downloading it (or
-    // joining its download still running), shows the dialog, and with `install` 1 and
-    // "Install now" on a checked package prepares the installer and closes. 1.
-    int FetchVersion(int version, int install);
-    // The dialog of the last FetchVersion while it runs (tests answer it), else null.
-    InstallSW* GetInstallDialog() const { return m_installDialog; }
-    bool IsDownloading(const std::string& package) const {
-        return m_downloads.Find(package) != nullptr;
-    }
-    // The lock on "olbem.lock" in the data root, held while the frame lives: the installer
-    // waits until it is free.
-    void HoldRunLock();
+    // The software update: its command, downloads and dialog.
+    FrameUpdate& Updates() { return *m_update; }
 
     // ---- the session's port ----
     bool GetSetting(const std::string& name, std::string& value) override;
@@ -466,6 +428,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    friend class FrameBandButtons;
+    friend class FrameCommands;
+    friend class FrameWorkspaces;
     class FrameToolkitServices;
     bool CreateStatusBar();
     // The rebars with the information bar and the main tool bar; false when a bar's
@@ -485,14 +450,10 @@ private:
     void ApplyInformationBarFont();
     void SetItemText(int id, const std::string& text);
     void ShowBox(const std::string& text, const std::string& caption, std::uint32_t type);
-    void AddFrameCommands();
     void AddFrameMessages();
     void LoadOwnMenu();
-    void AddWindowCommands();
     void FillWindowList(platform::gui::HMENU popup);
     void FillRecentFiles(platform::gui::HMENU popup);
-    void ToggleRebar(int index);
-    QWidget* BandOf(QWidget* child, int* rebarIndex, int* band) const;
     void SelectMarket(long id);
     void OpenThemeEditor(std::uintptr_t target, bool open);
 
@@ -536,7 +497,7 @@ private:
     bool m_adminMenuTaken = false;
     std::vector<QShortcut*> m_accelerators;
     std::vector<QMdiSubWindow*> m_windowItems;
-    int m_workspace = 0;
+    FrameWorkspaces m_workspaces{*this};
     int m_useUserObjects = -1; // the database's UseUobj, -1 until read
     std::map<std::uint32_t, std::string> m_userObjectCommands;
     QPointer<QWidget> m_bandContextTarget;
@@ -545,18 +506,41 @@ private:
     std::unique_ptr<FrameGridServices> m_gridServices; // what the grid views' actions use
     std::vector<QImage> m_menuIcons;
     int m_nextBarId = 3000;
-    int m_nextCommandId = 2000;
-    std::vector<std::unique_ptr<ServerButton>> m_serverButtons;
-    std::map<std::uint32_t, std::string> m_commandNames;
+    int m_nextCommandId = res::CmdFirstBandButton;
+    FrameBandButtons m_bandButtons{*this};
     std::map<std::uint32_t, std::string> m_styleCommands;
-    QPointer<QWidget> m_chat; // the chat window command 32966 opened
+    QPointer<QWidget> m_chat; // the chat window command ID_CHAT opened
     QPointer<QWidget> m_leftToolBar, m_bottomToolBar;
     std::unique_ptr<FrameToolkitServices> m_toolkitServices;
-    class DownloadRelay;
-    PackageDownloads m_downloads;
-    std::map<FileData*, std::shared_ptr<DownloadRelay>> m_downloadRelays;
-    InstallSW* m_installDialog = nullptr;
-    std::shared_ptr<void> m_runLock;
+    std::unique_ptr<FrameUpdate> m_update = std::make_unique<FrameUpdate>(*this);
 };
+
+// A view file of a band button for the selected market: with a market above 1 and a base
+// name ending in "__", the market id as four digits goes before the extension.
+std::string MarketFileName(const std::string& path, int marketId);
+// "<host>/news_2009/first.aspx?user=<u>&pass=<p>", both values percent-encoded (a host
+// without a scheme gets "http://").
+std::string NewsSiteAddress(const std::string& host, const std::string& user,
+                            const std::string& password);
+// A server button's 26 x 23 image: the label in blue on black, a red line under it.
+QImage ServerButtonImage(const std::string& label);
+
+// The frame's part in guided help, through its public face.
+// The help capture's guide, when the capture the service gave has one.
+HelpGuide* HelpGuideOf(CMainFrame& frame);
+// WmTrainingAction: `action` 2, 3 or 4 glides the guided pointer to the button of `command`
+// on the main, left or bottom tool bar; any other runs action `command` on the sample symbol
+// (1 full quote, 5 chart, 6 history, 7 news page, 8 the top view that answers, 9 a new data
+// view asked for its table, 10 and 11 the order dialog, 12 trades, 13 the frame's context
+// menu at the cursor).
+void RunTrainingAction(CMainFrame& frame, std::uint32_t command, std::intptr_t action);
+// WmGuidedPointer (a glide ended with that stop value and mode): mode 10 moves the pointer on
+// and opens the context menu under it, the guide watching for "Change Theme"; stop value 100
+// (the user clicked) and the other modes do nothing.
+void OnGuidedPointer(CMainFrame& frame, std::uintptr_t stop, std::intptr_t mode);
+
+// Command ID_WEBSITE2: the news site with the news login, when the server allows it and a
+// news host is set; false when nothing was opened.
+bool OpenNewsSite(CMainFrame& frame);
 
 } // namespace olbem

@@ -118,7 +118,7 @@ void CMainFrame::Serialize(platform::Archive& ar) {
             (record->kind == kBandNamedBar || record->kind == kBandServerButton))
             record->window->deleteLater();
     m_bands.clear();
-    m_serverButtons.clear();
+    m_bandButtons.ForgetServerButtons();
     m_leftToolBar = nullptr;
     m_bottomToolBar = nullptr;
 
@@ -172,7 +172,7 @@ void CMainFrame::Serialize(platform::Archive& ar) {
     }
     std::string buttons;
     if (m_app.GetParam(14, buttons))
-        AddServerButtons(buttons);
+        m_bandButtons.AddServerButtons(buttons);
     FitLeftBar();
 }
 
@@ -187,25 +187,25 @@ TToolBar* CMainFrame::MakeBannerBar(Banner* banner, int barId) {
             numbered.push_back(b);
     m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
     for (const Button* b : numbered)
-        OnToolbarCommand(b);
+        m_bandButtons.OnToolbarCommand(b);
     return bar;
 }
 
-void CMainFrame::AddServerButtons(const std::string& entries) {
+void FrameBandButtons::AddServerButtons(const std::string& entries) {
     std::size_t start = 0;
     for (std::size_t semi; (semi = entries.find(';', start)) != std::string::npos; start = semi + 1)
         AddServerButton(entries.substr(start, semi - start));
 }
 
-bool CMainFrame::HasServerButton(const std::string& name) const {
-    for (const auto& record : m_bands)
+bool FrameBandButtons::HasServerButton(const std::string& name) const {
+    for (const auto& record : m_frame.m_bands)
         if (record->kind == kBandServerButton && record->buttonName == name && record->window &&
-            BandIndexOf(RebarAt(*this, 1), record->window) >= 0)
+            BandIndexOf(RebarAt(m_frame, 1), record->window) >= 0)
             return true;
     return false;
 }
 
-QImage CMainFrame::ServerButtonImage(const std::string& label) {
+QImage ServerButtonImage(const std::string& label) {
     QImage image(26, 23, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
@@ -225,7 +225,7 @@ QImage CMainFrame::ServerButtonImage(const std::string& label) {
     return image;
 }
 
-void CMainFrame::AddServerButton(const std::string& entry) {
+void FrameBandButtons::AddServerButton(const std::string& entry) {
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (int k = 0; k < 3; ++k) {
@@ -244,16 +244,16 @@ void CMainFrame::AddServerButton(const std::string& entry) {
     button->caption = fields[1];
     button->target = fields[2];
     button->image = ServerButtonImage(fields[3]);
-    auto* bar = new TToolBar(this);
-    bar->SetDlgCtrlID(m_nextBarId++);
-    bar->SetOwner(this);
-    m_nextCommandId = bar->AddButton(button.get(), button->image, m_nextCommandId);
+    auto* bar = new TToolBar(&m_frame);
+    bar->SetDlgCtrlID(m_frame.m_nextBarId++);
+    bar->SetOwner(&m_frame);
+    m_frame.m_nextCommandId = bar->AddButton(button.get(), button->image, m_frame.m_nextCommandId);
     m_serverButtons.push_back(std::move(button));
     auto record = std::make_unique<ReBarInfo>();
     record->kind = kBandServerButton;
     record->buttonName = name;
-    AddBand(1, std::move(record), bar);
-    FitLeftBar();
+    m_frame.AddBand(1, std::move(record), bar);
+    m_frame.FitLeftBar();
 }
 
 void CMainFrame::FitLeftBar() {

@@ -34,6 +34,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DefDialogs.h"
 #include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/FrameCommands.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/Bubble.h"
@@ -87,10 +88,16 @@ int RunModal(pg::Dialog& dialog) {
     return g_modalRunner ? g_modalRunner(dialog) : dialog.DoModal();
 }
 
-// Command ids of this file.
-enum : std::uint32_t {
-    kFirstStyleCommand = 3301,
-};
+std::function<void(pg::CmdUI&)> Enabled(bool on) {
+    return [on](pg::CmdUI& ui) { ui.Enable(on); };
+}
+
+std::function<void(pg::CmdUI&)> EnabledIf(std::function<bool()> test) {
+    return [test = std::move(test)](pg::CmdUI& ui) { ui.Enable(test()); };
+}
+
+// How many named styles the style menu lists at the most.
+constexpr std::uint32_t kStyleCommands = 20;
 
 // The half of a "English|Arabic" name for the interface language; the whole without '|'.
 std::string LanguageHalf(const std::string& name, platform::Language language) {
@@ -125,6 +132,43 @@ constexpr const char* kServerKey = "SOFTWARE\\Brenlow\\Zorvani\\Server";
 
 pg::ReBarCtrl* AsRebar(QWidget* w) {
     return dynamic_cast<pg::ReBarCtrl*>(w);
+}
+
+// WmOpenBubble: the tool balloon for the request's target, run until the mouse leaves it.
+void OpenBubble(CMainFrame& frame, const CMainFrame::BubbleRequest& request) {
+    QPointer<Bubble> bubble = new Bubble(request.object);
+    pg::Window* target = pg::Window::FromHandle(request.target);
+    bubble->SendMessage(WmOpenToolBubble, 0, pg::LPARAM(target));
+    const QRect client(frame.mapToGlobal(QPoint(0, 0)), frame.size());
+    bubble->ShowModalAt(QPoint(request.x, request.y), client, request.mode);
+    delete bubble.data();
+}
+
+// The rebar holding `child` in a band, with the rebar's index and the band's; null for none.
+QWidget* BandOf(const CMainFrame& frame, QWidget* child, int* rebarIndex, int* band) {
+    for (int i = 0; i < 4 && child; ++i) {
+        pg::ReBarCtrl* rebar = AsRebar(frame.GetRebar(i));
+        if (!rebar)
+            continue;
+        for (int b = 0; b < rebar->GetBandCount(); ++b) {
+            pg::REBARBANDINFO info;
+            info.fMask = pg::RBBIM_CHILD;
+            rebar->GetBandInfo(b, info);
+            if (info.hwndChild == child) {
+                if (rebarIndex)
+                    *rebarIndex = i;
+                if (band)
+                    *band = b;
+                return rebar;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void ToggleRebar(const CMainFrame& frame, int index) {
+    if (QWidget* r = frame.GetRebar(index))
+        r->setVisible(!r->isVisible());
 }
 
 } // namespace
@@ -195,8 +239,8 @@ void CMainFrame::ShowLanguageButton(bool arabic) {
         return;
     if (!m_languageImageTried) {
         m_languageImageTried = true;
-        m_languageImageKept =
-            bar->SetButtonBitmap(res::ID_LANGUAGE, 1, pg::Resources::LoadImage("BITMAP", 269));
+        m_languageImageKept = bar->SetButtonBitmap(
+            res::ID_LANGUAGE, 1, pg::Resources::LoadImage("BITMAP", res::IDB_ARAB));
     }
     // Without the second image the button keeps its one image in both languages.
     bar->SelectButtonBitmap(res::ID_LANGUAGE, arabic && m_languageImageKept ? 1 : 0);
@@ -229,10 +273,12 @@ void CMainFrame::OnInitMenuPopup(pg::HMENU popup) {
     FillWindowList(popup);
     FillRecentFiles(popup);
     // The market popup: its placeholder gives way to one entry per market.
-    if (pg::GetMenuItemCount(popup) > 0 && pg::GetMenuItemID(popup, 0) == kMarketPopupMark) {
+    if (pg::GetMenuItemCount(popup) > 0 && pg::GetMenuItemID(popup, 0) == res::ID_MARKET_JUNK) {
         const platform::Language language = m_app.InterfaceLanguage();
         for (const auto& [id, name] : Session().Markets())
-            pg::AppendMenu(popup, 0, 3320 + std::uint32_t(std::bit_width(std::uint64_t(id))),
+            pg::AppendMenu(popup, 0,
+                           res::CmdFirstMarket + std::uint32_t(std::bit_width(std::uint64_t(id))) -
+                               1,
                            LanguageHalf(name, language));
         pg::RemoveMenu(popup, 0, pg::MF_BYPOSITION);
     }
@@ -343,63 +389,63 @@ void CMainFrame::SelectMarket(long id) {
 
 // ---- workspaces ----
 
-int CMainFrame::GetWorkspaceCount() const {
+int FrameWorkspaces::Count() const {
     std::string count;
     // A missing (or empty) setting counts as five.
-    if (!m_app.GetSetting("WS_Count", count) || count.empty())
+    if (!m_frame.m_app.GetSetting("WS_Count", count) || count.empty())
         return kWorkspaceCount;
     return WorkspaceRules::MenuWorkspaceCount(count);
 }
 
-std::string CMainFrame::GetWorkspaceName(int n) const {
+std::string FrameWorkspaces::Name(int n) const {
     std::string names;
-    m_app.GetSetting("WS_Names", names);
+    m_frame.m_app.GetSetting("WS_Names", names);
     return WorkspaceRules::WorkspaceName(names, n);
 }
 
-void CMainFrame::BuildWorkspaceMenu(pg::CMenu& menu) const {
-    const int n = GetWorkspaceCount();
+void FrameWorkspaces::BuildMenu(pg::CMenu& menu) const {
+    const int n = Count();
     for (int k = 0; k < n; ++k)
-        menu.AppendMenu(0, kFirstWorkspaceCommand + std::uint32_t(k), GetWorkspaceName(k));
+        menu.AppendMenu(0, res::CmdFirstWorkspaceItem + std::uint32_t(k), Name(k));
 }
 
-void CMainFrame::ShowWorkspaceMenu() {
-    QWidget* bar = InformationBar();
-    QWidget* button = bar ? pg::FindControl(bar, kWorkspaceButton) : nullptr;
+void FrameWorkspaces::ShowMenu() {
+    QWidget* bar = m_frame.InformationBar();
+    QWidget* button = bar ? pg::FindControl(bar, CMainFrame::kWorkspaceButton) : nullptr;
     if (!button)
         return;
     pg::CMenu menu;
     menu.CreatePopupMenu();
-    BuildWorkspaceMenu(menu);
+    BuildMenu(menu);
     const QPoint at = button->mapToGlobal(QPoint(0, button->height() + 1));
-    TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_LEFTBUTTON, at.x(), at.y(), this);
+    TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_LEFTBUTTON, at.x(), at.y(), &m_frame);
 }
 
-void CMainFrame::SwitchWorkspace(int n) {
+void FrameWorkspaces::Switch(int n) {
     if (n < 0 || n >= kWorkspaceCount)
         return;
     // A maximised child is restored for the switch and maximised again after it.
-    for (pg::MDIChildWnd* c : ChildrenInZOrder())
+    for (pg::MDIChildWnd* c : m_frame.ChildrenInZOrder())
         if (c->IsZoomed()) {
             c->setProperty("_State", 1);
             c->ShowWindow(pg::SW_RESTORE);
             break;
         }
     pg::MDIChildWnd* active = nullptr;
-    for (pg::MDIChildWnd* c : ChildrenInZOrder())
+    for (pg::MDIChildWnd* c : m_frame.ChildrenInZOrder())
         if (dynamic_cast<TMDIChildWnd*>(c)) {
             active = c;
             break;
         }
-    const int old = m_workspace;
-    m_workspace = n;
-    SendMessageToDescendants(res::WmWorkspace, pg::WPARAM(old * 16 + n),
-                             pg::LPARAM(active ? active->Handle() : 0));
+    const int old = m_current;
+    m_current = n;
+    m_frame.SendMessageToDescendants(res::WmWorkspace, pg::WPARAM(old * 16 + n),
+                                     pg::LPARAM(active ? active->Handle() : 0));
     // The children shown now: the first one active, the others under it in their order, one
     // kept at the bottom last, the one that was maximised maximised again.
     pg::MDIChildWnd *maximised = nullptr, *bottom = nullptr, *previous = nullptr;
     bool activated = false;
-    for (pg::MDIChildWnd* c : ChildrenInZOrder()) {
+    for (pg::MDIChildWnd* c : m_frame.ChildrenInZOrder()) {
         if (c->property("_State").isValid()) {
             c->setProperty("_State", QVariant());
             maximised = c;
@@ -410,7 +456,7 @@ void CMainFrame::SwitchWorkspace(int n) {
             continue;
         }
         if (!activated) {
-            MDIActivate(c);
+            m_frame.MDIActivate(c);
             activated = true;
         } else if (previous && c->SubWindow() && previous->SubWindow()) {
             c->SubWindow()->stackUnder(previous->SubWindow());
@@ -421,16 +467,16 @@ void CMainFrame::SwitchWorkspace(int n) {
         bottom->SubWindow()->lower();
     if (maximised)
         maximised->ShowWindow(pg::SW_SHOWMAXIMIZED);
-    if (m_app.GetServices().applyMenuVisibility)
-        m_app.GetServices().applyMenuVisibility(m_app.MainMenuShown());
-    SetItemText(kWorkspaceButton, GetWorkspaceName(n));
+    if (m_frame.m_app.GetServices().applyMenuVisibility)
+        m_frame.m_app.GetServices().applyMenuVisibility(m_frame.m_app.MainMenuShown());
+    m_frame.SetItemText(CMainFrame::kWorkspaceButton, Name(n));
 }
 
 // ---- the context menu ----
 
 bool CMainFrame::BuildContextMenu(pg::CMenu& out, bool shift) {
     pg::CMenu loaded;
-    if (!loaded.LoadMenu(kContextMenu))
+    if (!loaded.LoadMenu(res::IDR_CRTYPE))
         return false;
     const pg::HMENU main = loaded.GetSubMenu(1);
     if (!main || !loaded.RemoveMenu(1, pg::MF_BYPOSITION) || !out.Attach(main))
@@ -483,10 +529,10 @@ bool CMainFrame::BuildContextMenu(pg::CMenu& out, bool shift) {
         AppendUserObjects(out.GetSafeHmenu(), rows, shift && privileged, m_userObjectCommands);
     }
 
-    const int workspaces = GetWorkspaceCount();
+    const int workspaces = m_workspaces.Count();
     if (workspaces >= 2) {
         out.AppendMenu(pg::MF_SEPARATOR, 0, {});
-        BuildWorkspaceMenu(out);
+        m_workspaces.BuildMenu(out);
     }
     return true;
 }
@@ -550,7 +596,7 @@ int CMainFrame::BuildStyleMenu(pg::CMenu& menu) {
         return 0;
     std::list<std::string> names;
     m_app.GetStyleNames(names);
-    std::uint32_t id = kFirstStyleCommand;
+    std::uint32_t id = res::CmdFirstStyle;
     for (const std::string& name : names) {
         menu.AppendMenu(0, id, name);
         m_styleCommands[id++] = name;
@@ -558,19 +604,8 @@ int CMainFrame::BuildStyleMenu(pg::CMenu& menu) {
     return int(names.size());
 }
 
-void CMainFrame::OnOpenBubble(const BubbleRequest& request) {
-    QPointer<Bubble> bubble = new Bubble(request.object);
-    pg::Window* target = pg::Window::FromHandle(request.target);
-    bubble->SendMessage(WmOpenToolBubble, 0, pg::LPARAM(target));
-    const QRect client(mapToGlobal(QPoint(0, 0)), size());
-    bubble->ShowModalAt(QPoint(request.x, request.y), client, request.mode);
-    delete bubble.data();
-}
-
 pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
     // The class library's window commands: New Window, Arrange, Cascade, Tile, Split.
-    constexpr std::uint32_t kFirstWindowCommand = res::ID_WINDOW_ARRANGE,
-                            kLastWindowCommand = 0xE135;
     for (int pos = 0; pos < pg::GetMenuItemCount(bar); ++pos) {
         const pg::HMENU popup = pg::GetSubMenu(bar, pos);
         pg::Menu* menu = popup ? pg::MenuFromHandle(popup) : nullptr;
@@ -579,7 +614,7 @@ pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
         bool arranges = false;
         for (int i = 0; i < menu->GetMenuItemCount() && !arranges; ++i) {
             const int id = menu->GetMenuItemID(i);
-            arranges = id >= int(kFirstWindowCommand) && id <= int(kLastWindowCommand);
+            arranges = id >= res::ID_WINDOW_ARRANGE && id <= res::ID_WINDOW_SPLIT;
         }
         if (!arranges)
             continue;
@@ -600,7 +635,7 @@ pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
 
 pg::LRESULT CMainFrame::OnHelp(const HelpInfo* info, bool shift) {
     if (shift) {
-        ExecuteCommand(kCommandContextHelp);
+        ExecuteCommand(res::ID_CONTEXT_HELP);
         return 1;
     }
     if (info && info->contextType == HelpInfo::kMenuItem) {
@@ -616,34 +651,6 @@ void CMainFrame::OnContextMenu(const QPoint& screen, bool shift) {
     if (!BuildContextMenu(menu, shift))
         return;
     TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_RIGHTBUTTON, screen.x(), screen.y(), this);
-}
-
-// ---- bars ----
-
-QWidget* CMainFrame::BandOf(QWidget* child, int* rebarIndex, int* band) const {
-    for (int i = 0; i < 4 && child; ++i) {
-        pg::ReBarCtrl* rebar = AsRebar(GetRebar(i));
-        if (!rebar)
-            continue;
-        for (int b = 0; b < rebar->GetBandCount(); ++b) {
-            pg::REBARBANDINFO info;
-            info.fMask = pg::RBBIM_CHILD;
-            rebar->GetBandInfo(b, info);
-            if (info.hwndChild == child) {
-                if (rebarIndex)
-                    *rebarIndex = i;
-                if (band)
-                    *band = b;
-                return rebar;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void CMainFrame::ToggleRebar(int index) {
-    if (QWidget* r = GetRebar(index))
-        r->setVisible(!r->isVisible());
 }
 
 // ---- tool windows ----
@@ -668,7 +675,7 @@ void CMainFrame::OpenThemeEditor(std::uintptr_t target, bool open) {
     m_themeEditor->raise();
 }
 
-std::string CMainFrame::MarketFileName(const std::string& path, int marketId) {
+std::string MarketFileName(const std::string& path, int marketId) {
     if (marketId <= 1)
         return path;
     const std::size_t slash = path.find_last_of("/\\");
@@ -683,28 +690,30 @@ std::string CMainFrame::MarketFileName(const std::string& path, int marketId) {
     return path.substr(0, dot) + digits + path.substr(dot);
 }
 
-std::string CMainFrame::NewsAddress(const std::string& host, const std::string& user,
-                                    const std::string& password) {
+std::string NewsSiteAddress(const std::string& host, const std::string& user,
+                            const std::string& password) {
     const std::string base = host.find("://") == std::string::npos ? "http://" + host : host;
     return base + "/news_2009/first.aspx?user=" + PercentEncode(user) +
            "&pass=" + PercentEncode(password);
 }
 
-bool CMainFrame::OnNewsWeb() {
-    if (!(Session().GetServerFlags() & 2) || !GetFrameServices().openPrivatePage)
+bool OpenNewsSite(CMainFrame& frame) {
+    if (!(frame.Session().GetServerFlags() & 2) || !CMainFrame::GetFrameServices().openPrivatePage)
         return false;
     const auto host = platform::KeyStore::Default().GetString(platform::Hive::CurrentUser,
                                                               kServerKey, "NewsHost");
     if (!host || host->empty())
         return false;
     std::string user, stored;
-    if (!m_app.QuerySingleValue("Select val from SysParams where Name = 'NewsUserID'", user) ||
-        !m_app.QuerySingleValue("Select val from SysParams where Name = 'NewsUserPW'", stored))
+    if (!frame.App().QuerySingleValue("Select val from SysParams where Name = 'NewsUserID'",
+                                      user) ||
+        !frame.App().QuerySingleValue("Select val from SysParams where Name = 'NewsUserPW'",
+                                      stored))
         return false;
     std::string password;
     StrScrambler().DecodeTimed(platform::ToCp1256(stored), password);
     password = platform::FromCp1256(password);
-    GetFrameServices().openPrivatePage(*this, NewsAddress(*host, user, password));
+    CMainFrame::GetFrameServices().openPrivatePage(frame, NewsSiteAddress(*host, user, password));
     password.assign(password.size(), '\0');
     return true;
 }
@@ -737,136 +746,46 @@ void CMainFrame::OnThemeRelayout(std::uintptr_t slot) {
 
 // ---- commands ----
 
-void CMainFrame::AddFrameCommands() {
-    auto enable = [](bool on) { return [on](pg::CmdUI& ui) { ui.Enable(on); }; };
-    auto enableIf = [](std::function<bool()> test) {
-        return [test = std::move(test)](pg::CmdUI& ui) { ui.Enable(test()); };
-    };
-
+void FrameCommands::Register() {
     AddWindowCommands();
-    AddCommand(res::ID_VIEW_INFORMATION, [this] {
-        if (QWidget* bar = InformationBar())
+    AddBarCommands();
+    AddHelpCommands();
+    AddToolWindowCommands();
+    AddSettingsCommands();
+    AddBrokerCommands();
+    AddListCommands();
+    AddTickerCommands();
+    AddThemeCommands();
+    AddWorkspaceCommands();
+    AddBandButtonCommands();
+    AddCommunityCommands();
+}
+
+void FrameCommands::AddBarCommands() {
+    CMainFrame& f = m_frame;
+    f.AddCommand(res::ID_VIEW_INFORMATION, [&f] {
+        if (QWidget* bar = f.InformationBar())
             bar->setVisible(!bar->isVisible());
     });
-    AddUpdate(res::ID_VIEW_INFORMATION, [this](pg::CmdUI& ui) {
-        QWidget* bar = InformationBar();
+    f.AddUpdate(res::ID_VIEW_INFORMATION, [&f](pg::CmdUI& ui) {
+        QWidget* bar = f.InformationBar();
         ui.Enable(bar != nullptr);
         ui.SetCheck(bar && bar->isVisible() ? 1 : 0);
     });
-
-    // Help, the column definitions and the MetaStock manager: their windows come from makers
-    // outside the shell.
-    auto help = [this](std::uint32_t id) {
-        auto& make = GetFrameServices().helpCapture;
-        pg::Window* w = make ? make(*this) : nullptr;
-        if (!w)
-            return;
-        auto* guide = dynamic_cast<HelpGuide*>(w);
-        if (id == res::ID_HELP_CONTENTS && guide) {
-            guide->ShowContents();
-            return;
-        }
-        w->show();
-        if (guide && id != res::ID_HELP_CONTENTS)
-            guide->StartCapture();
-    };
-    const std::uint32_t helpCommands[] = {res::ID_HELP_CONTENTS, res::ID_CONTEXT_HELP, res::ID_HELP,
-                                          kCommandContextHelp};
-    for (std::uint32_t id : helpCommands) {
-        AddCommand(id, [help, id] { help(id); });
-        AddUpdate(id, enableIf([] { return bool(GetFrameServices().helpCapture); }));
-    }
-    AddCommand(res::ID_COLUMN_ATTRIBS, [this] {
-        if (!m_app.HasAdminRights() || !GetFrameServices().columnDialog)
-            return;
-        if (pg::Window* w = GetFrameServices().columnDialog(*this))
-            w->show();
-    });
-    AddUpdate(res::ID_COLUMN_ATTRIBS, enableIf([this] {
-                  return m_app.HasAdminRights() && GetFrameServices().columnDialog;
-              }));
-    AddCommand(res::ID_MAIN_EQUISMAN, [this] {
-        if (auto& make = GetFrameServices().metaStock)
-            if (pg::Window* w = make(*this))
-                w->show();
-    });
-    AddUpdate(res::ID_MAIN_EQUISMAN, enableIf([] { return bool(GetFrameServices().metaStock); }));
-    AddCommand(res::ID_WEBSITE, [this] {
-        std::string address;
-        if (GetFrameServices().openWebPage && m_app.GetSetting("ClientWeb", address) &&
-            !address.empty())
-            GetFrameServices().openWebPage(*this, address);
-    });
-    AddUpdate(res::ID_WEBSITE, enableIf([] { return bool(GetFrameServices().openWebPage); }));
-    AddCommand(res::ID_NEW_SW, [this] { OnUpdateSoftware(); });
-    AddUpdate(res::ID_NEW_SW, enableIf([this] {
-                  return UpdateOffered(HasVersionTable(), AnnouncedVersion(),
-                                       m_app.GetVersionNumber());
-              }));
-
-    AddCommand(res::ID_WEBSITE2, [this] { OnNewsWeb(); });
-    AddCommand(res::ID_NEWS_READER, [] {
-        if (AppDocuments* docs = AppDocuments::Instance())
-            docs->ShowNewsReader();
-    });
-    AddUpdate(res::ID_WEBSITE2, enableIf([] { return bool(GetFrameServices().openPrivatePage); }));
-    AddCommand(res::ID_ADMINISTRATOR_COLORS, [this] {
-        Colors dialog(m_app.EditCustomColors(), this);
-        RunModal(dialog);
-    });
-    AddCommand(res::ID_DEFAULTS, [this] {
-        DefDialogs sheet(&m_app.SettingsTable(), this);
-        // Auto Login ticked: the login in use becomes the remembered one.
-        sheet.Misc().onAutoLogin = [this] { Session().SaveDefaultLogin(); };
-        if (g_sheetRunner)
-            g_sheetRunner(sheet);
-        else
-            sheet.DoModal();
-    });
-    AddCommand(res::ID_LANGUAGE, [this] { OnLanguage(); });
-    AddUpdate(res::ID_LANGUAGE, enable(true));
-
-    AddUpdate(res::ID_FILE_VESK, [this](pg::CmdUI& ui) {
-        std::string text;
-        ui.Enable(m_app.GetParam(1, text) && !text.empty());
-    });
-    AddCommand(res::ID_VESK_DISCONNECT, [this] { m_app.DisconnectBroker(); });
-    AddUpdate(res::ID_VESK_DISCONNECT,
-              [this](pg::CmdUI& ui) { ui.Enable(m_app.IsBrokerLinkUp() != 0); });
-
-    AddCommand(res::ID_MAIN_SYMBOLFIND, [] {
-        if (AppDocuments* docs = AppDocuments::Instance())
-            docs->ToggleSymbolSearch();
-    });
-    const std::pair<std::uint32_t, int> lists[] = {{res::ID_SELLIST_MARKETS, 1},
-                                                   {res::ID_SELLIST_STATISTICS, 2},
-                                                   {res::ID_SELLIST_SYMBOLS, 0},
-                                                   {res::ID_SELLIST_QUERY, 5}};
-    for (const auto& [id, kind] : lists)
-        AddCommand(id, [kind = kind] {
-            if (AppDocuments* docs = AppDocuments::Instance())
-                docs->OpenSelectionList(kind);
-        });
-
-    AddCommand(res::ID_COND_WINDOWS, [this] {
-        if (pg::MDIChildWnd* c = MDIGetActive())
-            c->ShowWindow(pg::SW_RESTORE);
-    });
-
     // The rebars and their bands.
-    AddCommand(res::ID_VIEW_LEFTBAR, [this] { ToggleRebar(1); });
-    AddCommand(res::ID_VIEW_TOPBAR, [this] { ToggleRebar(0); });
-    AddUpdate(res::ID_VIEW_LEFTBAR, [this](pg::CmdUI& ui) {
+    f.AddCommand(res::ID_VIEW_LEFTBAR, [&f] { ToggleRebar(f, 1); });
+    f.AddCommand(res::ID_VIEW_TOPBAR, [&f] { ToggleRebar(f, 0); });
+    f.AddUpdate(res::ID_VIEW_LEFTBAR, [&f](pg::CmdUI& ui) {
         // An empty left rebar has nothing to show: the item waits for its first band.
-        pg::ReBarCtrl* left = AsRebar(GetRebar(1));
+        pg::ReBarCtrl* left = AsRebar(f.GetRebar(1));
         ui.Enable(left && (left->GetBandCount() > 0 || left->isVisible()));
         ui.SetCheck(left && left->isVisible());
     });
-    AddUpdate(res::ID_VIEW_TOPBAR,
-              [this](pg::CmdUI& ui) { ui.SetCheck(GetRebar(0) && GetRebar(0)->isVisible()); });
-    AddCommand(res::ID_SHOW_HIDDEN_BARS, [this] {
+    f.AddUpdate(res::ID_VIEW_TOPBAR,
+                [&f](pg::CmdUI& ui) { ui.SetCheck(f.GetRebar(0) && f.GetRebar(0)->isVisible()); });
+    f.AddCommand(res::ID_SHOW_HIDDEN_BARS, [&f] {
         for (int i = 0; i < 4; ++i) {
-            pg::ReBarCtrl* r = AsRebar(GetRebar(i));
+            pg::ReBarCtrl* r = AsRebar(f.GetRebar(i));
             if (!r || r->GetBandCount() == 0)
                 continue;
             bool anyShown = false;
@@ -882,176 +801,315 @@ void CMainFrame::AddFrameCommands() {
             }
         }
     });
-    AddCommand(res::ID_CONTEXT_SHOWHIDDEN, [this] {
+    f.AddCommand(res::ID_CONTEXT_SHOWHIDDEN, [&f] {
         int index = -1;
-        if (auto* r = AsRebar(BandOf(m_bandContextTarget, &index, nullptr)))
+        if (auto* r = AsRebar(BandOf(f, f.m_bandContextTarget, &index, nullptr)))
             for (int b = 0; b < r->GetBandCount(); ++b)
                 r->ShowBand(b, true);
     });
-    AddCommand(res::ID_CONTEXT_HIDE, [this] {
+    f.AddCommand(res::ID_CONTEXT_HIDE, [&f] {
         int band = -1;
-        if (auto* r = AsRebar(BandOf(m_bandContextTarget, nullptr, &band))) {
+        if (auto* r = AsRebar(BandOf(f, f.m_bandContextTarget, nullptr, &band))) {
             r->ShowBand(band, false);
             if (r->GetBandCount() == 0)
                 r->hide();
         }
     });
-    AddCommand(res::ID_CONTEXT_REMOVE, [this] {
+    f.AddCommand(res::ID_CONTEXT_REMOVE, [&f] {
         int band = -1;
-        if (auto* r = AsRebar(BandOf(m_bandContextTarget, nullptr, &band))) {
+        if (auto* r = AsRebar(BandOf(f, f.m_bandContextTarget, nullptr, &band))) {
             r->DeleteBand(band);
             if (r->GetBandCount() == 0)
                 r->hide();
         }
     });
+}
 
+void FrameCommands::AddHelpCommands() {
+    CMainFrame& f = m_frame;
+    // Help's window comes from a maker outside the shell.
+    auto help = [&f](std::uint32_t id) {
+        auto& make = CMainFrame::GetFrameServices().helpCapture;
+        pg::Window* w = make ? make(f) : nullptr;
+        if (!w)
+            return;
+        auto* guide = dynamic_cast<HelpGuide*>(w);
+        if (id == res::ID_HELP_CONTENTS && guide) {
+            guide->ShowContents();
+            return;
+        }
+        w->show();
+        if (guide && id != res::ID_HELP_CONTENTS)
+            guide->StartCapture();
+    };
+    for (std::uint32_t id : {res::ID_HELP_CONTENTS, res::ID_CONTEXT_HELP, res::ID_HELP}) {
+        f.AddCommand(id, [help, id] { help(id); });
+        f.AddUpdate(id, EnabledIf([] { return bool(CMainFrame::GetFrameServices().helpCapture); }));
+    }
+}
+
+void FrameCommands::AddToolWindowCommands() {
+    CMainFrame& f = m_frame;
+    // The column definitions and the MetaStock manager: their windows come from makers outside
+    // the shell.
+    f.AddCommand(res::ID_COLUMN_ATTRIBS, [&f] {
+        if (!f.m_app.HasAdminRights() || !CMainFrame::GetFrameServices().columnDialog)
+            return;
+        if (pg::Window* w = CMainFrame::GetFrameServices().columnDialog(f))
+            w->show();
+    });
+    f.AddUpdate(res::ID_COLUMN_ATTRIBS, EnabledIf([&f] {
+                    return f.m_app.HasAdminRights() && CMainFrame::GetFrameServices().columnDialog;
+                }));
+    f.AddCommand(res::ID_MAIN_EQUISMAN, [&f] {
+        if (auto& make = CMainFrame::GetFrameServices().metaStock)
+            if (pg::Window* w = make(f))
+                w->show();
+    });
+    f.AddUpdate(res::ID_MAIN_EQUISMAN,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().metaStock); }));
+    f.AddCommand(res::ID_WEBSITE, [&f] {
+        std::string address;
+        if (CMainFrame::GetFrameServices().openWebPage &&
+            f.m_app.GetSetting("ClientWeb", address) && !address.empty())
+            CMainFrame::GetFrameServices().openWebPage(f, address);
+    });
+    f.AddUpdate(res::ID_WEBSITE,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().openWebPage); }));
+    f.AddCommand(res::ID_NEW_SW, [&f] { f.Updates().OnUpdateSoftware(); });
+    f.AddUpdate(res::ID_NEW_SW, EnabledIf([&f] {
+                    return UpdateOffered(f.Updates().HasVersionTable(),
+                                         f.Updates().AnnouncedVersion(),
+                                         f.m_app.GetVersionNumber());
+                }));
+    f.AddCommand(res::ID_WEBSITE2, [&f] { OpenNewsSite(f); });
+    f.AddCommand(res::ID_NEWS_READER, [] {
+        if (AppDocuments* docs = AppDocuments::Instance())
+            docs->ShowNewsReader();
+    });
+    f.AddUpdate(res::ID_WEBSITE2,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().openPrivatePage); }));
+}
+
+void FrameCommands::AddSettingsCommands() {
+    CMainFrame& f = m_frame;
+    f.AddCommand(res::ID_ADMINISTRATOR_COLORS, [&f] {
+        Colors dialog(f.m_app.EditCustomColors(), &f);
+        RunModal(dialog);
+    });
+    f.AddCommand(res::ID_DEFAULTS, [&f] {
+        DefDialogs sheet(&f.m_app.SettingsTable(), &f);
+        // Auto Login ticked: the login in use becomes the remembered one.
+        sheet.Misc().onAutoLogin = [&f] { f.Session().SaveDefaultLogin(); };
+        if (g_sheetRunner)
+            g_sheetRunner(sheet);
+        else
+            sheet.DoModal();
+    });
+    f.AddCommand(res::ID_LANGUAGE, [&f] { f.OnLanguage(); });
+    f.AddUpdate(res::ID_LANGUAGE, Enabled(true));
+}
+
+void FrameCommands::AddBrokerCommands() {
+    CMainFrame& f = m_frame;
+    f.AddUpdate(res::ID_FILE_VESK, [&f](pg::CmdUI& ui) {
+        std::string text;
+        ui.Enable(f.m_app.GetParam(1, text) && !text.empty());
+    });
+    f.AddCommand(res::ID_VESK_DISCONNECT, [&f] { f.m_app.DisconnectBroker(); });
+    f.AddUpdate(res::ID_VESK_DISCONNECT,
+                [&f](pg::CmdUI& ui) { ui.Enable(f.m_app.IsBrokerLinkUp() != 0); });
+}
+
+void FrameCommands::AddListCommands() {
+    CMainFrame& f = m_frame;
+    f.AddCommand(res::ID_MAIN_SYMBOLFIND, [] {
+        if (AppDocuments* docs = AppDocuments::Instance())
+            docs->ToggleSymbolSearch();
+    });
+    const std::pair<std::uint32_t, int> lists[] = {{res::ID_SELLIST_MARKETS, 1},
+                                                   {res::ID_SELLIST_STATISTICS, 2},
+                                                   {res::ID_SELLIST_SYMBOLS, 0},
+                                                   {res::ID_SELLIST_QUERY, 5}};
+    for (const auto& [id, kind] : lists)
+        f.AddCommand(id, [kind = kind] {
+            if (AppDocuments* docs = AppDocuments::Instance())
+                docs->OpenSelectionList(kind);
+        });
+    f.AddCommand(res::ID_COND_WINDOWS, [&f] {
+        if (pg::MDIChildWnd* c = f.MDIGetActive())
+            c->ShowWindow(pg::SW_RESTORE);
+    });
+}
+
+void FrameCommands::AddTickerCommands() {
+    CMainFrame& f = m_frame;
     // Tickers: the ticker thread's tape in a band of the bottom rebar, or told to go.
     const std::pair<std::uint32_t, int> tickers[] = {{res::ID_VIEW_TICKER, 0},
                                                      {res::ID_VIEW_SYMBOLTICKER, 1}};
     for (const auto& [id, tape] : tickers) {
         const std::int32_t kind = tape == 0 ? kBandNewsTicker : kBandSymbolTicker;
-        AddCommand(id, [this, tape = tape, kind] {
-            if (QWidget* shown = FindBandWindow(2, kind, false)) {
+        f.AddCommand(id, [&f, tape = tape, kind] {
+            if (QWidget* shown = f.FindBandWindow(2, kind, false)) {
                 if (auto* w = dynamic_cast<pg::Window*>(shown))
                     w->SendMessage(pg::WM_COMMAND, res::ID_TICKER_REMOVETICKER, 0);
                 return;
             }
-            QWidget* window = TickerTapeWindow(tape);
+            QWidget* window = f.TickerTapeWindow(tape);
             auto record = std::make_unique<ReBarInfo>();
             record->name = tape == 0 ? "Ticker" : "Symbol Ticker";
             record->kind = kind;
             if (window)
-                if (QWidget* bottom = GetRebar(2))
+                if (QWidget* bottom = f.GetRebar(2))
                     window->setFont(bottom->font());
             // A tape the thread does not have makes no band; the record stays.
-            AddBand(2, std::move(record), window);
-            StartTicker(window, tape);
+            f.AddBand(2, std::move(record), window);
+            f.StartTicker(window, tape);
         });
-        AddUpdate(id, [this, tape = tape, kind](pg::CmdUI& ui) {
-            ui.Enable(TickerTapeWindow(tape) != nullptr);
-            ui.SetCheck(FindBandWindow(2, kind, false) ? 1 : 0);
+        f.AddUpdate(id, [&f, tape = tape, kind](pg::CmdUI& ui) {
+            ui.Enable(f.TickerTapeWindow(tape) != nullptr);
+            ui.SetCheck(f.FindBandWindow(2, kind, false) ? 1 : 0);
         });
     }
+}
 
-    // Themes.
-    AddCommand(res::ID_MAIN_CHANGE_THEME, [this] {
+void FrameCommands::AddThemeCommands() {
+    CMainFrame& f = m_frame;
+    f.AddCommand(res::ID_MAIN_CHANGE_THEME, [&f] {
         SelectNextTheme();
-        PostMessage(res::WmThemeRelayout);
+        f.PostMessage(res::WmThemeRelayout);
     });
-    AddCommand(res::ID_MAIN_EDITTHEME, [this] { OpenThemeEditor(0, true); });
+    f.AddCommand(res::ID_MAIN_EDITTHEME, [&f] { f.OpenThemeEditor(0, true); });
+    // A named style from the style menu becomes the current one.
+    f.AddCommandRange(res::CmdFirstStyle, res::CmdFirstStyle + kStyleCommands - 1,
+                      [&f](std::uint32_t id) {
+                          auto it = f.m_styleCommands.find(id);
+                          if (it == f.m_styleCommands.end())
+                              return;
+                          if (THeme* style = f.m_app.SelectStyle(it->second))
+                              f.PostMessage(WmThemeChanged, 0, pg::LPARAM(style));
+                      });
+    f.AddCommand(res::ID_PICKTHEME, [&f] {
+        pg::CMenu menu;
+        f.BuildStyleMenu(menu);
+        const QPoint at = QCursor::pos();
+        TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_RIGHTBUTTON, at.x(), at.y(), &f);
+    });
+}
 
+void FrameCommands::AddWorkspaceCommands() {
+    CMainFrame& f = m_frame;
     // Workspaces and markets.
-    AddCommand(std::uint32_t(kWorkspaceButton), [this] { ShowWorkspaceMenu(); });
-    AddCommandRange(
-        kFirstWorkspaceCommand, kFirstWorkspaceCommand + kWorkspaceCount - 1,
-        [this](std::uint32_t id) { SwitchWorkspace(int(id - kFirstWorkspaceCommand)); });
-    AddUpdateRange(kFirstWorkspaceCommand, kFirstWorkspaceCommand + kWorkspaceCount - 1,
-                   [this](pg::CmdUI& ui) {
-                       ui.Enable(int(ui.m_nID - kFirstWorkspaceCommand) != m_workspace);
-                   });
-    AddCommand(std::uint32_t(kMarketCombo), [] {}); // the combo keeps the choice
-    AddCommandRange(kFirstMarketCommand, kLastMarketCommand,
-                    [this](std::uint32_t id) { SelectMarket(1L << (id - kFirstMarketCommand)); });
+    f.AddCommand(std::uint32_t(CMainFrame::kWorkspaceButton), [&f] { f.m_workspaces.ShowMenu(); });
+    f.AddCommandRange(
+        res::CmdFirstWorkspaceItem, res::CmdFirstWorkspaceItem + kWorkspaceCount - 1,
+        [&f](std::uint32_t id) { f.m_workspaces.Switch(int(id - res::CmdFirstWorkspaceItem)); });
+    f.AddUpdateRange(res::CmdFirstWorkspaceItem, res::CmdFirstWorkspaceItem + kWorkspaceCount - 1,
+                     [&f](pg::CmdUI& ui) {
+                         ui.Enable(int(ui.m_nID - res::CmdFirstWorkspaceItem) !=
+                                   f.m_workspaces.Current());
+                     });
+    f.AddCommand(std::uint32_t(CMainFrame::kMarketCombo), [] {}); // the combo keeps the choice
+    f.AddCommandRange(res::CmdFirstMarket, res::CmdLastMarket,
+                      [&f](std::uint32_t id) { f.SelectMarket(1L << (id - res::CmdFirstMarket)); });
+}
 
+void FrameCommands::AddBandButtonCommands() {
+    CMainFrame& f = m_frame;
     // Enabled whatever the routing finds: their handlers sit elsewhere or come later.
     const std::uint32_t alwaysEnabled[] = {res::ID_FILE_LOAD, res::ID_FILE_SAVE_ALL,
                                            res::ID_MAIN_SYMBOLFIND, res::ID_TICKER_FONT,
-                                           std::uint32_t(kWorkspaceButton)};
+                                           std::uint32_t(CMainFrame::kWorkspaceButton)};
     for (std::uint32_t id : alwaysEnabled)
-        AddUpdate(id, enable(true));
-    AddUpdateRange(2000, 2500, enable(true));
-    AddCommandRange(2000, 2500, [this](std::uint32_t id) { OnBandCommand(id); });
+        f.AddUpdate(id, Enabled(true));
+    f.AddUpdateRange(res::CmdFirstBandButton, res::CmdLastBandButton, Enabled(true));
+    f.AddCommandRange(res::CmdFirstBandButton, res::CmdLastBandButton,
+                      [&f](std::uint32_t id) { f.m_bandButtons.OnCommand(id); });
+}
+
+void FrameCommands::AddCommunityCommands() {
+    CMainFrame& f = m_frame;
     // Chat: one window from this command at a time.
-    AddCommand(res::ID_CHAT, [this] {
-        if (m_chat || !GetFrameServices().chat)
+    f.AddCommand(res::ID_CHAT, [&f] {
+        if (f.m_chat || !CMainFrame::GetFrameServices().chat)
             return;
-        if (pg::Window* w = GetFrameServices().chat(*this)) {
-            m_chat = w;
+        if (pg::Window* w = CMainFrame::GetFrameServices().chat(f)) {
+            f.m_chat = w;
             w->show();
         }
     });
-    AddUpdate(res::ID_CHAT, enableIf([this] { return GetFrameServices().chat && !m_chat; }));
-    AddCommand(res::ID_COMMUNITY, [this] {
-        if (auto& make = GetFrameServices().clubs)
-            if (pg::Window* w = make(*this)) {
+    f.AddUpdate(res::ID_CHAT,
+                EnabledIf([&f] { return CMainFrame::GetFrameServices().chat && !f.m_chat; }));
+    f.AddCommand(res::ID_COMMUNITY, [&f] {
+        if (auto& make = CMainFrame::GetFrameServices().clubs)
+            if (pg::Window* w = make(f)) {
                 w->show();
                 w->raise();
             }
     });
-    AddUpdate(res::ID_COMMUNITY, enableIf([] { return bool(GetFrameServices().clubs); }));
-    AddCommand(res::ID_MAIN_HTML, [this] {
-        if (auto& run = GetFrameServices().diagnostics)
-            run(*this);
+    f.AddUpdate(res::ID_COMMUNITY,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().clubs); }));
+    f.AddCommand(res::ID_MAIN_HTML, [&f] {
+        if (auto& run = CMainFrame::GetFrameServices().diagnostics)
+            run(f);
     });
-    AddUpdate(res::ID_MAIN_HTML, enableIf([] { return bool(GetFrameServices().diagnostics); }));
-    AddCommand(res::ID_ADMINISTRATOR_LAYOUTTREE, [this] {
-        if (auto& make = GetFrameServices().configurationFrame)
-            if (pg::Window* w = make(*this)) {
+    f.AddUpdate(res::ID_MAIN_HTML,
+                EnabledIf([] { return bool(CMainFrame::GetFrameServices().diagnostics); }));
+    f.AddCommand(res::ID_ADMINISTRATOR_LAYOUTTREE, [&f] {
+        if (auto& make = CMainFrame::GetFrameServices().configurationFrame)
+            if (pg::Window* w = make(f)) {
                 w->show();
                 w->raise();
                 w->activateWindow();
             }
     });
-    AddUpdate(res::ID_ADMINISTRATOR_LAYOUTTREE, enableIf([this] {
-                  return m_app.HasAdminRights() && GetFrameServices().configurationFrame;
-              }));
-    // A named style from the style menu becomes the current one.
-    AddCommandRange(kFirstStyleCommand, kFirstStyleCommand + 19, [this](std::uint32_t id) {
-        auto it = m_styleCommands.find(id);
-        if (it == m_styleCommands.end())
-            return;
-        if (THeme* style = m_app.SelectStyle(it->second))
-            PostMessage(WmThemeChanged, 0, pg::LPARAM(style));
-    });
-    AddCommand(res::ID_PICKTHEME, [this] {
-        pg::CMenu menu;
-        BuildStyleMenu(menu);
-        const QPoint at = QCursor::pos();
-        TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_RIGHTBUTTON, at.x(), at.y(), this);
-    });
+    f.AddUpdate(res::ID_ADMINISTRATOR_LAYOUTTREE, EnabledIf([&f] {
+                    return f.m_app.HasAdminRights() &&
+                           CMainFrame::GetFrameServices().configurationFrame;
+                }));
 }
 
-void CMainFrame::OnToolbarCommand(const Button* button) {
+void FrameBandButtons::OnToolbarCommand(const Button* button) {
     if (!button || button->CommandId() <= 0)
         return;
     m_commandNames[std::uint32_t(button->CommandId())] = button->Name();
-    if (HelpGuide* guide = GetHelpGuide())
+    if (HelpGuide* guide = HelpGuideOf(m_frame))
         guide->RegisterToolbarItem(button);
 }
 
-std::string CMainFrame::CommandName(std::uint32_t id) const {
+std::string FrameBandButtons::CommandName(std::uint32_t id) const {
     auto it = m_commandNames.find(id);
     return it == m_commandNames.end() ? std::string() : it->second;
 }
 
-void CMainFrame::OnBandCommand(std::uint32_t id) {
+void FrameBandButtons::OnCommand(std::uint32_t id) {
     for (const auto& b : m_serverButtons)
         if (b->commandId == int(id)) {
-            if (GetFrameServices().openWebPage)
-                GetFrameServices().openWebPage(*this, b->target);
+            if (CMainFrame::GetFrameServices().openWebPage)
+                CMainFrame::GetFrameServices().openWebPage(m_frame, b->target);
             return;
         }
     const std::string name = CommandName(id);
-    FrameServices::DesignerButton button;
-    if (name.empty() || !GetFrameServices().designerButton ||
-        !GetFrameServices().designerButton(name, button))
+    CMainFrame::FrameServices::DesignerButton button;
+    if (name.empty() || !CMainFrame::GetFrameServices().designerButton ||
+        !CMainFrame::GetFrameServices().designerButton(name, button))
         return;
     if (button.action == 2) {
-        const std::string file = GetFrameServices().viewFile
-                                     ? GetFrameServices().viewFile(button.target)
+        const std::string file = CMainFrame::GetFrameServices().viewFile
+                                     ? CMainFrame::GetFrameServices().viewFile(button.target)
                                      : std::string();
         if (file.empty())
             return;
-        const std::string path = MarketFileName(file, GetSelectedMarket());
-        if (GetFrameServices().openDocument)
-            GetFrameServices().openDocument(path);
+        const std::string path = MarketFileName(file, m_frame.GetSelectedMarket());
+        if (CMainFrame::GetFrameServices().openDocument)
+            CMainFrame::GetFrameServices().openDocument(path);
         else if (AppDocuments* docs = AppDocuments::Instance())
             docs->OpenDocumentPath(path, nullptr, true);
     } else if (button.action == 3) {
-        if (Banner* banner = GetFrameServices().findBanner
-                                 ? GetFrameServices().findBanner(button.target)
+        if (Banner* banner = CMainFrame::GetFrameServices().findBanner
+                                 ? CMainFrame::GetFrameServices().findBanner(button.target)
                                  : nullptr)
-            PostMessage(res::WmAddBand, 0, pg::LPARAM(banner));
+            m_frame.PostMessage(res::WmAddBand, 0, pg::LPARAM(banner));
     }
 }
 
@@ -1090,15 +1148,15 @@ bool CMainFrame::OnAddBand(Banner* banner) {
     return true;
 }
 
-std::string CMainFrame::BandToolTip(std::uint32_t id) const {
-    const platform::Language language = m_app.InterfaceLanguage();
+std::string FrameBandButtons::ToolTip(std::uint32_t id) const {
+    const platform::Language language = m_frame.m_app.InterfaceLanguage();
     for (const auto& b : m_serverButtons)
         if (b->commandId == int(id))
             return LanguageHalf(b->caption, language);
     const std::string name = CommandName(id);
-    FrameServices::DesignerButton button;
-    if (!name.empty() && GetFrameServices().designerButton &&
-        GetFrameServices().designerButton(name, button))
+    CMainFrame::FrameServices::DesignerButton button;
+    if (!name.empty() && CMainFrame::GetFrameServices().designerButton &&
+        CMainFrame::GetFrameServices().designerButton(name, button))
         return LanguageHalf(button.caption, language);
     return {};
 }
@@ -1138,16 +1196,16 @@ void CMainFrame::AddFrameMessages() {
     });
     OnMessage(res::WmGetButtonIcon, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
         if (m_menuIcons.empty())
-            LoadToolbarIcons(128, 3, 2, m_menuIcons);
+            LoadToolbarIcons(res::IDR_MAINFRAME, 3, 2, m_menuIcons);
         return w < m_menuIcons.size() ? pg::LRESULT(&m_menuIcons[w]) : 0;
     });
     OnMessage(res::WmWorkspace, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
         if (w == 1) {
-            SwitchWorkspace(0);
+            m_workspaces.Switch(0);
             if (layout())
                 layout()->activate();
         }
-        return m_workspace;
+        return m_workspaces.Current();
     });
     OnMessage(res::WmThemeRelayout, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
         OnThemeRelayout(w);
@@ -1202,19 +1260,19 @@ void CMainFrame::AddFrameMessages() {
             });
     OnMessage(res::WmOpenBubble, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
         if (const auto* request = reinterpret_cast<const BubbleRequest*>(l))
-            OnOpenBubble(*request);
+            OpenBubble(*this, *request);
         return 0;
     });
     OnMessage(res::WmToolbarCommand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
-        OnToolbarCommand(reinterpret_cast<const Button*>(l));
+        m_bandButtons.OnToolbarCommand(reinterpret_cast<const Button*>(l));
         return 0;
     });
     OnMessage(res::WmTrainingAction, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
-        OnTrainingAction(std::uint32_t(w), l);
+        RunTrainingAction(*this, std::uint32_t(w), l);
         return 0;
     });
     OnMessage(res::WmGuidedPointer, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
-        OnGuidedPointer(w, l);
+        OnGuidedPointer(*this, w, l);
         return 0;
     });
     OnMessage(res::WmAddBand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
@@ -1226,7 +1284,7 @@ void CMainFrame::AddFrameMessages() {
         auto* info = reinterpret_cast<pg::NMTTDISPINFO*>(l);
         if (!info || info->hdr.code != pg::TTN_NEEDTEXTA || info->hdr.idFrom == 0)
             return 0;
-        info->text = BandToolTip(std::uint32_t(info->hdr.idFrom));
+        info->text = m_bandButtons.ToolTip(std::uint32_t(info->hdr.idFrom));
         return 1;
     });
     OnMessage(res::WmShowSectorPicker, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {

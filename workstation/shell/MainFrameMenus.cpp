@@ -13,6 +13,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/FrameCommands.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/GMenu.h"
@@ -22,8 +23,6 @@ namespace olbem {
 namespace pg = platform::gui;
 
 namespace {
-
-constexpr std::uint32_t kRecentFirst = res::ID_FILE_MRU_FILE1, kRecentCount = 4;
 
 // The position of the popup whose first item is `first`; -1 when none.
 int PopupStartingWith(pg::HMENU menu, std::uint32_t first) {
@@ -125,34 +124,36 @@ void CMainFrame::ApplyMenuRights() {
     ShowActiveMenu();
 }
 
-void CMainFrame::AddWindowCommands() {
-    AddCommand(res::ID_WINDOW_CASCADE, [this] { MdiArea()->cascadeSubWindows(); });
-    AddCommand(res::ID_WINDOW_TILE_HORZ, [this] { MdiArea()->tileSubWindows(); });
-    AddCommand(res::ID_WINDOW_ARRANGE, [this] {
+void FrameCommands::AddWindowCommands() {
+    CMainFrame& f = m_frame;
+    f.AddCommand(res::ID_WINDOW_CASCADE, [&f] { f.MdiArea()->cascadeSubWindows(); });
+    f.AddCommand(res::ID_WINDOW_TILE_HORZ, [&f] { f.MdiArea()->tileSubWindows(); });
+    f.AddCommand(res::ID_WINDOW_ARRANGE, [&f] {
         // Minimised windows in a row along the bottom of the document area.
         int x = 0;
-        const int bottom = MdiArea()->viewport()->height();
-        for (QMdiSubWindow* w : MdiArea()->subWindowList())
+        const int bottom = f.MdiArea()->viewport()->height();
+        for (QMdiSubWindow* w : f.MdiArea()->subWindowList())
             if (w->isVisible() && w->isMinimized()) {
                 w->move(x, bottom - w->height());
                 x += w->width();
             }
     });
-    AddCommandRange(kFirstWindowItem, kFirstWindowItem + kWindowItems - 1,
-                    [this](std::uint32_t id) {
-                        const std::size_t at = id - kFirstWindowItem;
-                        if (at < m_windowItems.size())
-                            for (QMdiSubWindow* w : MdiArea()->subWindowList())
-                                if (w == m_windowItems[at]) {
-                                    if (w->isMinimized())
-                                        w->showNormal();
-                                    MdiArea()->setActiveSubWindow(w);
-                                }
-                    });
-    for (std::uint32_t i = 0; i < kWindowItems; ++i)
-        AddUpdate(kFirstWindowItem + i, [this, i](pg::CmdUI& ui) {
-            ui.SetCheck(i < m_windowItems.size() &&
-                        m_windowItems[i] == MdiArea()->activeSubWindow());
+    f.AddCommandRange(CMainFrame::kFirstWindowItem,
+                      CMainFrame::kFirstWindowItem + CMainFrame::kWindowItems - 1,
+                      [&f](std::uint32_t id) {
+                          const std::size_t at = id - CMainFrame::kFirstWindowItem;
+                          if (at < f.m_windowItems.size())
+                              for (QMdiSubWindow* w : f.MdiArea()->subWindowList())
+                                  if (w == f.m_windowItems[at]) {
+                                      if (w->isMinimized())
+                                          w->showNormal();
+                                      f.MdiArea()->setActiveSubWindow(w);
+                                  }
+                      });
+    for (std::uint32_t i = 0; i < CMainFrame::kWindowItems; ++i)
+        f.AddUpdate(CMainFrame::kFirstWindowItem + i, [&f, i](pg::CmdUI& ui) {
+            ui.SetCheck(i < f.m_windowItems.size() &&
+                        f.m_windowItems[i] == f.MdiArea()->activeSubWindow());
         });
 }
 
@@ -189,9 +190,10 @@ void CMainFrame::FillRecentFiles(pg::HMENU popup) {
     int at = -1;
     for (int pos = pg::GetMenuItemCount(popup) - 1; pos >= 0; --pos) {
         const std::uint32_t id = pg::GetMenuItemID(popup, pos);
-        if (id >= kRecentFirst && id < kRecentFirst + kRecentCount) {
+        if (id >= res::ID_FILE_MRU_FILE1 &&
+            id < res::ID_FILE_MRU_FILE1 + COlbemApp::kRecentFileCount) {
             // With no file the first item stays as the resources name it (and greys).
-            if (files.empty() && id == kRecentFirst)
+            if (files.empty() && id == res::ID_FILE_MRU_FILE1)
                 return;
             pg::RemoveMenu(popup, std::uint32_t(pos), pg::MF_BYPOSITION);
             at = pos;
@@ -200,13 +202,13 @@ void CMainFrame::FillRecentFiles(pg::HMENU popup) {
     if (at < 0)
         return;
     if (files.empty()) {
-        pg::InsertMenu(popup, std::uint32_t(at), pg::MF_BYPOSITION, kRecentFirst,
-                       pg::Resources::LoadStringOr(int(kRecentFirst), "Recent File"));
+        pg::InsertMenu(popup, std::uint32_t(at), pg::MF_BYPOSITION, res::ID_FILE_MRU_FILE1,
+                       pg::Resources::LoadStringOr(res::ID_FILE_MRU_FILE1, "Recent File"));
         return;
     }
-    for (std::size_t i = 0; i < files.size() && i < kRecentCount; ++i)
+    for (std::size_t i = 0; i < files.size() && i < COlbemApp::kRecentFileCount; ++i)
         pg::InsertMenu(popup, std::uint32_t(at + int(i)), pg::MF_BYPOSITION,
-                       kRecentFirst + std::uint32_t(i),
+                       res::ID_FILE_MRU_FILE1 + std::uint32_t(i),
                        "&" + std::to_string(i + 1) + " " + FileName(files[i]));
 }
 

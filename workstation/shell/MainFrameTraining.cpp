@@ -35,25 +35,25 @@ void MovePointer(const QPoint& to) {
 
 } // namespace
 
-HelpGuide* CMainFrame::GetHelpGuide() {
-    auto& make = GetFrameServices().helpCapture;
-    return make ? dynamic_cast<HelpGuide*>(make(*this)) : nullptr;
+HelpGuide* HelpGuideOf(CMainFrame& frame) {
+    auto& make = CMainFrame::GetFrameServices().helpCapture;
+    return make ? dynamic_cast<HelpGuide*>(make(frame)) : nullptr;
 }
 
-void CMainFrame::OnTrainingAction(std::uint32_t command, std::intptr_t action) {
+void RunTrainingAction(CMainFrame& frame, std::uint32_t command, std::intptr_t action) {
     if (action >= 2 && action <= 4) {
-        QWidget* bar = action == 2   ? static_cast<QWidget*>(m_mainToolBar)
-                       : action == 3 ? m_leftToolBar.data()
-                                     : m_bottomToolBar.data();
+        QWidget* bar = action == 2   ? static_cast<QWidget*>(frame.GetMainToolBar())
+                       : action == 3 ? frame.GetLeftToolBar()
+                                     : frame.GetBottomToolBar();
         auto* tools = dynamic_cast<pg::ToolBarCtrl*>(bar);
-        HelpGuide* guide = GetHelpGuide();
+        HelpGuide* guide = HelpGuideOf(frame);
         QRect button;
         if (tools && guide && tools->GetRect(command, button))
             guide->GlideTo(tools->mapToGlobal(button.center()), kGuideClick, nullptr);
         return;
     }
-    const std::string symbol = kSampleSymbol;
-    const platform::Language language = m_app.InterfaceLanguage();
+    const std::string symbol = CMainFrame::kSampleSymbol;
+    const platform::Language language = frame.App().InterfaceLanguage();
     AppDocuments* docs = AppDocuments::Instance();
     GridOpeners* grids = docs ? docs->Grids() : nullptr;
     switch (command) {
@@ -79,7 +79,7 @@ void CMainFrame::OnTrainingAction(std::uint32_t command, std::intptr_t action) {
         break;
     case 8:
         // From the top of the z-order until a view takes it.
-        for (pg::MDIChildWnd* child : ChildrenInZOrder())
+        for (pg::MDIChildWnd* child : frame.ChildrenInZOrder())
             if (child->SendMessage(res::WmForwardToView, 8, 0) != 0)
                 break;
         break;
@@ -91,23 +91,23 @@ void CMainFrame::OnTrainingAction(std::uint32_t command, std::intptr_t action) {
         break;
     case 10:
     case 11:
-        m_app.ShowOrderDialog(int(command) - 10);
+        frame.App().ShowOrderDialog(int(command) - 10);
         break;
     case 13:
-        OnContextMenu(QCursor::pos(),
-                      (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
+        frame.OnContextMenu(QCursor::pos(),
+                            (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
         break;
     default:
         break;
     }
 }
 
-void CMainFrame::OnGuidedPointer(std::uintptr_t stop, std::intptr_t mode) {
+void OnGuidedPointer(CMainFrame& frame, std::uintptr_t stop, std::intptr_t mode) {
     if (stop == kGuideInterrupted || mode != kGuideToMenu)
         return;
     const QPoint at = QCursor::pos() + QPoint(50, 0);
     MovePointer(at);
-    if (HelpGuide* guide = GetHelpGuide()) {
+    if (HelpGuide* guide = HelpGuideOf(frame)) {
         guide->GlideTo(at + QPoint(0, 500), kGuideDown, nullptr);
         if (auto* capture = dynamic_cast<pg::Window*>(guide))
             WatchMenuHighlight(capture, res::ID_MAIN_CHANGE_THEME);

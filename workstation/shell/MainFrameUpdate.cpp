@@ -1,4 +1,4 @@
-// The main frame's software update: command 32952, the packages in the versions folder and
+// The main frame's software update: command ID_NEW_SW, the packages in the versions folder and
 // the dialog that shows their download and asks to install.
 #include <QMetaObject>
 
@@ -30,10 +30,10 @@ constexpr const char* kServerFolder = "c:\\Qeb\\WS Versions\\";
 
 // Carries a download's progress to the dialog attached to it, for the download's whole life;
 // a dialog closed with Escape only lets go of it.
-class CMainFrame::DownloadRelay : public platform::MessageTarget {
+class FrameUpdate::DownloadRelay : public platform::MessageTarget {
 public:
-    DownloadRelay(CMainFrame& frame, FileData* request)
-        : m_frame(frame), m_request(request), m_id(request->GetId()) {}
+    DownloadRelay(FrameUpdate& update, FileData* request)
+        : m_update(update), m_request(request), m_id(request->GetId()) {}
     long RequestId() const { return m_id; }
     void OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
         if (msg != WmFileReceived)
@@ -41,20 +41,20 @@ public:
         if (w == 0 && l == 0) {
             m_finished = true;
             // The request deletes itself right after this.
-            m_frame.m_downloads.Forget(m_request);
+            m_update.m_downloads.Forget(m_request);
         }
         if (dialog)
             dialog->OnFileReceived(w, l);
         if (m_finished) {
             // Later, and only this relay: a new request may already have the same address.
-            CMainFrame& frame = m_frame;
+            FrameUpdate& update = m_update;
             FileData* request = m_request;
             const DownloadRelay* self = this;
             if (platform::EventLoop* loop = platform::EventLoop::Current())
-                loop->Post([&frame, request, self] {
-                    const auto it = frame.m_downloadRelays.find(request);
-                    if (it != frame.m_downloadRelays.end() && it->second.get() == self)
-                        frame.m_downloadRelays.erase(it);
+                loop->Post([&update, request, self] {
+                    const auto it = update.m_downloadRelays.find(request);
+                    if (it != update.m_downloadRelays.end() && it->second.get() == self)
+                        update.m_downloadRelays.erase(it);
                 });
         }
     }
@@ -62,31 +62,35 @@ public:
     InstallSW* dialog = nullptr;
 
 private:
-    CMainFrame& m_frame;
+    FrameUpdate& m_update;
     FileData* m_request;
     long m_id;
     bool m_finished = false;
 };
 
-void CMainFrame::HoldRunLock() {
+FrameUpdate::FrameUpdate(CMainFrame& frame) : m_frame(frame) {}
+
+FrameUpdate::~FrameUpdate() = default;
+
+void FrameUpdate::HoldRunLock() {
     if (m_runLock)
         return;
     m_runLock =
         std::make_shared<ondra::RunLock>((platform::PathMap::Root() / "olbem.lock").string());
     // After the lock: an installer that starts now waits for us, one at work is left alone.
-    if (!RecoverInstalledCopy(m_app.GetProgramFolder()))
+    if (!RecoverInstalledCopy(m_frame.App().GetProgramFolder()))
         std::fprintf(stderr, "olbem: an interrupted update could not be mended\n");
 }
 
-bool CMainFrame::HasVersionTable() {
-    return Session().Tables().count(kVersionTable) != 0;
+bool FrameUpdate::HasVersionTable() {
+    return m_frame.Session().Tables().count(kVersionTable) != 0;
 }
 
-std::string CMainFrame::AnnouncedVersion() {
-    std::string text = m_app.GetCommandLine().version;
+std::string FrameUpdate::AnnouncedVersion() {
+    std::string text = m_frame.App().GetCommandLine().version;
     if (text.empty()) {
-        const auto it = Session().Tables().find(kVersionTable);
-        if (it == Session().Tables().end() || !it->second)
+        const auto it = m_frame.Session().Tables().find(kVersionTable);
+        if (it == m_frame.Session().Tables().end() || !it->second)
             return {};
         kelmora::WRset& set = it->second->Set();
         const int ordinal = set.GetColOrd(kVersionColumn);
@@ -99,14 +103,14 @@ std::string CMainFrame::AnnouncedVersion() {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-void CMainFrame::OnUpdateSoftware() {
+void FrameUpdate::OnUpdateSoftware() {
     if (!HasVersionTable())
         return;
-    FetchVersion(m_app.GetVersionNumber(), 0);
+    FetchVersion(m_frame.App().GetVersionNumber(), 0);
     FetchVersion(AnnouncedVersionNumber(AnnouncedVersion()), 1);
 }
 
-int CMainFrame::FetchVersion(int version, int install) {
+int FrameUpdate::FetchVersion(int version, int install) {
     const fs::path folder = platform::PathMap::Resolve("c:\\Qeb\\Versions\\")
                                 .value_or(platform::PathMap::Root() / "Versions");
     std::error_code ec;
@@ -131,8 +135,8 @@ int CMainFrame::FetchVersion(int version, int install) {
         } else {
             auto request = std::make_unique<FileData>();
             if (!request->Open(package.string())) {
-                ShowMessage("Cannot write " + package.string(), "Update Software",
-                            MessageIcon::Error);
+                m_frame.ShowMessage("Cannot write " + package.string(), "Update Software",
+                                    MessageIcon::Error);
                 return 1;
             }
             auto relay = std::make_shared<DownloadRelay>(*this, request.get());
@@ -142,7 +146,7 @@ int CMainFrame::FetchVersion(int version, int install) {
             running = request.release(); // deletes itself with the last chunk
             m_downloads.Add(package.string(), running);
             m_downloadRelays[running] = std::move(relay);
-            Session().SendToServer(line);
+            m_frame.Session().SendToServer(line);
         }
     }
     // Held here: a download that ends while the dialog shows drops the frame's share.
@@ -151,9 +155,9 @@ int CMainFrame::FetchVersion(int version, int install) {
         if (auto it = m_downloadRelays.find(running); it != m_downloadRelays.end())
             relay = it->second;
 
-    InstallSW dialog(running != nullptr, install, version / 100.0, this);
+    InstallSW dialog(running != nullptr, install, version / 100.0, &m_frame);
     dialog.SetCheck([this, package, version]() -> std::optional<std::string> {
-        const auto keyFile = TrustedKeyOf(m_app.GetProgramFolder());
+        const auto keyFile = TrustedKeyOf(m_frame.App().GetProgramFolder());
         const auto pem = keyFile ? ondra::ReadSmallFile(*keyFile) : std::nullopt;
         if (!pem) {
             // Without a trusted key nothing can be checked: nothing is installed either.
@@ -162,12 +166,12 @@ int CMainFrame::FetchVersion(int version, int install) {
             fs::remove(SizeFileOf(package), ec2);
             return std::string("no trusted key");
         }
-        return RefuseUnverifiedPackage(package, *pem, version, m_app.GetVersionNumber());
+        return RefuseUnverifiedPackage(package, *pem, version, m_frame.App().GetVersionNumber());
     });
     if (relay)
         relay->dialog = &dialog;
     m_installDialog = &dialog;
-    const int result = RunModalDialog(dialog);
+    const int result = CMainFrame::RunModalDialog(dialog);
     m_installDialog = nullptr;
     // The download may go on without the dialog (Escape).
     const bool finished = !relay || relay->Finished();
@@ -178,15 +182,17 @@ int CMainFrame::FetchVersion(int version, int install) {
 
     if (result == pg::IDOK && install == 1 && finished && !dialog.Refused() &&
         !dialog.Downloading()) {
-        if (!IsInstalledCopy(m_app.GetProgramFolder())) {
-            ShowMessage("Only an installed copy can be updated. The new version is kept in " +
-                            folder.string(),
-                        "Update Software", MessageIcon::Information);
+        if (!IsInstalledCopy(m_frame.App().GetProgramFolder())) {
+            m_frame.ShowMessage(
+                "Only an installed copy can be updated. The new version is kept in " +
+                    folder.string(),
+                "Update Software", MessageIcon::Information);
             return 1;
         }
-        m_app.SetInstallerCommand(package.string(), version);
+        m_frame.App().SetInstallerCommand(package.string(), version);
+        CMainFrame& frame = m_frame;
         QMetaObject::invokeMethod(
-            this, [this] { close(); }, Qt::QueuedConnection);
+            &frame, [&frame] { frame.close(); }, Qt::QueuedConnection);
     }
     return 1;
 }

@@ -26,7 +26,7 @@ const std::vector<NewChartDlg::Unit>& NewChartDlg::Units() {
 }
 
 NewChartDlg::NewChartDlg(std::vector<std::pair<std::string, std::string>> symbols, QWidget* parent)
-    : TD1(kTemplate, parent), m_symbols(std::move(symbols)) {}
+    : TD1(res::IDD_NEW_CHART, parent), m_symbols(std::move(symbols)) {}
 
 bool NewChartDlg::OnInitDialog() {
     const bool result = TD1::OnInitDialog();

@@ -14,8 +14,7 @@ class NewChartDlg : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_NEW_CHART, kSymbolBox = 1001, kUnitBox = 1002,
-                         kRefusal = 1003;
+    static constexpr int kSymbolBox = 1001, kUnitBox = 1002, kRefusal = 1003;
 
     struct Unit {
         int unit, count;

@@ -102,7 +102,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         return m_mainFrame ? &m_mainFrame->Session() : nullptr;
     };
     m_services.mainFrameWindow = [this] {
-        if (!m_mainFrame || !m_mainFrame->LoadFrame(128)) {
+        if (!m_mainFrame || !m_mainFrame->LoadFrame(res::IDR_MAINFRAME)) {
             m_mainFrame.reset();
             return false;
         }

@@ -226,8 +226,10 @@ public:
     // From the key store (start-up's profile step).
     void LoadRecentFiles();
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    // How many recent files the list keeps: commands ID_FILE_MRU_FILE1 on.
+    static constexpr std::uint32_t kRecentFileCount = 4;
     void WinHelp(std::uintptr_t data, std::uint32_t command);
-    // The window that gets the help command (32810) for F1.
+    // The window that gets the help command (ID_HELP_CONTENTS) for F1.
     void SetMainWindow(platform::gui::Window* window) { m_mainWindow = window; }
     platform::gui::Window* MainWindow() const { return m_mainWindow; }
     // Help > About: dialog 100 with the version number / 100.

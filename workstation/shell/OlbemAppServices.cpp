@@ -32,7 +32,6 @@ constexpr int kParamAdmin = 4;
 constexpr int kParamClientWeb = 6;
 constexpr int kParamMetaStockQuota = 16;
 constexpr int kParamLinkOption = 50;
-constexpr std::size_t kRecentFileCount = 4;
 constexpr const char* kRecentFilesKey = "SOFTWARE\\Brenlow\\Zorvani\\Recent File List";
 
 // A run of digits at `at` of exactly `length` characters; -1 otherwise.

@@ -112,7 +112,7 @@ std::filesystem::path DefaultColourSetFile() {
     return platform::PathMap::Root() / "ZorvColors.clr";
 }
 
-SetColorDlg::SetColorDlg(QWidget* parent) : Dialog(kTemplate, parent) {
+SetColorDlg::SetColorDlg(QWidget* parent) : Dialog(res::IDD_SET_COLOR, parent) {
     // The swatch follows the pointer over the grid with no button held.
     setMouseTracking(true);
 }

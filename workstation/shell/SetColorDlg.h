@@ -41,7 +41,6 @@ class SetColorDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_SET_COLOR;
     static constexpr int IdGrid = 1211, IdSwatch = 1212, IdRed = 1213, IdGreen = 1214,
                          IdBlue = 1014, IdFirstUser = 1216, IdFirstPreset = 1217, IdSlider = 1221,
                          IdLoad = 1219, IdSaveAs = 1220, IdSet = 1222;
@@ -102,9 +101,6 @@ private:
     ChooseFile m_choose;
     Tell m_tell;
 };
-
-// The command that shows it (the column tools post it too).
-inline constexpr std::uint32_t kCommandColors = res::ID_DATABASE_COLORS;
 
 // The program's one colour dialog, made hidden and without a parent on first use and
 // deleted with `owner`; shown and raised on every call.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,9 @@
 // package before anything offers to install it.
 namespace olbem {
 
+class CMainFrame;
 class FileData;
+class InstallSW;
 
 // The number after the six-character product prefix of the announced text (trimmed); 0 for
 // a text of the prefix alone or shorter.
@@ -58,6 +61,40 @@ public:
 
 private:
     std::map<std::string, FileData*> m_running;
+};
+
+// The main frame's software update, which the frame hands out: command ID_NEW_SW, the
+// packages in the versions folder, the downloads still running and the dialog that shows them.
+class FrameUpdate {
+public:
+    explicit FrameUpdate(CMainFrame& frame);
+    ~FrameUpdate();
+    // The announced version: "/v:" of the command line, else column 5001 of table 15's row
+    // "5000=1;", trimmed; empty without either.
+    std::string AnnouncedVersion();
+    bool HasVersionTable();
+    // Command ID_NEW_SW: the running version's package made sure of, then the announced one.
+    void OnUpdateSoftware();
+    // Makes sure the package of `version` is in the versions folder, downloading it (or
+    // joining its download still running), shows the dialog, and with `install` 1 and
+    // "Install now" on a checked package prepares the installer and closes the frame. 1.
+    int FetchVersion(int version, int install);
+    // The dialog of the last FetchVersion while it runs (tests answer it), else null.
+    InstallSW* GetInstallDialog() const { return m_installDialog; }
+    bool IsDownloading(const std::string& package) const {
+        return m_downloads.Find(package) != nullptr;
+    }
+    // The lock on "olbem.lock" in the data root, held while the frame lives: the installer
+    // waits until it is free.
+    void HoldRunLock();
+
+private:
+    class DownloadRelay;
+    CMainFrame& m_frame;
+    PackageDownloads m_downloads;
+    std::map<FileData*, std::shared_ptr<DownloadRelay>> m_downloadRelays;
+    InstallSW* m_installDialog = nullptr;
+    std::shared_ptr<void> m_runLock;
 };
 
 } // namespace olbem

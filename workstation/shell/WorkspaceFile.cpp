@@ -85,6 +85,64 @@ QRect FitIntoArea(QRect r, const QRect& area) {
         r.moveTop(area.top());
     return r;
 }
+
+// A window record's place: its rectangle, its icon's point and its shown state.
+platform::gui::WindowPlacement ReadPlacement(Archive& ar) {
+    platform::gui::WindowPlacement wp;
+    std::int32_t r[7];
+    for (auto& v : r)
+        v = ar.ReadLong();
+    Archive::CheckScreenRect(r[0], r[1], r[2], r[3], "a window's place");
+    Archive::CheckScreenCoordinate(r[4], "a window's icon");
+    Archive::CheckScreenCoordinate(r[5], "a window's icon");
+    wp.flags = 1; // WPF_SETMINPOSITION
+    wp.normalPosition = QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1));
+    wp.minPosition = QPoint(r[4], r[5]);
+    wp.showCmd = r[6];
+    return wp;
+}
+
+// The links text after the windows: link groups "a0>a1>...>|", then membership groups
+// "alias>state^", each alias a window the records made.
+void ApplyWindowGroups(const std::string& text,
+                       const std::map<std::string, QPointer<View>>& windows) {
+    std::size_t pos = 0;
+    auto windowOf = [&](const std::string& alias) -> View* {
+        auto it = windows.find(platform::AsciiLower(alias));
+        return it == windows.end() ? nullptr : it->second;
+    };
+    // Link groups: "a0>a1>...>|".
+    for (std::size_t bar; (bar = text.find('|', pos)) != std::string::npos; pos = bar + 1) {
+        const std::string group = text.substr(pos, bar - pos);
+        if (group.find('>') == std::string::npos)
+            break;
+        const std::vector<std::string> aliases = platform::SplitKeepingEmpty(group, '>');
+        View* follower = windowOf(aliases[0]);
+        if (!follower)
+            continue;
+        // Every alias but the last piece ends with '>'.
+        for (std::size_t k = 1; k + 1 < aliases.size(); ++k)
+            if (View* master = windowOf(aliases[k])) {
+                follower->SendMessage(res::MsgLinkMaster, 0,
+                                      reinterpret_cast<platform::gui::LPARAM>(master));
+                master->SendMessage(res::MsgLinkFollower, 0,
+                                    reinterpret_cast<platform::gui::LPARAM>(follower));
+            }
+    }
+    // Membership groups: "alias>state^".
+    for (std::size_t caret; (caret = text.find('^', pos)) != std::string::npos; pos = caret + 1) {
+        const std::string group = text.substr(pos, caret - pos);
+        const std::size_t gt = group.find('>');
+        if (gt == std::string::npos)
+            continue;
+        View* w = windowOf(group.substr(0, gt));
+        MDIChildWnd* frame = w ? AppDocuments::FrameOf(w->GetDocument()) : nullptr;
+        std::string state = group.substr(gt + 1);
+        if (frame)
+            frame->SendMessage(res::WmWorkspaceState, 1,
+                               reinterpret_cast<platform::gui::LPARAM>(&state));
+    }
+}
 } // namespace
 
 WorkspaceFile::WorkspaceFile(COlbemApp& app, AppDocuments& docs) : m_app(app), m_docs(docs) {}
@@ -223,7 +281,6 @@ void WorkspaceFile::ReadColorsAndFrame(Archive& ar) {
 }
 
 int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutside) {
-    using Placement = platform::gui::WindowPlacement;
     // Lower-cased alias -> window; a window a later record's content replaces drops out.
     std::map<std::string, QPointer<View>> windows;
     std::vector<MDIChildWnd*> opened;
@@ -272,17 +329,7 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
                     pendingTemplate = t;
                 }
             }
-            Placement wp;
-            std::int32_t r[7];
-            for (auto& v : r)
-                v = ar.ReadLong();
-            Archive::CheckScreenRect(r[0], r[1], r[2], r[3], "a window's place");
-            Archive::CheckScreenCoordinate(r[4], "a window's icon");
-            Archive::CheckScreenCoordinate(r[5], "a window's icon");
-            wp.flags = 1; // WPF_SETMINPOSITION
-            wp.normalPosition = QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1));
-            wp.minPosition = QPoint(r[4], r[5]);
-            wp.showCmd = r[6];
+            platform::gui::WindowPlacement wp = ReadPlacement(ar);
             if (doc && doc->GetPathName().empty())
                 doc->Serialize(ar);
             pending = nullptr; // its record is whole
@@ -324,44 +371,7 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             m_services.selectTheme(m_themeRead);
         if (marker != -2)
             return 1;
-        const std::string text = ar.ReadString();
-        std::size_t pos = 0;
-        auto windowOf = [&](const std::string& alias) -> View* {
-            auto it = windows.find(platform::AsciiLower(alias));
-            return it == windows.end() ? nullptr : it->second;
-        };
-        // Link groups: "a0>a1>...>|".
-        for (std::size_t bar; (bar = text.find('|', pos)) != std::string::npos; pos = bar + 1) {
-            const std::string group = text.substr(pos, bar - pos);
-            if (group.find('>') == std::string::npos)
-                break;
-            const std::vector<std::string> aliases = platform::SplitKeepingEmpty(group, '>');
-            View* follower = windowOf(aliases[0]);
-            if (!follower)
-                continue;
-            // Every alias but the last piece ends with '>'.
-            for (std::size_t k = 1; k + 1 < aliases.size(); ++k)
-                if (View* master = windowOf(aliases[k])) {
-                    follower->SendMessage(res::MsgLinkMaster, 0,
-                                          reinterpret_cast<platform::gui::LPARAM>(master));
-                    master->SendMessage(res::MsgLinkFollower, 0,
-                                        reinterpret_cast<platform::gui::LPARAM>(follower));
-                }
-        }
-        // Membership groups: "alias>state^".
-        for (std::size_t caret; (caret = text.find('^', pos)) != std::string::npos;
-             pos = caret + 1) {
-            const std::string group = text.substr(pos, caret - pos);
-            const std::size_t gt = group.find('>');
-            if (gt == std::string::npos)
-                continue;
-            View* w = windowOf(group.substr(0, gt));
-            MDIChildWnd* frame = w ? AppDocuments::FrameOf(w->GetDocument()) : nullptr;
-            std::string state = group.substr(gt + 1);
-            if (frame)
-                frame->SendMessage(res::WmWorkspaceState, 1,
-                                   reinterpret_cast<platform::gui::LPARAM>(&state));
-        }
+        ApplyWindowGroups(ar.ReadString(), windows);
         if (MDIFrameWnd* main = m_docs.MainFrame())
             main->PostMessage(res::WmWorkspace, 1, 0);
     } catch (const platform::ArchiveError& e) {

@@ -91,7 +91,8 @@ public:
     };
     static ProfileChoice ChooseProfile(const std::string& defaultProfile,
                                        const std::string& userName);
-    // File > Load (32772), Save All (32773), Save Layout (33092) on the application.
+    // File > Load (ID_FILE_LOAD), Save All (ID_FILE_SAVE_ALL), Save Layout (ID_FILE_SAVEGROUP) on
+    // the application.
     void AddCommands();
     void OnFileLoad();
     // False, writing nothing, while a document that belongs in workspaces has no path. A

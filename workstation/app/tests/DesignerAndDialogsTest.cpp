@@ -19,6 +19,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/views/Designer.h"
 
 namespace olbem {
@@ -32,21 +33,8 @@ protected:
     void SetUp() override {
         pg::EnsureApplication();
         platform::EventLoop::SetCurrent(&m_loop);
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        m_prog = platform::PathMap::Root() / "prog";
-        std::filesystem::create_directories(m_prog);
-        if (!std::filesystem::exists(m_prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.tickMs = 0;
-        settings.users["trader"] = "secret1";
-        settings.privileges += "4=1|"; // an administrator
-        m_server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
+        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server, "4=1|")); // an administrator
         CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
             frame.Session().SetServerPort(m_server->Port());
             frame.Session().SetRetryPause(50);

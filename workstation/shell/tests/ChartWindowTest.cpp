@@ -218,8 +218,8 @@ TEST_F(ChartWindowTest, TheChartsTextsFollowALanguageSwitchBothWays) {
         m_app.SwitchLanguage();
         SCOPED_TRACE(m_app.IsArabic() ? "Arabic" : "English");
         for (GraphView2* v : {&view, &own})
-            v->SendMessage(WmLanguageChanged, platform::StoredLanguage(m_app.InterfaceLanguage()),
-                           0);
+            v->SendMessage(res::WmLanguageChanged,
+                           platform::StoredLanguage(m_app.InterfaceLanguage()), 0);
         EXPECT_EQ(view.Caption(), step.caption);
         EXPECT_EQ(main(), step.series);
         EXPECT_EQ(view.m_Price.GetTitle(), step.price);

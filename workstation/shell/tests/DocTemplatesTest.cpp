@@ -48,7 +48,7 @@ class LanguageView : public platform::gui::View {
 public:
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override {
-        if (msg == WmLanguageChanged)
+        if (msg == res::WmLanguageChanged)
             heard.push_back(int(w));
         return View::WindowProc(msg, w, l);
     }

@@ -71,6 +71,7 @@
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
@@ -224,20 +225,8 @@ protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
         platform::EventLoop::SetCurrent(&m_loop);
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        m_prog = platform::PathMap::Root() / "prog";
-        std::filesystem::create_directories(m_prog);
-        if (!std::filesystem::exists(m_prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.tickMs = 0;
-        settings.users["trader"] = "secret1";
-        m_server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
+        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server));
         std::filesystem::create_directories(QEB_SHOTS_DIR);
     }
     void TearDown() override {
@@ -265,6 +254,13 @@ protected:
                 logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDCANCEL, 0);
             return result;
         });
+    }
+    // The trader logged on, the program started in English: its frame, null when start-up
+    // failed.
+    CMainFrame* StartAsTrader(COlbemApp& app) {
+        LogOnAs("trader", "secret1");
+        RecordOthers(app, platform::Language::English);
+        return app.InitInstance() ? app.GetMainFrame() : nullptr;
     }
     void RecordOthers(COlbemApp& app, platform::Language language) {
         auto& h = app.GetServices();
@@ -525,7 +521,7 @@ TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
         // Exit cancelled, and Yes with the save dialog given up: everything stays as it was.
         for (const int answer : {platform::gui::IDCANCEL, platform::gui::IDYES}) {
             answers = {answer};
-            frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+            frame->SendMessage(platform::gui::WM_COMMAND, res::ID_APP_EXIT, 0);
             platform::gui::PumpPending();
             EXPECT_EQ(questions.back(), c.question);
             EXPECT_FALSE(frame->IsClosed());
@@ -539,7 +535,7 @@ TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
         // Yes with a name: saved there, then the workstation closes.
         chosen = std::string("c:\\Qeb\\") + c.file;
         answers = {platform::gui::IDYES};
-        frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+        frame->SendMessage(platform::gui::WM_COMMAND, res::ID_APP_EXIT, 0);
         ASSERT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 5000));
         EXPECT_EQ(questions.size(), 4u);
         EXPECT_TRUE(std::filesystem::is_regular_file(platform::PathMap::Root() / c.file));
@@ -635,14 +631,12 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
     } audio;
     CMainFrame::SetAudioPlayer(&audio);
     const qebtest::AtScopeEnd undoSetAudioPlayer([&] { CMainFrame::SetAudioPlayer(nullptr); });
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
-    ASSERT_TRUE(frame->ExecuteCommand(CMainFrame::kCommandMessages));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_MESSAGES));
     Messages* dialog = frame->GetMessagesDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -666,11 +660,9 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
 }
 
 TEST_F(MainFrameStartTest, AReceivedObjectOrBrandingGoesToItsHookAndIsDeleted) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     std::vector<std::pair<std::size_t, std::uintptr_t>> handed;
@@ -780,11 +772,8 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
 }
 
 TEST_F(MainFrameStartTest, TheLinkManagerIsMadeHiddenWithTheFrameAndShownByItsCommand) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(CMainFrame::GetFrameServices().metaStock);
     platform::gui::Window* first = CMainFrame::GetFrameServices().metaStock(*frame);
@@ -801,11 +790,8 @@ TEST_F(MainFrameStartTest, TheLinkManagerIsMadeHiddenWithTheFrameAndShownByItsCo
 // asks for it by message with its handle, and the choice comes back to that window.
 TEST_F(MainFrameStartTest, TheSectorPickerAnswersTheWindowThatAskedAndTheBoardTableExists) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     Sectors* picker = frame->GetSectorPicker();
     ASSERT_NE(picker, nullptr);
@@ -856,11 +842,8 @@ TEST_F(MainFrameStartTest, TheSectorPickerAnswersTheWindowThatAskedAndTheBoardTa
 }
 
 TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     frame->KillTimer(CMainFrame::kStatusTimer); // the test steps the clock itself
 
@@ -889,7 +872,7 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     }
     // The server time goes to the bar's item, never to an owned dialog's control of that id
     // (the messages dialog's title is one).
-    ASSERT_TRUE(frame->ExecuteCommand(CMainFrame::kCommandMessages));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_MESSAGES));
     frame->GetMessagesDialog()->SetDlgItemText(Messages::IdTitle, "Hello");
     frame->ShowServerTime("19/12 10:42:06");
     EXPECT_EQ(serverTime->text().toStdString(), "19/12 10:42:06");
@@ -940,7 +923,7 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     XToolbar* tools = frame->GetMainToolBar();
     ASSERT_NE(tools, nullptr);
     QRect exit;
-    ASSERT_TRUE(tools->GetRect(CMainFrame::kCommandAppExit, exit));
+    ASSERT_TRUE(tools->GetRect(res::ID_APP_EXIT, exit));
     const QPointF at(exit.center());
     QMouseEvent press(QEvent::MouseButtonPress, at, tools->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -959,11 +942,8 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
 // The palette a workspace stored is current again when it is read, and shows at once.
 TEST_F(MainFrameStartTest, AWorkspacesPaletteIsSelectedAndShowsInTheDocumentArea) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     for (auto& p : MakeBuiltInPalettes())
         RegisterPalette("Workspace test " + std::to_string(ThemePaletteCount()), p);
@@ -997,11 +977,8 @@ TEST_F(MainFrameStartTest, AWorkspacesPaletteIsSelectedAndShowsInTheDocumentArea
 }
 
 TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     frame->KillTimer(CMainFrame::kStatusTimer);
     QWidget* info = frame->InformationBar();
@@ -1058,11 +1035,8 @@ TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
 
 // The speed icon is painted once per colour and follows every change of colour.
 TEST_F(MainFrameStartTest, TheSpeedIconTakesEachPingsColour) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     frame->KillTimer(CMainFrame::kStatusTimer);
     MainFrameStatusBar* bar = frame->GetStatusBar();
@@ -1130,12 +1104,10 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     m_server = std::make_unique<loopback::MarketServer>(settings, data);
     std::string error;
     ASSERT_TRUE(m_server->Start(&error)) << error;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
     app.SetParam("5=15");
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     auto* bar = dynamic_cast<OwnerDrawMenuBar*>(frame->MenuBar());
     ASSERT_NE(bar, nullptr);
@@ -1230,7 +1202,7 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     // The market popup: one entry per market, by its bit, and its command selects it.
     CMenu markets;
     markets.CreatePopupMenu();
-    markets.AppendMenu(0, CMainFrame::kMarketPopupMark, "junk");
+    markets.AppendMenu(0, res::ID_MARKET_JUNK, "junk");
     frame->SendMessage(WM_INITMENUPOPUP, markets.GetSafeHmenu(), 0);
     EXPECT_EQ(ItemIds(markets.GetSafeHmenu()),
               (std::vector<std::uint32_t>{3321, 3322, 3323, 3324}));
@@ -1245,11 +1217,9 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
 
 TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
 
     struct Count {
         const char* setting;
@@ -1259,13 +1229,13 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         ASSERT_EQ(app.SetSetting("WS_Count", c.setting), 1);
         CMenu menu;
         menu.CreatePopupMenu();
-        frame->BuildWorkspaceMenu(menu);
+        frame->Workspaces().BuildMenu(menu);
         EXPECT_EQ(menu.GetMenuItemCount(), c.items) << c.setting;
     }
     ASSERT_EQ(app.SetSetting("WS_Names", "Trading| |Charts"), 1);
     CMenu menu;
     menu.CreatePopupMenu();
-    frame->BuildWorkspaceMenu(menu);
+    frame->Workspaces().BuildMenu(menu);
     EXPECT_EQ(ItemIds(menu.GetSafeHmenu()),
               (std::vector<std::uint32_t>{3340, 3341, 3342, 3343, 3344}));
     const std::vector<std::string> names = {"Trading", "WS #1", "Charts", "WS #3", "WS #4"};
@@ -1303,7 +1273,7 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
     std::string count;
     app.GetSetting("WS_Count", count);
     EXPECT_EQ(count, "3");
-    EXPECT_EQ(frame->GetWorkspaceCount(), 3);
+    EXPECT_EQ(frame->Workspaces().Count(), 3);
     // wParam 1: back to workspace 0 first.
     listener->heard.clear();
     EXPECT_EQ(frame->SendMessage(res::WmWorkspace, 1, 0), 0);
@@ -1366,11 +1336,9 @@ TEST(MainFrameUserObjects, GroupsSubGroupsAndHiddenRows) {
 
 TEST_F(MainFrameStartTest, TheContextMenuFollowsTheUsersRights) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_EQ(app.SetSetting("WS_Count", "2"), 1);
     struct Case {
         const char* admin;
@@ -1396,11 +1364,9 @@ TEST_F(MainFrameStartTest, TheContextMenuFollowsTheUsersRights) {
 
 TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     frame->KillTimer(CMainFrame::kStatusTimer);
     MainFrameStatusBar* bar = frame->GetStatusBar();
     const double value = 12.345;
@@ -1448,7 +1414,7 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     CMainFrame::GetFrameServices().openPrivatePage = [&](CMainFrame&, const std::string& a) {
         opened.push_back(a);
     };
-    EXPECT_FALSE(frame->OnNewsWeb());
+    EXPECT_FALSE(OpenNewsSite(*frame));
     EXPECT_TRUE(opened.empty());
     CMainFrame::GetFrameServices().openPrivatePage = nullptr;
 
@@ -1511,7 +1477,7 @@ std::vector<std::string> BandNames(CMainFrame& frame, int rebar) {
 
 TEST(MainFrameServerButtons, TheImageHasTheLabelInBlueAndARedLine) {
     platform::gui::EnsureApplication();
-    const QImage image = CMainFrame::ServerButtonImage("N");
+    const QImage image = ServerButtonImage("N");
     ASSERT_EQ(image.size(), QSize(26, 23));
     const QRect line(0, 18, 26, 3);
     int red = 0, blue = 0;
@@ -1532,11 +1498,9 @@ TEST(MainFrameServerButtons, TheImageHasTheLabelInBlueAndARedLine) {
 
 TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromTheParameter) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     OneButtonBanner banner;
     CMainFrame::GetFrameServices().findBanner = [&](const std::string& name) -> Banner* {
         return name == "Quotes" || name == "Charts" ? &banner : nullptr;
@@ -1560,7 +1524,7 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
         auto* left = dynamic_cast<ReBarCtrl*>(frame->GetRebar(1));
         while (left->GetBandCount() > 0)
             left->DeleteBand(0);
-        frame->AddServerButtons(e.text);
+        frame->BandButtons().AddServerButtons(e.text);
         EXPECT_EQ(BandNames(*frame, 1), e.bands) << e.text;
     }
 
@@ -1577,7 +1541,7 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
         frame->AddBand(1, std::move(record), bar);
     };
     named("Quotes");
-    frame->AddServerButton("News'News|أخبار'http://news/'N");
+    frame->BandButtons().AddServerButton("News'News|أخبار'http://news/'N");
     named("Charts");
     ASSERT_EQ(BandNames(*frame, 1), (std::vector<std::string>{"Quotes", "button:News", "Charts"}));
     platform::Archive stored;
@@ -1725,7 +1689,7 @@ TEST(MainFrameNewsWeb, TheLoginTravelsPercentEncoded) {
          "http://news.example/news_2009/first.aspx?user=%D8%B3%D9%87%D9%85&pass=~ok-_."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CMainFrame::NewsAddress(c.host, c.user, c.password), c.address) << c.user;
+        EXPECT_EQ(NewsSiteAddress(c.host, c.user, c.password), c.address) << c.user;
 }
 
 TEST(MainFrameBandButtons, AViewFileForTheSelectedMarket) {
@@ -1742,8 +1706,7 @@ TEST(MainFrameBandButtons, AViewFileForTheSelectedMarket) {
         {"views.__/Board.sav", 4, "views.__/Board.sav"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CMainFrame::MarketFileName(c.path, c.market), c.opened)
-            << c.path << " " << c.market;
+        EXPECT_EQ(MarketFileName(c.path, c.market), c.opened) << c.path << " " << c.market;
 }
 
 // Buttons of a designer banner on a band: the frame learns each one's name with its command
@@ -1751,11 +1714,9 @@ TEST(MainFrameBandButtons, AViewFileForTheSelectedMarket) {
 // named banner as a band (action 3); the tool tip is the caption's half for the language.
 TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     struct Named : OneButtonBanner::OneButton {
@@ -1806,10 +1767,10 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     ASSERT_TRUE(frame->OnAddBand(&tools));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Tools"});
     ASSERT_GT(open.id, 0);
-    EXPECT_EQ(frame->CommandName(std::uint32_t(open.id)), "OpenBoard");
-    EXPECT_EQ(frame->CommandName(std::uint32_t(add.id)), "AddMore");
-    EXPECT_EQ(frame->BandToolTip(std::uint32_t(open.id)), "Board");
-    EXPECT_EQ(frame->BandToolTip(std::uint32_t(plain.id)), "");
+    EXPECT_EQ(frame->BandButtons().CommandName(std::uint32_t(open.id)), "OpenBoard");
+    EXPECT_EQ(frame->BandButtons().CommandName(std::uint32_t(add.id)), "AddMore");
+    EXPECT_EQ(frame->BandButtons().ToolTip(std::uint32_t(open.id)), "Board");
+    EXPECT_EQ(frame->BandButtons().ToolTip(std::uint32_t(plain.id)), "");
     // The bar's own tip, asked through its rebar.
     auto* bar = dynamic_cast<ToolBarCtrl*>(frame->FindBandWindow(2, kBandNamedBar, false));
     ASSERT_NE(bar, nullptr);
@@ -1828,8 +1789,7 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
         opened.clear();
         ASSERT_TRUE(frame->ExecuteCommand(std::uint32_t(open.id)));
         const int market = frame->GetSelectedMarket();
-        EXPECT_EQ(opened,
-                  std::vector<std::string>{CMainFrame::MarketFileName("views/Board__.sav", market)})
+        EXPECT_EQ(opened, std::vector<std::string>{MarketFileName("views/Board__.sav", market)})
             << market;
         withMarket += market > 1 &&
                       opened == std::vector<std::string>{
@@ -1893,15 +1853,13 @@ TEST_F(MainFrameStartTest, StartUpFillsTheSlotsTheInventoryLeavesToIt) {
 
 TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
     app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
         asked.push_back({data, command});
     };
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     Window capture;
     CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
     const qebtest::AtScopeEnd undoHelpCapture(
@@ -1957,11 +1915,9 @@ struct GuideStub : platform::gui::Window, HelpGuide {
 // The help commands reach the capture: Contents shows the contents page without the monitor,
 // Interactive Help and the dialogs' Help buttons show the monitor in capture mode.
 TEST_F(MainFrameStartTest, HelpCommandsReachTheCapture) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     GuideStub guide;
     CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> platform::gui::Window* {
         return &guide;
@@ -2005,13 +1961,11 @@ GridView* FollowingView(const char* docName, const std::string& symbol) {
 // there: no glide, and nothing without a capture) or open a window on the sample symbol.
 TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
     std::vector<int> orderSides;
     app.GetServices().showOrderDialog = [&](int side) { orderSides.push_back(side); };
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     const std::uint32_t training = res::WmTrainingAction;
 
@@ -2169,9 +2123,9 @@ TEST_F(MainFrameStartTest, ToolkitWindowsReachTheFrameWhileItLives) {
             EXPECT_EQ(bar.AddButton(&fresh, QImage(), 2400), 2401);
             EXPECT_EQ(bar.AddButton(&fresh, QImage(), 2401), 2401); // numbered: no news
         }
-        EXPECT_EQ(frame->CommandName(2400), "Fresh");
+        EXPECT_EQ(frame->BandButtons().CommandName(2400), "Fresh");
         EXPECT_EQ(guide.items, (std::vector<const Button*>{&fresh}));
-        frame->SwitchWorkspace(2);
+        frame->Workspaces().Switch(2);
         EXPECT_EQ(services->CurrentWorkspace(), 2);
         CMainFrame::GetFrameServices().helpCapture = nullptr;
         app.ExitInstance();
@@ -2185,11 +2139,9 @@ TEST_F(MainFrameStartTest, TheSeedProfileKeepsTheInformationBarAndTheToolBar) {
     using namespace platform::gui;
     std::string error;
     ASSERT_TRUE(seed::WriteDefaultProfile(platform::PathMap::Root(), &error)) << error;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     // The profile's one window shows once it has loaded.
     ASSERT_TRUE(PumpUntil([&] { return !frame->MDIChildren().empty(); }, 20000));
     PumpPending();
@@ -2218,11 +2170,9 @@ TEST_F(MainFrameStartTest, ABurstOfActivationsBuildsTheBarTwiceAndEndsOnTheActiv
     using namespace platform::gui;
     std::string error;
     ASSERT_TRUE(seed::WriteDefaultProfile(platform::PathMap::Root(), &error)) << error;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return !frame->MDIChildren().empty(); }, 20000));
     PumpPending();
     MDIChildWnd* view = frame->MDIGetActive();
@@ -2283,11 +2233,9 @@ TEST_F(MainFrameStartTest, ABurstOfActivationsBuildsTheBarTwiceAndEndsOnTheActiv
 // wrote into the bar; switching back puts everything in its place again.
 TEST_F(MainFrameStartTest, TheLanguageSwitchMirrorsTheInformationBar) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     frame->ShowConnected(true);
     QWidget* info = frame->InformationBar();
@@ -2334,11 +2282,9 @@ TEST_F(MainFrameStartTest, TheLanguageSwitchMirrorsTheInformationBar) {
 // mode does nothing.
 TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     GuideStub guide;
     int highlighted = 0;
     guide.OnMessage(res::WmMenuItemHighlighted, [&](WPARAM, LPARAM) -> LRESULT {
@@ -2424,11 +2370,9 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
 // data folder (a missing one leaves the new document hidden), the page opens privately.
 TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     GridActionServices* services = GetGridActionServices();
     ASSERT_NE(services, nullptr);
@@ -2530,15 +2474,13 @@ TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
 // help starts; without a highlighted command nothing is asked.
 TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
     app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
         asked.push_back({data, command});
     };
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     Window capture;
     CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
     const qebtest::AtScopeEnd undoHelpCapture4(
@@ -2587,11 +2529,9 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
 // letting go hides the tool only when it was bound to that view.
 TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     struct Tool : Window {
         WPARAM bound = 0;
         std::vector<std::pair<WPARAM, LPARAM>> got;
@@ -2644,11 +2584,9 @@ TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
 // their windows can be had.
 TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     auto& f = CMainFrame::GetFrameServices();
     EXPECT_FALSE(frame->QueryState(res::ID_CHAT).m_enabled);
     EXPECT_FALSE(frame->QueryState(res::ID_ADMINISTRATOR_LAYOUTTREE).m_enabled);
@@ -2684,11 +2622,9 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
 // The tool balloon on request: shown at the point for the target, gone when it ends.
 TEST_F(MainFrameStartTest, TheToolBalloonOpensForItsTargetAndGoes) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     auto* target = new Window(frame); // the frame's child, deleted with it
     target->setGeometry(100, 100, 50, 50);
     target->show();
@@ -3048,11 +2984,9 @@ namespace {
 // and hides it beside the document area.
 TEST_F(MainFrameStartTest, LeftBarIsOfferedWhileItHoldsABandAndTogglesBesideTheDocuments) {
     using namespace platform::gui;
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
     PumpPending();
     auto state = [&] {
         CmdUI ui(res::ID_VIEW_LEFTBAR);
@@ -3064,7 +2998,8 @@ TEST_F(MainFrameStartTest, LeftBarIsOfferedWhileItHoldsABandAndTogglesBesideTheD
     ASSERT_EQ(left->GetBandCount(), 0);
     EXPECT_EQ(state(), std::pair(false, false)); // nothing to show
 
-    frame->AddServerButton("News'News|\xd8\xa3\xd8\xae\xd8\xa8\xd8\xa7\xd8\xb1'http://news/'N");
+    frame->BandButtons().AddServerButton(
+        "News'News|\xd8\xa3\xd8\xae\xd8\xa8\xd8\xa7\xd8\xb1'http://news/'N");
     ASSERT_EQ(left->GetBandCount(), 1);
     PumpUntil([&] { return left->isVisible() && frame->MdiArea()->x() > 0; });
     EXPECT_EQ(state(), std::pair(true, true));

@@ -21,6 +21,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 
 namespace olbem {
@@ -77,20 +78,8 @@ protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
         platform::EventLoop::SetCurrent(&m_loop);
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        m_prog = platform::PathMap::Root() / "prog";
-        fs::create_directories(m_prog);
-        if (!fs::exists(m_prog / "libsorbix.so"))
-            fs::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.tickMs = 0;
-        settings.users["trader"] = "secret1";
-        m_server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
+        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server));
         CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
             frame.Session().SetServerPort(m_server->Port());
             int result = 0;

@@ -208,7 +208,7 @@ TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAn
         if (c.announced)
             Announce(*frame, c.announced);
         EXPECT_EQ(frame->QueryState(res::ID_NEW_SW).m_enabled, c.enabled)
-            << frame->AnnouncedVersion();
+            << frame->Updates().AnnouncedVersion();
         frame->OnClose();
         app.ExitInstance();
     }
@@ -229,8 +229,9 @@ TEST_F(AnnouncingServerTest, TheServersTableEnablesUpdateSoftware) {
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pg::PumpUntil([&] { return frame->AnnouncedVersion() == "Zorvan651"; }, 20000))
-        << frame->HasVersionTable();
+    ASSERT_TRUE(
+        pg::PumpUntil([&] { return frame->Updates().AnnouncedVersion() == "Zorvan651"; }, 20000))
+        << frame->Updates().HasVersionTable();
     EXPECT_TRUE(frame->QueryState(res::ID_NEW_SW).m_enabled);
     frame->OnClose();
     app.ExitInstance();
@@ -258,7 +259,7 @@ TEST_F(SoftwareUpdateLoopbackTest, InstallNowOnAnInstalledCopyPreparesTheInstall
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     m_answer = pg::IDOK;
-    frame->FetchVersion(651, 1);
+    frame->Updates().FetchVersion(651, 1);
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_EQ(m_seen[0].status, "Install new version?") << m_seen[0].why;
     ASSERT_TRUE(pg::PumpUntil([&] { return frame->IsClosed(); }, 5000));
@@ -284,8 +285,8 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
     const fs::path versions = platform::PathMap::Root() / "Versions";
 
     // The two-dialog path: the running version's package, then the new one with the question.
-    frame->FetchVersion(650, 0);
-    frame->FetchVersion(651, 1);
+    frame->Updates().FetchVersion(650, 0);
+    frame->Updates().FetchVersion(651, 1);
     ASSERT_EQ(m_seen.size(), 2u);
     EXPECT_TRUE(m_seen[0].downloading);
     EXPECT_TRUE(m_seen[0].closedItself);
@@ -300,8 +301,8 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
     // installed one prepares no installer.
     m_seen.clear();
     m_answer = pg::IDOK;
-    frame->FetchVersion(650, 0);
-    frame->FetchVersion(651, 1);
+    frame->Updates().FetchVersion(650, 0);
+    frame->Updates().FetchVersion(651, 1);
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_FALSE(m_seen[0].downloading);
     EXPECT_EQ(m_seen[0].status, "Install new version?");
@@ -313,7 +314,7 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
     m_answer = pg::IDCANCEL;
     std::ofstream(versions / "Zorvan651.siz", std::ios::trunc) << "5\n\r";
     m_seen.clear();
-    frame->FetchVersion(651, 1);
+    frame->Updates().FetchVersion(651, 1);
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_TRUE(m_seen[0].downloading);
     EXPECT_EQ(FileRequests("Zorvan651.msi"), 2);
@@ -322,7 +323,7 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
 
     // A tampered package: refused, told, deleted.
     m_seen.clear();
-    frame->FetchVersion(652, 1);
+    frame->Updates().FetchVersion(652, 1);
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_TRUE(m_seen[0].refused);
     EXPECT_EQ(m_seen[0].status, "The new version failed its check and was deleted");
@@ -333,26 +334,26 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
     Serve(653, Package(653));
     m_seen.clear();
     m_escape = true;
-    frame->FetchVersion(653, 1);
+    frame->Updates().FetchVersion(653, 1);
     const std::string package653 = (versions / "Zorvan653.msi").string();
-    EXPECT_TRUE(frame->IsDownloading(package653));
+    EXPECT_TRUE(frame->Updates().IsDownloading(package653));
     m_escape = false;
-    frame->FetchVersion(653, 1);
+    frame->Updates().FetchVersion(653, 1);
     ASSERT_EQ(m_seen.size(), 2u);
     EXPECT_TRUE(m_seen[1].downloading) << "attached to the running download";
     EXPECT_EQ(m_seen[1].status, "Install new version?");
     EXPECT_EQ(FileRequests("Zorvan653.msi"), 1);
-    EXPECT_FALSE(frame->IsDownloading(package653));
+    EXPECT_FALSE(frame->Updates().IsDownloading(package653));
     EXPECT_TRUE(PackageComplete(versions / "Zorvan653.msi"));
 
     // A download the session dropped unfinished is not joined: the package is asked again.
     Serve(654, Package(654));
     m_seen.clear();
     m_escape = true;
-    frame->FetchVersion(654, 1);
+    frame->Updates().FetchVersion(654, 1);
     DeleteAllSinks();
     m_escape = false;
-    frame->FetchVersion(654, 1);
+    frame->Updates().FetchVersion(654, 1);
     ASSERT_EQ(m_seen.size(), 2u);
     EXPECT_EQ(m_seen[1].status, "Install new version?");
     EXPECT_EQ(FileRequests("Zorvan654.msi"), 2);
@@ -383,7 +384,7 @@ TEST_F(SoftwareUpdateLoopbackTest, APackageReplayedUnderANewerNameIsRefused) {
         SCOPED_TRACE(c.offered);
         Serve(c.offered, Package(c.holds));
         m_seen.clear();
-        frame->FetchVersion(c.offered, 1);
+        frame->Updates().FetchVersion(c.offered, 1);
         ASSERT_EQ(m_seen.size(), 1u);
         EXPECT_TRUE(m_seen[0].refused);
         EXPECT_EQ(m_seen[0].status, "The new version failed its check and was deleted");

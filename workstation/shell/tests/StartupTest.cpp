@@ -18,6 +18,7 @@
 #include "platform/gui/TestSupport.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/ResourceSymbols.h"
@@ -31,16 +32,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
-        // The data-source step writes the user's ODBC file: keep it inside the test's root.
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        m_prog = platform::PathMap::Root() / "prog";
-        std::filesystem::create_directories(m_prog);
-        // The driver as the build placed it, in a program folder of the test's own; copied once,
-        // since a library may stay mapped after its last user lets go.
-        if (!std::filesystem::exists(m_prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
     }
     // Every hook records its name; `declined` answers the disclaimer.
     void Record(COlbemApp& app, bool accept = true) {
