@@ -334,14 +334,15 @@ BENCHMARK(BM_DispatchToRecordSets)->Arg(10)->Arg(0);
 
 // The memory each kept trade row costs: the first cycle of ticks inserts a row a trade into
 // the trade table with the 10 views open; the heap in use and the resident pages before and
-// after, over the rows the table gained. Argument: the views open (10 or none).
+// after, over the rows the table gained; then the heap's growth over a second cycle, whose
+// trades all update rows already kept. Argument: the views open (10 or none).
 void BM_TradeRowMemory(benchmark::State& state) {
     auto resident = [] {
         long pages = 0, size = 0;
         std::ifstream("/proc/self/statm") >> size >> pages;
         return static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE));
     };
-    double heap = 0, rss = 0, rows = 0;
+    double heap = 0, rss = 0, rows = 0, again = 0;
     for (auto _ : state) {
         platform::ManualLoop loop;
         BenchPort port;
@@ -364,12 +365,19 @@ void BM_TradeRowMemory(benchmark::State& state) {
         rows = trades->GetCount() - rowsBefore;
         heap = static_cast<double>(mallinfo2().uordblks) - heapBefore;
         rss = resident() - rssBefore;
+        // The same ticks again: every trade now updates a row it already made, so nothing new
+        // is kept and the heap should not grow.
+        const double heapKept = static_cast<double>(mallinfo2().uordblks);
+        for (const auto& t : TheFeed().ticks)
+            session->OnServerMessage(t);
+        again = static_cast<double>(mallinfo2().uordblks) - heapKept;
         views.clear();
         session.reset();
     }
     state.counters["rows"] = rows;
     state.counters["heap_bytes_per_row"] = rows > 0 ? heap / rows : 0;
     state.counters["resident_bytes_per_row"] = rows > 0 ? rss / rows : 0;
+    state.counters["heap_bytes_per_repeated_trade"] = again / kTicks;
 }
 BENCHMARK(BM_TradeRowMemory)->Arg(10)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 

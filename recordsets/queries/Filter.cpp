@@ -45,7 +45,7 @@ bool Filter::Holds(WRecord* record) const {
 }
 
 void Filter::Join(WRecord* record) {
-    members_.Insert(record, 0);
+    members_.Insert(record, {});
     if (bit_ >= 0 && record->GetOwner() == source_)
         record->SetMember(bit_);
 }
@@ -124,7 +124,7 @@ void Filter::OnSetEvent(long a, unsigned long event, void* item) {
         break;
     case WatchDelete:
         if (walkGone_)
-            walkGone_->Insert(record, 0);
+            walkGone_->Insert(record, {});
         if (Leave(record))
             watcher_.NotifyAll(a, WatchDelete, this, record, nullptr);
         break;

@@ -44,7 +44,7 @@ public:
     int WatchRemove(void* handle) { return watcher_.Remove(handle); }
     Watcher& GetWatcher() { return watcher_; }
 
-    using Members = PtrMap<WRecord*, char>;
+    using Members = PtrMap<WRecord*, NoValue>;
     // The records that pass now (pointers owned by the set). Iteration order is arbitrary.
     const Members& GetMembers() const { return members_; }
     int IsMember(WRecord* record) const { return members_.count(record) ? 1 : 0; }

@@ -39,6 +39,9 @@ public:
     RowTree& operator=(const RowTree&) = delete;
 
     int Size() const { return size_; }
+    // Blocks in use, each a page of rows.
+    std::size_t BlockCount() const { return blocks_.size(); }
+    static constexpr std::size_t BlockRows() { return kMaxBlock; }
     // Rows of set's own records keep their place in the records' row notes of slot instead
     // of the index. Rebound only while there are no rows.
     void Bind(const WRset* set, int slot) {
@@ -140,7 +143,7 @@ public:
         ++size_;
         Note(record, Where{&block.rows[slot]});
         if (block.Count() > kMaxBlock)
-            SplitBlock(b);
+            SplitBlock(b, SplitPoint(b, at));
     }
     // The former row, -1 when absent; the row's cached values go to cache when given.
     int Erase(const WRecord* record, SortCache* cache = nullptr) {
@@ -440,10 +443,23 @@ private:
         lastKeys_.erase(lastKeys_.begin() + d);
         Reindex(b);
     }
-    void SplitBlock(std::size_t b) {
+    // How many rows a full block keeps when the row at place at just came into it. Rows that
+    // keep coming at one end of the whole order (the newest trade first, a serial appended
+    // last) would leave every block split off behind them half empty for good: there the
+    // split is at the new row, so the blocks behind stay full. Elsewhere it halves.
+    std::size_t SplitPoint(std::size_t b, std::size_t at) const {
+        const std::size_t count = blocks_[b]->Count();
+        if (b == 0 && at < count / 2)
+            return at + 1; // the new row and those before it stay; more come there
+        if (b + 1 == blocks_.size() && at + 1 == count)
+            return count - 1; // the new last row starts a block of its own
+        return count / 2;
+    }
+    // Moves the rows from place half on into a new block after b.
+    void SplitBlock(std::size_t b, std::size_t half) {
         Block* to = NewBlock();
         Block* from = blocks_[b];
-        const std::size_t half = from->Count() / 2, rest = from->Count() - half;
+        const std::size_t rest = from->Count() - half;
         for (std::size_t i = 0; i < rest; ++i) {
             const std::size_t slot = from->order[half + i];
             const std::size_t into = to->TakeSlot();

@@ -18,4 +18,5 @@ qeb_add_tests(recordsets_queries_tests LABEL recordsets
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/GRsetTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/QueriesPropertyTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/RowSlotsTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/RowTreeTest.cpp
   LIBS kelmora)

@@ -9,14 +9,16 @@
 // touches one cache line in the common case. Iteration order is arbitrary.
 namespace kelmora {
 
+// The value of a map kept as a set of pointers: its slots are one pointer each.
+struct NoValue {};
+
 template <class K, class V> class PtrMap {
     static_assert(sizeof(K) == sizeof(void*), "keyed by pointer");
 
 public:
     struct Slot {
-        K key = nullptr; // null: empty
-        bool dead = false;
-        V value{};
+        K key = nullptr; // null: empty; Dead(): erased
+        [[no_unique_address]] V value{};
     };
 
     class Iterator {
@@ -34,7 +36,7 @@ public:
 
     private:
         void Skip() {
-            while (at_ != end_ && !at_->key)
+            while (at_ != end_ && !Live(at_->key))
                 ++at_;
         }
         const Slot* at_;
@@ -58,7 +60,7 @@ public:
             const Slot& s = slots_[i];
             if (s.key == key)
                 return &s.value;
-            if (!s.key && !s.dead)
+            if (!s.key)
                 return nullptr;
         }
     }
@@ -71,11 +73,10 @@ public:
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
-            if (!s.key) {
-                if (!s.dead)
+            if (!Live(s.key)) {
+                if (!s.key)
                     ++used_;
                 s.key = key;
-                s.dead = false;
                 s.value = std::move(value);
                 ++size_;
                 return true;
@@ -89,13 +90,12 @@ public:
         for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
             if (s.key == key) {
-                s.key = nullptr;
-                s.dead = true;
+                s.key = Dead();
                 s.value = V{};
                 --size_;
                 return true;
             }
-            if (!s.key && !s.dead)
+            if (!s.key)
                 return false;
         }
     }
@@ -105,6 +105,9 @@ public:
     }
 
 private:
+    // An erased slot: a probe goes on past it. No object lies at address 1.
+    static K Dead() { return reinterpret_cast<K>(std::uintptr_t{1}); }
+    static bool Live(K key) { return key && key != Dead(); }
     static std::size_t Hash(K key) {
         std::uint64_t x = reinterpret_cast<std::uintptr_t>(key);
         x ^= x >> 33;
@@ -121,7 +124,7 @@ private:
         slots_.assign(capacity, Slot{});
         size_ = used_ = 0;
         for (Slot& s : old)
-            if (s.key)
+            if (Live(s.key))
                 Insert(s.key, std::move(s.value));
     }
 

@@ -56,6 +56,11 @@ public:
     }
     int RemoveKey(int id);
     void RemoveAll();
+    // Gives back the room the text and its index took beyond what they hold now.
+    void Compact() {
+        encoded_.shrink_to_fit();
+        index_.shrink_to_fit();
+    }
     int GetCount() const { return count_; }
     // highest + 1: the number of ids a reader must consider, gaps included.
     int GetSize() const { return highest_ == INT32_MAX ? INT32_MAX : highest_ + 1; }

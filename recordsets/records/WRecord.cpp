@@ -117,6 +117,16 @@ void WRecord2::ResetUpdates() {
     old_.Clear();
 }
 
+void WRecord2::Settle() {
+    std::vector<int>& dirty = GetDirtyList();
+    if (dirty.empty())
+        std::vector<int>().swap(dirty);
+    else
+        dirty.shrink_to_fit();
+    old_.Release();
+    Compact();
+}
+
 int WRecord2::GetOldValue(int ordinal, std::string& value) const {
     return old_.Get(ordinal, value);
 }

@@ -81,6 +81,11 @@ protected:
             buf_.clear();
             low_ = 0;
         }
+        // Frees the buffer when nothing is saved in it.
+        void Release() {
+            if (buf_.empty())
+                std::string().swap(buf_);
+        }
         template <class F> void ForEach(F&& f) const {
             std::size_t at = 0;
             while (at < buf_.size()) {
@@ -210,6 +215,10 @@ public:
     // then every saved old value over it (an empty old value included). Returns 1.
     int CopyOld(WRecord& target) const;
     void ClearOldValues() { old_.Clear(); }
+    // Gives back the room an insert used beyond the values kept (its changed list, its saved
+    // old values, the spare room of its text): most inserted records, trades above all, are
+    // never changed again. A later update takes what it needs anew.
+    void Settle();
 
 protected:
     void ApplyValue(std::int32_t code, std::string_view value) override {

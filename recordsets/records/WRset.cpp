@@ -476,6 +476,7 @@ template <class Values> WRecord2* WRset::Inserted(WRecord2* rec, const Values& v
     // not send the inserted values again.
     if (autoReset_)
         rec->ResetUpdates();
+    rec->Settle();
     return rec;
 }
 

@@ -1,4 +1,5 @@
 #include "recordsets/records/KeyIndex.h"
+#include "recordsets/records/PtrMap.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,44 @@ TEST(KeyIndex, EmptyAndClearedFindNothing) {
     EXPECT_EQ(index.size(), 0u);
     EXPECT_EQ(index.Find("A"), nullptr);
     EXPECT_FALSE(index.Erase(&a));
+}
+
+} // namespace
+
+// The pointer map, with a value and as a set: random inserts and erases against a plain map;
+// erased slots keep probes going and are never walked or found.
+namespace {
+
+template <class V> void CheckPtrMapAgainstReference(V (*value)(int)) {
+    std::vector<int> objects(600);
+    kelmora::PtrMap<int*, V> map;
+    std::unordered_map<int*, int> reference;
+    std::mt19937 rng(5);
+    for (int step = 0; step < 20000; ++step) {
+        const int n = static_cast<int>(rng() % objects.size());
+        int* key = &objects[static_cast<std::size_t>(n)];
+        if (rng() % 3 == 0) {
+            EXPECT_EQ(map.Erase(key), reference.erase(key) == 1);
+        } else {
+            const bool fresh = reference.emplace(key, n).second;
+            EXPECT_EQ(map.Insert(key, value(n)), fresh);
+        }
+    }
+    ASSERT_EQ(map.size(), reference.size());
+    std::size_t walked = 0;
+    for (int* key : map) {
+        ASSERT_TRUE(reference.count(key));
+        ++walked;
+    }
+    EXPECT_EQ(walked, reference.size());
+    for (int& o : objects)
+        EXPECT_EQ(map.count(&o), reference.count(&o));
+}
+
+TEST(PtrMap, MatchesPlainMapWithValuesAndAsSet) {
+    CheckPtrMapAgainstReference<int>([](int n) { return n; });
+    CheckPtrMapAgainstReference<kelmora::NoValue>([](int) { return kelmora::NoValue{}; });
+    static_assert(sizeof(kelmora::PtrMap<int*, kelmora::NoValue>::Slot) == sizeof(void*));
 }
 
 } // namespace
