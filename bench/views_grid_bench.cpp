@@ -251,8 +251,11 @@ protected:
         if (e->type() != QEvent::Paint)
             return false;
         const QRegion region = static_cast<QPaintEvent*>(e)->region();
-        // The widget's own paint first, so that the time is that of the painted frame.
-        static_cast<QObject*>(m_viewport)->event(e);
+        // The paint first, through the viewport's other filters as always (its scroll area
+        // paints it from one of them), so that the time is that of the painted frame.
+        m_viewport->removeEventFilter(this);
+        QCoreApplication::sendEvent(m_viewport, e);
+        m_viewport->installEventFilter(this);
         const auto done = Clock::now();
         ++paints;
         for (const QRect& r : region)
