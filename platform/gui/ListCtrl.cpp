@@ -413,22 +413,32 @@ void ListCtrl::InvalidateSubItem(int item, int subItem) {
     // A live list writes the same cells many times a second: between two paints each asks
     // Qt once. A hidden viewport drops updates, so nothing is kept for it.
     if (viewport()->isVisible()) {
+        if (m_allUnpainted)
+            return;
         const std::pair<int, int> cell(item, subItem);
         if (std::find(m_unpainted.begin(), m_unpainted.end(), cell) != m_unpainted.end())
             return;
+        // So many cells at once (a refresh of the rows in sight) repaint the whole viewport.
+        if (m_unpainted.size() >= kMaxUnpainted) {
+            m_unpainted.clear();
+            m_allUnpainted = true;
+            viewport()->update();
+            return;
+        }
         m_unpainted.push_back(cell);
     }
     viewport()->update(r);
 }
 
 void ListCtrl::ClearPainted(const QRegion& painted) {
-    if (m_unpainted.empty())
-        return;
     const QRect all = viewport()->rect();
     if (painted.rectCount() == 1 && painted.boundingRect().contains(all)) {
         m_unpainted.clear();
+        m_allUnpainted = false;
         return;
     }
+    if (m_unpainted.empty())
+        return;
     // A mark whose cell was only partly painted stays: the rest is still to come.
     std::erase_if(m_unpainted, [&](const std::pair<int, int>& cell) {
         QRect r;

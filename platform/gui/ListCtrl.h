@@ -194,6 +194,8 @@ private:
     // Cells whose repaint was asked for and is not yet painted (item, sub-item). A change of
     // geometry repaints the whole viewport, so the marks never outlive the paint after it.
     std::vector<std::pair<int, int>> m_unpainted;
+    static constexpr std::size_t kMaxUnpainted = 64;
+    bool m_allUnpainted = false; // the whole viewport is asked for
 
     QPoint m_pressPoint;
     int m_pressItem = -1;

@@ -264,6 +264,20 @@ TEST(TListLayout, CellsWrittenBetweenPaintsArePaintedOnceEach) {
     ASSERT_TRUE(f.list.SetCellText(6, 5, "z"));
     platform::gui::PumpPending();
     EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{6, 5}}));
+
+    // Every cell at once (a refresh): one paint of them all, each once; then one cell again.
+    f.view.styled.clear();
+    count.paints = 0;
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 8; ++column)
+            ASSERT_TRUE(f.list.SetCellText(row, column, "r"));
+    platform::gui::PumpPending();
+    EXPECT_EQ(count.paints, 1);
+    EXPECT_EQ(f.view.styled.size(), 96u);
+    f.view.styled.clear();
+    ASSERT_TRUE(f.list.SetCellText(3, 3, "s"));
+    platform::gui::PumpPending();
+    EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{3, 3}}));
     f.list.viewport()->removeEventFilter(&count);
 }
 
