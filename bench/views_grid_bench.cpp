@@ -2,24 +2,29 @@
 // done on a QStandardItemModel (setData per changed cell) in the same run. The figures
 // cover formatting, the Display buffer write, the change mark and the list cell write (to
 // a sink that only counts); painting is not part of them. The window benches below paint:
-// the grid window over a live table against a QTableView over a QStandardItemModel.
+// the grid window over a live table against a QTableView over a table model.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QHeaderView>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/EventLoop.h"
+#include "platform/gui/QtEventLoop.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/views/CellFormat.h"
@@ -176,9 +181,14 @@ BENCHMARK(BM_ReferenceItemModelFullPage);
 
 // --- the windows, painted ---
 //
-// 500 rows of 10 columns, updates of three fields on a row in sight, paced at 1,000 a second.
-// Each update is timed from the table write (or setData) until the events it queued, the
-// paint among them, are done; CPU is the process's over the paced run's wall time.
+// 500 rows of 10 columns, updates of three fields paced at 1,000 a second by a precise timer
+// in Qt's own loop, as the program runs: a write is not followed by a paint of its own, the
+// window paints when the loop gets to it, so a paint can wait behind later writes (a late
+// timer writes every update that fell due meanwhile). Each update is timed from its write
+// (the market table's, or setData) to the end of the first paint of the list whose region
+// holds its cells; CPU is the process's over the run's wall time. Argument 0 is the number
+// of updates; argument 1 is 0 for every update on a row in sight, 1 for rows spread over
+// all 500 (only those in sight are timed).
 
 constexpr int kWindowRows = 500;
 constexpr int kWindowColumns = 10;
@@ -191,26 +201,17 @@ std::int64_t ProcessCpuNs() {
     return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-struct PaintCounter : QObject {
-    int paints = 0;
-    double area = 0; // pixels asked for
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            ++paints;
-            const QRect r = static_cast<QPaintEvent*>(e)->rect();
-            area += double(r.width()) * r.height();
-        }
-        return false;
-    }
-};
+using Clock = std::chrono::steady_clock;
 
 struct WindowFeed {
+    explicit WindowFeed(bool spread) : rowSpan(spread ? kWindowRows : kWindowInSight) {}
     std::mt19937 rng{11};
+    int rowSpan;
     int row = 0;
     int fields[3] = {};
     double values[3] = {};
     void Next() {
-        row = static_cast<int>(rng() % kWindowInSight);
+        row = static_cast<int>(rng() % static_cast<unsigned>(rowSpan));
         for (int i = 0; i < 3; ++i) {
             fields[i] = 1 + static_cast<int>(rng() % (kWindowColumns - 1));
             values[i] = 900 + (rng() % 40000) / 100.0;
@@ -218,47 +219,132 @@ struct WindowFeed {
     }
 };
 
-// Runs `update` paced for the benchmark's time and reports the per-update figures.
-void PacedUpdates(benchmark::State& state, const std::function<void()>& update,
-                  PaintCounter& counter) {
-    const int count = static_cast<int>(state.range(0));
-    std::vector<double> latencyUs;
-    latencyUs.reserve(std::size_t(count));
-    for (auto _ : state) {
-        latencyUs.clear();
-        counter.paints = 0;
-        counter.area = 0;
-        const auto start = std::chrono::steady_clock::now();
-        const std::int64_t cpu0 = ProcessCpuNs();
+// Times the paints of one list viewport against the updates written before them.
+class PaintClock : public QObject {
+public:
+    explicit PaintClock(QWidget* viewport) : m_viewport(viewport) {
+        viewport->installEventFilter(this);
+    }
+    ~PaintClock() override { m_viewport->removeEventFilter(this); }
+
+    // An update written at `written`, with the viewport rectangles of its cells; cells out
+    // of sight are left out, and an update with none in sight is not timed.
+    void Written(Clock::time_point written, const QRect* cells, int count) {
+        Pending p;
+        p.written = written;
         for (int i = 0; i < count; ++i) {
-            std::this_thread::sleep_until(
-                start + std::chrono::microseconds(std::int64_t(i) * 1000000 / kUpdatesPerSecond));
-            const auto t0 = std::chrono::steady_clock::now();
-            update();
-            QCoreApplication::processEvents();
-            latencyUs.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                    .count());
+            const QRect r = cells[i].intersected(m_viewport->rect());
+            if (!r.isEmpty())
+                p.cells.push_back(r);
         }
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!p.cells.empty())
+            m_pending.push_back(std::move(p));
+    }
+
+    std::vector<double> latencyUs;
+    int paints = 0;
+    double area = 0; // pixels asked for
+    std::size_t Unpainted() const { return m_pending.size(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint)
+            return false;
+        const QRegion region = static_cast<QPaintEvent*>(e)->region();
+        // The paint first, through the viewport's other filters as always (its scroll area
+        // paints it from one of them), so that the time is that of the painted frame.
+        m_viewport->removeEventFilter(this);
+        QCoreApplication::sendEvent(m_viewport, e);
+        m_viewport->installEventFilter(this);
+        const auto done = Clock::now();
+        ++paints;
+        for (const QRect& r : region)
+            area += double(r.width()) * r.height();
+        std::size_t kept = 0;
+        for (Pending& p : m_pending) {
+            // QRegion::contains(QRect) only tells an overlap: the whole cell must be painted.
+            const bool shown = std::all_of(p.cells.begin(), p.cells.end(), [&](const QRect& c) {
+                return QRegion(c).subtracted(region).isEmpty();
+            });
+            if (shown)
+                latencyUs.push_back(
+                    std::chrono::duration<double, std::micro>(done - p.written).count());
+            else
+                m_pending[kept++] = std::move(p);
+        }
+        m_pending.resize(kept);
+        (void)o;
+        return true;
+    }
+
+private:
+    struct Pending {
+        Clock::time_point written;
+        std::vector<QRect> cells;
+    };
+    QWidget* m_viewport;
+    std::vector<Pending> m_pending;
+};
+
+// Runs `update(i)` for updates 0 .. count-1 at 1,000 a second from a precise timer in Qt's
+// loop and reports the figures.
+void LoopUpdates(benchmark::State& state, PaintClock& clock, const std::function<void()>& update) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        clock.latencyUs.clear();
+        clock.latencyUs.reserve(std::size_t(count));
+        clock.paints = 0;
+        clock.area = 0;
+        QEventLoop loop;
+        QTimer pace;
+        pace.setTimerType(Qt::PreciseTimer);
+        pace.setInterval(1);
+        int written = 0;
+        const auto start = Clock::now();
+        const std::int64_t cpu0 = ProcessCpuNs();
+        QObject::connect(&pace, &QTimer::timeout, [&] {
+            // Every update that fell due since the last run: a busy loop catches up.
+            const auto due = Clock::now() - start;
+            const auto dueCount = std::min<std::int64_t>(
+                count, 1 + std::chrono::duration_cast<std::chrono::microseconds>(due).count() *
+                               kUpdatesPerSecond / 1000000);
+            while (written < dueCount) {
+                update();
+                ++written;
+            }
+            if (written == count) {
+                pace.stop();
+                // The last paints, then the end of the run.
+                QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            }
+        });
+        pace.start();
+        loop.exec();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = double(ProcessCpuNs() - cpu0) / 1e9;
         state.SetIterationTime(wall);
-        std::sort(latencyUs.begin(), latencyUs.end());
+        auto& l = clock.latencyUs;
+        std::sort(l.begin(), l.end());
         state.counters["cpu_pct"] = 100.0 * cpu / wall;
         state.counters["cpu_us_per_update"] = cpu * 1e6 / count;
-        state.counters["p50_us"] = latencyUs[latencyUs.size() / 2];
-        state.counters["p99_us"] = latencyUs[latencyUs.size() * 99 / 100];
-        state.counters["max_us"] = latencyUs.back();
-        state.counters["paints_per_update"] = double(counter.paints) / count;
-        state.counters["px_per_paint"] = counter.paints ? counter.area / counter.paints : 0;
+        state.counters["timed"] = double(l.size());
+        state.counters["unpainted"] = double(clock.Unpainted());
+        if (!l.empty()) {
+            state.counters["p50_us"] = l[l.size() / 2];
+            state.counters["p99_us"] = l[l.size() * 99 / 100];
+            state.counters["p999_us"] = l[l.size() * 999 / 1000];
+            state.counters["max_us"] = l.back();
+        }
+        state.counters["paints_per_update"] = double(clock.paints) / count;
+        state.counters["px_per_paint"] = clock.paints ? clock.area / clock.paints : 0;
     }
 }
 
 void BM_GridWindowLiveUpdates(benchmark::State& state) {
     platform::gui::EnsureApplication();
-    platform::ManualLoop loop;
-    platform::EventLoop::SetCurrent(&loop);
+    // The program's loop: the view's timers (the change marks' fade) run on Qt's.
+    platform::gui::QtEventLoop events;
+    platform::EventLoop::SetCurrent(&events);
     kelmora::MemTable table;
     table.name = "BenchWindowQuotes";
     olbem::ViewDefinition v;
@@ -293,68 +379,106 @@ void BM_GridWindowLiveUpdates(benchmark::State& state) {
             return;
         }
         platform::gui::PumpPending();
-        PaintCounter counter;
-        view.List().viewport()->installEventFilter(&counter);
-        WindowFeed feed;
+        PaintClock clock(view.List().viewport());
+        WindowFeed feed(state.range(1) != 0);
         std::string update;
-        PacedUpdates(
-            state,
-            [&] {
-                feed.Next();
-                update.clear();
-                for (int i = 0; i < 3; ++i)
-                    update +=
-                        std::to_string(feed.fields[i]) + "=" + std::to_string(feed.values[i]) + ";";
-                table.WriteRec(keys[std::size_t(feed.row)], update);
-            },
-            counter);
-        view.List().viewport()->removeEventFilter(&counter);
+        QRect cells[3];
+        LoopUpdates(state, clock, [&] {
+            feed.Next();
+            update.clear();
+            for (int i = 0; i < 3; ++i) {
+                update +=
+                    std::to_string(feed.fields[i]) + "=" + std::to_string(feed.values[i]) + ";";
+                if (!view.List().GetSubItemRect(feed.row, feed.fields[i], cells[i]))
+                    cells[i] = QRect();
+            }
+            const auto written = Clock::now();
+            table.WriteRec(keys[std::size_t(feed.row)], update);
+            clock.Written(written, cells, 3);
+        });
     }
     platform::EventLoop::SetCurrent(nullptr);
 }
 BENCHMARK(BM_GridWindowLiveUpdates)
-    ->Arg(2000)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Reference: the same updates as setData on the changed cells, the texts formatted alike.
+// Reference: a QTableView over a table model of texts; an update formats the same three
+// values alike and sets them, each cell's dataChanged as a QAbstractTableModel reports it.
+class TextTableModel : public QAbstractTableModel {
+public:
+    TextTableModel() : m_texts(std::size_t(kWindowRows) * kWindowColumns) {
+        for (int r = 0; r < kWindowRows; ++r)
+            for (int c = 0; c < kWindowColumns; ++c)
+                At(r, c) = c == 0 ? QString("S%1").arg(100 + r)
+                                  : QString::number(1000 + r + c + 0.25, 'f', 2);
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : kWindowRows;
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : kWindowColumns;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return m_texts[std::size_t(index.row()) * kWindowColumns + std::size_t(index.column())];
+    }
+    void SetText(int row, int column, const std::string& text) {
+        QString& cell = At(row, column);
+        const QString now = QString::fromStdString(text);
+        if (cell == now)
+            return;
+        cell = now;
+        const QModelIndex i = index(row, column);
+        emit dataChanged(i, i, {Qt::DisplayRole});
+    }
+
+private:
+    QString& At(int row, int column) {
+        return m_texts[std::size_t(row) * kWindowColumns + std::size_t(column)];
+    }
+    std::vector<QString> m_texts;
+};
+
 void BM_ReferenceTableViewLiveUpdates(benchmark::State& state) {
     platform::gui::EnsureApplication();
-    QStandardItemModel model(kWindowRows, kWindowColumns);
-    for (int r = 0; r < kWindowRows; ++r)
-        for (int c = 0; c < kWindowColumns; ++c)
-            model.setData(model.index(r, c), c == 0 ? QString("S%1").arg(100 + r)
-                                                    : QString::number(1000 + r + c + 0.25, 'f', 2));
+    TextTableModel model;
     QTableView view;
     view.setModel(&model);
     for (int c = 0; c < kWindowColumns; ++c)
         view.setColumnWidth(c, 80);
+    // Rows as high as the grid's, so that the same rows are in sight.
+    view.verticalHeader()->setMinimumSectionSize(1);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
     view.resize(820, 600);
     view.show();
     platform::gui::PumpPending();
-    PaintCounter counter;
-    view.viewport()->installEventFilter(&counter);
-    WindowFeed feed;
+    PaintClock clock(view.viewport());
+    WindowFeed feed(state.range(1) != 0);
     olbem::ColumnDef def(1, "F", "F");
     def.m_type = olbem::ColumnDef::Double;
     def.m_format = ",%.2lf";
     std::string text;
-    PacedUpdates(
-        state,
-        [&] {
-            feed.Next();
-            for (int i = 0; i < 3; ++i) {
-                text = std::to_string(feed.values[i]);
-                olbem::FormatValue(text, def);
-                model.setData(model.index(feed.row, feed.fields[i]), QString::fromStdString(text));
-            }
-        },
-        counter);
-    view.viewport()->removeEventFilter(&counter);
+    QRect cells[3];
+    LoopUpdates(state, clock, [&] {
+        feed.Next();
+        const auto written = Clock::now();
+        for (int i = 0; i < 3; ++i) {
+            text = std::to_string(feed.values[i]);
+            olbem::FormatValue(text, def);
+            model.SetText(feed.row, feed.fields[i], text);
+            cells[i] = view.visualRect(model.index(feed.row, feed.fields[i]));
+        }
+        clock.Written(written, cells, 3);
+    });
 }
 BENCHMARK(BM_ReferenceTableViewLiveUpdates)
-    ->Arg(2000)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -405,19 +405,70 @@ void ListCtrl::InvalidateItem(int item) {
 
 void ListCtrl::InvalidateSubItem(int item, int subItem) {
     QRect r;
-    if (GetSubItemRect(item, subItem, r))
-        viewport()->update(r.intersected(viewport()->rect()));
+    if (!GetSubItemRect(item, subItem, r))
+        return;
+    r = r.intersected(viewport()->rect());
+    if (r.isEmpty())
+        return;
+    // A live list writes the same cells many times a second: between two paints each asks
+    // Qt once. A hidden viewport drops updates, so nothing is kept for it.
+    if (viewport()->isVisible()) {
+        if (m_allUnpainted)
+            return;
+        const std::pair<int, int> cell(item, subItem);
+        if (std::find(m_unpainted.begin(), m_unpainted.end(), cell) != m_unpainted.end())
+            return;
+        // So many cells at once (a refresh of the rows in sight) repaint the whole viewport.
+        if (m_unpainted.size() >= kMaxUnpainted) {
+            m_unpainted.clear();
+            m_allUnpainted = true;
+            viewport()->update();
+            return;
+        }
+        m_unpainted.push_back(cell);
+    }
+    viewport()->update(r);
+}
+
+void ListCtrl::ClearPainted(const QRegion& painted) {
+    const QRect all = viewport()->rect();
+    if (painted.rectCount() == 1 && painted.boundingRect().contains(all)) {
+        m_unpainted.clear();
+        m_allUnpainted = false;
+        return;
+    }
+    if (m_unpainted.empty())
+        return;
+    // A mark whose cell was only partly painted stays: the rest is still to come.
+    std::erase_if(m_unpainted, [&](const std::pair<int, int>& cell) {
+        QRect r;
+        if (!GetSubItemRect(cell.first, cell.second, r))
+            return true;
+        r = r.intersected(all);
+        return r.isEmpty() || QRegion(r).subtracted(painted).isEmpty();
+    });
 }
 
 void ListCtrl::PaintItems(DC& dc, const QRect& clip) {
+    PaintItems(dc, QRegion(clip));
+}
+
+void ListCtrl::PaintItems(DC& dc, const QRegion& region) {
+    const QRect clip = region.boundingRect();
     const int first = GetTopIndex() + std::max(0, clip.top()) / m_itemHeight;
     const int last = std::min(GetItemCount() - 1, GetTopIndex() + clip.bottom() / m_itemHeight);
+    const bool exact = region.rectCount() > 1;
     for (int i = first; i <= last; ++i) {
         ListDrawItem d;
         d.item = i;
         GetItemRect(i, d.rect);
+        // Two cells written far apart between paints repaint those two, not all between.
+        if (exact && !region.intersects(d.rect))
+            continue;
         d.state = (m_items[std::size_t(i)].state & LVIS_SELECTED) ? ODS_SELECTED : 0;
         d.clip = clip;
+        if (exact)
+            d.region = region;
         DrawItem(dc, d);
     }
 }
@@ -429,7 +480,7 @@ void ListCtrl::DrawItem(DC& dc, const ListDrawItem& item) {
     for (int c = 0; c < GetColumnCount(); ++c) {
         QRect r;
         GetSubItemRect(item.item, c, r);
-        if (!r.intersects(item.clip))
+        if (!item.Needs(r))
             continue;
         dc.FillSolidRect(r, selected ? 0x800000 : 0xFFFFFF);
         QRect t = r.adjusted(2, 0, -2, 0);
@@ -444,16 +495,18 @@ void ListCtrl::DrawItem(DC& dc, const ListDrawItem& item) {
 
 void ListCtrl::paintEvent(QPaintEvent* e) {
     DC dc(viewport());
-    const QRect clip = e->rect();
+    const QRegion& region = e->region();
+    const QRect clip = region.boundingRect();
     dc.SelectFont(font());
     dc.SelectClipRect(clip);
     // DrawItem paints whole items; only what lies beside or below them is filled here.
     const int items = std::max(0, GetItemCount() - GetTopIndex());
     const QRect covered = PhysicalRect(QRect(0, 0, TotalWidth(), items * m_itemHeight));
     const COLORREF base = FromQColor(palette().color(QPalette::Base));
-    for (const QRect& r : QRegion(clip).subtracted(QRegion(covered)))
+    for (const QRect& r : region.subtracted(QRegion(covered)))
         dc.FillSolidRect(r, base);
-    PaintItems(dc, clip);
+    PaintItems(dc, region);
+    ClearPainted(region);
 }
 
 void ListCtrl::resizeEvent(QResizeEvent* e) {

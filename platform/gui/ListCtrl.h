@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 
 #include "platform/gui/DC.h"
 #include "platform/gui/HeaderCtrl.h"
@@ -37,7 +38,12 @@ struct ListDrawItem {
     int item = -1;
     QRect rect;              // the whole item, viewport coordinates
     std::uint32_t state = 0; // ODS_SELECTED while the item is selected
-    QRect clip;              // the part that needs painting
+    QRect clip;              // the part that needs painting, bounded
+    QRegion region;          // the same exactly, when known (empty: all of clip)
+    // Whether a part of the item (a cell) needs painting.
+    bool Needs(const QRect& r) const {
+        return region.isEmpty() ? r.intersects(clip) : region.intersects(r);
+    }
 };
 
 class ListCtrl : public QAbstractScrollArea {
@@ -115,9 +121,12 @@ public:
 
     // ---- painting ----
     void InvalidateItem(int item);
+    // A cell asked for again before the paint that shows it asks for nothing more.
     void InvalidateSubItem(int item, int subItem);
     // Paints the items that meet `clip` on `dc` now (what a paint event does).
     void PaintItems(DC& dc, const QRect& clip);
+    // Paints only the cells that meet the region.
+    void PaintItems(DC& dc, const QRegion& region);
 
     HeaderCtrl* GetHeaderCtrl() const { return m_header; }
     // Gives the list another header (a themed one); the list owns it. Its columns are copied.
@@ -179,6 +188,14 @@ private:
     // Selects the items from the anchor to `item` (the others let go unless `keep`).
     void SelectRange(int item, bool keep);
     void MoveFocus(int item);
+    // The painted region's cells no longer wait for their paint.
+    void ClearPainted(const QRegion& painted);
+
+    // Cells whose repaint was asked for and is not yet painted (item, sub-item). A change of
+    // geometry repaints the whole viewport, so the marks never outlive the paint after it.
+    std::vector<std::pair<int, int>> m_unpainted;
+    static constexpr std::size_t kMaxUnpainted = 64;
+    bool m_allUnpainted = false; // the whole viewport is asked for
 
     QPoint m_pressPoint;
     int m_pressItem = -1;

@@ -355,7 +355,7 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
         const QRect logical(left, itemTop, width, itemHeight);
         left += width;
         const QRect cell = PhysicalRect(logical);
-        if (!cell.intersects(d.clip))
+        if (!d.Needs(cell))
             continue;
 
         CellStyle st;
@@ -475,14 +475,23 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
 const QStaticText& TList::PreparedText(std::string_view text, const QFont& font) {
     if (font != m_cacheFont) {
         m_textCache.clear();
+        m_cacheOrder.clear();
+        m_cacheNext = 0;
         m_cacheFont = font;
     }
     auto it = m_textCache.find(text);
     if (it != m_textCache.end())
         return it->second;
     // Bounded: a view of changing numbers keeps adding texts.
-    if (m_textCache.size() >= kTextCacheSize)
-        m_textCache.clear();
+    if (m_cacheOrder.size() >= kTextCacheSize) {
+        std::string& oldest = m_cacheOrder[m_cacheNext];
+        if (auto old = m_textCache.find(oldest); old != m_textCache.end())
+            m_textCache.erase(old);
+        oldest.assign(text);
+        m_cacheNext = (m_cacheNext + 1) % m_cacheOrder.size();
+    } else {
+        m_cacheOrder.emplace_back(text);
+    }
     QStaticText prepared(QString::fromUtf8(text.data(), qsizetype(text.size())));
     prepared.setTextFormat(Qt::PlainText);
     prepared.setPerformanceHint(QStaticText::AggressiveCaching);

@@ -219,9 +219,12 @@ private:
     void DrawSingleLine(platform::gui::DC& dc, const QStaticText& text, int height, const QRect& r,
                         std::uint32_t format);
 
-    // Laid-out cell texts by text, for the list's current font.
+    // Laid-out cell texts by text, for the list's current font. When full, the oldest text
+    // goes for each new one: emptying it all at once held up the paint that found it full.
     static constexpr std::size_t kTextCacheSize = 8192;
     std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> m_textCache;
+    std::vector<std::string> m_cacheOrder; // oldest at m_cacheNext once full
+    std::size_t m_cacheNext = 0;
     QFont m_cacheFont;
     COLORREF m_textFg = 0, m_textBk = 0;
     bool m_opaqueText = false;

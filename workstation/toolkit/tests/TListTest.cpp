@@ -221,6 +221,66 @@ TEST(TListLayout, PaintingAsksOnlyForTheCellsInTheUpdateRegion) {
     EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{4, 4}, {4, 0}, {4, 2}, {4, 3}}));
 }
 
+// The viewport's paint events and what they covered.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A live list writes its cells many times between two paints: the paint after them asks for
+// each written cell once, for none of the cells between two of them, and a cell painted
+// asks for its paint again at its next write.
+TEST(TListLayout, CellsWrittenBetweenPaintsArePaintedOnceEach) {
+    ListFixture f(8, 12);
+    f.list.resize(400, 300);
+    f.list.show();
+    platform::gui::PumpPending();
+    PaintCount count;
+    f.list.viewport()->installEventFilter(&count);
+    f.view.styled.clear();
+    for (const char* text : {"1", "2", "3"})
+        ASSERT_TRUE(f.list.SetCellText(1, 2, text));
+    ASSERT_TRUE(f.list.SetCellText(6, 5, "x"));
+    platform::gui::PumpPending();
+    EXPECT_EQ(count.paints, 1);
+    EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{1, 2}, {6, 5}}));
+    EXPECT_EQ(f.list.GetCellText(1, 2), "3");
+
+    f.view.styled.clear();
+    ASSERT_TRUE(f.list.SetCellText(1, 2, "4"));
+    platform::gui::PumpPending();
+    EXPECT_EQ(count.paints, 2);
+    EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{1, 2}}));
+
+    // Written while hidden, shown, written again: the cell is painted both times.
+    f.list.hide();
+    ASSERT_TRUE(f.list.SetCellText(6, 5, "y"));
+    f.list.show();
+    platform::gui::PumpPending();
+    f.view.styled.clear();
+    ASSERT_TRUE(f.list.SetCellText(6, 5, "z"));
+    platform::gui::PumpPending();
+    EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{6, 5}}));
+
+    // Every cell at once (a refresh): one paint of them all, each once; then one cell again.
+    f.view.styled.clear();
+    count.paints = 0;
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 8; ++column)
+            ASSERT_TRUE(f.list.SetCellText(row, column, "r"));
+    platform::gui::PumpPending();
+    EXPECT_EQ(count.paints, 1);
+    EXPECT_EQ(f.view.styled.size(), 96u);
+    f.view.styled.clear();
+    ASSERT_TRUE(f.list.SetCellText(3, 3, "s"));
+    platform::gui::PumpPending();
+    EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{3, 3}}));
+    f.list.viewport()->removeEventFilter(&count);
+}
+
 TEST(TListLayout, FrozenColumnsTakeTheHorizontalScroll) {
     ListFixture f(5, 10);
     f.list.resize(120, 100);

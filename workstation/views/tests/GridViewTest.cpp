@@ -315,9 +315,12 @@ TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
 // What the list's paints covered.
 struct PaintedRegion : QObject {
     QRegion region;
+    int paints = 0;
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             region += static_cast<QPaintEvent*>(e)->region();
+            ++paints;
+        }
         return false;
     }
 };
@@ -363,6 +366,55 @@ TEST(GridViewSort, ARefreshRepaintsOnlyWhatChanged) {
         EXPECT_GT(w.Share(img, 1, 1, COLORREF(kHighlightUp)), 0.5); // S1, risen
         EXPECT_LT(w.Share(img, 0, 1, COLORREF(kHighlightUp)), 0.01);
         EXPECT_LT(w.Share(img, 2, 1, COLORREF(kHighlightUp)), 0.01);
+    }
+}
+
+// Live writes between two paints: a cell written three times shows the last value and is
+// painted once, by one paint of that cell alone; a row scrolled out of sight is not painted
+// at all, and shows its value when it comes back.
+TEST(GridViewWindow, WritesBetweenPaintsPaintEachCellOnce) {
+    for (const Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        Quotes q("GridCoalesce");
+        q.Register(); // S1 .. S3
+        for (int i = 4; i <= 30; ++i)
+            q.Write("S" + std::to_string(i), 1000 + i);
+        Shown w(language);
+        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridCoalesce", 0)));
+        ASSERT_TRUE(w.view->OpenQuery());
+        platform::gui::PumpPending();
+        ASSERT_EQ(w.view->List().GetRowCount(), 30);
+        ASSERT_LT(w.view->List().GetCountPerPage(), 20);
+        QWidget* viewport = w.view->List().viewport();
+        QRect cell;
+        ASSERT_TRUE(w.view->List().GetSubItemRect(0, 1, cell));
+        cell = cell.intersected(viewport->rect());
+
+        PaintedRegion painted;
+        viewport->installEventFilter(&painted);
+        q.Write("S1", 1100);
+        q.Write("S1", 1150);
+        q.Write("S1", 1120);
+        platform::gui::PumpPending();
+        EXPECT_EQ(painted.paints, 1);
+        EXPECT_EQ(painted.region, QRegion(cell));
+        EXPECT_EQ(w.Text(0, 1), "1,120");
+        EXPECT_EQ(w.view->List().GetCellText(0, 1), "1,120");
+
+        // S1 (row 0) out of sight.
+        w.view->List().EnsureVisible(29);
+        platform::gui::PumpPending();
+        ASSERT_GT(w.view->List().GetTopIndex(), 0);
+        painted.paints = 0;
+        painted.region = QRegion();
+        q.Write("S1", 1300);
+        platform::gui::PumpPending();
+        EXPECT_EQ(painted.paints, 0);
+        EXPECT_TRUE(painted.region.isEmpty());
+        w.view->List().EnsureVisible(0);
+        platform::gui::PumpPending();
+        EXPECT_EQ(w.Text(0, 1), "1,300");
+        viewport->removeEventFilter(&painted);
     }
 }
 
