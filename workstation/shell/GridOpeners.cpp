@@ -338,7 +338,7 @@ GridView* GridOpeners::OpenSelection(const std::string& fileName, const std::str
     if (view)
         if (platform::gui::MDIChildWnd* frame = view->ParentFrame()) {
             std::string copy = symbol;
-            frame->SendMessage(kMsgSymbolSelected, kOpenerCode,
+            frame->SendMessage(res::MsgSymbolSelected, kOpenerCode,
                                reinterpret_cast<platform::gui::LPARAM>(&copy));
         }
     return view;

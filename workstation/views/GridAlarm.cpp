@@ -102,7 +102,7 @@ void GridAlarm::SetFrameIcon(bool on) {
     platform::gui::MDIChildWnd* frame = m_view.ParentFrame();
     if (frame == nullptr)
         return;
-    const int id = on ? kAlarmIconOn : kAlarmIconOff;
+    const int id = on ? res::IDR_OLBEMTYPEX : res::IDR_OLBEMTYPE;
     if (auto* themed = dynamic_cast<TMDIChildWnd*>(frame))
         themed->SetTemplateInfo(id, themed->DocumentType());
     if (frame->SubWindow() != nullptr) {

@@ -112,7 +112,7 @@ platform::gui::LRESULT GridLook::SetVisualAttribute(std::uintptr_t wParam, std::
         m_view.SetColumnTextColour(a.column, colour);
         break;
     case res::ID_MAIN_LIST_MONOCOLORS_BG1:
-    case 32902:
+    case res::CmdVisualsMonoBackground2:
     case res::ID_MAIN_LIST_MONOCOLORS_FG:
         SetListColour(a.command - res::ID_MAIN_LIST_MONOCOLORS_BG1, colour);
         break;

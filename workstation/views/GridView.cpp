@@ -46,7 +46,6 @@ namespace {
 constexpr int kHighlightPeriodMs = 1000;
 constexpr int kDefaultColumnWidth = 80;
 // Told to every view after a language switch; wParam 1 Arabic.
-constexpr std::uint32_t kLanguageChanged = 4062;
 
 std::function<void(const std::string&)>& TheReporter() {
     static auto* reporter = new std::function<void(const std::string&)>;
@@ -385,7 +384,7 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
                                             platform::gui::LPARAM lParam) {
     if (auto answer = m_actions.OnMessage(msg, wParam, lParam))
         return *answer;
-    if (msg == kLanguageChanged) {
+    if (msg == res::WmLanguageChanged) {
         SetLanguage(wParam == 1 ? platform::Language::Arabic : platform::Language::English);
         CaptionFollowsLanguage();
         return 0;
@@ -405,11 +404,11 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         TakeDownload(static_cast<long>(lParam));
         return 0;
     }
-    if (msg == kWmSetVisualAttribute)
+    if (msg == res::WmSetVisualAttribute)
         return m_look.SetVisualAttribute(wParam, lParam);
-    if (msg == kWmListVisuals)
+    if (msg == res::WmListVisuals)
         return m_look.AnswerListVisuals(wParam);
-    if (msg == kMsgColumnVisuals && wParam == 0) {
+    if (msg == res::MsgColumnVisuals && wParam == 0) {
         // The column tool window asks for its column in the drag buffer.
         const auto* def = reinterpret_cast<const ColumnDef*>(lParam);
         for (const auto& column : m_core.Definition().columns)
@@ -417,7 +416,7 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
                 CopyColumnToDragBuffer(column->m_id);
         return 1;
     }
-    if (msg == kWmColumnDefEdited) {
+    if (msg == res::WmColumnDefEdited) {
         // An in-process message: lParam is the text it carries.
         const ColumnEdit edit = DecodeColumnEdit(wParam);
         const auto* text = reinterpret_cast<const std::string*>(lParam);

@@ -60,59 +60,17 @@ public:
     virtual bool TakeDefinition(std::vector<std::uint8_t>& bytes) = 0;
 };
 
-inline constexpr std::uint32_t kCmdSortAscending = res::ID_COLUMNS_SORT_ASCENDING;
-inline constexpr std::uint32_t kCmdSortDescending = res::ID_COLUMNS_SORT_DESCENDING;
-inline constexpr std::uint32_t kCmdSortWithinAscending = res::ID_COLUMNS_SORTWITHIN_ASCENDING;
-inline constexpr std::uint32_t kCmdSortWithinDescending = res::ID_COLUMNS_SORTWITHIN_DESCENDING;
-inline constexpr std::uint32_t kCmdNoSort = res::ID_COLUMNS_NOSORT;
-inline constexpr std::uint32_t kCmdFreeze = res::ID_COLUMNS_FREEZE;
-inline constexpr std::uint32_t kCmdAlignDefault = 32864,
-                               kCmdAlignLeft = res::ID_COLUMNS_ALIGNMENT_LEFT,
-                               kCmdAlignCenter = res::ID_COLUMNS_ALIGNMENT_CENTER,
-                               kCmdAlignRight = res::ID_COLUMNS_ALIGNMENT_RIGHT;
-inline constexpr std::uint32_t kCmdTypeText = res::ID_COLUMNS_TYPE_TEXT, kCmdTypeLong = 32886,
-                               kCmdTypeDouble = res::ID_COLUMNS_TYPE_DOUBLE, kCmdTypeDate = 32888;
-// The menus carry these three items off the chart commands' numbers; the tool windows send the
-// numbers above.
-inline constexpr std::uint32_t kMenuAlignDefault = res::ID_COLUMNS_ALIGNMENT_DEFAULT,
-                               kMenuTypeLong = res::ID_COLUMNS_TYPE_LONG,
-                               kMenuTypeDate = res::ID_COLUMNS_TYPE_DATE;
-inline constexpr std::uint32_t kCmdTick = res::ID_COLUMNS_TICK,
-                               kCmdNoTranslate = res::ID_COLUMNS_NOTRANSLATE,
-                               kCmdUseMono = res::ID_COLUMNS_USE_MONO;
-inline constexpr std::uint32_t kCmdInsertColumn = res::ID_COLUMNS_INSERT,
-                               kCmdDeleteColumn = res::ID_COLUMNS_DELETE;
-inline constexpr std::uint32_t kCmdCopyAttributes = res::ID_COLUMNS_COPYATTRIBUTES,
-                               kCmdPasteAll = res::ID_COLUMNS_PASTEATTRIBUTES_ALL,
-                               kCmdPasteColors = res::ID_COLUMNS_PASTEATTRIBUTES_COLORS,
-                               kCmdPasteForm = res::ID_COLUMNS_PASTEATTRIBUTES_FORM,
-                               kCmdPasteWidth = res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH;
-inline constexpr std::uint32_t kCmdMono = res::ID_MAIN_LIST_MONO,
-                               kCmdShowLines = res::ID_MAIN_LIST_SHOWLINE,
-                               kCmdShowVertical = res::ID_MAIN_LIST_SHOWVERT,
-                               kCmdCopyListVisuals = res::ID_MAIN_LIST_COPYATTRIBUTES,
-                               kCmdPasteListVisuals = res::ID_MAIN_LIST_PASTEATTRIBUTES,
-                               kCmdFontBigger = res::ID_FONT_FONTBIGGER,
-                               kCmdFontSmaller = res::ID_FONT_FONTSMALLER,
-                               kCmdFixed = res::ID_COND_FIX,
-                               kCmdColumnVisuals = res::ID_COLUMNS_VISUALS,
-                               kCmdListVisuals = res::ID_LIST_VISUALS;
-// From the tool windows: wParam = command * 256 + column, lParam = the value (a colour, or
-// for the font command a LOGFONT in this process).
-inline constexpr std::uint32_t kWmSetVisualAttribute = 1591;
-// From the list visuals window: wParam 0 releases it, else a command whose state is asked.
-inline constexpr std::uint32_t kWmListVisuals = 1593;
-// To and from the column visuals window: wParam the view (0 from the window), lParam the column.
-inline constexpr std::uint32_t kMsgColumnVisuals = 1590;
-// From the column tool window: wParam = column + 256 * part, lParam = the text.
-inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
-inline constexpr std::uint32_t kCmdHeaderDialog = res::ID_COLUMNS_HEADER,
-                               kCmdFormatDialog = res::ID_COLUMNS_FORMAT,
-                               kCmdFind = res::ID_COLUMNS_FIND,
-                               kCmdPrintToFile = res::ID_FILE_PRINTTOFILE,
-                               kCmdAlarmSound = res::ID_COND_ALARMSOUND,
-                               kCmdCondition = res::ID_DATABASE_CONDITION;
-inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
+// The tool windows' messages to the view:
+// - res::WmSetVisualAttribute: wParam = command * 256 + column, lParam = the value (a colour, or
+//   for the font command a LOGFONT in this process).
+// - res::WmListVisuals, from the list visuals window: wParam 0 releases it, else a command whose
+//   state is asked.
+// - res::MsgColumnVisuals, to and from the column visuals window: wParam the view (0 from the
+//   window), lParam the column.
+// - res::WmColumnDefEdited, from the column tool window: wParam = column + 256 * part, lParam =
+//   the text.
+// The menus carry the default alignment, the Long and Date types and the alarm pair off the chart
+// commands' numbers; the column visuals window sends its own codes (res::CmdVisuals*) for them.
 // Horizontal scroll codes of the list.
 enum ScrollCode {
     kScrollLineLeft = 0,
@@ -122,7 +80,6 @@ enum ScrollCode {
     kScrollThumbPosition = 4,
     kScrollThumbTrack = 5,
 };
-inline constexpr std::uint32_t kCmdResetAlarm = 32866;
 
 class GridView : public platform::gui::View,
                  public TListView,

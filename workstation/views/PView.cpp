@@ -433,7 +433,7 @@ void PView::ShowSymbol(const std::string& symbol) {
 void PView::Announce() {
     if (platform::gui::MDIChildWnd* frame = ParentFrame()) {
         std::string told = Symbol();
-        frame->SendMessage(kMsgSymbolSelected, kSelectedCode,
+        frame->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                            reinterpret_cast<platform::gui::LPARAM>(&told));
     }
 }

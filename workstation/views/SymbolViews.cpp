@@ -100,7 +100,7 @@ GroupView::GroupView(QWidget* parent) : ZorvView(parent) {
 
 void GroupView::TellFrame(std::string symbol) {
     if (platform::gui::MDIChildWnd* frame = ParentFrame())
-        frame->SendMessage(kMsgSymbolSelected, kSelectedCode,
+        frame->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                            reinterpret_cast<platform::gui::LPARAM>(&symbol));
 }
 

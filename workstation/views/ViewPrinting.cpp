@@ -46,8 +46,8 @@ std::vector<std::pair<std::int32_t, std::string>> ReadSectors() {
 } // namespace
 
 GridPrinting::GridPrinting(GridView& view) : m_view(view) {
-    view.AddCommand(kCmdFilePrint, [this] { OnFilePrint(); });
-    view.AddCommand(kCmdFilePrintPreview, [this] { OnFilePrintPreview(); });
+    view.AddCommand(res::ID_FILE_PRINT, [this] { OnFilePrint(); });
+    view.AddCommand(res::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
 std::string GridPrinting::PreviewTitle() const {

@@ -137,13 +137,13 @@ ZorvView::ZorvView(QWidget* parent) : GridView(parent) {
     SetDefaultColor(kSlotIndexbarPen, 0xC8C8FF);
     SetDefaultInt(kSlotListLineExtraPix, kDefaultLineExtraPix);
     ApplyTheme();
-    AddCommand(kCmdDatabaseOpen, [this] { OnDatabaseOpen(); });
-    AddCommand(kCmdCondition, [this] { OnCondition(); });
-    AddCommand(kCmdCompanyPicker, [this] {
+    AddCommand(res::ID_DATABASE_OPEN, [this] { OnDatabaseOpen(); });
+    AddCommand(res::ID_DATABASE_CONDITION, [this] { OnCondition(); });
+    AddCommand(res::ID_DATABASE_SECTORS, [this] {
         if (TheServices().postToMain)
-            TheServices().postToMain(kWmShowSectorPicker, 1, std::intptr_t(Handle()));
+            TheServices().postToMain(res::WmShowSectorPicker, 1, std::intptr_t(Handle()));
         else if (pg::Window* main = pg::GetMainWnd())
-            main->PostMessage(kWmShowSectorPicker, 1, pg::LPARAM(Handle()));
+            main->PostMessage(res::WmShowSectorPicker, 1, pg::LPARAM(Handle()));
     });
 }
 
@@ -363,7 +363,7 @@ pg::LRESULT ZorvView::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LPARA
             SetFilter(*text);
         return 0;
     }
-    if (msg == kMsgCompanyChosen) {
+    if (msg == res::MsgCompanyChosen) {
         OnCompanyChosen(wParam, lParam);
         return 0;
     }

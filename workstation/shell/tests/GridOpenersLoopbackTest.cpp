@@ -121,8 +121,8 @@ TEST_F(GridOpenersLoopback, OrderViewsFillFromTheOrderBookAskedOncePerRun) {
 TEST_F(GridOpenersLoopback, AllowAndStopLinesReachTheServer) {
     GridView* view = NewGridView();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->ExecuteCommand(kCmdAllowAll));
-    ASSERT_TRUE(view->ExecuteCommand(kCmdStopAll));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_ALLOW_ALL));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_STOP_ALL));
     const std::vector<std::string> expected{"Pass:1 +*", "Pass:8 +*", "Pass:9 +*",
                                             "Pass:1 -*", "Pass:8 -*", "Pass:9 -*"};
     ASSERT_TRUE(Pump([&] { return Received("Pass:").size() >= expected.size(); }));

@@ -233,7 +233,7 @@ TEST_F(GridActionsTest, LinksStayOneLevelDeepAndGoWithTheirViews) {
     EXPECT_TRUE(c->Followers().empty());
     EXPECT_TRUE(c->Masters().empty());
     // A view with followers refuses a master sent to it directly too.
-    EXPECT_EQ(a->SendMessage(kMsgLinkFollower, 0, c->Handle()), 0);
+    EXPECT_EQ(a->SendMessage(res::MsgLinkFollower, 0, c->Handle()), 0);
     EXPECT_TRUE(a->Masters().empty());
 
     // Closing the follower empties the master's map; closing the master the follower's.
@@ -283,11 +283,11 @@ TEST_F(GridActionsTest, AFollowerRewritesOnlyItsQuotedSymbol) {
         if (c.linked)
             master->LinkFollower(*v);
         std::string symbol = c.symbol;
-        EXPECT_EQ(v->SendMessage(kMsgSymbolSelected, kSelectedCode, LPARAM(&symbol)), 0);
+        EXPECT_EQ(v->SendMessage(res::MsgSymbolSelected, kSelectedCode, LPARAM(&symbol)), 0);
         EXPECT_EQ(v->Core().Definition().filter, c.expected);
         EXPECT_EQ(services.sent, c.sent);
         // The same symbol again asks for nothing more.
-        v->SendMessage(kMsgSymbolSelected, kSelectedCode, LPARAM(&symbol));
+        v->SendMessage(res::MsgSymbolSelected, kSelectedCode, LPARAM(&symbol));
         EXPECT_EQ(services.sent, c.sent);
         views.pop_back();
     }
@@ -295,9 +295,9 @@ TEST_F(GridActionsTest, AFollowerRewritesOnlyItsQuotedSymbol) {
     GridView* asked = View("FollowQuotes");
     asked->Core().Definition().viewFlags |= kViewTellsFrame;
     std::string answer;
-    EXPECT_EQ(asked->SendMessage(kMsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 0);
+    EXPECT_EQ(asked->SendMessage(res::MsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 0);
     Select(asked, {1});
-    EXPECT_EQ(asked->SendMessage(kMsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 100);
+    EXPECT_EQ(asked->SendMessage(res::MsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 100);
     EXPECT_EQ(answer, "S2");
 }
 
@@ -315,7 +315,7 @@ TEST_F(GridActionsTest, ReattachRebuildsTheViewFromItsDefinition) {
         ASSERT_TRUE(view->Core().Load(GridViewTestBytes("ReattachQuotes", 0), language, nullptr));
         view->Core().Definition().title.caption = "Quotes|\xD8\xA3\xD8\xB3\xD8\xB9\xD8\xA7\xD8\xB1";
         EXPECT_EQ(view->List().GetColumnCount(), 0);
-        EXPECT_EQ(view->SendMessage(kWmReattachView), 0);
+        EXPECT_EQ(view->SendMessage(res::WmReattachView), 0);
         EXPECT_EQ(view->List().GetColumnCount(), 3);
         EXPECT_EQ(Column0(view.get()), (std::vector<std::string>{"S1", "S2", "S3"}));
         EXPECT_EQ(view->GetDocument()->GetTitle(),
@@ -648,7 +648,7 @@ TEST_F(GridActionsTest, WallpaperPinsTheFrameUnderTheOthersAndBackAgain) {
     ASSERT_TRUE(view->OpenQuery());
     PumpPending();
 
-    ASSERT_TRUE(view->ExecuteCommand(kCmdWallpaper));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_MAIN_SETBG));
     EXPECT_EQ(view->Core().Definition().pinned, 1);
     EXPECT_EQ(frame->SubWindow()->geometry(),
               QRect(QPoint(0, 0), main.MdiArea()->viewport()->size()));
@@ -658,7 +658,7 @@ TEST_F(GridActionsTest, WallpaperPinsTheFrameUnderTheOthersAndBackAgain) {
     EXPECT_EQ(order.front(), frame->SubWindow()); // at the bottom
     Shot(&main, "wallpaper-on");
 
-    ASSERT_TRUE(view->ExecuteCommand(kCmdWallpaper));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_MAIN_SETBG));
     EXPECT_EQ(view->Core().Definition().pinned, 0);
     EXPECT_EQ(frame->pins, (std::vector<WPARAM>{0, 1, 0, 0}));
     view->SetDocument(nullptr);
@@ -713,23 +713,24 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     GridView* withSymbols = View("MenuQuotes");
     HMENU m = withSymbols->BuildContextMenu(-1);
     ASSERT_NE(m, 0u);
-    EXPECT_TRUE(Has(m, kCmdHistory));
-    EXPECT_TRUE(Has(m, kCmdSymbolTrades));
-    EXPECT_FALSE(Has(m, kCmdCompany));
-    EXPECT_FALSE(Has(m, kCmdCondition)); // the Manage popup went with the first two items
+    EXPECT_TRUE(Has(m, res::ID_MAIN_HISTORY));
+    EXPECT_TRUE(Has(m, res::ID_MAIN_TRADES));
+    EXPECT_FALSE(Has(m, res::ID_MAIN_COMP));
+    EXPECT_FALSE(
+        Has(m, res::ID_DATABASE_CONDITION)); // the Manage popup went with the first two items
     EXPECT_NE(GetMenuItemID(m, GetMenuItemCount(m) - 1), 0u); // no separator left last
-    EXPECT_FALSE(Has(m, kCmdUpload));
-    EXPECT_EQ(GetMenuState(m, kCmdWallpaper, 0) & MF_CHECKED, 0u);
+    EXPECT_FALSE(Has(m, res::ID_MAIN_UPLOAD));
+    EXPECT_EQ(GetMenuState(m, res::ID_MAIN_SETBG, 0) & MF_CHECKED, 0u);
     DestroyMenu(m);
 
     withSymbols->Core().Definition().pinned = 1;
     services.admin = true;
     m = withSymbols->BuildContextMenu(-1);
-    EXPECT_NE(GetMenuState(m, kCmdWallpaper, 0) & MF_CHECKED, 0u);
+    EXPECT_NE(GetMenuState(m, res::ID_MAIN_SETBG, 0) & MF_CHECKED, 0u);
     const std::vector<std::uint32_t> ids = Ids(m);
     ASSERT_GE(ids.size(), 2u);
     EXPECT_EQ(ids[ids.size() - 2], 0u);
-    EXPECT_EQ(ids.back(), kCmdUpload);
+    EXPECT_EQ(ids.back(), res::ID_MAIN_UPLOAD);
     DestroyMenu(m);
     services.admin = false;
 
@@ -742,8 +743,8 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     ASSERT_TRUE(noSymbols->LoadDefinition(SaveViewFile(none)));
     m = noSymbols->BuildContextMenu(-1);
     ASSERT_NE(m, 0u);
-    EXPECT_FALSE(Has(m, kCmdHistory));
-    EXPECT_TRUE(Has(m, kCmdDuplicateEmpty));
+    EXPECT_FALSE(Has(m, res::ID_MAIN_HISTORY));
+    EXPECT_TRUE(Has(m, res::ID_MAIN_DUPLICATE_EMPTY));
     DestroyMenu(m);
 
     // The index table: its menu, with the fourth item grayed on a row that is no index.
@@ -759,8 +760,8 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     for (int row : {0, 1}) {
         m = indexView->BuildContextMenu(row);
         ASSERT_NE(m, 0u);
-        EXPECT_TRUE(Has(m, kCmdHistory));
-        EXPECT_FALSE(Has(m, kCmdSymbolTrades));
+        EXPECT_TRUE(Has(m, res::ID_MAIN_HISTORY));
+        EXPECT_FALSE(Has(m, res::ID_MAIN_TRADES));
         // Grayed before the first two items go: the second item of the menu shown.
         EXPECT_EQ((GetMenuState(m, 1, MF_BYPOSITION) & MF_GRAYED) != 0, row == 1) << row;
         DestroyMenu(m);
@@ -770,13 +771,13 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     GridView empty;
     m = empty.BuildContextMenu(-1);
     ASSERT_NE(m, 0u);
-    EXPECT_TRUE(Has(m, kCmdDatabaseOpen));
-    EXPECT_TRUE(Has(m, kCmdDuplicateEmpty));
-    EXPECT_FALSE(Has(m, kCmdHistory));
+    EXPECT_TRUE(Has(m, res::ID_DATABASE_OPEN));
+    EXPECT_TRUE(Has(m, res::ID_MAIN_DUPLICATE_EMPTY));
+    EXPECT_FALSE(Has(m, res::ID_MAIN_HISTORY));
     DestroyMenu(m);
     // ... and so do the views with columns.
     m = withSymbols->BuildContextMenu(-1);
-    EXPECT_TRUE(Has(m, kCmdDatabaseOpen));
+    EXPECT_TRUE(Has(m, res::ID_DATABASE_OPEN));
     DestroyMenu(m);
     // A right click on the empty view opens that menu.
     empty.resize(300, 120);
@@ -794,7 +795,7 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     QTest::mouseClick(empty.windowHandle(), Qt::RightButton, {},
                       empty.List().viewport()->mapTo(&empty, QPoint(30, 30)));
     PumpPending();
-    EXPECT_NE(std::find(shown.begin(), shown.end(), kCmdDatabaseOpen), shown.end())
+    EXPECT_NE(std::find(shown.begin(), shown.end(), res::ID_DATABASE_OPEN), shown.end())
         << "a right click on an empty grid opens its menu";
 }
 
@@ -811,7 +812,7 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
         const Menu* menu = MenuFromHandle(h);
         ASSERT_NE(menu, nullptr);
         // With the view's key for it, the same in both languages.
-        EXPECT_EQ(menu->GetMenuString(kCmdHistory, 0),
+        EXPECT_EQ(menu->GetMenuString(res::ID_MAIN_HISTORY, 0),
                   IsArabic(language)
                       ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE\tF6"
                       : "History\tF6");
@@ -850,7 +851,7 @@ TEST_F(GridMenusTest, AnEmptyViewsRightClickOffersTheDisplayBuilder) {
         auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr);
         seen = true;
-        builder = GetMenuState(popup->Handle(), kCmdDatabaseOpen, MF_BYCOMMAND) != 0xFFFFFFFFu;
+        builder = GetMenuState(popup->Handle(), res::ID_DATABASE_OPEN, MF_BYCOMMAND) != 0xFFFFFFFFu;
         popup->close();
     });
     empty.OnContextMenu(empty.List().viewport()->mapToGlobal(QPoint(20, 20)), Qt::NoModifier);
@@ -863,7 +864,7 @@ TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
     for (int i = 0; i < 150; ++i)
         services.lists.push_back({7 + i * 13, "List " + std::to_string(i)});
     GridView* v = View("ListQuotes");
-    std::optional<Menu> base = Resources::LoadMenu(kContextMenuResource);
+    std::optional<Menu> base = Resources::LoadMenu(res::IDR_MENU1);
     ASSERT_TRUE(base);
     // The Copy button's Duplicate popup fills its From List submenu.
     const HMENU duplicate = CreateMenuFrom(base->GetSubMenu(9)->Clone());
@@ -871,8 +872,8 @@ TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
     const HMENU fromList = GetSubMenu(duplicate, 4);
     ASSERT_EQ(GetMenuItemCount(fromList), kListsPerPopup);
     for (int i = 0; i < kListsPerPopup; ++i) {
-        EXPECT_EQ(GetMenuItemID(fromList, i), kFromListBase + std::uint32_t(i));
-        EXPECT_EQ(v->ListIdOfCommand(kFromListBase + std::uint32_t(i)), 7 + i * 13);
+        EXPECT_EQ(GetMenuItemID(fromList, i), res::CmdFromListFirst + std::uint32_t(i));
+        EXPECT_EQ(v->ListIdOfCommand(res::CmdFromListFirst + std::uint32_t(i)), 7 + i * 13);
     }
     MENUITEMINFO info;
     info.fMask = MIIM_STRING;
@@ -884,8 +885,8 @@ TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
 
     // Allow > List and Stop > List of the context menu: their own ranges, never the next one.
     Menu* main = base->GetSubMenu(1);
-    for (auto [head, first] : {std::pair{kCmdAllowListHead, kAllowListBase},
-                               std::pair{kCmdStopListHead, kStopListBase}}) {
+    for (auto [head, first] : {std::pair{res::ID_LIST_ALLOW_0, res::CmdAllowListFirst},
+                               std::pair{res::ID_LIST_STOP_0, res::CmdStopListFirst}}) {
         HMENU popup = 0;
         const HMENU whole = CreateMenuFrom(main->Clone());
         for (int i = 0; i < GetMenuItemCount(whole) && popup == 0; ++i)
@@ -902,17 +903,17 @@ TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
         EXPECT_EQ(v->ListIdOfCommand(first + 5), 7 + 5 * 13);
         DestroyMenu(whole);
     }
-    EXPECT_EQ(v->ListIdOfCommand(kFromListBase + 3), 7 + 3 * 13); // kept beside the others
-    EXPECT_EQ(v->ListIdOfCommand(kStopListBase + kListsPerPopup), -1);
+    EXPECT_EQ(v->ListIdOfCommand(res::CmdFromListFirst + 3), 7 + 3 * 13); // kept beside the others
+    EXPECT_EQ(v->ListIdOfCommand(res::CmdStopListFirst + kListsPerPopup), -1);
 
     // A Duplicate popup without a From List submenu, and any other popup, stay unfilled.
     const HMENU bare = CreatePopupMenu();
-    AppendMenu(bare, 0, kCmdDuplicateCopyAll, "Copy All");
-    AppendMenu(bare, 0, kCmdDuplicateEmpty, "Empty");
+    AppendMenu(bare, 0, res::ID_MAIN_DUPLICATE_COPYALL, "Copy All");
+    AppendMenu(bare, 0, res::ID_MAIN_DUPLICATE_EMPTY, "Empty");
     EXPECT_FALSE(v->FillContextMenu(bare));
     EXPECT_EQ(GetMenuItemCount(bare), 2);
     const HMENU other = CreatePopupMenu();
-    AppendMenu(other, 0, kCmdHistory, "History");
+    AppendMenu(other, 0, res::ID_MAIN_HISTORY, "History");
     EXPECT_FALSE(v->FillContextMenu(other));
     for (HMENU h : {duplicate, bare, other})
         DestroyMenu(h);
@@ -922,23 +923,23 @@ TEST_F(GridMenusTest, UploadStaysDisabledUntilItsDialogCanBeMade) {
     Quotes q("UploadQuotes");
     services.admin = true;
     GridView* v = View("UploadQuotes");
-    EXPECT_FALSE(v->QueryState(kCmdUpload).m_enabled);
-    EXPECT_TRUE(v->ExecuteCommand(kCmdUpload)); // nothing to open, nothing happens
+    EXPECT_FALSE(v->QueryState(res::ID_MAIN_UPLOAD).m_enabled);
+    EXPECT_TRUE(v->ExecuteCommand(res::ID_MAIN_UPLOAD)); // nothing to open, nothing happens
     std::vector<GridView*> asked;
     platform::gui::Window dialog;
     GetGridWindowServices().upload = [&](GridView& view) {
         asked.push_back(&view);
         return &dialog;
     };
-    EXPECT_TRUE(v->QueryState(kCmdUpload).m_enabled);
-    ASSERT_TRUE(v->ExecuteCommand(kCmdUpload));
+    EXPECT_TRUE(v->QueryState(res::ID_MAIN_UPLOAD).m_enabled);
+    ASSERT_TRUE(v->ExecuteCommand(res::ID_MAIN_UPLOAD));
     EXPECT_EQ(asked, std::vector<GridView*>{v});
     EXPECT_TRUE(dialog.isVisible());
     // A maker that cannot make one this time: nothing is shown.
     GetGridWindowServices().upload = [](GridView&) -> platform::gui::Window* { return nullptr; };
-    EXPECT_TRUE(v->ExecuteCommand(kCmdUpload));
+    EXPECT_TRUE(v->ExecuteCommand(res::ID_MAIN_UPLOAD));
     GetGridWindowServices().upload = nullptr;
-    EXPECT_FALSE(v->QueryState(kCmdUpload).m_enabled);
+    EXPECT_FALSE(v->QueryState(res::ID_MAIN_UPLOAD).m_enabled);
     services.admin = false;
 }
 
@@ -975,12 +976,14 @@ TEST_F(GridMenusTest, TheManagePopupsStates) {
         v->List().SetHeaderOwnFont(c.ownHeaderFont);
         const HMENU m = v->BuildManageMenu();
         ASSERT_NE(m, 0u);
-        EXPECT_EQ(GetMenuState(m, kCmdTheme, 0) != 0xFFFFFFFFu, c.admin);
-        EXPECT_EQ((GetMenuState(m, kCmdCondition, 0) & MF_GRAYED) != 0, c.conditionGrayed);
-        EXPECT_EQ(GetMenuState(m, kCmdExcelLink, 0) & MF_GRAYED, 0u);
+        EXPECT_EQ(GetMenuState(m, res::ID_LIST_THEME, 0) != 0xFFFFFFFFu, c.admin);
+        EXPECT_EQ((GetMenuState(m, res::ID_DATABASE_CONDITION, 0) & MF_GRAYED) != 0,
+                  c.conditionGrayed);
+        EXPECT_EQ(GetMenuState(m, res::ID_COND_EXCELLINK, 0) & MF_GRAYED, 0u);
         EXPECT_EQ((GetMenuState(m, res::ID_COND_ALARM, 0) & MF_CHECKED) != 0, c.alarmOn);
         EXPECT_EQ((GetMenuState(m, res::ID_COND_RESETALARM, 0) & MF_GRAYED) != 0, !c.sounding);
-        EXPECT_EQ((GetMenuState(m, kCmdFixedHeader, 0) & MF_CHECKED) != 0, c.ownHeaderFont);
+        EXPECT_EQ((GetMenuState(m, res::ID_LIST_FONT_FIXEDHEADER, 0) & MF_CHECKED) != 0,
+                  c.ownHeaderFont);
         DestroyMenu(m);
         v->SetAlarmSounding(false);
     }
@@ -1013,7 +1016,7 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         EXPECT_EQ(v->SheetDialog(), nullptr);
         EXPECT_TRUE(v->HasExcelLink());
         const HMENU m = v->BuildManageMenu();
-        EXPECT_NE(GetMenuState(m, kCmdExcelLink, 0) & MF_GRAYED, 0u);
+        EXPECT_NE(GetMenuState(m, res::ID_COND_EXCELLINK, 0) & MF_GRAYED, 0u);
         DestroyMenu(m);
         v->OnExcelLink(); // a view with a link opens no second one
         EXPECT_EQ(v->SheetDialog(), nullptr);

@@ -284,11 +284,11 @@ TEST_F(GridThemeTest, TheMarketListViewsDefaultsAndTheThemeEditor) {
     const qebtest::AtScopeEnd undoSetGridActionServices([&] { SetGridActionServices(nullptr); });
     auto view = Make(Language::English);
     XThemeBase* theme = view.get();
-    ASSERT_TRUE(view->ExecuteCommand(kCmdTheme));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_LIST_THEME));
     EXPECT_TRUE(view->ThemeEditorBound());
     theme->NotifyEditorReleased();
     EXPECT_FALSE(view->ThemeEditorBound());
-    ASSERT_TRUE(view->ExecuteCommand(kCmdTheme));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_LIST_THEME));
     GridView* const address = view.get();
     view.reset();
     using Call = std::pair<XThemeBase*, GridView*>;

@@ -301,12 +301,12 @@ TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
         EXPECT_EQ(w.view->Core().Definition().orderBy, "[Close] DESC");
         // The column commands: ascending bare, within appended, none.
         w.view->SetCurrentColumn(2);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortAscending));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_SORT_ASCENDING));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "Name");
         w.view->SetCurrentColumn(1);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortWithinDescending));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_SORTWITHIN_DESCENDING));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "Name, [Close] DESC");
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdNoSort));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_NOSORT));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "");
         EXPECT_EQ(w.view->List().GetRowCount(), 3);
     }
@@ -334,7 +334,7 @@ TEST(GridViewSort, ARefreshRepaintsOnlyWhatChanged) {
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSortPaint", 0)));
         ASSERT_TRUE(w.view->OpenQuery());
         w.view->SetCurrentColumn(1);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortAscending));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_SORT_ASCENDING));
         ASSERT_EQ(Column(w, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
         platform::gui::PumpPending();
         PaintedRegion painted;
@@ -471,7 +471,7 @@ TEST(GridViewFreeze, FreezeCountsAndTheirToggle) {
     } steps[] = {{3, 4}, {1, 1}, {0, 0}, {2, 3}, {4, 5}};
     for (const Step& s : steps) {
         w.view->SetCurrentColumn(s.column);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFreeze));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FREEZE));
         EXPECT_EQ(w.view->FrozenColumnCount(), s.count) << s.column;
         EXPECT_EQ(w.view->FirstScrolledColumn(), s.count) << s.column;
     }
@@ -577,20 +577,20 @@ TEST(GridViewColumns, InsertAndDeleteMarkTheDocumentModified) {
         EXPECT_EQ(cols[static_cast<std::size_t>(c)]->m_id, c);
 
     doc.SetModifiedFlag(false);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdDeleteColumn));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_DELETE));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(Headers(*w.view), (std::vector<std::string>{"Symbol", "Close", "Close", "Name"}));
     EXPECT_EQ(w.Text(1, 1), "1200.00");
 
     // Paste Attributes > Width with the stored width changes nothing.
     w.view->SetCurrentColumn(3);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdCopyAttributes));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_COPYATTRIBUTES));
     doc.SetModifiedFlag(false);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdPasteWidth));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH));
     EXPECT_FALSE(doc.IsModified());
     // Type > Long on the inserted Double keeps its format.
     w.view->SetCurrentColumn(1);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdTypeLong));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsTypeLong));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(cols[1]->m_format, "12.2lf");
     w.view->SetDocument(nullptr);
@@ -633,9 +633,10 @@ TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
         ASSERT_TRUE(w.view->OpenQuery());
 
         // Col Colors > Even: columns 0 and 2.
-        w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_COLCOLORS_EVEN * 256, kEven);
+        w.view->SendMessage(res::WmSetVisualAttribute, res::ID_MAIN_LIST_COLCOLORS_EVEN * 256,
+                            kEven);
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(w.view->SendMessage(kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN, 0),
+        EXPECT_EQ(w.view->SendMessage(res::WmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN, 0),
                   static_cast<platform::gui::LRESULT>(kEven));
         platform::gui::PumpPending();
         QImage img = platform::gui::GrabWindow(w.view.get());
@@ -644,11 +645,12 @@ TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
         EXPECT_GT(w.Share(img, 0, 2, kEven), 0.5);
 
         // Mono: every cell of an even row in background 1, whatever its column's colour.
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdMono));
-        w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_MONOCOLORS_BG1 * 256, kBg1);
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_MAIN_LIST_MONO));
+        w.view->SendMessage(res::WmSetVisualAttribute, res::ID_MAIN_LIST_MONOCOLORS_BG1 * 256,
+                            kBg1);
         // Lines in the Line Color.
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdShowLines));
-        w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_LINECOLOR * 256, kLine);
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_MAIN_LIST_SHOWLINE));
+        w.view->SendMessage(res::WmSetVisualAttribute, res::ID_MAIN_LIST_LINECOLOR * 256, kLine);
         platform::gui::PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         ASSERT_TRUE(
@@ -675,38 +677,38 @@ TEST(GridViewLooks, VisualAttributeMessagesAndFontSteps) {
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFontTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     // Font steps without a font do nothing.
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontBigger));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FONT_FONTBIGGER));
     EXPECT_FALSE(doc.IsModified());
     // Commands outside the range answer 0 and change nothing.
     for (std::uintptr_t command : {32775u, 32915u, 40000u})
-        EXPECT_EQ(w.view->SendMessage(kWmSetVisualAttribute, command * 256 + 1, 0x123456), 0);
+        EXPECT_EQ(w.view->SendMessage(res::WmSetVisualAttribute, command * 256 + 1, 0x123456), 0);
     EXPECT_FALSE(doc.IsModified());
 
     vantrel::LogFont font;
     font.height = -16;
     font.weight = 400;
     font.faceName = "DejaVu Sans";
-    EXPECT_EQ(w.view->SendMessage(kWmSetVisualAttribute, 0x800800,
+    EXPECT_EQ(w.view->SendMessage(res::WmSetVisualAttribute, 0x800800,
                                   reinterpret_cast<platform::gui::LPARAM>(&font)),
               0);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(w.view->List().font().pixelSize(), 16);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontBigger));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FONT_FONTBIGGER));
     EXPECT_EQ(w.view->Core().Definition().font.height, -17);
     EXPECT_EQ(w.view->List().font().pixelSize(), 17);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontSmaller));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FONT_FONTSMALLER));
     EXPECT_EQ(w.view->Core().Definition().font.height, -16);
 
     // A column's colours by the message; the state questions.
-    w.view->SendMessage(kWmSetVisualAttribute, res::ID_COLUMNS_FOREGROUND * 256 + 2, 0x0000FF);
+    w.view->SendMessage(res::WmSetVisualAttribute, res::ID_COLUMNS_FOREGROUND * 256 + 2, 0x0000FF);
     EXPECT_EQ(w.view->Core().Paint(0, 2).textColour, 0x0000FFu);
-    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, res::ID_COND_FIX, 0), 0);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFixed));
-    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, res::ID_COND_FIX, 0), 1);
+    EXPECT_EQ(w.view->SendMessage(res::WmListVisuals, res::ID_COND_FIX, 0), 0);
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COND_FIX));
+    EXPECT_EQ(w.view->SendMessage(res::WmListVisuals, res::ID_COND_FIX, 0), 1);
     EXPECT_EQ(
-        w.view->SendMessage(kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_ODD, 0),
+        w.view->SendMessage(res::WmListVisuals, res::ID_MAIN_LIST_COLCOLORS_ODD, 0),
         static_cast<platform::gui::LRESULT>(w.view->Core().Definition().columns[1]->m_backColor));
-    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 12345, 0), 0);
+    EXPECT_EQ(w.view->SendMessage(res::WmListVisuals, 12345, 0), 0);
     w.view->SetDocument(nullptr);
 }
 
@@ -786,7 +788,8 @@ TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
     from.m_useMono = 1;
     source.view->List().SetColumnWidth(1, 140);
     // The tool window asks the source view for its column, then drags a handle.
-    source.view->SendMessage(kMsgColumnVisuals, 0, reinterpret_cast<platform::gui::LPARAM>(&from));
+    source.view->SendMessage(res::MsgColumnVisuals, 0,
+                             reinterpret_cast<platform::gui::LPARAM>(&from));
 
     QRect cell;
     ASSERT_TRUE(target.view->List().GetSubItemRect(0, 2, cell));
@@ -945,17 +948,17 @@ TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
         platform::gui::PumpPending();
         EXPECT_FALSE(w.view->AlarmSounding());
 
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
-        EXPECT_EQ(w.view->QueryState(kCmdToggleAlarm).m_checked, 1);
+        ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsAlarm));
+        EXPECT_EQ(w.view->QueryState(res::CmdVisualsAlarm).m_checked, 1);
         q.Write("S5", 11);
         platform::gui::PumpPending();
         EXPECT_TRUE(w.view->AlarmSounding());
         EXPECT_TRUE(w.view->HasTimer(kAlarmSoundTimer));
-        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
+        EXPECT_EQ(w.view->FrameIcon(), res::IDR_OLBEMTYPE);
         w.loop.Advance(200);
-        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOn);
+        EXPECT_EQ(w.view->FrameIcon(), res::IDR_OLBEMTYPEX);
         w.loop.Advance(200);
-        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
+        EXPECT_EQ(w.view->FrameIcon(), res::IDR_OLBEMTYPE);
         w.loop.Advance(600);
         ASSERT_EQ(player.calls.size(), 1u);
         EXPECT_EQ(w.view->AlarmIntervalMs(), c.interval);
@@ -965,11 +968,11 @@ TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
         // A second change while sounding does not start it again.
         q.t.WriteRec("S5", "*");
         platform::gui::PumpPending();
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdResetAlarm));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsResetAlarm));
         EXPECT_FALSE(w.view->AlarmSounding());
         EXPECT_FALSE(w.view->HasTimer(kAlarmSoundTimer));
         EXPECT_FALSE(w.view->HasTimer(kAlarmIconTimer));
-        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
+        EXPECT_EQ(w.view->FrameIcon(), res::IDR_OLBEMTYPE);
         w.loop.Advance(10000);
         EXPECT_EQ(player.calls.size(), 2u);
     }
@@ -984,7 +987,7 @@ TEST(GridViewAlarm, ASoundNamedOutsideTheDataRootIsNeverPlayed) {
     Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmOutside", "..\\..\\etc\\x.wav")));
     ASSERT_TRUE(w.view->OpenQuery());
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsAlarm));
     q.Write("S9", 1);
     platform::gui::PumpPending();
     w.loop.Advance(1000);
@@ -1044,7 +1047,7 @@ TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTh
         ASSERT_TRUE(w.view->LoadDefinition(
             WithAlarmSound("GridAlarmWave", std::string("c:\\Qeb\\") + c.file)));
         ASSERT_TRUE(w.view->OpenQuery());
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsAlarm));
         q.Write("S7", 12);
         platform::gui::PumpPending();
         w.loop.Advance(1000); // the first sound
@@ -1060,7 +1063,7 @@ TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTh
         } else {
             EXPECT_NE(player.LastError().find("not PCM"), std::string::npos);
         }
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdResetAlarm));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsResetAlarm));
     }
 }
 

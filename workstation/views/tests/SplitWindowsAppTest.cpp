@@ -106,7 +106,7 @@ TEST_F(SplitWindowsApp, TenMinutesToTheRightChartsTheWindowsSymbolAndNestsOnTheS
     auto* depth = dynamic_cast<PView*>(outer.GetPane(0, 0));
     ASSERT_NE(depth, nullptr);
     std::string symbol = "SYM";
-    frame->SendMessage(kMsgSymbolSelected, kOpenerCode,
+    frame->SendMessage(res::MsgSymbolSelected, kOpenerCode,
                        reinterpret_cast<platform::gui::LPARAM>(&symbol));
     ASSERT_EQ(depth->Symbol(), "SYM");
 
@@ -189,7 +189,7 @@ TEST_F(SplitWindowsApp, AGridAPriceListAndAChartInOneFileReopenLinked) {
     // A symbol chosen in the grid (announced to its frame) reaches the other two.
     sent.clear();
     std::string symbol = "SYM";
-    nested->SendMessage(kMsgSymbolSelected, kSelectedCode,
+    nested->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                         reinterpret_cast<platform::gui::LPARAM>(&symbol));
     EXPECT_EQ(depth->Symbol(), "SYM");
     EXPECT_EQ(chart->Symbol(), "SYM");
