@@ -83,7 +83,7 @@ void ComView::OnSymbolSelected(int row) {
     std::string value = RowValue(row, field);
     SendToFrame(mode, mode == 2 ? reinterpret_cast<std::intptr_t>(&value)
                                 : static_cast<std::intptr_t>(platform::ReadLong(value)));
-    for (std::uint32_t handle : Masters())
+    for (std::uint32_t handle : Links().Masters())
         if (platform::gui::Window* w = platform::gui::Window::FromHandle(handle)) {
             std::string copy = RowValue(row, field);
             w->SendMessage(res::WmViewLink, mode, reinterpret_cast<std::intptr_t>(&copy));

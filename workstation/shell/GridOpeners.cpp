@@ -202,7 +202,7 @@ GridView* GridOpeners::OpenHistoryView(const std::string& symbol, platform::Lang
     std::string line;
     request->BuildRequest(symbol + "|51", line);
     Send(line);
-    view->SetHistoryRequest(request);
+    view->ListCommands().SetHistoryRequest(request);
     view->SetLanguage(language);
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;

@@ -23,7 +23,7 @@ int GridDropTarget::OnDragOver(platform::gui::Window*, const platform::gui::Data
     if (m_view.RefusesDrops())
         return platform::gui::DROPEFFECT_NONE;
     if (colour)
-        return m_view.ColourDragEffect(point);
+        return m_view.Drops().ColourDragEffect(point);
     return m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
                                        : platform::gui::DROPEFFECT_NONE;
 }
@@ -39,9 +39,9 @@ bool GridDropTarget::OnDrop(platform::gui::Window*, const platform::gui::DataObj
     if (m_view.RefusesDrops())
         return false;
     if (auto bytes = data.GetData(Format(kKovOrder)))
-        return m_view.DropVisuals(kKovOrder, *bytes, point);
+        return m_view.Visuals().Drop(kKovOrder, *bytes, point);
     if (auto bytes = data.GetData(Format(kKovColor)))
-        return m_view.DropColour(*bytes, point, DropKeyState());
+        return m_view.Drops().DropColour(*bytes, point, DropKeyState());
     return false;
 }
 

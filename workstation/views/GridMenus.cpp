@@ -147,7 +147,7 @@ void GridMenus::FillListPopup(HMENU popup, std::uint32_t base) {
         kept.push_back({static_cast<int>(list.id), list.name});
     }
     // What the list commands' handlers read.
-    m_view.ListItems().Fill(std::move(kept));
+    m_view.ListCommands().Items().Fill(std::move(kept));
     RemoveMenu(popup, 0, MF_BYPOSITION); // the placeholder
 }
 
@@ -171,7 +171,7 @@ HMENU GridMenus::BuildManageMenu() {
         EnableMenuItem(menu, res::ID_COND_EXCELLINK, MF_GRAYED);
     if (def.alarmOn)
         CheckMenuItem(menu, res::ID_COND_ALARM, MF_CHECKED);
-    if (!m_view.AlarmSounding())
+    if (!m_view.Alarm().Sounding())
         EnableMenuItem(menu, res::ID_COND_RESETALARM, MF_GRAYED);
     if (const HMENU font = GetSubMenu(menu, 1); font != 0 && m_view.List().IsHeaderOwnFont())
         CheckMenuItem(font, res::ID_LIST_FONT_FIXEDHEADER, MF_CHECKED);

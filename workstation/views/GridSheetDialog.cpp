@@ -96,7 +96,7 @@ void GridSheetDialog::Ended(bool ok) {
             Qt::QueuedConnection);
     }
     if (dialog->linkType == ExcelLink::LiveLink)
-        m_view.SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));
+        m_view.Core().SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));
 }
 
 } // namespace olbem

@@ -147,7 +147,7 @@ void GridSymbolActions::Register() {
             if (s.empty() || !port)
                 return;
             if (GridView* view = port->OpenSelection(file, s); view && ShiftHeld())
-                m_view.LinkFollower(*view);
+                m_view.Links().LinkFollower(*view);
         });
     for (const auto& [id, side] :
          {std::pair{res::ID_MAIN_ORDERS_ALL_SELL, 0}, std::pair{res::ID_MAIN_ORDERS_ALL_BUY, 1}})
@@ -158,7 +158,7 @@ void GridSymbolActions::Register() {
                 return;
             RequestAllOrders(s);
             if (GridView* view = port->OpenOrdersView(m_view, s, side); view && ShiftHeld())
-                m_view.LinkFollower(*view);
+                m_view.Links().LinkFollower(*view);
         });
     v.AddCommand(res::ID_MAIN_ALLVIEW, [this, symbol] {
         const std::string s = symbol(false);
@@ -166,7 +166,7 @@ void GridSymbolActions::Register() {
         if (s.empty() || !port)
             return;
         if (GridView* view = port->OpenFullQuoteView(s, m_view.Language()); view && ShiftHeld())
-            m_view.LinkFollower(*view);
+            m_view.Links().LinkFollower(*view);
     });
     v.AddCommand(res::ID_MAIN_TRADESBYPRICE, [this, symbol] {
         const std::string s = symbol(false);
@@ -176,7 +176,7 @@ void GridSymbolActions::Register() {
         if (s.empty() || !port || !services || (services->PassFlags() & 3) == 0)
             return;
         if (GridView* view = port->OpenTradesView(s, m_view.Language()); view && ShiftHeld())
-            m_view.LinkFollower(*view);
+            m_view.Links().LinkFollower(*view);
     });
     v.AddUpdate(res::ID_MAIN_TRADESBYPRICE, [](platform::gui::CmdUI& ui) {
         GridActionServices* services = TheServices();
@@ -191,7 +191,7 @@ void GridSymbolActions::Register() {
                 [&v](platform::gui::CmdUI& ui) { ui.SetCheck(v.List().IsHeaderOwnFont()); });
     // The menus' alarm items (off the chart commands' numbers).
     v.AddCommand(res::ID_COND_ALARM, [&v] { v.ToggleAlarm(); });
-    v.AddCommand(res::ID_COND_RESETALARM, [&v] { v.SetAlarmSounding(false); });
+    v.AddCommand(res::ID_COND_RESETALARM, [&v] { v.Alarm().SetSounding(false); });
 }
 
 std::optional<platform::gui::LRESULT> GridSymbolActions::OnMessage(std::uint32_t msg,
@@ -206,16 +206,16 @@ std::optional<platform::gui::LRESULT> GridSymbolActions::OnMessage(std::uint32_t
         return m_view.FollowSymbol(static_cast<int>(wParam),
                                    *reinterpret_cast<std::string*>(lParam));
     case res::WmDeleteSymbols:
-        m_view.DeleteDraggedSymbols();
+        m_view.Drops().DeleteDraggedSymbols();
         return 0;
     case res::WmReattachView:
         m_view.ReattachView();
         return 0;
     case res::WmManage:
-        m_view.OnManage();
+        m_view.Menus().OnManage();
         return 0;
     case platform::gui::WM_INITMENUPOPUP:
-        m_view.FillContextMenu(static_cast<platform::gui::HMENU>(wParam));
+        m_view.Menus().FillContextMenu(static_cast<platform::gui::HMENU>(wParam));
         return std::nullopt; // the update handlers still run
     default:
         return std::nullopt;
@@ -354,7 +354,7 @@ GridView* GridSymbolActions::OnHistory(bool link) {
     std::string line;
     request->BuildRequest(symbol + "|51", line);
     Send(line);
-    view->SetHistoryRequest(request.release());
+    view->ListCommands().SetHistoryRequest(request.release());
     view->SetLanguage(m_view.Language());
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
@@ -367,7 +367,7 @@ GridView* GridSymbolActions::OnHistory(bool link) {
     view->ApplyCaption();
     view->Requery();
     if (link)
-        m_view.LinkFollower(*view);
+        m_view.Links().LinkFollower(*view);
     return view;
 }
 

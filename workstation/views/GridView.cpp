@@ -86,7 +86,7 @@ GridView::~GridView() {
     m_theme.ReleaseEditor();
     m_links.UnlinkAll();
     m_core.Close();
-    SetHistoryRequest(nullptr); // views opened from this one
+    m_listCommands.SetHistoryRequest(nullptr); // views opened from this one
 }
 
 void GridView::SetAlarmPlayer(AlarmPlayer* player) {
@@ -262,7 +262,7 @@ void GridView::ReattachView() {
     m_core.Close();
     m_list->DeleteAllItems();
     BuildColumns();
-    ApplyFont();
+    m_look.ApplyFont();
     PlaceFrame();
     ApplyCaption();
     m_initialised = true;
@@ -390,8 +390,8 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         return 0;
     }
     if (msg == res::WmThemeRelayout) {
-        ApplyFont();
-        ApplyTheme();
+        m_look.ApplyFont();
+        m_theme.Apply();
         m_list->viewport()->update();
         update();
         return 1;
@@ -413,7 +413,7 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         const auto* def = reinterpret_cast<const ColumnDef*>(lParam);
         for (const auto& column : m_core.Definition().columns)
             if (column.get() == def)
-                CopyColumnToDragBuffer(column->m_id);
+                m_visuals.CopyColumnToDragBuffer(column->m_id);
         return 1;
     }
     if (msg == res::WmColumnDefEdited) {
@@ -508,24 +508,7 @@ bool GridView::HeaderHitTest(const QPoint& screen) {
 void GridView::contextMenuEvent(QContextMenuEvent* e) {
     e->accept();
     if (!HeaderHitTest(e->globalPos()))
-        OnContextMenu(e->globalPos(), e->modifiers());
-}
-
-std::string GridView::DelimitedRows(const DelimitedOptions& options) const {
-    return m_printer.DelimitedRows(options);
-}
-
-bool GridView::PrintToFile(const std::string& path, DelimitedOptions options) {
-    return m_printer.PrintToFile(path, options);
-}
-
-bool GridView::WriteDelimitedFile(const std::string& path, const DelimitedOptions& options) {
-    return m_printer.WriteDelimitedFile(path, options);
-}
-
-platform::gui::PrintJob GridView::MakePrintJob(int printerDpiX, int printableHeight,
-                                               PrintLayout* layout) {
-    return m_printer.MakePrintJob(printerDpiX, printableHeight, layout);
+        m_menus.OnContextMenu(e->globalPos(), e->modifiers());
 }
 
 void GridView::Freeze() {
@@ -652,23 +635,6 @@ int GridView::IsFixed() const {
     return m_core.Definition().viewFlags & kViewFixed;
 }
 
-void GridView::StepFontSize(int points) {
-    m_look.StepFontSize(points);
-}
-
-void GridView::SetAlternateBackColour(int first, std::uint32_t colour) {
-    m_look.SetAlternateBackColour(first, colour);
-}
-
-void GridView::SetListColour(int which, std::uint32_t colour) {
-    m_look.SetListColour(which, colour);
-}
-
-std::vector<std::uint32_t>
-GridView::CustomColoursFromView(std::vector<std::uint32_t> custom) const {
-    return m_look.CustomColours(std::move(custom));
-}
-
 int GridView::MarkColumnSubmenu(platform::gui::Menu& submenu, int column) {
     using namespace platform::gui;
     int flags = 0;
@@ -699,30 +665,13 @@ int GridView::ColumnAt(const QPoint& viewPoint) const {
     return hit.item >= 0 ? hit.subItem : -1;
 }
 
-void GridView::CopyColumnToDragBuffer(int column) const {
-    m_visuals.CopyColumnToDragBuffer(column);
-}
-
-void GridView::ShowColumnVisuals(int column) {
-    m_visuals.ShowColumnVisuals(column);
-}
-
-void GridView::ShowListVisuals() {
-    m_visuals.ShowListVisuals();
-}
-
-bool GridView::DropVisuals(const std::string& format, const std::string& bytes,
-                           const QPoint& point) {
-    return m_visuals.Drop(format, bytes, point);
-}
-
 void GridView::ToggleAlarm() {
     m_alarm.Toggle();
     MarkModified();
 }
 
 void GridView::RowCountChanged() {
-    SetAlarmSounding(true);
+    m_alarm.SetSounding(true);
 }
 
 void GridView::ClosePrintedFrameLater() {
@@ -749,7 +698,7 @@ void GridView::SetLanguage(platform::Language language) {
 void GridView::ApplyDefinition() {
     m_list->DeleteAllItems();
     BuildColumns();
-    ApplyFont();
+    m_look.ApplyFont();
 }
 
 bool GridView::LoadDefinition(const std::vector<std::uint8_t>& bytes, std::string* error) {
@@ -769,7 +718,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
     }
     m_alarm.Reload();
     BuildColumns();
-    ApplyFont();
+    m_look.ApplyFont();
     m_theme.ImportOverrides();
     return true;
 }

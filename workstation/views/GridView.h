@@ -99,13 +99,6 @@ public:
     // ---- The theme (GridTheme) ----
     // The view inherits its parent frame's theme.
     XThemeBase* GetParentTheme() const override { return m_theme.ParentTheme(); }
-    // The theme's look on the list: its rows' height and its scroll bars' background.
-    void ApplyTheme() { m_theme.Apply(); }
-    // The rows' extra height over the font's.
-    int LineExtraPixels() const { return m_theme.LineExtraPixels(); }
-    // "List > Theme": the main frame's theme editor on this view.
-    void OpenThemeEditor() { m_theme.OpenEditor(); }
-    bool ThemeEditorBound() const { return m_theme.EditorBound(); }
 
     static void SetAlarmPlayer(AlarmPlayer* player);
     // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
@@ -139,7 +132,6 @@ public:
     platform::MessageTarget* DownloadTarget() { return &m_downloads; }
     // Makes this view a copy of another's definition; the caller opens the query.
     void CopyDefinition(const GridView& source);
-    void SetLink(std::unique_ptr<GridLink> link) { m_core.SetLink(std::move(link)); }
 
     // The column the column commands act on; -1 none.
     int CurrentColumn() const { return m_currentColumn; }
@@ -150,23 +142,6 @@ public:
     // A right click on the header sorts by the column under it (screen point); false
     // elsewhere.
     bool HeaderHitTest(const QPoint& screen);
-    // A drop of the tool windows' formats on the column under a view point; false when it
-    // was not taken.
-    bool DropVisuals(const std::string& format, const std::string& bytes, const QPoint& point);
-    // A dropped colour (a "KovColor" payload) at a view point: with Shift the text colour of
-    // the column under it, in mono mode the even or odd rows' background, else the column's
-    // back (part 0) or text (part 1) colour; off the rows, the lines' colour while they
-    // show. False when nothing took it.
-    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys) {
-        return m_drops.DropColour(bytes, point, keys);
-    }
-    // The drop effect of a colour over that point.
-    int ColourDragEffect(const QPoint& point) const { return m_drops.ColourDragEffect(point); }
-    // The view's answer to the column tool window: the column into the drag buffer.
-    void CopyColumnToDragBuffer(int column) const;
-    // Binds the column or the list visuals window to this view.
-    void ShowColumnVisuals(int column);
-    void ShowListVisuals();
     int ColumnAt(const QPoint& viewPoint) const;
 
     // The column commands on the current column; each marks the document modified.
@@ -183,42 +158,17 @@ public:
     int CurrentRow() const { return m_currentRow; }
     void SetCurrentRow(int row) { m_currentRow = row; }
 
-    // Every row of the query, delimited; false when there are none or the file cannot be
-    // written. A History view writes its captions first.
-    bool PrintToFile(const std::string& path, DelimitedOptions options);
-    // The same with the captions as the options say.
-    bool WriteDelimitedFile(const std::string& path, const DelimitedOptions& options);
-
-    // The dialog commands: the header editor, the format chooser, Find, Print to File (a
-    // save dialog, then the export settings) and Insert Column, on the current column.
-    void EditHeader() { m_dialogs.EditHeader(); }
-    void ChooseFormat() { m_dialogs.ChooseFormat(); }
     void ShowFind();
     // The find dialog of a language once made; null before.
     FindDlg* FindDialog(platform::Language language) const;
-    void PrintToFileCommand() { m_printer.PrintToFileCommand(); }
-    void InsertColumnCommand() { m_dialogs.InsertColumnCommand(); }
-    // The alarm's sound file, chosen in an open dialog; kept as a name under the data root
-    // (the only place the alarm plays from), a file elsewhere refused with a message.
-    void ChooseAlarmSound() { m_alarm.ChooseSound(); }
     // A fixed view's frame has no caption and no sizing border; minimised and restored to
     // show the change.
     void ApplyFixedFrame(bool fixed);
     // A wallpaper view's frame fills its parent's client area, under every other frame.
     void PlaceWallpaperFrame();
-    // The table's fields no column shows yet.
-    std::vector<std::string> FieldsNotShown() const { return m_dialogs.FieldsNotShown(); }
-    std::string DelimitedRows(const DelimitedOptions& options) const;
-    // The printed pages for a printer of this resolution and printable height.
-    platform::gui::PrintJob MakePrintJob(int printerDpiX, int printableHeight,
-                                         PrintLayout* layout = nullptr);
 
     // The row-count alarm.
     void ToggleAlarm();
-    void SetAlarmSounding(bool on) { m_alarm.SetSounding(on); }
-    bool AlarmSounding() const { return m_alarm.Sounding(); }
-    int AlarmIntervalMs() const { return m_alarm.IntervalMs(); }
-    int FrameIcon() const { return m_alarm.FrameIcon(); }
     // Closes the frame 2 s after a print made only for printing.
     void ClosePrintedFrameLater();
     // Print and Print Preview (ViewPrinting.cpp).
@@ -229,6 +179,24 @@ public:
     GridViewCore& Core() { return m_core; }
     const GridViewCore& Core() const { return m_core; }
     GridLook& Look() { return m_look; }
+    const GridLook& Look() const { return m_look; }
+    // The view's other parts, handed out to whoever needs one of them.
+    GridTheme& Theme() { return m_theme; }
+    GridAlarm& Alarm() { return m_alarm; }
+    const GridAlarm& Alarm() const { return m_alarm; }
+    GridPrinter& Printer() { return m_printer; }
+    const GridPrinter& Printer() const { return m_printer; }
+    GridFrozenColumns& Frozen() { return m_frozen; }
+    GridVisualsBinding& Visuals() { return m_visuals; }
+    GridHeaderMenu& HeaderMenu() { return m_headerMenu; }
+    GridListCommands& ListCommands() { return m_listCommands; }
+    GridLinks& Links() { return m_links; }
+    const GridLinks& Links() const { return m_links; }
+    GridSymbolActions& Actions() { return m_actions; }
+    GridViewDrops& Drops() { return m_drops; }
+    const GridViewDrops& Drops() const { return m_drops; }
+    GridDialogCommands& Dialogs() { return m_dialogs; }
+    GridMenus& Menus() { return m_menus; }
     platform::gui::MDIChildWnd* ParentFrame() const;
 
     void OnTimer(std::uint32_t id) override;
@@ -248,35 +216,18 @@ public:
     int ShowHeaderMenu(int column, const QPoint& point) override {
         return m_headerMenu.Show(column, point);
     }
-    // That menu with its marks for the column; false when the resources lack it.
-    bool BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
-        return m_headerMenu.Build(column, out);
-    }
-    int HeaderColumn() const { return m_headerMenu.Column(); }
-    // 1 for a company key column of a table whose key columns must stay.
-    bool IsCompanyKeyColumn(int column) const { return m_headerMenu.IsCompanyKeyColumn(column); }
     int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
     void OnSymbolSelected(int row) override { m_actions.OnSymbolSelected(row); }
     int DoAction(int action, int) override { return m_actions.DoAction(action); }
     int OnRowClick(int) override { return 0; }
     int IsFixed() const override;
-    // The view font by points (the ribbon's bigger and smaller); nothing without a font.
-    void StepFontSize(int points);
-    void SetAlternateBackColour(int first, std::uint32_t colour);
-    // The list's colours: 0 mono background 1, 1 mono background 2, 2 mono text, 3 lines.
-    void SetListColour(int which, std::uint32_t colour);
-    // The 16 custom colours of a colour dialog opened with Shift held.
-    std::vector<std::uint32_t> CustomColoursFromView(std::vector<std::uint32_t> custom) const;
     // Frozen columns: those before the count stay in place; the columns from the count up to
     // the first scrolled one are hidden (width 0, their stored widths kept).
     void Freeze();
-    int FirstScrolledColumn() const { return m_frozen.FirstScrolled(); }
     int ScrollFrozenColumns(int code, int pos) override { return m_frozen.Scroll(code, pos); }
     int GetFrozenScrollInfo(FrozenScrollInfo& info) override {
         return m_frozen.GetScrollInfo(info);
     }
-    // The column at a horizontal offset from the first unfrozen column; -1 past the last.
-    int GetColumnAtX(int x) const { return m_frozen.ColumnAtX(x); }
     // The record before (-1) or after (+1) the one selected alone; before the first none.
     void MoveSelection(int direction) override;
     std::string GetColumnField(int column) const override;
@@ -288,15 +239,8 @@ public:
     bool DragsDisabled() const override { return false; }
     bool SwallowsButtonUp() const override { return false; }
 
-    // ---- Symbol actions, view links, menus and drops (GridSymbolActions, GridLinks, GridMenus,
-    // GridViewDrops) ----
-    // Window handles of the views that follow this one, and of those this one follows.
-    const std::vector<std::uint32_t>& Followers() const { return m_links.Followers(); }
-    const std::vector<std::uint32_t>& Masters() const { return m_links.Masters(); }
     // Whether the view may follow another (it has no followers itself).
     bool FollowsLinks() const { return m_links.Followers().empty(); }
-    // Makes `follower` follow this view's selection (an opener run with Shift held).
-    void LinkFollower(GridView& follower) { m_links.LinkFollower(follower); }
     // The selection question (code 100) or a master's symbol; the answer code.
     virtual int FollowSymbol(int code, std::string& symbol) {
         return m_actions.FollowSymbol(code, symbol);
@@ -307,15 +251,6 @@ public:
     // The selected records' symbols in selection order, each record once.
     std::vector<std::string> SelectedSymbols() const;
     bool HasSymbolColumn() const;
-    // The symbol actions on the first selected row.
-    void OnSymbolTrades() { m_actions.OnSymbolTrades(); }
-    void OpenNewsPage() { m_actions.OpenNewsPage(); }
-    GridView* OnHistory(bool link) { return m_actions.OnHistory(link); }
-    void OnPassSelected(bool allow) { m_actions.OnPassSelected(allow); }
-    // A copy of this view narrowed to the first selected row's sector.
-    GridView* OnDuplicateSector() { return m_actions.OnDuplicateSector(); }
-    // Toggles the wallpaper mode: the frame then fills the document area under every other.
-    void OnWallpaper() { m_actions.OnWallpaper(); }
     // Caption "English|Arabic"; "_NoCaption_" and empty change nothing.
     void SetCaptionText(const std::string& caption);
     void ApplyCaption();
@@ -324,19 +259,6 @@ public:
     void SelectRecord(int record);
     // Rebuilds the view on its definition: columns, font, frame place, caption, query.
     void ReattachView();
-    // The view's context menu at a screen point; the chosen command is dispatched.
-    void OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
-        m_menus.OnContextMenu(screen, keys);
-    }
-    // Fills the symbol-list submenus of a popup about to open over the view and makes it
-    // owner-drawn; false when the popup was not one of those.
-    bool FillContextMenu(platform::gui::HMENU popup) { return m_menus.FillContextMenu(popup); }
-    // The list ID of a symbol-list command of the last filled popups; -1 when none.
-    long ListIdOfCommand(std::uint32_t id) const { return m_menus.ListIdOfCommand(id); }
-    // The context submenu as it would open (tests read it); 0 when the list has no columns.
-    platform::gui::HMENU BuildContextMenu(int row) { return m_menus.BuildContextMenu(row); }
-    platform::gui::HMENU BuildManageMenu() { return m_menus.BuildManageMenu(); }
-    void OnManage() { m_menus.OnManage(); }
     // The spreadsheet link: opens its dialog and returns at once (no nested loop); a live
     // link ends with the view.
     void OnExcelLink();
@@ -360,10 +282,6 @@ public:
     virtual bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState) {
         return m_drops.DropSymbols(data, keyState);
     }
-    // The payloads a drag of the selected records carries.
-    std::map<std::uint32_t, std::string> DragPayloads() const { return m_drops.DragPayloads(); }
-    // The delete target's request: the dragged symbols leave this view's filter.
-    void DeleteDraggedSymbols() { m_drops.DeleteDraggedSymbols(); }
     platform::gui::LiveId LiveIdOf() const { return m_live.Id(); }
     // --- Views opened from this one (GridListCommands.cpp) ---
     // "English|Arabic"; the document title takes the interface language's half, unless the
@@ -380,11 +298,6 @@ public:
     // The right pane of a selection window: its symbol drops and deletes go to that window.
     bool InSelectionFrame() const { return m_inSelectionFrame; }
     void SetInSelectionFrame(bool on) { m_inSelectionFrame = on; }
-    // The view's pending history request; a new one deletes the old.
-    void SetHistoryRequest(Sink* request) { m_listCommands.SetHistoryRequest(request); }
-    Sink* HistoryRequest() const { return m_listCommands.HistoryRequest(); }
-    // The symbol lists of the list popups, filled when a popup opens.
-    ListMenuItems& ListItems() { return m_listCommands.Items(); }
     // After the definition was set in place: the list's columns and font from it.
     void ApplyDefinition();
     // --- end ---
@@ -433,7 +346,6 @@ private:
     void PlaceFrame();
     void AfterDefinitionChanged();
     void TakeDownload(long requestId);
-    void ApplyFont() { m_look.ApplyFont(); }
 
     struct Downloads : platform::MessageTarget {
         explicit Downloads(GridView& view) : view(view) {}

@@ -18,7 +18,7 @@ void GridViewCommands::Register() {
 void GridViewCommands::AddOrderCommands() {
     GridView& v = m_view;
     v.AddCommand(res::CmdVisualsAlarm, [&v] { v.ToggleAlarm(); });
-    v.AddCommand(res::CmdVisualsResetAlarm, [&v] { v.SetAlarmSounding(false); });
+    v.AddCommand(res::CmdVisualsResetAlarm, [&v] { v.Alarm().SetSounding(false); });
     v.AddCommand(res::ID_COLUMNS_SORT_ASCENDING, [&v] { v.SortCurrentColumn(SortWay::Ascending); });
     v.AddCommand(res::ID_COLUMNS_SORT_DESCENDING,
                  [&v] { v.SortCurrentColumn(SortWay::Descending); });
@@ -37,7 +37,7 @@ void GridViewCommands::AddOrderCommands() {
 
 void GridViewCommands::AddLookCommands() {
     GridView& v = m_view;
-    v.AddCommand(res::ID_LIST_THEME, [&v] { v.OpenThemeEditor(); });
+    v.AddCommand(res::ID_LIST_THEME, [&v] { v.Theme().OpenEditor(); });
     v.AddCommand(res::ID_MAIN_LIST_MONO, [&v] { v.Look().Toggle(&TListVisuals::ownColors); });
     v.AddCommand(res::ID_MAIN_LIST_SHOWLINE,
                  [&v] { v.Look().Toggle(&TListVisuals::horizontalLines); });
@@ -48,10 +48,11 @@ void GridViewCommands::AddLookCommands() {
         v.List().PasteVisuals();
         v.MarkModified();
     });
-    v.AddCommand(res::ID_COLUMNS_VISUALS, [&v] { v.ShowColumnVisuals(v.CurrentColumn()); });
-    v.AddCommand(res::ID_LIST_VISUALS, [&v] { v.ShowListVisuals(); });
-    v.AddCommand(res::ID_FONT_FONTBIGGER, [&v] { v.StepFontSize(1); });
-    v.AddCommand(res::ID_FONT_FONTSMALLER, [&v] { v.StepFontSize(-1); });
+    v.AddCommand(res::ID_COLUMNS_VISUALS,
+                 [&v] { v.Visuals().ShowColumnVisuals(v.CurrentColumn()); });
+    v.AddCommand(res::ID_LIST_VISUALS, [&v] { v.Visuals().ShowListVisuals(); });
+    v.AddCommand(res::ID_FONT_FONTBIGGER, [&v] { v.Look().StepFontSize(1); });
+    v.AddCommand(res::ID_FONT_FONTSMALLER, [&v] { v.Look().StepFontSize(-1); });
     v.AddCommand(res::ID_COND_FIX, [this] { ToggleFixed(); });
     v.AddUpdate(res::ID_COND_FIX, [&v](platform::gui::CmdUI& ui) { ui.SetCheck(v.IsFixed()); });
 }
@@ -100,7 +101,7 @@ void GridViewCommands::AddColumnCommands() {
             v.ColumnChanged(false);
         }
     });
-    v.AddCommand(res::ID_COLUMNS_INSERT, [&v] { v.InsertColumnCommand(); });
+    v.AddCommand(res::ID_COLUMNS_INSERT, [&v] { v.Dialogs().InsertColumnCommand(); });
     v.AddCommand(res::ID_COLUMNS_DELETE, [&v] { v.DeleteCurrentColumn(); });
 }
 
@@ -148,11 +149,11 @@ void GridViewCommands::AddDialogCommands() {
         ui.Enable((def.viewFlags & kViewPriceColumn) == 0 &&
                   !platform::EqualsAsciiNoCase(def.table, "Orders") && v.Core().IsOpen());
     });
-    v.AddCommand(res::ID_COLUMNS_HEADER, [&v] { v.EditHeader(); });
-    v.AddCommand(res::ID_COLUMNS_FORMAT, [&v] { v.ChooseFormat(); });
+    v.AddCommand(res::ID_COLUMNS_HEADER, [&v] { v.Dialogs().EditHeader(); });
+    v.AddCommand(res::ID_COLUMNS_FORMAT, [&v] { v.Dialogs().ChooseFormat(); });
     v.AddCommand(res::ID_COLUMNS_FIND, [&v] { v.ShowFind(); });
-    v.AddCommand(res::ID_FILE_PRINTTOFILE, [&v] { v.PrintToFileCommand(); });
-    v.AddCommand(res::ID_COND_ALARMSOUND, [&v] { v.ChooseAlarmSound(); });
+    v.AddCommand(res::ID_FILE_PRINTTOFILE, [&v] { v.Printer().PrintToFileCommand(); });
+    v.AddCommand(res::ID_COND_ALARMSOUND, [&v] { v.Alarm().ChooseSound(); });
 }
 
 } // namespace olbem

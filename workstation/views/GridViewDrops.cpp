@@ -146,7 +146,7 @@ bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) 
         m_view.SymbolWasDropped();
     }
     if ((keyState & MK_SHIFT) && m_view.FollowsLinks() && source != nullptr)
-        source->LinkFollower(m_view);
+        source->Links().LinkFollower(m_view);
     if (def.loadedFromFile)
         m_view.MarkModified();
     m_view.Requery();
@@ -170,14 +170,14 @@ bool GridViewDrops::DropColour(const std::string& bytes, const QPoint& point, st
     if (hit.item < 0 || hit.subItem < 0) {
         if (!list->HasGridLines())
             return false;
-        m_view.SetListColour(3, colour); // the separator lines
+        m_view.Look().SetListColour(3, colour); // the separator lines
         return true;
     }
     const int column = hit.subItem;
     if (keys & MK_SHIFT)
         m_view.SetColumnTextColour(column, colour);
     else if (looks.ownColors)
-        m_view.SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
+        m_view.Look().SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
     else if (part == 0)
         m_view.SetColumnBackColour(column, colour);
     else if (part == 1)

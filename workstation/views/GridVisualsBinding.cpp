@@ -65,7 +65,7 @@ bool GridVisualsBinding::Drop(const std::string& format, const std::string& byte
     const int column = m_view.ColumnAt(point);
     ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column);
     if (format == kKovColor)
-        return m_view.DropColour(bytes, point, 0);
+        return m_view.Drops().DropColour(bytes, point, 0);
     std::uint32_t order = 0;
     if (format != kKovOrder || !ReadOrderPayload(bytes, order))
         return false;

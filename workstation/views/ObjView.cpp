@@ -216,7 +216,7 @@ void ObjView::OnSymbolSelected(int row) {
         std::string copy = value;
         frame->SendMessage(res::WmViewLink, mode, reinterpret_cast<LPARAM>(&copy));
     }
-    for (std::uint32_t handle : Followers())
+    for (std::uint32_t handle : Links().Followers())
         if (Window* w = Window::FromHandle(handle)) {
             std::string copy = value;
             w->SendMessage(res::WmViewLink, mode, reinterpret_cast<LPARAM>(&copy));

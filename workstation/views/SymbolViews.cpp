@@ -72,7 +72,7 @@ void HistView::UpdateSymbolCaption() {
     request->BuildRequest(symbol + "|51", line);
     if (GridActionServices* s = GetGridActionServices())
         s->SendToServer(line);
-    SetHistoryRequest(request);
+    ListCommands().SetHistoryRequest(request);
     SetCaptionText(NameOf(symbol, platform::Language::English) + "|" +
                        NameOf(symbol, platform::Language::Arabic),
                    InterfaceLanguage());

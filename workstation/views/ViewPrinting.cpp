@@ -82,7 +82,7 @@ bool GridPrinting::OnPreparePrinting(pg::PrintInfo& info) {
 
 void GridPrinting::OnBeginPrinting(pg::DC&, pg::PrintInfo& info) {
     const int dpi = info.printer != nullptr ? info.printer->resolution() : 600;
-    m_job = m_view.MakePrintJob(dpi, info.drawRect.height(), &m_layout);
+    m_job = m_view.Printer().MakePrintJob(dpi, info.drawRect.height(), &m_layout);
     // An empty view still prints its page of captions.
     info.maxPage = std::max(1, m_job.pageCount);
 }

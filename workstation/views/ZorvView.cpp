@@ -136,7 +136,7 @@ ZorvView::ZorvView(QWidget* parent) : GridView(parent) {
     setObjectName("ZorvView");
     SetDefaultColor(kSlotIndexbarPen, 0xC8C8FF);
     SetDefaultInt(kSlotListLineExtraPix, kDefaultLineExtraPix);
-    ApplyTheme();
+    Theme().Apply();
     AddCommand(res::ID_DATABASE_OPEN, [this] { OnDatabaseOpen(); });
     AddCommand(res::ID_DATABASE_CONDITION, [this] { OnCondition(); });
     AddCommand(res::ID_DATABASE_SECTORS, [this] {
@@ -244,7 +244,7 @@ int ZorvView::DragOverEffect(const pg::DataObject& data, const QPoint& point) co
     if (TakesNoDrops())
         return pg::DROPEFFECT_NONE;
     if (data.IsDataAvailable(Format(kKovColor)))
-        return ColourDragEffect(point);
+        return Drops().ColourDragEffect(point);
     if (data.IsDataAvailable(Format(kKovOrder)))
         return pg::DROPEFFECT_COPY;
     return (def.viewFlags & 0x0C) ? pg::DROPEFFECT_NONE : pg::DROPEFFECT_COPY;
@@ -259,9 +259,9 @@ bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32
     if (def.viewFlags & 0x0C) {
         // The base's drop: the tool windows' formats only.
         if (auto bytes = data.GetData(Format(kKovOrder)))
-            return DropVisuals(kKovOrder, *bytes, point);
+            return Visuals().Drop(kKovOrder, *bytes, point);
         if (auto bytes = data.GetData(Format(kKovColor)))
-            return DropColour(*bytes, point, keys);
+            return Drops().DropColour(*bytes, point, keys);
         return false;
     }
     if (!HasQuery()) {
@@ -281,9 +281,9 @@ bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32
     }
     if (toolFormat) {
         if (auto bytes = data.GetData(Format(kKovColor)))
-            return DropColour(*bytes, point, keys);
+            return Drops().DropColour(*bytes, point, keys);
         if (auto bytes = data.GetData(Format(kKovOrder)))
-            return DropVisuals(kKovOrder, *bytes, point);
+            return Visuals().Drop(kKovOrder, *bytes, point);
     }
     if (auto text = data.GetData(Format(kCnumCucode)))
         return InSelectionFrame() ? HandSymbolsToFrame(*text) : DropSymbols(*text);

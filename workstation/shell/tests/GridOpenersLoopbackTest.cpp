@@ -132,8 +132,8 @@ TEST_F(GridOpenersLoopback, AllowAndStopLinesReachTheServer) {
 TEST_F(GridOpenersLoopback, AHistoryViewIsFilledFromItsReply) {
     GridView* view = m_docs->Grids()->OpenHistoryView(kSymbol, Language::English);
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->HistoryRequest(), nullptr);
-    const long id = view->HistoryRequest()->GetId();
+    ASSERT_NE(view->ListCommands().HistoryRequest(), nullptr);
+    const long id = view->ListCommands().HistoryRequest()->GetId();
     EXPECT_EQ(view->Core().Definition().filter, std::string("SymbolID = '") + kSymbol + "'");
     // The columns a history view's own file gives it.
     ViewDefinition& def = view->Core().Definition();

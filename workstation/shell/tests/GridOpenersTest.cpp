@@ -302,13 +302,15 @@ TEST_F(GridOpenersTest, SymbolViewsAgainstStandInTemplates) {
     GridView* history = m_openers->OpenHistoryView("X", Language::English);
     ASSERT_NE(history, nullptr);
     ASSERT_EQ(m_sent.size(), 1u);
-    ASSERT_NE(history->HistoryRequest(), nullptr);
-    EXPECT_EQ(m_sent[0], "Graph?" + std::to_string(history->HistoryRequest()->GetId()) + "|X|51");
+    ASSERT_NE(history->ListCommands().HistoryRequest(), nullptr);
+    EXPECT_EQ(m_sent[0], "Graph?" +
+                             std::to_string(history->ListCommands().HistoryRequest()->GetId()) +
+                             "|X|51");
     EXPECT_EQ(history->Core().Definition().filter, "SymbolID = 'X'");
     EXPECT_EQ(history->CaptionText(), "Emaar|" + kArabicName);
     EXPECT_EQ(history->GetDocument()->GetTitle(), "Emaar"); // the interface is English
     // Its request goes with the view.
-    const long id = history->HistoryRequest()->GetId();
+    const long id = history->ListCommands().HistoryRequest()->GetId();
     QPointer<GridView> closing(history);
     delete Outer(history); // the frame closed
     EXPECT_TRUE(closing.isNull());
@@ -463,7 +465,7 @@ protected:
         def.listState.columns = 2;
         m_source->ApplyDefinition();
         ASSERT_TRUE(m_source->OpenQuery());
-        m_source->ListItems().Fill(MarketSymbolLists().Lists());
+        m_source->ListCommands().Items().Fill(MarketSymbolLists().Lists());
     }
     GridView* Newest() {
         auto docs = m_docs->Templates()[0]->Documents();

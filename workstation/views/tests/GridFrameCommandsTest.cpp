@@ -105,7 +105,7 @@ TEST(GridHeaderMenu, MarksFollowTheColumnAndTheView) {
         }
         view.Core().Definition().columns[2]->m_field = c.field2;
         CMenu menu;
-        ASSERT_TRUE(view.BuildHeaderMenu(c.column, menu));
+        ASSERT_TRUE(view.HeaderMenu().Build(c.column, menu));
         auto state = [&](std::uint32_t id) { return menu.GetMenuState(id, MF_BYCOMMAND); };
         EXPECT_EQ((state(res::ID_COLUMNS_FREEZE) & MF_CHECKED) != 0, c.frozen);
         EXPECT_EQ((state(res::ID_COLUMNS_INSERT) & MF_GRAYED) == 0, c.insert);
@@ -161,7 +161,7 @@ TEST(GridHeaderMenu, TypeAndAlignmentItemsActOnTheColumnAndMarkIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.menu) + " " + std::to_string(c.position));
         CMenu menu;
-        ASSERT_TRUE(view.BuildHeaderMenu(1, menu));
+        ASSERT_TRUE(view.HeaderMenu().Build(1, menu));
         HMENU sub = submenu(menu, c.menu);
         ASSERT_NE(sub, HMENU(0));
         const std::uint32_t id = GetMenuItemID(sub, c.position);
@@ -175,7 +175,7 @@ TEST(GridHeaderMenu, TypeAndAlignmentItemsActOnTheColumnAndMarkIt) {
             EXPECT_EQ(def.m_alignment, c.alignment);
         }
         CMenu after;
-        ASSERT_TRUE(view.BuildHeaderMenu(1, after));
+        ASSERT_TRUE(view.HeaderMenu().Build(1, after));
         EXPECT_EQ(checkedAt(submenu(after, c.menu), 4), c.position);
     }
 }
@@ -247,7 +247,7 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
         // Alignment and Type close the menu in either language.
         EXPECT_EQ(texts[texts.size() - 2], "popup");
         EXPECT_EQ(texts.back(), "popup");
-        EXPECT_EQ(view.HeaderColumn(), 1);
+        EXPECT_EQ(view.HeaderMenu().Column(), 1);
         EXPECT_EQ(view.CurrentColumn(), 1);
         EXPECT_EQ(view.FrozenColumnCount(), 2); // the chosen Freeze ran on column 1
         EXPECT_EQ(main.commands, std::vector<std::uint32_t>{1580});

@@ -380,7 +380,7 @@ TEST(GridViewPrint, PrintToFileWritesEveryRowWithItsFieldsWhole) {
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes(table, 0)));
         ASSERT_TRUE(w.view->OpenQuery());
         const auto path = platform::PathMap::Root() / "export.txt";
-        ASSERT_TRUE(w.view->PrintToFile(path.string(), DelimitedOptions{}));
+        ASSERT_TRUE(w.view->Printer().PrintToFile(path.string(), DelimitedOptions{}));
         const std::string rows = "S1,\"1,000\",Bank S1\r\n"
                                  "S2,\"1,200\",\"Bank \"\"Two\"\", Cairo\"\r\n"
                                  "S3,\"1,300\",Bank S3\r\n";
@@ -393,7 +393,8 @@ TEST(GridViewPrint, PrintToFileWritesEveryRowWithItsFieldsWhole) {
     Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridExportEmpty", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
-    EXPECT_FALSE(w.view->PrintToFile((platform::PathMap::Root() / "none.txt").string(), {}));
+    EXPECT_FALSE(
+        w.view->Printer().PrintToFile((platform::PathMap::Root() / "none.txt").string(), {}));
 }
 
 TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
@@ -413,7 +414,7 @@ TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     PrintLayout layout;
     platform::gui::PrintJob job =
-        w.view->MakePrintJob(printer.resolution(), page.height(), &layout);
+        w.view->Printer().MakePrintJob(printer.resolution(), page.height(), &layout);
     EXPECT_EQ(layout.scale, printer.resolution() / 96);
     EXPECT_EQ(job.pageCount, (100 + layout.rowsPerPage - 1) / layout.rowsPerPage);
     EXPECT_GE(job.pageCount, 2);
@@ -426,7 +427,7 @@ TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
 
     // A font far too large for the paper still prints one row a page.
     PrintLayout huge;
-    w.view->MakePrintJob(printer.resolution(), 300, &huge);
+    w.view->Printer().MakePrintJob(printer.resolution(), 300, &huge);
     EXPECT_EQ(huge.rowsPerPage, 1);
     EXPECT_EQ(huge.pages, 100);
 }
@@ -473,7 +474,7 @@ TEST(GridViewFreeze, FreezeCountsAndTheirToggle) {
         w.view->SetCurrentColumn(s.column);
         ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FREEZE));
         EXPECT_EQ(w.view->FrozenColumnCount(), s.count) << s.column;
-        EXPECT_EQ(w.view->FirstScrolledColumn(), s.count) << s.column;
+        EXPECT_EQ(w.view->Frozen().FirstScrolled(), s.count) << s.column;
     }
 }
 
@@ -498,15 +499,15 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
         EXPECT_EQ(info.max, 360);
 
         EXPECT_EQ(w.view->ScrollFrozenColumns(kScrollLineRight, 0), 1);
-        EXPECT_EQ(w.view->FirstScrolledColumn(), 2);
+        EXPECT_EQ(w.view->Frozen().FirstScrolled(), 2);
         EXPECT_EQ(w.view->List().GetColumnWidth(1), 0);
         w.view->GetFrozenScrollInfo(info);
         EXPECT_EQ(info.pos, 90);
         EXPECT_EQ(info.max, 360);
-        EXPECT_EQ(w.view->GetColumnAtX(0), 1); // the hidden column counts by its stored width
-        EXPECT_EQ(w.view->GetColumnAtX(100), 2);
-        EXPECT_EQ(w.view->GetColumnAtX(359), 4);
-        EXPECT_EQ(w.view->GetColumnAtX(360), -1);
+        EXPECT_EQ(w.view->Frozen().ColumnAtX(0), 1); // the hidden column counts by its stored width
+        EXPECT_EQ(w.view->Frozen().ColumnAtX(100), 2);
+        EXPECT_EQ(w.view->Frozen().ColumnAtX(359), 4);
+        EXPECT_EQ(w.view->Frozen().ColumnAtX(360), -1);
 
         platform::gui::PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
@@ -529,11 +530,11 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
 
         // Back by one: column 1 returns with its width.
         w.view->ScrollFrozenColumns(kScrollLineLeft, 0);
-        EXPECT_EQ(w.view->FirstScrolledColumn(), 1);
+        EXPECT_EQ(w.view->Frozen().FirstScrolled(), 1);
         EXPECT_EQ(w.view->List().GetColumnWidth(1), 90);
         // The thumb to the last column's offset hides 1 to 3.
         w.view->ScrollFrozenColumns(kScrollThumbTrack, 300);
-        EXPECT_EQ(w.view->FirstScrolledColumn(), 4);
+        EXPECT_EQ(w.view->Frozen().FirstScrolled(), 4);
         EXPECT_EQ(w.view->List().GetColumnWidth(3), 0);
         // Unfreezing gives every hidden column its width back.
         w.view->SetCurrentColumn(0);
@@ -946,22 +947,22 @@ TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
         ASSERT_TRUE(w.view->OpenQuery());
         q.Write("S4", 10); // off: nothing sounds
         platform::gui::PumpPending();
-        EXPECT_FALSE(w.view->AlarmSounding());
+        EXPECT_FALSE(w.view->Alarm().Sounding());
 
         ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsAlarm));
         EXPECT_EQ(w.view->QueryState(res::CmdVisualsAlarm).m_checked, 1);
         q.Write("S5", 11);
         platform::gui::PumpPending();
-        EXPECT_TRUE(w.view->AlarmSounding());
+        EXPECT_TRUE(w.view->Alarm().Sounding());
         EXPECT_TRUE(w.view->HasTimer(kAlarmSoundTimer));
-        EXPECT_EQ(w.view->FrameIcon(), res::IDR_OLBEMTYPE);
+        EXPECT_EQ(w.view->Alarm().FrameIcon(), res::IDR_OLBEMTYPE);
         w.loop.Advance(200);
-        EXPECT_EQ(w.view->FrameIcon(), res::IDR_OLBEMTYPEX);
+        EXPECT_EQ(w.view->Alarm().FrameIcon(), res::IDR_OLBEMTYPEX);
         w.loop.Advance(200);
-        EXPECT_EQ(w.view->FrameIcon(), res::IDR_OLBEMTYPE);
+        EXPECT_EQ(w.view->Alarm().FrameIcon(), res::IDR_OLBEMTYPE);
         w.loop.Advance(600);
         ASSERT_EQ(player.calls.size(), 1u);
-        EXPECT_EQ(w.view->AlarmIntervalMs(), c.interval);
+        EXPECT_EQ(w.view->Alarm().IntervalMs(), c.interval);
         w.loop.Advance(c.interval);
         EXPECT_EQ(player.calls, c.firstTwo);
 
@@ -969,10 +970,10 @@ TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
         q.t.WriteRec("S5", "*");
         platform::gui::PumpPending();
         ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsResetAlarm));
-        EXPECT_FALSE(w.view->AlarmSounding());
+        EXPECT_FALSE(w.view->Alarm().Sounding());
         EXPECT_FALSE(w.view->HasTimer(kAlarmSoundTimer));
         EXPECT_FALSE(w.view->HasTimer(kAlarmIconTimer));
-        EXPECT_EQ(w.view->FrameIcon(), res::IDR_OLBEMTYPE);
+        EXPECT_EQ(w.view->Alarm().FrameIcon(), res::IDR_OLBEMTYPE);
         w.loop.Advance(10000);
         EXPECT_EQ(player.calls.size(), 2u);
     }
@@ -1059,7 +1060,7 @@ TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTh
         EXPECT_NEAR(ZeroCrossings(sound.samples), 2 * c.hertz * c.heardMs / 1000, 2);
         if (c.formatTag == 1) {
             EXPECT_EQ(sound.samples, bell);
-            EXPECT_EQ(w.view->AlarmIntervalMs(), olbem::AlarmIntervalMs(0.5));
+            EXPECT_EQ(w.view->Alarm().IntervalMs(), olbem::AlarmIntervalMs(0.5));
         } else {
             EXPECT_NE(player.LastError().find("not PCM"), std::string::npos);
         }
@@ -1095,7 +1096,7 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridLinkTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     std::vector<std::string> log;
-    w.view->SetLink(std::make_unique<RecordingLink>(log));
+    w.view->Core().SetLink(std::make_unique<RecordingLink>(log));
     ASSERT_EQ(log.size(), 10u); // every cell, then the extent
     EXPECT_EQ(log[4], "1,1=1,200");
     EXPECT_EQ(log.back(), "extent 3x3");
@@ -1109,7 +1110,7 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     EXPECT_EQ(log.back(), "header");
 
     std::vector<std::string> failing;
-    w.view->SetLink(std::make_unique<RecordingLink>(failing, 2));
+    w.view->Core().SetLink(std::make_unique<RecordingLink>(failing, 2));
     EXPECT_EQ(failing.back(), "failed");
     EXPECT_EQ(w.view->Core().Link(), nullptr);
     q.Write("S3", 1);
@@ -1126,7 +1127,7 @@ TEST(GridViewLink, AWorkbookFollowsTheViewBelowItsCaptions) {
     ASSERT_TRUE(w.view->OpenQuery());
     auto owned = std::make_unique<GridSheetLink>(*w.view, true);
     GridSheetLink* link = owned.get();
-    w.view->SetLink(std::move(owned));
+    w.view->Core().SetLink(std::move(owned));
     const Workbook& book = link->Sheet().GetWorkbook();
     auto cell = [&](int row, int column) {
         const Workbook::Cell* c = book.GetCell(row, column);
