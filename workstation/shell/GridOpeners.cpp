@@ -165,7 +165,7 @@ GridView* GridOpeners::OpenOrdersView(GridView& source, const std::string& symbo
     view->SetCaptionText(OrdersCaption(side, SymbolName(symbol, platform::Language::English),
                                        SymbolName(symbol, platform::Language::Arabic)),
                          m_app.InterfaceLanguage());
-    view->SetRefusesDrops(true);
+    view->Drops().SetRefusesDrops(true);
     view->OpenQuery();
     SizeFrameToColumns(*view);
     return view;

@@ -20,7 +20,7 @@ int GridDropTarget::OnDragOver(platform::gui::Window*, const platform::gui::Data
     const bool colour = data.IsDataAvailable(Format(kKovColor));
     if (!colour && !data.IsDataAvailable(Format(kKovOrder)))
         return m_view.SymbolDragOver(data);
-    if (m_view.RefusesDrops())
+    if (m_view.Drops().RefusesDrops())
         return platform::gui::DROPEFFECT_NONE;
     if (colour)
         return m_view.Drops().ColourDragEffect(point);
@@ -36,7 +36,7 @@ bool GridDropTarget::OnDrop(platform::gui::Window*, const platform::gui::DataObj
         return done;
     if (!data.IsDataAvailable(Format(kKovColor)) && !data.IsDataAvailable(Format(kKovOrder)))
         return m_view.DropSymbols(data, DropKeyState());
-    if (m_view.RefusesDrops())
+    if (m_view.Drops().RefusesDrops())
         return false;
     if (auto bytes = data.GetData(Format(kKovOrder)))
         return m_view.Visuals().Drop(kKovOrder, *bytes, point);

@@ -20,6 +20,7 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridListCommands.h"
+#include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/TCond.h"
@@ -99,7 +100,7 @@ void GridSymbolActions::Register() {
     v.AddCommand(res::ID_MAIN_TRADES, [this] { OnSymbolTrades(); });
     v.AddCommand(res::ID_ALLOW_SELECTED, [this] { OnPassSelected(true); });
     v.AddCommand(res::ID_STOP_SELECTED, [this] { OnPassSelected(false); });
-    v.AddCommand(res::ID_COND_EXCELLINK, [&v] { v.OnExcelLink(); });
+    v.AddCommand(res::ID_COND_EXCELLINK, [&v] { v.SheetLink().Open(); });
     v.AddCommand(res::ID_MAIN_DUPLICATE_SECTOR, [this] { OnDuplicateSector(); });
     v.AddCommand(res::ID_MAIN_SETBG, [this] { OnWallpaper(); });
     // Offered to administrators; its dialog comes from outside the views.

@@ -12,7 +12,7 @@ GridToolWindows& GridToolWindows::Instance() {
 }
 
 void GridToolWindows::Install() {
-    GridView::SetToolWindowRelay(
+    GridVisualsBinding::SetRelay(
         [](std::uint32_t msg, GridView& view, std::intptr_t l) { Instance().Relay(msg, view, l); });
 }
 

@@ -89,14 +89,6 @@ GridView::~GridView() {
     m_listCommands.SetHistoryRequest(nullptr); // views opened from this one
 }
 
-void GridView::SetAlarmPlayer(AlarmPlayer* player) {
-    GridAlarm::SetPlayer(player);
-}
-
-void GridView::SetToolWindowRelay(ToolWindowRelay relay) {
-    GridVisualsBinding::SetRelay(std::move(relay));
-}
-
 void GridView::SetErrorReporter(std::function<void(const std::string&)> reporter) {
     TheReporter() = std::move(reporter);
 }
@@ -111,14 +103,6 @@ platform::gui::MDIChildWnd* GridView::ParentFrame() const {
         if (auto* frame = dynamic_cast<platform::gui::MDIChildWnd*>(w))
             return frame;
     return nullptr;
-}
-
-void GridView::OnExcelLink() {
-    m_sheetDialog->Open();
-}
-
-SheetLinkDialog* GridView::SheetDialog() const {
-    return m_sheetDialog->Dialog();
 }
 
 void GridView::MarkModified() {
@@ -462,34 +446,20 @@ void GridView::Requery() {
         m_core.ExportAllToLink();
 }
 
-void GridView::SortCurrentColumn(SortWay way) {
-    if (!m_sorting.Sort(m_currentColumn, way))
-        return;
-    Requery();
-    MarkModified();
-}
-
-void GridView::SortWithinCurrentColumn(bool descending) {
-    if (!m_sorting.SortWithin(m_currentColumn, descending))
-        return;
-    Requery();
-    MarkModified();
-}
-
 void GridView::OnColumnAction(int column, int action) {
     m_currentColumn = column;
     switch (action) {
     case 3:
-        SortCurrentColumn(SortWay::Ascending);
+        m_sorting.SortCurrentColumn(SortWay::Ascending);
         break;
     case 4:
-        SortCurrentColumn(SortWay::Descending);
+        m_sorting.SortCurrentColumn(SortWay::Descending);
         break;
     case 5:
-        SortWithinCurrentColumn(false);
+        m_sorting.SortWithinCurrentColumn(false);
         break;
     case 6:
-        SortWithinCurrentColumn(true);
+        m_sorting.SortWithinCurrentColumn(true);
         break;
     default:
         break;
@@ -501,7 +471,7 @@ bool GridView::HeaderHitTest(const QPoint& screen) {
     if (column < 0)
         return false;
     m_currentColumn = column;
-    SortCurrentColumn(SortWay::Toggle);
+    m_sorting.SortCurrentColumn(SortWay::Toggle);
     return true;
 }
 

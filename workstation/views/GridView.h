@@ -99,12 +99,9 @@ public:
     // ---- The theme (GridTheme) ----
     // The view inherits its parent frame's theme.
     XThemeBase* GetParentTheme() const override { return m_theme.ParentTheme(); }
-
-    static void SetAlarmPlayer(AlarmPlayer* player);
     // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
     // its column, WmListVisuals with its list); by default the main window itself.
     using ToolWindowRelay = GridVisualsBinding::Relay;
-    static void SetToolWindowRelay(ToolWindowRelay relay);
     // Where a definition that could not be taken is reported (a message box by default).
     static void SetErrorReporter(std::function<void(const std::string&)> reporter);
     // Whether the bytes are a whole view file.
@@ -136,9 +133,6 @@ public:
     // The column the column commands act on; -1 none.
     int CurrentColumn() const { return m_currentColumn; }
     void SetCurrentColumn(int column) { m_currentColumn = column; }
-    // Orders by the current column and queries again; nothing without one.
-    void SortCurrentColumn(SortWay way);
-    void SortWithinCurrentColumn(bool descending);
     // A right click on the header sorts by the column under it (screen point); false
     // elsewhere.
     bool HeaderHitTest(const QPoint& screen);
@@ -157,10 +151,6 @@ public:
     int FindText(bool next, int column, const std::string& text, int mode);
     int CurrentRow() const { return m_currentRow; }
     void SetCurrentRow(int row) { m_currentRow = row; }
-
-    void ShowFind();
-    // The find dialog of a language once made; null before.
-    FindDlg* FindDialog(platform::Language language) const;
     // A fixed view's frame has no caption and no sizing border; minimised and restored to
     // show the change.
     void ApplyFixedFrame(bool fixed);
@@ -197,6 +187,8 @@ public:
     const GridViewDrops& Drops() const { return m_drops; }
     GridDialogCommands& Dialogs() { return m_dialogs; }
     GridMenus& Menus() { return m_menus; }
+    GridSorting& Sorting() { return m_sorting; }
+    GridSheetDialog& SheetLink() { return *m_sheetDialog; }
     platform::gui::MDIChildWnd* ParentFrame() const;
 
     void OnTimer(std::uint32_t id) override;
@@ -238,9 +230,6 @@ public:
     int ColumnCount() const override { return m_core.ColumnCount(); }
     bool DragsDisabled() const override { return false; }
     bool SwallowsButtonUp() const override { return false; }
-
-    // Whether the view may follow another (it has no followers itself).
-    bool FollowsLinks() const { return m_links.Followers().empty(); }
     // The selection question (code 100) or a master's symbol; the answer code.
     virtual int FollowSymbol(int code, std::string& symbol) {
         return m_actions.FollowSymbol(code, symbol);
@@ -261,8 +250,6 @@ public:
     void ReattachView();
     // The spreadsheet link: opens its dialog and returns at once (no nested loop); a live
     // link ends with the view.
-    void OnExcelLink();
-    SheetLinkDialog* SheetDialog() const;
     bool HasExcelLink() const { return m_core.Link() != nullptr; }
     // Drags a view kind takes itself, asked before the grid's own drops (a point of this
     // view): the effect, or -1 to leave the drag to the grid; a drop answers whether it took
@@ -292,12 +279,6 @@ public:
     // language, and a caption that is the followed symbol's name in one language takes its
     // name in the view's language. Any other caption stays as it is.
     void CaptionFollowsLanguage();
-    // Order views take no drops.
-    bool RefusesDrops() const { return m_refusesDrops; }
-    void SetRefusesDrops(bool on) { m_refusesDrops = on; }
-    // The right pane of a selection window: its symbol drops and deletes go to that window.
-    bool InSelectionFrame() const { return m_inSelectionFrame; }
-    void SetInSelectionFrame(bool on) { m_inSelectionFrame = on; }
     // After the definition was set in place: the list's columns and font from it.
     void ApplyDefinition();
     // --- end ---
@@ -373,8 +354,6 @@ private:
     GridTheme m_theme{*this};
     GridHeaderMenu m_headerMenu{*this};
     // --- views opened from this one ---
-    bool m_refusesDrops = false;
-    bool m_inSelectionFrame = false;
     GridListCommands m_listCommands{*this};
     // --- end ---
     Downloads m_downloads{*this};
@@ -387,7 +366,6 @@ private:
     GridMenus m_menus{*this};
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
-    std::unique_ptr<FindDlg> m_find[2]; // one per language, made on first use
     std::unique_ptr<GridPrinting> m_printing;
 };
 

@@ -19,11 +19,14 @@ void GridViewCommands::AddOrderCommands() {
     GridView& v = m_view;
     v.AddCommand(res::CmdVisualsAlarm, [&v] { v.ToggleAlarm(); });
     v.AddCommand(res::CmdVisualsResetAlarm, [&v] { v.Alarm().SetSounding(false); });
-    v.AddCommand(res::ID_COLUMNS_SORT_ASCENDING, [&v] { v.SortCurrentColumn(SortWay::Ascending); });
+    v.AddCommand(res::ID_COLUMNS_SORT_ASCENDING,
+                 [&v] { v.Sorting().SortCurrentColumn(SortWay::Ascending); });
     v.AddCommand(res::ID_COLUMNS_SORT_DESCENDING,
-                 [&v] { v.SortCurrentColumn(SortWay::Descending); });
-    v.AddCommand(res::ID_COLUMNS_SORTWITHIN_ASCENDING, [&v] { v.SortWithinCurrentColumn(false); });
-    v.AddCommand(res::ID_COLUMNS_SORTWITHIN_DESCENDING, [&v] { v.SortWithinCurrentColumn(true); });
+                 [&v] { v.Sorting().SortCurrentColumn(SortWay::Descending); });
+    v.AddCommand(res::ID_COLUMNS_SORTWITHIN_ASCENDING,
+                 [&v] { v.Sorting().SortWithinCurrentColumn(false); });
+    v.AddCommand(res::ID_COLUMNS_SORTWITHIN_DESCENDING,
+                 [&v] { v.Sorting().SortWithinCurrentColumn(true); });
     v.AddCommand(res::ID_COLUMNS_FREEZE, [&v] { v.Freeze(); });
     v.AddCommand(res::ID_COLUMNS_NOSORT, [&v] {
         v.Core().SetOrderBy(std::string());
@@ -151,7 +154,7 @@ void GridViewCommands::AddDialogCommands() {
     });
     v.AddCommand(res::ID_COLUMNS_HEADER, [&v] { v.Dialogs().EditHeader(); });
     v.AddCommand(res::ID_COLUMNS_FORMAT, [&v] { v.Dialogs().ChooseFormat(); });
-    v.AddCommand(res::ID_COLUMNS_FIND, [&v] { v.ShowFind(); });
+    v.AddCommand(res::ID_COLUMNS_FIND, [&v] { v.Dialogs().ShowFind(); });
     v.AddCommand(res::ID_FILE_PRINTTOFILE, [&v] { v.Printer().PrintToFileCommand(); });
     v.AddCommand(res::ID_COND_ALARMSOUND, [&v] { v.Alarm().ChooseSound(); });
 }

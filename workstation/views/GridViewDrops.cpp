@@ -55,7 +55,7 @@ std::map<std::uint32_t, std::string> GridViewDrops::DragPayloads() const {
         payloads[Format(kQuarnixFormat)] = QuarnixText(ids);
     if (!def.filter.empty())
         payloads[Format(kFilterFormat)] = def.table + ":" + def.filter;
-    if (IsSymbolListFilter(def.filter, m_view.InSelectionFrame()))
+    if (IsSymbolListFilter(def.filter, m_inSelectionFrame))
         payloads[Format(kDelSymbolsFormat)] = DelSymbolsPayload(m_view);
     return payloads;
 }
@@ -85,7 +85,7 @@ void GridViewDrops::BeginDrag() {
 }
 
 int GridViewDrops::SymbolDragOver(const DataObject& data) const {
-    if (m_view.RefusesDrops() || (m_view.Core().Definition().viewFlags & kNoDragFlags))
+    if (m_refusesDrops || (m_view.Core().Definition().viewFlags & kNoDragFlags))
         return DROPEFFECT_NONE;
     if (data.IsDataAvailable(Format(kSymbolsFormat)))
         return DROPEFFECT_COPY;
@@ -94,7 +94,7 @@ int GridViewDrops::SymbolDragOver(const DataObject& data) const {
 }
 
 bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) {
-    if (m_view.RefusesDrops() || (m_view.Core().Definition().viewFlags & kNoDragFlags))
+    if (m_refusesDrops || (m_view.Core().Definition().viewFlags & kNoDragFlags))
         return false;
     GridView* source = SourceView(data);
     if (source == &m_view)
@@ -145,7 +145,7 @@ bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) 
         }
         m_view.SymbolWasDropped();
     }
-    if ((keyState & MK_SHIFT) && m_view.FollowsLinks() && source != nullptr)
+    if ((keyState & MK_SHIFT) && m_view.Links().Followers().empty() && source != nullptr)
         source->Links().LinkFollower(m_view);
     if (def.loadedFromFile)
         m_view.MarkModified();

@@ -44,7 +44,7 @@ bool SelChild::OnCreateClient(pg::CreateContext& context) {
     // The filter pane starts in the interface's language; later switches reach it by message.
     if (const auto& language = ZorvView::GetServices().interfaceLanguage)
         FilterView()->SetLanguage(language());
-    ListView()->SetInSelectionFrame(true);
+    ListView()->Drops().SetInSelectionFrame(true);
     SetActiveView(ListView());
     // After the opener has told the document its kind.
     PostMessage(res::WmSelectionRequest, 2, pg::LPARAM(-1));

@@ -168,7 +168,7 @@ bool ZorvView::TakesNoDrops() const {
     for (const char* name : {"GDR_Quotes", "Market_Index", "Market_Index_History"})
         if (platform::EqualsAsciiNoCase(table, name))
             return true;
-    return RefusesDrops();
+    return Drops().RefusesDrops();
 }
 
 void ZorvView::DefineFromTablePicker(DBtables& picker) {
@@ -286,7 +286,7 @@ bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32
             return Visuals().Drop(kKovOrder, *bytes, point);
     }
     if (auto text = data.GetData(Format(kCnumCucode)))
-        return InSelectionFrame() ? HandSymbolsToFrame(*text) : DropSymbols(*text);
+        return Drops().InSelectionFrame() ? HandSymbolsToFrame(*text) : DropSymbols(*text);
     return false;
 }
 

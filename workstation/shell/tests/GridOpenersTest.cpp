@@ -220,7 +220,7 @@ TEST_F(GridOpenersTest, OrderViewsOfBothSidesInBothLanguages) {
         EXPECT_EQ(def.orderBy, c.order);
         EXPECT_EQ(def.symbolMode, 1);
         EXPECT_EQ(def.followedSymbol, "X");
-        EXPECT_TRUE(view->RefusesDrops());
+        EXPECT_TRUE(view->Drops().RefusesDrops());
         EXPECT_EQ(view->Language(), c.language);
         EXPECT_EQ(def.title.caption.substr(0, def.title.caption.find('|')), c.caption);
         EXPECT_EQ(

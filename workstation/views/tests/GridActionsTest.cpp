@@ -1003,41 +1003,41 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         SCOPED_TRACE(language);
         SwitchResourceLanguage(language);
         GridView* v = View("SheetQuotes", language);
-        v->OnExcelLink(); // returns with the dialog open
-        SheetLinkDialog* dialog = v->SheetDialog();
+        v->SheetLink().Open(); // returns with the dialog open
+        SheetLinkDialog* dialog = v->SheetLink().Dialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_FALSE(dialog->IsModalRunning());
-        v->OnExcelLink(); // one at a time
-        EXPECT_EQ(v->SheetDialog(), dialog);
+        v->SheetLink().Open(); // one at a time
+        EXPECT_EQ(v->SheetLink().Dialog(), dialog);
         Shot(dialog, std::string("sheet-link-") + qebtest::LanguageTag(language));
         dialog->CheckDlgButton(Elink::IdCopyData, 0);
         dialog->CheckDlgButton(Elink::IdLiveLink, 1);
         dialog->OnOK();
         PumpPending();
-        EXPECT_EQ(v->SheetDialog(), nullptr);
+        EXPECT_EQ(v->SheetLink().Dialog(), nullptr);
         EXPECT_TRUE(v->HasExcelLink());
         const HMENU m = v->Menus().BuildManageMenu();
         EXPECT_NE(GetMenuState(m, res::ID_COND_EXCELLINK, 0) & MF_GRAYED, 0u);
         DestroyMenu(m);
-        v->OnExcelLink(); // a view with a link opens no second one
-        EXPECT_EQ(v->SheetDialog(), nullptr);
+        v->SheetLink().Open(); // a view with a link opens no second one
+        EXPECT_EQ(v->SheetLink().Dialog(), nullptr);
     }
     SwitchResourceLanguage(platform::Language::English);
     EXPECT_EQ(shown.size(), 2u);
 
     GridView* cancelled = View("SheetQuotes");
-    cancelled->OnExcelLink();
-    ASSERT_NE(cancelled->SheetDialog(), nullptr);
-    cancelled->SheetDialog()->OnCancel();
+    cancelled->SheetLink().Open();
+    ASSERT_NE(cancelled->SheetLink().Dialog(), nullptr);
+    cancelled->SheetLink().Dialog()->OnCancel();
     PumpPending();
-    EXPECT_EQ(cancelled->SheetDialog(), nullptr);
+    EXPECT_EQ(cancelled->SheetLink().Dialog(), nullptr);
     EXPECT_FALSE(cancelled->HasExcelLink());
 
     // A view closed while its dialog is open takes the dialog with it.
     GridView* closing = View("SheetQuotes");
-    closing->OnExcelLink();
-    QPointer<QWidget> dialog = closing->SheetDialog();
+    closing->SheetLink().Open();
+    QPointer<QWidget> dialog = closing->SheetLink().Dialog();
     ASSERT_FALSE(dialog.isNull());
     views.pop_back();
     PumpPending();
@@ -1074,8 +1074,8 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkNamesTheWorkbookNoProgramOpened) {
         opens = c.opens;
         reports.clear();
         GridView* v = View("UnopenedQuotes", c.language);
-        v->OnExcelLink();
-        SheetLinkDialog* dialog = v->SheetDialog();
+        v->SheetLink().Open();
+        SheetLinkDialog* dialog = v->SheetLink().Dialog();
         ASSERT_NE(dialog, nullptr);
         const std::string caption = dialog->GetWindowText();
         dialog->OnOK();

@@ -490,7 +490,7 @@ TEST_F(GridDialogsTest, FindCommandSearchesTheColumnInBothLanguages) {
         ASSERT_TRUE(w.ok);
         w.view->SetCurrentColumn(2);
         ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FIND));
-        FindDlg* find = w.view->FindDialog(language);
+        FindDlg* find = w.view->Dialogs().FindDialog(language);
         ASSERT_NE(find, nullptr);
         EXPECT_TRUE(find->isVisible());
         EXPECT_EQ(find->GetWindowText(),
@@ -515,7 +515,7 @@ TEST_F(GridDialogsTest, FindCommandSearchesTheColumnInBothLanguages) {
         EXPECT_FALSE(find->isVisible());
         w.view->SetCurrentColumn(0);
         ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FIND));
-        EXPECT_EQ(w.view->FindDialog(language), find);
+        EXPECT_EQ(w.view->Dialogs().FindDialog(language), find);
         EXPECT_TRUE(find->isVisible());
         EXPECT_EQ(find->Column(), 0);
     }

@@ -85,7 +85,7 @@ struct Views {
         GridToolWindows::Install();
     }
     ~Views() {
-        GridView::SetToolWindowRelay(nullptr);
+        GridVisualsBinding::SetRelay(nullptr);
         GridToolWindows::Instance().Reset();
         for (auto& v : views) {
             v->SetDocument(nullptr);

@@ -777,12 +777,12 @@ TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
         ASSERT_TRUE(w->view->OpenQuery());
     }
     std::vector<std::string> relayed;
-    GridView::SetToolWindowRelay([&](std::uint32_t msg, GridView& view, std::intptr_t) {
+    GridVisualsBinding::SetRelay([&](std::uint32_t msg, GridView& view, std::intptr_t) {
         relayed.push_back(std::to_string(msg) +
                           (&view == target.view.get() ? " target" : " other"));
     });
     const qebtest::AtScopeEnd undoSetToolWindowRelay(
-        [&] { GridView::SetToolWindowRelay(nullptr); });
+        [&] { GridVisualsBinding::SetRelay(nullptr); });
     ColumnDef& from = *source.view->Core().Definition().columns[1];
     from.m_backColor = 0x00AA00;
     from.m_textColor = 0x0000AA;
@@ -940,8 +940,8 @@ TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
         FakePlayer player;
         player.plays = c.plays;
         player.seconds = c.seconds;
-        GridView::SetAlarmPlayer(&player);
-        const qebtest::AtScopeEnd undoSetAlarmPlayer([&] { GridView::SetAlarmPlayer(nullptr); });
+        GridAlarm::SetPlayer(&player);
+        const qebtest::AtScopeEnd undoSetAlarmPlayer([&] { GridAlarm::SetPlayer(nullptr); });
         Shown w(Language::English);
         ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmTable", "c:\\Qeb\\alarm.wav")));
         ASSERT_TRUE(w.view->OpenQuery());
@@ -983,8 +983,8 @@ TEST(GridViewAlarm, ASoundNamedOutsideTheDataRootIsNeverPlayed) {
     Quotes q("GridAlarmOutside");
     q.Register();
     FakePlayer player;
-    GridView::SetAlarmPlayer(&player);
-    const qebtest::AtScopeEnd undoSetAlarmPlayer2([&] { GridView::SetAlarmPlayer(nullptr); });
+    GridAlarm::SetPlayer(&player);
+    const qebtest::AtScopeEnd undoSetAlarmPlayer2([&] { GridAlarm::SetPlayer(nullptr); });
     Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmOutside", "..\\..\\etc\\x.wav")));
     ASSERT_TRUE(w.view->OpenQuery());
@@ -1043,8 +1043,8 @@ TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTh
         Shown w(Language::English);
         AudioAlarmPlayer player(std::make_unique<platform::AudioFileOutput>(w.loop, heard));
         ASSERT_EQ(player.Start(), "");
-        GridView::SetAlarmPlayer(&player);
-        const qebtest::AtScopeEnd undoSetAlarmPlayer3([&] { GridView::SetAlarmPlayer(nullptr); });
+        GridAlarm::SetPlayer(&player);
+        const qebtest::AtScopeEnd undoSetAlarmPlayer3([&] { GridAlarm::SetPlayer(nullptr); });
         ASSERT_TRUE(w.view->LoadDefinition(
             WithAlarmSound("GridAlarmWave", std::string("c:\\Qeb\\") + c.file)));
         ASSERT_TRUE(w.view->OpenQuery());

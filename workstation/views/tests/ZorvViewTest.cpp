@@ -273,7 +273,7 @@ TEST_F(ZorvViewTest, SymbolsDroppedOnASelectionPaneGoToItsWindow) {
     PaneFrame frame;
     auto view = Make("SymbolID In ('A')");
     view->setParent(&frame);
-    view->SetInSelectionFrame(true);
+    view->Drops().SetInSelectionFrame(true);
     frame.resize(320, 160);
     frame.show();
     pg::PumpPending();
@@ -290,7 +290,7 @@ TEST_F(ZorvViewTest, SomeViewsTakeNoDrops) {
     auto onIndex = Make("");
     onIndex->Core().Definition().table = "Market_Index";
     auto orders = Make("");
-    orders->SetRefusesDrops(true);
+    orders->Drops().SetRefusesDrops(true);
     for (ZorvView* view : {onIndex.get(), orders.get()}) {
         const std::string before = view->Core().Definition().filter;
         EXPECT_FALSE(DropText(*view, kCnumCucode, "A@"));
