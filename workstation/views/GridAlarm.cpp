@@ -145,4 +145,9 @@ void GridAlarm::ChooseSound() {
     m_view.MarkModified();
 }
 
+void GridAlarm::Switch() {
+    Toggle();
+    m_view.MarkModified();
+}
+
 } // namespace olbem

@@ -30,6 +30,8 @@ public:
 
     // The definition's switch flipped; the caller marks the document.
     void Toggle();
+    // The alarm command: the switch flipped and the document marked.
+    void Switch();
     // Starts on a count change while switched on; stops at once.
     void SetSounding(bool on);
     // The switch as the definition now holds it.

@@ -51,7 +51,7 @@ void GridDialogCommands::ChooseFormat() {
     const char kind = FormatKindOfType(def->m_type);
     std::string format;
     if (RunFormatChooser(kind, def->m_format, format, &m_view))
-        m_view.SetColumnFormat(def->m_id, format);
+        m_view.Look().SetColumnFormat(def->m_id, format);
     m_view.MarkModified();
 }
 

@@ -167,7 +167,7 @@ HMENU GridMenus::BuildManageMenu() {
     if ((def.viewFlags & kViewFlagNoDatabase) ||
         platform::EqualsAsciiNoCase(def.table, "Local_operations") || !m_view.Core().IsOpen())
         EnableMenuItem(menu, res::ID_DATABASE_CONDITION, MF_GRAYED);
-    if (m_view.HasExcelLink())
+    if (m_view.Core().Link() != nullptr)
         EnableMenuItem(menu, res::ID_COND_EXCELLINK, MF_GRAYED);
     if (def.alarmOn)
         CheckMenuItem(menu, res::ID_COND_ALARM, MF_CHECKED);

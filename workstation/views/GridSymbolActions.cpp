@@ -191,7 +191,7 @@ void GridSymbolActions::Register() {
     v.AddUpdate(res::ID_LIST_FONT_FIXEDHEADER,
                 [&v](platform::gui::CmdUI& ui) { ui.SetCheck(v.List().IsHeaderOwnFont()); });
     // The menus' alarm items (off the chart commands' numbers).
-    v.AddCommand(res::ID_COND_ALARM, [&v] { v.ToggleAlarm(); });
+    v.AddCommand(res::ID_COND_ALARM, [&v] { v.Alarm().Switch(); });
     v.AddCommand(res::ID_COND_RESETALARM, [&v] { v.Alarm().SetSounding(false); });
 }
 

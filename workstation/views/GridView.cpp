@@ -408,7 +408,7 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         if (def == nullptr || text == nullptr || edit.part > 2)
             return 0;
         if (edit.part == 0) {
-            SetColumnFormat(edit.column, *text);
+            m_look.SetColumnFormat(edit.column, *text);
         } else if (edit.part == 1) {
             def->SetHeaderText(*text);
             RebuildAndRequery();
@@ -481,11 +481,6 @@ void GridView::contextMenuEvent(QContextMenuEvent* e) {
         m_menus.OnContextMenu(e->globalPos(), e->modifiers());
 }
 
-void GridView::Freeze() {
-    if (m_frozen.Freeze(m_currentColumn))
-        MarkModified();
-}
-
 ColumnDef* GridView::CurrentDef() const {
     return m_currentColumn < 0 ? nullptr
                                : FindColumnDef(m_core.Definition().columns, m_currentColumn);
@@ -496,28 +491,6 @@ void GridView::ColumnChanged(bool refill) {
         ReadWindow(); // the column's texts again, in its new format
     m_list->viewport()->update();
     MarkModified();
-}
-
-void GridView::SetColumnFormat(int column, const std::string& format) {
-    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    if (def == nullptr)
-        return;
-    def->m_format = format;
-    ColumnChanged(true);
-}
-
-void GridView::SetColumnBackColour(int column, std::uint32_t colour) {
-    if (ColumnDef* def = FindColumnDef(m_core.Definition().columns, column)) {
-        def->SetBackColor(colour);
-        ColumnChanged(false);
-    }
-}
-
-void GridView::SetColumnTextColour(int column, std::uint32_t colour) {
-    if (ColumnDef* def = FindColumnDef(m_core.Definition().columns, column)) {
-        def->SetTextColor(colour);
-        ColumnChanged(false);
-    }
 }
 
 void GridView::RebuildAndRequery() {
@@ -635,17 +608,8 @@ int GridView::ColumnAt(const QPoint& viewPoint) const {
     return hit.item >= 0 ? hit.subItem : -1;
 }
 
-void GridView::ToggleAlarm() {
-    m_alarm.Toggle();
-    MarkModified();
-}
-
 void GridView::RowCountChanged() {
     m_alarm.SetSounding(true);
-}
-
-void GridView::ClosePrintedFrameLater() {
-    SetTimer(kCloseFrameTimer, 2000);
 }
 
 void GridView::SetLanguage(platform::Language language) {

@@ -137,11 +137,6 @@ public:
     // elsewhere.
     bool HeaderHitTest(const QPoint& screen);
     int ColumnAt(const QPoint& viewPoint) const;
-
-    // The column commands on the current column; each marks the document modified.
-    void SetColumnFormat(int column, const std::string& format);
-    void SetColumnBackColour(int column, std::uint32_t colour);
-    void SetColumnTextColour(int column, std::uint32_t colour);
     // Inserts the '|'-separated fields and expressions at the current column and queries
     // again; false without a current column or for a view with a prefix column.
     bool InsertColumns(const std::string& answer);
@@ -156,11 +151,6 @@ public:
     void ApplyFixedFrame(bool fixed);
     // A wallpaper view's frame fills its parent's client area, under every other frame.
     void PlaceWallpaperFrame();
-
-    // The row-count alarm.
-    void ToggleAlarm();
-    // Closes the frame 2 s after a print made only for printing.
-    void ClosePrintedFrameLater();
     // Print and Print Preview (ViewPrinting.cpp).
     GridPrinting& Printing() { return *m_printing; }
 
@@ -169,19 +159,15 @@ public:
     GridViewCore& Core() { return m_core; }
     const GridViewCore& Core() const { return m_core; }
     GridLook& Look() { return m_look; }
-    const GridLook& Look() const { return m_look; }
     // The view's other parts, handed out to whoever needs one of them.
     GridTheme& Theme() { return m_theme; }
     GridAlarm& Alarm() { return m_alarm; }
-    const GridAlarm& Alarm() const { return m_alarm; }
     GridPrinter& Printer() { return m_printer; }
-    const GridPrinter& Printer() const { return m_printer; }
     GridFrozenColumns& Frozen() { return m_frozen; }
     GridVisualsBinding& Visuals() { return m_visuals; }
     GridHeaderMenu& HeaderMenu() { return m_headerMenu; }
     GridListCommands& ListCommands() { return m_listCommands; }
     GridLinks& Links() { return m_links; }
-    const GridLinks& Links() const { return m_links; }
     GridSymbolActions& Actions() { return m_actions; }
     GridViewDrops& Drops() { return m_drops; }
     const GridViewDrops& Drops() const { return m_drops; }
@@ -213,9 +199,6 @@ public:
     int DoAction(int action, int) override { return m_actions.DoAction(action); }
     int OnRowClick(int) override { return 0; }
     int IsFixed() const override;
-    // Frozen columns: those before the count stay in place; the columns from the count up to
-    // the first scrolled one are hidden (width 0, their stored widths kept).
-    void Freeze();
     int ScrollFrozenColumns(int code, int pos) override { return m_frozen.Scroll(code, pos); }
     int GetFrozenScrollInfo(FrozenScrollInfo& info) override {
         return m_frozen.GetScrollInfo(info);
@@ -250,7 +233,6 @@ public:
     void ReattachView();
     // The spreadsheet link: opens its dialog and returns at once (no nested loop); a live
     // link ends with the view.
-    bool HasExcelLink() const { return m_core.Link() != nullptr; }
     // Drags a view kind takes itself, asked before the grid's own drops (a point of this
     // view): the effect, or -1 to leave the drag to the grid; a drop answers whether it took
     // the drag through `taken`.

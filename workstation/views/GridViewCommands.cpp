@@ -17,7 +17,7 @@ void GridViewCommands::Register() {
 
 void GridViewCommands::AddOrderCommands() {
     GridView& v = m_view;
-    v.AddCommand(res::CmdVisualsAlarm, [&v] { v.ToggleAlarm(); });
+    v.AddCommand(res::CmdVisualsAlarm, [&v] { v.Alarm().Switch(); });
     v.AddCommand(res::CmdVisualsResetAlarm, [&v] { v.Alarm().SetSounding(false); });
     v.AddCommand(res::ID_COLUMNS_SORT_ASCENDING,
                  [&v] { v.Sorting().SortCurrentColumn(SortWay::Ascending); });
@@ -27,7 +27,7 @@ void GridViewCommands::AddOrderCommands() {
                  [&v] { v.Sorting().SortWithinCurrentColumn(false); });
     v.AddCommand(res::ID_COLUMNS_SORTWITHIN_DESCENDING,
                  [&v] { v.Sorting().SortWithinCurrentColumn(true); });
-    v.AddCommand(res::ID_COLUMNS_FREEZE, [&v] { v.Freeze(); });
+    v.AddCommand(res::ID_COLUMNS_FREEZE, [&v] { v.Frozen().FreezeCurrent(); });
     v.AddCommand(res::ID_COLUMNS_NOSORT, [&v] {
         v.Core().SetOrderBy(std::string());
         v.Requery();

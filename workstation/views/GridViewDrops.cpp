@@ -175,13 +175,13 @@ bool GridViewDrops::DropColour(const std::string& bytes, const QPoint& point, st
     }
     const int column = hit.subItem;
     if (keys & MK_SHIFT)
-        m_view.SetColumnTextColour(column, colour);
+        m_view.Look().SetColumnTextColour(column, colour);
     else if (looks.ownColors)
         m_view.Look().SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
     else if (part == 0)
-        m_view.SetColumnBackColour(column, colour);
+        m_view.Look().SetColumnBackColour(column, colour);
     else if (part == 1)
-        m_view.SetColumnTextColour(column, colour);
+        m_view.Look().SetColumnTextColour(column, colour);
     else
         return false;
     list->viewport()->update();

@@ -97,7 +97,7 @@ void GridPrinting::OnEndPrinting(pg::DC*, pg::PrintInfo& info) {
     if (!m_printOnly)
         return;
     if (info.preview)
-        m_view.ClosePrintedFrameLater();
+        m_view.Printer().ClosePrintedFrameLater();
     else if (pg::MDIChildWnd* frame = m_view.ParentFrame())
         frame->PostMessage(pg::WM_CLOSE, 0, 0);
 }

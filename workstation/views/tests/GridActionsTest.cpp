@@ -1016,7 +1016,7 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         dialog->OnOK();
         PumpPending();
         EXPECT_EQ(v->SheetLink().Dialog(), nullptr);
-        EXPECT_TRUE(v->HasExcelLink());
+        EXPECT_NE(v->Core().Link(), nullptr);
         const HMENU m = v->Menus().BuildManageMenu();
         EXPECT_NE(GetMenuState(m, res::ID_COND_EXCELLINK, 0) & MF_GRAYED, 0u);
         DestroyMenu(m);
@@ -1032,7 +1032,7 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
     cancelled->SheetLink().Dialog()->OnCancel();
     PumpPending();
     EXPECT_EQ(cancelled->SheetLink().Dialog(), nullptr);
-    EXPECT_FALSE(cancelled->HasExcelLink());
+    EXPECT_EQ(cancelled->Core().Link(), nullptr);
 
     // A view closed while its dialog is open takes the dialog with it.
     GridView* closing = View("SheetQuotes");

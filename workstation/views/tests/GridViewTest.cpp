@@ -487,7 +487,7 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
         ASSERT_TRUE(w.view->LoadDefinition(t.View()));
         ASSERT_TRUE(w.view->OpenQuery());
         w.view->SetCurrentColumn(0);
-        w.view->Freeze();
+        w.view->Frozen().FreezeCurrent();
         ASSERT_EQ(w.view->FrozenColumnCount(), 1);
 
         FrozenScrollInfo info;
@@ -538,7 +538,7 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
         EXPECT_EQ(w.view->List().GetColumnWidth(3), 0);
         // Unfreezing gives every hidden column its width back.
         w.view->SetCurrentColumn(0);
-        w.view->Freeze();
+        w.view->Frozen().FreezeCurrent();
         EXPECT_EQ(w.view->FrozenColumnCount(), 0);
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(w.view->List().GetColumnWidth(c), 90) << c;
@@ -606,7 +606,7 @@ TEST(GridViewColumns, BackColourAndFindInBothLanguages) {
         Shown w(language);
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFindTable", 0)));
         ASSERT_TRUE(w.view->OpenQuery());
-        w.view->SetColumnBackColour(2, 0x00C0C0);
+        w.view->Look().SetColumnBackColour(2, 0x00C0C0);
         platform::gui::PumpPending();
         const QImage img = platform::gui::GrabWindow(w.view.get());
         EXPECT_GT(w.Share(img, 0, 2, 0x00C0C0), 0.5);
@@ -883,7 +883,7 @@ TEST(GridViewPrint, APrintOnlyViewClosesItsFrameTwoSecondsAfterThePreview) {
         layout->addWidget(view);
         main.AddChild(frame);
         PumpPending();
-        view->ClosePrintedFrameLater();
+        view->Printer().ClosePrintedFrameLater();
         loop.Advance(1999);
         PumpPending();
         EXPECT_FALSE(frame.isNull());
