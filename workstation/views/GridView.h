@@ -96,12 +96,8 @@ public:
     explicit GridView(QWidget* parent = nullptr);
     ~GridView() override;
 
-    // ---- The theme (GridTheme) ----
     // The view inherits its parent frame's theme.
     XThemeBase* GetParentTheme() const override { return m_theme.ParentTheme(); }
-    // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
-    // its column, WmListVisuals with its list); by default the main window itself.
-    using ToolWindowRelay = GridVisualsBinding::Relay;
     // Where a definition that could not be taken is reported (a message box by default).
     static void SetErrorReporter(std::function<void(const std::string&)> reporter);
     // Whether the bytes are a whole view file.
@@ -189,7 +185,7 @@ public:
     int GetDisplayText(int row, int column, std::string& out) override;
     void BeginDrag(int, const QRect&) override { m_drops.BeginDrag(); }
     void OnCellDoubleClick(int, int, const QRect&) override {}
-    // The header menu (popup "Columns" of menu 135) for the column, shown at the point with
+    // The header menu (popup "Columns" of res::IDR_MENU2) for the column, shown at the point with
     // this view as its command target; the column becomes the header and current column.
     int ShowHeaderMenu(int column, const QPoint& point) override {
         return m_headerMenu.Show(column, point);
@@ -231,8 +227,6 @@ public:
     void SelectRecord(int record);
     // Rebuilds the view on its definition: columns, font, frame place, caption, query.
     void ReattachView();
-    // The spreadsheet link: opens its dialog and returns at once (no nested loop); a live
-    // link ends with the view.
     // Drags a view kind takes itself, asked before the grid's own drops (a point of this
     // view): the effect, or -1 to leave the drag to the grid; a drop answers whether it took
     // the drag through `taken`.
