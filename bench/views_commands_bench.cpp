@@ -130,7 +130,7 @@ void BM_PrintToFile20000x30(benchmark::State& state) {
     Shown w("BenchExportTable");
     const std::string path = (std::filesystem::temp_directory_path() / "grid-export.txt").string();
     for (auto _ : state)
-        benchmark::DoNotOptimize(w.view->PrintToFile(path, olbem::DelimitedOptions{}));
+        benchmark::DoNotOptimize(w.view->Printer().PrintToFile(path, olbem::DelimitedOptions{}));
     state.counters["cells/s"] = benchmark::Counter(20000.0 * kColumns * double(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }

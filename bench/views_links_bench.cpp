@@ -120,7 +120,7 @@ void BM_MasterArrowKeyToFollowersPainted(benchmark::State& state) {
                 make(ViewOf("LinkBenchOrders", {"SymbolID", "Price", "Volume"}, "[Price]"),
                      "SymbolID = '" + Symbol(0) + "' And OrderType = " + std::to_string(f % 2)));
             followers.back()->Core().Definition().symbolMode = 1;
-            master->LinkFollower(*followers.back());
+            master->Links().LinkFollower(*followers.back());
         }
         master->SelectRecord(0);
         QWidget* list = &master->List();

@@ -107,10 +107,10 @@ void ClubsFrame::Build(platform::Language language) {
 
 platform::gui::LRESULT ClubsFrame::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                               platform::gui::LPARAM lParam) {
-    if (msg == kWmViewLink) {
+    if (msg == res::WmViewLink) {
         for (ComView* v : m_panes)
             if (v != nullptr)
-                v->SendMessage(kWmViewLink, wParam, lParam);
+                v->SendMessage(res::WmViewLink, wParam, lParam);
         return 0;
     }
     return TMDIChildWnd::WindowProc(msg, wParam, lParam);

@@ -45,7 +45,7 @@ std::string ComView::RowValue(int row, const char* field) const {
 
 void ComView::SendToFrame(std::uintptr_t mode, std::intptr_t lParam) {
     if (platform::gui::MDIChildWnd* frame = ParentFrame())
-        frame->SendMessage(kWmViewLink, mode, lParam);
+        frame->SendMessage(res::WmViewLink, mode, lParam);
 }
 
 void ComView::InitialUpdate() {
@@ -83,10 +83,10 @@ void ComView::OnSymbolSelected(int row) {
     std::string value = RowValue(row, field);
     SendToFrame(mode, mode == 2 ? reinterpret_cast<std::intptr_t>(&value)
                                 : static_cast<std::intptr_t>(platform::ReadLong(value)));
-    for (std::uint32_t handle : Masters())
+    for (std::uint32_t handle : Links().Masters())
         if (platform::gui::Window* w = platform::gui::Window::FromHandle(handle)) {
             std::string copy = RowValue(row, field);
-            w->SendMessage(kWmViewLink, mode, reinterpret_cast<std::intptr_t>(&copy));
+            w->SendMessage(res::WmViewLink, mode, reinterpret_cast<std::intptr_t>(&copy));
         }
 }
 

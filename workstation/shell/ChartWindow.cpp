@@ -805,7 +805,7 @@ LRESULT GraphView2::OnLinkMaster(WPARAM w, LPARAM l) {
         *chain += Described() + ">";
         for (std::uint32_t h : std::vector<std::uint32_t>(m_followers))
             if (Window* f = Window::FromHandle(h)) {
-                f->SendMessage(kMsgLinkFollower, 3, l);
+                f->SendMessage(res::MsgLinkFollower, 3, l);
                 *chain += ">";
             }
     } else if (w == 3 && l != 0) {
@@ -823,10 +823,10 @@ void GraphView2::Unlink() {
     m_followers.clear();
     for (std::uint32_t h : masters)
         if (Window* w = Window::FromHandle(h))
-            w->SendMessage(kMsgLinkMaster, 1, Handle());
+            w->SendMessage(res::MsgLinkMaster, 1, Handle());
     for (std::uint32_t h : followers)
         if (Window* w = Window::FromHandle(h))
-            w->SendMessage(kMsgLinkFollower, 1, Handle());
+            w->SendMessage(res::MsgLinkFollower, 1, Handle());
 }
 
 LRESULT GraphView2::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
@@ -834,7 +834,7 @@ LRESULT GraphView2::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) 
     case WM_CONTEXTMENU:
         OnContextMenu(QPoint(PointParamX(lParam), PointParamY(lParam)));
         return 0;
-    case kMsgSymbolSelected:
+    case res::MsgSymbolSelected:
         // A split window asks its panes for the symbol they show.
         if (wParam == WPARAM(kQuestionCode)) {
             if (lParam == 0 || m_symbol.empty())
@@ -847,11 +847,11 @@ LRESULT GraphView2::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) 
         if (lParam != 0 && (wParam == 0 || wParam == 1))
             OnSymbolSelected(0, *reinterpret_cast<const std::string*>(lParam));
         return 0;
-    case kMsgLinkFollower:
+    case res::MsgLinkFollower:
         return OnLinkFollower(wParam, lParam);
-    case kMsgLinkMaster:
+    case res::MsgLinkMaster:
         return OnLinkMaster(wParam, lParam);
-    case kWmReattachView:
+    case res::WmReattachView:
         Reattach();
         return 0;
     case res::WmLanguageChanged:
@@ -887,8 +887,8 @@ bool GraphView2::SymbolDropTarget::OnDrop(Window*, const DataObject& data, int, 
         if (auto bytes = data.GetData(RegisterClipboardFormat("_MainView")))
             if (auto id = LiveObjects::Decode(*bytes))
                 if (GridView* grid = LiveObjects::Find<GridView>(*id)) {
-                    m_view.SendMessage(kMsgLinkFollower, 0, grid->Handle());
-                    grid->SendMessage(kMsgLinkMaster, 0, m_view.Handle());
+                    m_view.SendMessage(res::MsgLinkFollower, 0, grid->Handle());
+                    grid->SendMessage(res::MsgLinkMaster, 0, m_view.Handle());
                 }
     return true;
 }

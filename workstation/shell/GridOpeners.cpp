@@ -165,7 +165,7 @@ GridView* GridOpeners::OpenOrdersView(GridView& source, const std::string& symbo
     view->SetCaptionText(OrdersCaption(side, SymbolName(symbol, platform::Language::English),
                                        SymbolName(symbol, platform::Language::Arabic)),
                          m_app.InterfaceLanguage());
-    view->SetRefusesDrops(true);
+    view->Drops().SetRefusesDrops(true);
     view->OpenQuery();
     SizeFrameToColumns(*view);
     return view;
@@ -202,7 +202,7 @@ GridView* GridOpeners::OpenHistoryView(const std::string& symbol, platform::Lang
     std::string line;
     request->BuildRequest(symbol + "|51", line);
     Send(line);
-    view->SetHistoryRequest(request);
+    view->ListCommands().SetHistoryRequest(request);
     view->SetLanguage(language);
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
@@ -338,7 +338,7 @@ GridView* GridOpeners::OpenSelection(const std::string& fileName, const std::str
     if (view)
         if (platform::gui::MDIChildWnd* frame = view->ParentFrame()) {
             std::string copy = symbol;
-            frame->SendMessage(kMsgSymbolSelected, kOpenerCode,
+            frame->SendMessage(res::MsgSymbolSelected, kOpenerCode,
                                reinterpret_cast<platform::gui::LPARAM>(&copy));
         }
     return view;

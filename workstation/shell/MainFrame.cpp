@@ -122,7 +122,7 @@ void CMainFrame::SetLoginRunner(LoginRunner runner) {
 
 void CMainFrame::SetAudioPlayer(AlarmPlayer* player) {
     g_audioPlayer = player;
-    GridView::SetAlarmPlayer(player);
+    GridAlarm::SetPlayer(player);
 }
 
 CMainFrame::CMainFrame(COlbemApp& app)

@@ -180,7 +180,7 @@ void BrokerGridView::SetTitle(const std::string& title) {
 }
 
 pg::HMENU BrokerGridView::CopyPopup(int position) {
-    std::optional<pg::Menu> base = pg::Resources::LoadMenu(kContextMenuResource);
+    std::optional<pg::Menu> base = pg::Resources::LoadMenu(res::IDR_MENU1);
     if (!base)
         return 0;
     pg::Menu* popup = base->GetSubMenu(position);

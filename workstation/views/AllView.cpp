@@ -37,11 +37,12 @@ AllView::AllView(QWidget* parent) : GridView(parent) {
     def.table = "SymbolMarketStats";
     def.symbolMode = 1;
     m_cells.SetChangedCallback(&AllView::CellsChanged, this);
-    for (std::uint32_t id : {kCmdCellRowUp, kCmdCellRowDown, kCmdCellRowInsert, kCmdCellRowRemove})
+    for (std::uint32_t id : {res::ID_ALLVIEW_MOVEUP, res::ID_ALLVIEW_MOVEDOWN,
+                             res::ID_ALLVIEW_INSERT, res::ID_ALLVIEW_REMOVE})
         AddCommand(id, [this, id] { RowCommand(id); });
-    AddCommand(kCmdCellModify, [this] { ModifyCell(); });
+    AddCommand(res::ID_CELLS_MODIFY, [this] { ModifyCell(); });
     // The cell dialog sets these; from the menu they do nothing.
-    for (std::uint32_t id = kCmdCellFormat; id <= kCmdCellNoTranslate; ++id)
+    for (std::uint32_t id = res::ID_CELLS_FORMAT; id <= res::ID_CELLS_NOTRANSLATE; ++id)
         AddCommand(id, [] {});
 }
 
@@ -125,16 +126,16 @@ void AllView::Changed() {
 void AllView::RowCommand(std::uint32_t id) {
     bool changed = false;
     switch (id) {
-    case kCmdCellRowUp:
+    case res::ID_ALLVIEW_MOVEUP:
         changed = m_cells.MoveUp(m_row);
         break;
-    case kCmdCellRowDown:
+    case res::ID_ALLVIEW_MOVEDOWN:
         changed = m_cells.MoveDown(m_row);
         break;
-    case kCmdCellRowInsert:
+    case res::ID_ALLVIEW_INSERT:
         changed = m_cells.InsertRow(m_row);
         break;
-    case kCmdCellRowRemove:
+    case res::ID_ALLVIEW_REMOVE:
         changed = m_cells.RemoveRow(m_row);
         break;
     default:
@@ -168,7 +169,7 @@ void AllView::ModifyCell() {
 }
 
 HMENU AllView::BuildCellMenu() const {
-    std::optional<Menu> base = Resources::LoadMenu(kFullQuoteMenu);
+    std::optional<Menu> base = Resources::LoadMenu(res::IDR_ALLVIEW_CONTEXT);
     if (!base)
         return 0;
     const Menu* popup = base->GetSubMenu(0);

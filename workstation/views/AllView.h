@@ -12,15 +12,6 @@
 // grid columns of the view's definition give the list's columns.
 namespace olbem {
 
-inline constexpr int kFullQuoteMenu = res::IDR_ALLVIEW_CONTEXT;
-inline constexpr std::uint32_t kCmdCellRowUp = res::ID_ALLVIEW_MOVEUP,
-                               kCmdCellRowDown = res::ID_ALLVIEW_MOVEDOWN,
-                               kCmdCellRowInsert = res::ID_ALLVIEW_INSERT,
-                               kCmdCellRowRemove = res::ID_ALLVIEW_REMOVE,
-                               kCmdCellFormat = res::ID_CELLS_FORMAT,
-                               kCmdCellNoTranslate = res::ID_CELLS_NOTRANSLATE,
-                               kCmdCellModify = res::ID_CELLS_MODIFY;
-
 class AllView : public GridView {
 public:
     explicit AllView(QWidget* parent = nullptr);

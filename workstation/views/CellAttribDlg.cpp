@@ -74,7 +74,7 @@ void ApplyCellAttrib(const CellAttribValues& v, const FormatEntry* entry, Column
 }
 
 CellAttribDlg::CellAttribDlg(ColumnDef& cell, std::vector<std::string> fields, QWidget* parent)
-    : Dialog(kTemplate, parent), m_cell(cell), m_fields(std::move(fields)),
+    : Dialog(res::IDD_CELL_ATTRIB, parent), m_cell(cell), m_fields(std::move(fields)),
       m_values(CellAttribFromCell(cell)) {}
 
 int CellAttribDlg::Checked(std::initializer_list<int> ids) const {

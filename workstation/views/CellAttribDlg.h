@@ -32,7 +32,6 @@ void ApplyCellAttrib(const CellAttribValues& values, const FormatEntry* entry, C
 
 class CellAttribDlg : public platform::gui::Dialog {
 public:
-    static constexpr int kTemplate = res::IDD_CELL_ATTRIB;
     enum Control {
         kLabelMode = 1265,
         kFieldMode = 1173,

@@ -23,7 +23,7 @@ using platform::gui::WPARAM;
 
 ColVisuals::ColVisuals()
     : VisualsWindow(
-          kTemplate, ColumnVisualsHandles(),
+          res::IDD_COL_VISUALS, ColumnVisualsHandles(),
           {{kBackSwatch, res::ID_COLUMNS_BACKGROUND}, {kTextSwatch, res::ID_COLUMNS_FOREGROUND}}) {}
 
 bool ColVisuals::OnInitDialog() {
@@ -105,7 +105,7 @@ void ColVisuals::SendCommand(std::uint32_t command) {
 
 void ColVisuals::SendEdit(int part, const std::string& text) {
     // In this process: the view reads the text during the call.
-    Send(m_view.data(), kWmColumnDefEdited, WPARAM(m_column + 256 * part),
+    Send(m_view.data(), res::WmColumnDefEdited, WPARAM(m_column + 256 * part),
          reinterpret_cast<LPARAM>(&text));
 }
 
@@ -120,11 +120,12 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     const ColumnDef* def = Column();
     if (def == nullptr)
         return VisualsWindow::WindowProc(msg, w, l);
-    static constexpr std::uint32_t types[4] = {res::ID_COLUMNS_TYPE_TEXT, 32886,
-                                               res::ID_COLUMNS_TYPE_DOUBLE, 32888};
-    static constexpr std::uint32_t aligns[4] = {32864, res::ID_COLUMNS_ALIGNMENT_LEFT,
-                                                res::ID_COLUMNS_ALIGNMENT_CENTER,
-                                                res::ID_COLUMNS_ALIGNMENT_RIGHT};
+    static constexpr std::uint32_t types[4] = {res::ID_COLUMNS_TYPE_TEXT, res::CmdVisualsTypeLong,
+                                               res::ID_COLUMNS_TYPE_DOUBLE,
+                                               res::CmdVisualsTypeDate};
+    static constexpr std::uint32_t aligns[4] = {
+        res::CmdVisualsAlignDefault, res::ID_COLUMNS_ALIGNMENT_LEFT,
+        res::ID_COLUMNS_ALIGNMENT_CENTER, res::ID_COLUMNS_ALIGNMENT_RIGHT};
     for (int i = 0; i < 4; ++i) {
         if (id == kTypeButtons[i]) {
             SendCommand(types[i]);
@@ -171,7 +172,7 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 void ColVisuals::OnColourDropped(const Swatch& swatch, std::uint32_t colour) {
-    Send(m_view.data(), kWmSetVisualAttribute, WPARAM(swatch.code) * 256 + WPARAM(m_column),
+    Send(m_view.data(), res::WmSetVisualAttribute, WPARAM(swatch.code) * 256 + WPARAM(m_column),
          LPARAM(colour));
 }
 
@@ -181,7 +182,7 @@ HandleDrag ColVisuals::DragData(const DragHandle& handle) {
         return HandlePayload(handle, 0, 0);
     // The view puts the column, at its width, into the drag buffer the drop reads.
     if ((handle.groups & 0x0F) != 0)
-        Send(m_view.data(), kMsgColumnVisuals, 0, reinterpret_cast<LPARAM>(def));
+        Send(m_view.data(), res::MsgColumnVisuals, 0, reinterpret_cast<LPARAM>(def));
     return HandlePayload(handle, def->m_backColor, def->m_textColor);
 }
 

@@ -15,7 +15,6 @@ class ColVisuals : public VisualsWindow {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 362;
     enum Control {
         kBackSwatch = 1342,
         kTextSwatch = 1343,

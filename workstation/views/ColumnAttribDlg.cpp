@@ -10,6 +10,7 @@
 #include "platform/gui/MenuHandle.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/FormatCatalogue.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/TablePicker.h"
 
@@ -35,25 +36,6 @@ std::vector<std::string> Names(const std::string& list) {
 
 const char* const kLibraryFilter = "ColumnDef Files (*.cld)|*.cld||";
 
-// The display-format catalogue this dialog offers, in its order.
-const std::vector<FormatEntry>& Catalogue() {
-    static const std::vector<FormatEntry> entries = {
-        {100, "General Date", "%d/%m/%y %I:%M:%S %p"},
-        {100, "Long Date", "%A, %B %d, %Y"},
-        {100, "Medium Date", "%d-%b-%y"},
-        {100, "Short Date", "%d/%m/%y"},
-        {100, "Long Time", "%I:%M:%S %p"},
-        {100, "Medium Time", "%I:%M %p"},
-        {100, "Short Time", "%H:%M"},
-        {100, "Medium 24 Hour Time", "%H:%M:%S"},
-        {110, "Decimal Fixed", "%.2lf"},
-        {110, "Decimal Standard", ",%.2lf"},
-        {110, "Fixed", "%.0lf"},
-        {110, "Standard", ",%.0lf"},
-    };
-    return entries;
-}
-
 } // namespace
 
 ColumnLibraryReporter SetColumnLibraryReporter(ColumnLibraryReporter reporter) {
@@ -74,7 +56,7 @@ int LoadColumnLibraryOrTell(const std::filesystem::path& file, ColumnLibrary& li
 }
 
 ColumnAttribDlg::ColumnAttribDlg(const TablePickerSource& source, QWidget* parent)
-    : TD1(kTemplate, parent), m_source(source) {
+    : TD1(res::IDD_COLUMN_ATTRIB, parent), m_source(source) {
     OnMessage(pg::WM_COMMAND, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
         const int id = int(w & 0xFFFF);
         if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED) {
@@ -96,14 +78,14 @@ ColumnAttribDlg::ColumnAttribDlg(const TablePickerSource& source, QWidget* paren
         }
         return DefWindowProc(pg::WM_COMMAND, w, l);
     });
-    OnMessage(kColorDropped, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+    OnMessage(res::WmColorDropped, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
         return OnColorDropped(int(w), std::uint32_t(l), mapFromGlobal(QCursor::pos()));
     });
-    AddCommand(kCopyAttributes, [this] { OnCopyAttributes(); });
-    AddCommand(kPasteAll, [this] { OnPaste(int(PastePart::All)); });
-    AddCommand(kPasteColors, [this] { OnPaste(int(PastePart::Colors)); });
-    AddCommand(kPasteForm, [this] { OnPaste(int(PastePart::Form)); });
-    AddCommand(kPasteWidth, [this] { OnPaste(int(PastePart::Width)); });
+    AddCommand(res::ID_COLUMNS_COPYATTRIBUTES, [this] { OnCopyAttributes(); });
+    AddCommand(res::ID_COLUMNS_PASTEATTRIBUTES_ALL, [this] { OnPaste(int(PastePart::All)); });
+    AddCommand(res::ID_COLUMNS_PASTEATTRIBUTES_COLORS, [this] { OnPaste(int(PastePart::Colors)); });
+    AddCommand(res::ID_COLUMNS_PASTEATTRIBUTES_FORM, [this] { OnPaste(int(PastePart::Form)); });
+    AddCommand(res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH, [this] { OnPaste(int(PastePart::Width)); });
 }
 
 ColumnAttribDlg::~ColumnAttribDlg() {
@@ -126,7 +108,7 @@ ColumnDef* ColumnAttribDlg::DefinitionOf(const QTreeWidgetItem* item) const {
 
 bool ColumnAttribDlg::OnInitDialog() {
     TD1::OnInitDialog();
-    m_drop.SetFormat("KovColor", kColorDropped);
+    m_drop.SetFormat("KovColor", res::WmColorDropped);
     m_drop.Register(this);
     LoadColumnLibraryOrTell(m_source.ColumnLibraryFile(), m_library);
     QTreeWidget* tree = Tree();
@@ -197,7 +179,7 @@ void ColumnAttribDlg::FillFormats(int typeChoice, const std::string& format) {
     const int kind = typeChoice == 1 ? 110 : 100;
     const std::string reduced = ReduceFormatForMatching(format);
     int selected = -1;
-    for (const FormatEntry& e : Catalogue())
+    for (const FormatEntry& e : FormatCatalogue())
         if (e.kind == kind) {
             if (e.format == reduced)
                 selected = int(m_entries.size());
@@ -396,7 +378,7 @@ void ColumnAttribDlg::OnLoad() {
 void ColumnAttribDlg::contextMenuEvent(QContextMenuEvent* e) {
     e->accept();
     pg::CMenu loaded;
-    if (!loaded.LoadMenu(kContextMenu))
+    if (!loaded.LoadMenu(res::IDR_MENU2))
         return;
     const pg::HMENU popup = loaded.GetSubMenu(kContextPopup);
     pg::CMenu menu;

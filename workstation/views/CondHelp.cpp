@@ -53,7 +53,8 @@ void Fill(QListWidget* list, const std::vector<std::string>& texts) {
 
 } // namespace
 
-CondHelp::CondHelp(platform::gui::Window* view) : Dialog(kTemplate, nullptr), m_view(view) {
+CondHelp::CondHelp(platform::gui::Window* view)
+    : Dialog(res::IDD_CONDITION, nullptr), m_view(view) {
     SetHelpTopic("Condition Helper Dialog.htm", 0);
     m_report = [](const std::string& text, const std::string& caption) {
         ThemedMessageBoxCaption(text, caption, platform::gui::MB_OK | platform::gui::MB_ICONHAND);
@@ -231,7 +232,7 @@ void CondHelp::OnSelections() {
 }
 
 MList::MList(std::vector<std::string> names, QWidget* parent)
-    : Dialog(kTemplate, parent), m_names(std::move(names)) {}
+    : Dialog(res::IDD_MLIST, parent), m_names(std::move(names)) {}
 
 bool MList::OnInitDialog() {
     if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kCombo))) {

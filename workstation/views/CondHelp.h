@@ -18,7 +18,6 @@ class CondHelp : public platform::gui::Dialog, public HelpBase {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 137;
     enum Control {
         kColumns = 1017,
         kOperators = 1018,
@@ -87,7 +86,6 @@ class MList : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_MLIST;
     static constexpr int kCombo = 1099;
 
     MList(std::vector<std::string> names, QWidget* parent = nullptr);

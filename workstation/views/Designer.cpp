@@ -242,7 +242,7 @@ bool ZView::eventFilter(QObject* watched, QEvent* e) {
         for (QWidget* w = parentWidget(); w && !frame; w = w->parentWidget())
             frame = qobject_cast<ZChild*>(w);
         pg::CMenu loaded;
-        if (!frame || !loaded.LoadMenu(ZTreeView::kMenu))
+        if (!frame || !loaded.LoadMenu(res::IDR_ZOBJ))
             return true;
         const pg::HMENU sub = loaded.GetSubMenu(kListPopup);
         pg::CMenu menu;
@@ -281,9 +281,9 @@ ZTreeView::ZTreeView() : m_tree(new QTreeWidget(this)), m_target(std::make_uniqu
     m_tree->setAcceptDrops(false); // drops reach the view's own target
     m_tree->viewport()->setAcceptDrops(false);
     m_tree->viewport()->installEventFilter(this);
-    AddCommand(kNew, [this] { OnNew(); });
-    AddCommand(kEdit, [this] { OnEdit(); });
-    AddCommand(kRemove, [this] { OnRemove(); });
+    AddCommand(res::ID_LABELS_NEW, [this] { OnNew(); });
+    AddCommand(res::ID_OBJECTS_EDIT, [this] { OnEdit(); });
+    AddCommand(res::ID_OBJECTS_REMOVE, [this] { OnRemove(); });
 }
 
 ZTreeView::~ZTreeView() {
@@ -501,7 +501,7 @@ bool ZTreeView::OnDoubleClick(QTreeWidgetItem* item) {
     pg::Window* main = pg::GetMainWnd();
     if (!main)
         return false;
-    main->PostMessage(kAddBand, 0,
+    main->PostMessage(res::WmAddBand, 0,
                       pg::LPARAM(static_cast<olbem::Banner*>(static_cast<Banner*>(object))));
     return true;
 }
@@ -559,7 +559,7 @@ bool ZTreeView::eventFilter(QObject* watched, QEvent* e) {
         if (popup < 0)
             return true;
         pg::CMenu loaded;
-        if (!loaded.LoadMenu(kMenu))
+        if (!loaded.LoadMenu(res::IDR_ZOBJ))
             return true;
         const pg::HMENU sub = loaded.GetSubMenu(popup);
         pg::CMenu menu;

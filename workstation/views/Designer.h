@@ -96,7 +96,7 @@ class ZView : public platform::gui::View {
 
 public:
     enum class Style { Icon, SmallIcon, List, Report };
-    static constexpr int kListPopup = 2; // of ZTreeView::kMenu
+    static constexpr int kListPopup = 2; // of res::IDR_ZOBJ
 
     explicit ZView(QWidget* parent = nullptr);
     QListWidget* List() const { return m_list; }
@@ -117,10 +117,7 @@ class ZTreeView : public platform::gui::View {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kNew = res::ID_LABELS_NEW, kEdit = res::ID_OBJECTS_EDIT,
-                                   kRemove = res::ID_OBJECTS_REMOVE;
-    static constexpr int kMenu = res::IDR_ZOBJ, kLabelsPopup = 0, kObjectsPopup = 1;
-    static constexpr std::uint32_t kAddBand = 4055;
+    static constexpr int kLabelsPopup = 0, kObjectsPopup = 1;
     static constexpr const char* kDragFormat = "KovZObj";
 
     ZTreeView();

@@ -19,38 +19,17 @@ namespace olbem {
 class GridView;
 class XThemeBase;
 
-// Link and selection messages between views (wParam, lParam as noted).
-inline constexpr std::uint32_t kWmDeleteSymbols = 4066;   // -, -: the drag source drops them
-inline constexpr std::uint32_t kMsgSymbolSelected = 4067; // code, std::string* symbol
-inline constexpr std::uint32_t kMsgLinkFollower = 4069;   // 0 add, 1 remove: master handle
-inline constexpr std::uint32_t kMsgLinkMaster = 4070;     // 0 add, 1 remove: follower handle
-inline constexpr std::uint32_t kWmReattachView = 4075;
-inline constexpr std::uint32_t kWmManage = 1589;
+// Link and selection messages between views (wParam, lParam):
+// - res::WmDeleteSymbols: -, -: the drag source drops them
+// - res::MsgSymbolSelected: code, std::string* symbol
+// - res::MsgLinkFollower: 0 add, 1 remove: master handle
+// - res::MsgLinkMaster: 0 add, 1 remove: follower handle
+// The codes of res::MsgSymbolSelected.
 inline constexpr int kSelectedCode = 0, kOpenerCode = 1, kQuestionCode = 100;
 
-// Commands of the view's menus.
-inline constexpr std::uint32_t kCmdDuplicateCopyAll = res::ID_MAIN_DUPLICATE_COPYALL,
-                               kCmdDuplicateSector = res::ID_MAIN_DUPLICATE_SECTOR,
-                               kCmdCopyButton = res::ID_MAINVIEW_COPY;
-inline constexpr std::uint32_t kCmdAllowSelected = res::ID_ALLOW_SELECTED,
-                               kCmdStopSelected = res::ID_STOP_SELECTED;
-inline constexpr std::uint32_t kCmdAllowListHead = res::ID_LIST_ALLOW_0,
-                               kCmdStopListHead = res::ID_LIST_STOP_0,
-                               kCmdFromListHead = res::ID_FROMLIST_JUNK;
-// Symbol-list items: base + position of the list in its popup (at most 100 per popup).
-inline constexpr std::uint32_t kFromListBase = 3001, kAllowListBase = 3101, kStopListBase = 3201;
+// Symbol-list items: res::CmdFromListFirst, res::CmdAllowListFirst or res::CmdStopListFirst plus
+// the position of the list in its popup (at most kListsPerPopup per popup).
 inline constexpr int kListsPerPopup = 100;
-inline constexpr std::uint32_t kCmdExcelLink = res::ID_COND_EXCELLINK,
-                               kCmdWallpaper = res::ID_MAIN_SETBG, kCmdUpload = res::ID_MAIN_UPLOAD,
-                               kCmdNews = res::ID_MAIN_NEWS, kCmdHistory = res::ID_MAIN_HISTORY,
-                               kCmdSymbolTrades = res::ID_MAIN_TRADES,
-                               kCmdCompany = res::ID_MAIN_COMP, kCmdTheme = res::ID_LIST_THEME,
-                               kCmdFixedHeader = res::ID_LIST_FONT_FIXEDHEADER,
-                               kCmdOrdersSell = res::ID_MAIN_ORDERS_ALL_SELL,
-                               kCmdOrdersBuy = res::ID_MAIN_ORDERS_ALL_BUY,
-                               kCmdFullQuote = res::ID_MAIN_ALLVIEW,
-                               kCmdTradesByPrice = res::ID_MAIN_TRADESBYPRICE;
-inline constexpr int kContextMenuResource = 134;
 
 struct SymbolList {
     long id = 0;

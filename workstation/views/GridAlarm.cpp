@@ -106,7 +106,7 @@ void GridAlarm::SetFrameIcon(bool on) {
     platform::gui::MDIChildWnd* frame = m_view.ParentFrame();
     if (frame == nullptr)
         return;
-    const int id = on ? kAlarmIconOn : kAlarmIconOff;
+    const int id = on ? res::IDR_OLBEMTYPEX : res::IDR_OLBEMTYPE;
     if (auto* themed = dynamic_cast<TMDIChildWnd*>(frame))
         themed->SetTemplateInfo(id, themed->DocumentType());
     if (frame->SubWindow() != nullptr) {
@@ -146,6 +146,11 @@ void GridAlarm::ChooseSound() {
     }
     def.alarmSound = name;
     ForgetInterval();
+    m_view.MarkModified();
+}
+
+void GridAlarm::Switch() {
+    Toggle();
     m_view.MarkModified();
 }
 

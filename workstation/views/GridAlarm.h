@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridTimers.h"
 
 namespace olbem {
@@ -19,9 +20,6 @@ public:
     virtual void Tone(int hertz, int milliseconds) = 0;
 };
 
-inline constexpr int kAlarmIconOn = 192;
-inline constexpr int kAlarmIconOff = 129;
-
 // A grid view's row-count alarm: the sound on its timer, the frame's icon blinking on its
 // own, both on the view's window timers.
 class GridAlarm {
@@ -33,6 +31,8 @@ public:
 
     // The definition's switch flipped; the caller marks the document.
     void Toggle();
+    // The alarm command: the switch flipped and the document marked.
+    void Switch();
     // Starts on a count change while switched on; stops at once.
     void SetSounding(bool on);
     // The switch as the definition now holds it.
@@ -44,7 +44,7 @@ public:
     void ChooseSound();
     bool Sounding() const { return m_alarm.Sounding(); }
     int IntervalMs() const { return m_intervalMs; }
-    int FrameIcon() const { return m_iconOn ? kAlarmIconOn : kAlarmIconOff; }
+    int FrameIcon() const { return m_iconOn ? res::IDR_OLBEMTYPEX : res::IDR_OLBEMTYPE; }
 
     // The view's timers, when one of the alarm's fires; false for any other.
     bool OnTimer(std::uint32_t id);

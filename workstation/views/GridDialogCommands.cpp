@@ -10,6 +10,10 @@
 
 namespace olbem {
 
+GridDialogCommands::GridDialogCommands(GridView& view) : m_view(view) {}
+
+GridDialogCommands::~GridDialogCommands() = default;
+
 void GridDialogCommands::EditHeader() {
     ColumnDef* def = m_view.CurrentDef();
     if (def == nullptr)
@@ -47,7 +51,7 @@ void GridDialogCommands::ChooseFormat() {
     const char kind = FormatKindOfType(def->m_type);
     std::string format;
     if (RunFormatChooser(kind, def->m_format, format, &m_view))
-        m_view.SetColumnFormat(def->m_id, format);
+        m_view.Look().SetColumnFormat(def->m_id, format);
     m_view.MarkModified();
 }
 
@@ -78,21 +82,21 @@ void GridDialogCommands::InsertColumnCommand() {
 
 // --- the view's find dialogs ---
 
-void GridView::ShowFind() {
-    ColumnDef* def = CurrentDef();
+void GridDialogCommands::ShowFind() {
+    ColumnDef* def = m_view.CurrentDef();
     if (def == nullptr)
         return;
-    const int part = platform::StoredLanguage(m_language);
+    const int part = platform::StoredLanguage(m_view.Language());
     std::unique_ptr<FindDlg>& dialog = m_find[part];
     if (!dialog) {
-        dialog = std::make_unique<FindDlg>(this);
+        dialog = std::make_unique<FindDlg>(&m_view);
         if (!dialog->Create()) {
             dialog.reset();
             return;
         }
     }
     dialog->SetColumn(def->m_id);
-    dialog->SetCaption(def->GetLabel(part), m_language);
+    dialog->SetCaption(def->GetLabel(part), m_view.Language());
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -100,7 +104,7 @@ void GridView::ShowFind() {
         text->setFocus();
 }
 
-FindDlg* GridView::FindDialog(platform::Language language) const {
+FindDlg* GridDialogCommands::FindDialog(platform::Language language) const {
     return m_find[platform::StoredLanguage(language)].get();
 }
 

@@ -100,7 +100,7 @@ bool OnDialogHelp(const platform::gui::Dialog& dialog, Qt::KeyboardModifiers hel
     ToolkitServices* services = GetToolkitServices();
     if (services == nullptr)
         return false;
-    services->SendToMainWindow(platform::gui::WM_COMMAND, kCmdHelp, 0);
+    services->SendToMainWindow(platform::gui::WM_COMMAND, res::ID_HELP, 0);
     return true;
 }
 

@@ -30,7 +30,6 @@ void ReportGridDialog(const std::string& text, const std::string& caption);
 // Help asked in a plain dialog (F1). No control carries a help context of its own, so a
 // top-level dialog sends the main window its help command (57670), unless Shift, Ctrl or
 // Alt is held. True when it was sent.
-inline constexpr std::uint32_t kCmdHelp = res::ID_HELP;
 bool OnDialogHelp(const platform::gui::Dialog& dialog, Qt::KeyboardModifiers held);
 // F1 anywhere in the dialog (its controls included) asks OnDialogHelp.
 void EnableDialogHelp(platform::gui::Dialog& dialog);
@@ -43,7 +42,6 @@ class ExportDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 185;
     enum Control {
         kPath = 1082,
         kFieldNames = 1086,
@@ -51,7 +49,7 @@ public:
         kRecordSeparator = 1089
     };
 
-    explicit ExportDlg(QWidget* parent = nullptr) : Dialog(kTemplate, parent) {}
+    explicit ExportDlg(QWidget* parent = nullptr) : Dialog(res::IDD_EXPORT, parent) {}
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
     void OnOK() override;
@@ -67,10 +65,9 @@ class FindDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 212;
     enum Control { kText = 1151, kWhere = 1153, kFindFirst = 1031, kFindNext = 1149 };
 
-    explicit FindDlg(GridView* view) : Dialog(kTemplate, nullptr), m_view(view) {}
+    explicit FindDlg(GridView* view) : Dialog(res::IDD_FIND, nullptr), m_view(view) {}
     bool OnInitDialog() override;
     void OnOK() override { hide(); }
     void OnCancel() override { hide(); }
@@ -92,7 +89,6 @@ class FormatDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 208;
     enum Control {
         kList = 1142,
         kDecimals = 1146,
@@ -102,7 +98,7 @@ public:
     };
 
     explicit FormatDlg(const FormatChooser& chooser, QWidget* parent = nullptr)
-        : Dialog(kTemplate, parent), m_chooser(chooser) {}
+        : Dialog(res::IDD_FORMAT, parent), m_chooser(chooser) {}
     bool OnInitDialog() override;
     void OnOK() override;
     const std::string& Format() const { return m_format; }
@@ -123,11 +119,10 @@ class HeadEditDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 136;
     static constexpr int kMaxHeader = 30;
     enum Control { kHeader = 1014, kFormula = 1276, kFormulaLabel = 1279 };
 
-    explicit HeadEditDlg(QWidget* parent = nullptr) : Dialog(kTemplate, parent) {}
+    explicit HeadEditDlg(QWidget* parent = nullptr) : Dialog(res::IDD_HEADER, parent) {}
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
     void OnOK() override;
@@ -141,10 +136,9 @@ class InsertColumnDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 207;
     enum Control { kList = 1137, kFormula = 1276 };
 
-    explicit InsertColumnDlg(QWidget* parent = nullptr) : Dialog(kTemplate, parent) {}
+    explicit InsertColumnDlg(QWidget* parent = nullptr) : Dialog(res::IDD_INSERT_COLUMN, parent) {}
     bool OnInitDialog() override;
     void OnOK() override;
 

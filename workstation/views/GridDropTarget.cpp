@@ -20,10 +20,10 @@ int GridDropTarget::OnDragOver(platform::gui::Window*, const platform::gui::Data
     const bool colour = data.IsDataAvailable(Format(kKovColor));
     if (!colour && !data.IsDataAvailable(Format(kKovOrder)))
         return m_view.SymbolDragOver(data);
-    if (m_view.RefusesDrops())
+    if (m_view.Drops().RefusesDrops())
         return platform::gui::DROPEFFECT_NONE;
     if (colour)
-        return m_view.ColourDragEffect(point);
+        return m_view.Drops().ColourDragEffect(point);
     return m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
                                        : platform::gui::DROPEFFECT_NONE;
 }
@@ -36,12 +36,12 @@ bool GridDropTarget::OnDrop(platform::gui::Window*, const platform::gui::DataObj
         return done;
     if (!data.IsDataAvailable(Format(kKovColor)) && !data.IsDataAvailable(Format(kKovOrder)))
         return m_view.DropSymbols(data, DropKeyState());
-    if (m_view.RefusesDrops())
+    if (m_view.Drops().RefusesDrops())
         return false;
     if (auto bytes = data.GetData(Format(kKovOrder)))
-        return m_view.DropVisuals(kKovOrder, *bytes, point);
+        return m_view.Visuals().Drop(kKovOrder, *bytes, point);
     if (auto bytes = data.GetData(Format(kKovColor)))
-        return m_view.DropColour(*bytes, point, DropKeyState());
+        return m_view.Drops().DropColour(*bytes, point, DropKeyState());
     return false;
 }
 

@@ -109,4 +109,9 @@ int GridFrozenColumns::Scroll(int code, int pos) {
     return 1;
 }
 
+void GridFrozenColumns::FreezeCurrent() {
+    if (Freeze(m_view.CurrentColumn()))
+        m_view.MarkModified();
+}
+
 } // namespace olbem

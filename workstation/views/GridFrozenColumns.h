@@ -20,6 +20,8 @@ public:
     // Freezes the columns up to the one given (or unfreezes down to it); false for a column
     // the list lacks, nothing changed.
     bool Freeze(int column);
+    // The same on the view's current column, the document marked when it changed.
+    void FreezeCurrent();
     int GetScrollInfo(FrozenScrollInfo& info) const;
     // The column at a horizontal offset from the first unfrozen column; -1 past the last.
     int ColumnAtX(int x) const;

@@ -12,9 +12,7 @@
 namespace olbem {
 
 namespace {
-constexpr int kHeaderMenu = 135;
 constexpr int kColumnsPopup = 0;
-constexpr std::uint32_t kCmdRefreshRibbon = 1580;
 } // namespace
 
 bool GridHeaderMenu::IsCompanyKeyColumn(int column) const {
@@ -31,33 +29,35 @@ bool GridHeaderMenu::IsCompanyKeyColumn(int column) const {
 bool GridHeaderMenu::Build(int column, platform::gui::CMenu& out) const {
     using namespace platform::gui;
     CMenu loaded;
-    if (!loaded.LoadMenu(kHeaderMenu))
+    if (!loaded.LoadMenu(res::IDR_MENU2))
         return false;
     const HMENU popup = loaded.GetSubMenu(kColumnsPopup);
     if (!popup || !loaded.RemoveMenu(kColumnsPopup, MF_BYPOSITION) || !out.Attach(popup))
         return false;
     const ViewDefinition& def = m_view.Core().Definition();
-    CheckMenuItem(popup, kCmdFreeze,
+    CheckMenuItem(popup, res::ID_COLUMNS_FREEZE,
                   MF_BYCOMMAND |
                       (column >= 0 && column < m_view.FrozenColumnCount() ? MF_CHECKED : 0u));
     const bool oneRow = m_view.List().RowsPerRecord() <= 1;
     const bool prefixed = (def.viewFlags & (kViewSerialColumn | kViewPriceColumn)) != 0;
-    EnableMenuItem(popup, kCmdInsertColumn,
+    EnableMenuItem(popup, res::ID_COLUMNS_INSERT,
                    MF_BYCOMMAND | (!oneRow || prefixed ? MF_GRAYED : MF_ENABLED));
-    EnableMenuItem(popup, kCmdDeleteColumn,
+    EnableMenuItem(popup, res::ID_COLUMNS_DELETE,
                    MF_BYCOMMAND | (!oneRow || prefixed || IsCompanyKeyColumn(column) ? MF_GRAYED
                                                                                      : MF_ENABLED));
-    EnableMenuItem(popup, kCmdNoSort,
+    EnableMenuItem(popup, res::ID_COLUMNS_NOSORT,
                    MF_BYCOMMAND | (def.orderBy.empty() ? MF_GRAYED : MF_ENABLED));
     int flags = 0;
     const int kind = GetColumnKind(def.columns, column, flags);
-    const std::uint32_t types[] = {kCmdTypeText, kMenuTypeLong, kCmdTypeDouble, kMenuTypeDate};
+    const std::uint32_t types[] = {res::ID_COLUMNS_TYPE_TEXT, res::ID_COLUMNS_TYPE_LONG,
+                                   res::ID_COLUMNS_TYPE_DOUBLE, res::ID_COLUMNS_TYPE_DATE};
     for (int k = 0; k < 4; ++k)
         CheckMenuItem(popup, types[k], MF_BYCOMMAND | (k == kind ? MF_CHECKED : 0u));
-    CheckMenuItem(popup, kCmdTick, MF_BYCOMMAND | ((flags & 1) ? MF_CHECKED : 0u));
+    CheckMenuItem(popup, res::ID_COLUMNS_TICK, MF_BYCOMMAND | ((flags & 1) ? MF_CHECKED : 0u));
     const int align = GetColumnAlignment(def.columns, column);
-    const std::uint32_t aligns[] = {kMenuAlignDefault, kCmdAlignLeft, kCmdAlignCenter,
-                                    kCmdAlignRight};
+    const std::uint32_t aligns[] = {
+        res::ID_COLUMNS_ALIGNMENT_DEFAULT, res::ID_COLUMNS_ALIGNMENT_LEFT,
+        res::ID_COLUMNS_ALIGNMENT_CENTER, res::ID_COLUMNS_ALIGNMENT_RIGHT};
     for (int a = 0; a < 4; ++a)
         CheckMenuItem(popup, aligns[a], MF_BYCOMMAND | (a == align ? MF_CHECKED : 0u));
     return true;
@@ -67,7 +67,7 @@ int GridHeaderMenu::Show(int column, const QPoint& point) {
     if (column != m_column) {
         m_column = column;
         if (ToolkitServices* services = GetToolkitServices())
-            services->SendToMainWindow(platform::gui::WM_COMMAND, kCmdRefreshRibbon, 0);
+            services->SendToMainWindow(platform::gui::WM_COMMAND, res::CmdRefreshRibbon, 0);
     }
     // The menu's commands act on the column it was opened on.
     m_view.SetCurrentColumn(column);

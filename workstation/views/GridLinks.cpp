@@ -31,7 +31,7 @@ std::optional<platform::gui::LRESULT> GridLinks::OnMessage(std::uint32_t msg,
                                                            platform::gui::WPARAM wParam,
                                                            platform::gui::LPARAM lParam) {
     switch (msg) {
-    case kMsgLinkFollower:
+    case res::MsgLinkFollower:
         // Links are one level deep: a view with followers follows nobody.
         if (!m_followers.empty())
             return 0;
@@ -44,7 +44,7 @@ std::optional<platform::gui::LRESULT> GridLinks::OnMessage(std::uint32_t msg,
         else
             return 0;
         return 1;
-    case kMsgLinkMaster:
+    case res::MsgLinkMaster:
         if (!m_masters.empty())
             return 0;
         if (wParam == 0 && static_cast<std::uint32_t>(lParam) != m_view.Handle()) {
@@ -58,7 +58,7 @@ std::optional<platform::gui::LRESULT> GridLinks::OnMessage(std::uint32_t msg,
             *chain += Described(m_view) + ">";
             for (std::uint32_t h : m_followers)
                 if (platform::gui::Window* w = platform::gui::Window::FromHandle(h)) {
-                    w->SendMessage(kMsgLinkFollower, 3, lParam);
+                    w->SendMessage(res::MsgLinkFollower, 3, lParam);
                     *chain += ">";
                 }
         } else if (wParam == 3 && lParam != 0) {
@@ -80,18 +80,18 @@ void GridLinks::UnlinkAll() {
     m_masters.clear();
     for (std::uint32_t h : followers)
         if (platform::gui::Window* w = platform::gui::Window::FromHandle(h))
-            w->SendMessage(kMsgLinkFollower, 1, m_view.Handle());
+            w->SendMessage(res::MsgLinkFollower, 1, m_view.Handle());
     for (std::uint32_t h : masters)
         if (platform::gui::Window* w = platform::gui::Window::FromHandle(h))
-            w->SendMessage(kMsgLinkMaster, 1, m_view.Handle());
+            w->SendMessage(res::MsgLinkMaster, 1, m_view.Handle());
 }
 
 void GridLinks::LinkFollower(GridView& follower) {
     if (&follower == &m_view || !m_masters.empty())
         return;
-    if (follower.SendMessage(kMsgLinkFollower, 0, m_view.Handle()) != 1)
+    if (follower.SendMessage(res::MsgLinkFollower, 0, m_view.Handle()) != 1)
         return; // it has followers of its own
-    m_view.SendMessage(kMsgLinkMaster, 0, follower.Handle());
+    m_view.SendMessage(res::MsgLinkMaster, 0, follower.Handle());
 }
 
 void GridLinks::TellFollowers(const std::string& symbol) {
@@ -99,7 +99,7 @@ void GridLinks::TellFollowers(const std::string& symbol) {
     for (std::uint32_t h : followers)
         if (platform::gui::Window* w = platform::gui::Window::FromHandle(h)) {
             std::string copy = symbol;
-            w->SendMessage(kMsgSymbolSelected, kSelectedCode,
+            w->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                            reinterpret_cast<platform::gui::LPARAM>(&copy));
         }
 }

@@ -187,29 +187,29 @@ Sink* GridListCommands::HistoryRequest() const {
 void GridListCommands::Register() {
     GridView& v = m_view;
     auto port = [] { return GridOpenerPort::Get(); };
-    v.AddCommandRange(kCmdOpenListFirst, kCmdOpenListFirst + ListMenuItems::kMaxItems - 1,
+    v.AddCommandRange(res::CmdFromListFirst, res::CmdFromListFirst + ListMenuItems::kMaxItems - 1,
                       [this, port](std::uint32_t id) {
-                          if (auto list = m_listItems.ListIdOf(kCmdOpenListFirst, id);
+                          if (auto list = m_listItems.ListIdOf(res::CmdFromListFirst, id);
                               list && port())
                               port()->OpenListView(m_view, *list);
                       });
     for (bool allow : {true, false}) {
-        const std::uint32_t first = allow ? kCmdAllowListFirst : kCmdStopListFirst;
+        const std::uint32_t first = allow ? res::CmdAllowListFirst : res::CmdStopListFirst;
         v.AddCommandRange(first, first + ListMenuItems::kMaxItems - 1,
                           [this, port, allow, first](std::uint32_t id) {
                               if (auto list = m_listItems.ListIdOf(first, id); list && port())
                                   port()->SendPass(allow, ListTarget(*list));
                           });
-        v.AddCommand(allow ? kCmdAllowAll : kCmdStopAll, [port, allow] {
+        v.AddCommand(allow ? res::ID_ALLOW_ALL : res::ID_STOP_ALL, [port, allow] {
             if (port())
                 port()->SendPass(allow, "*");
         });
     }
-    v.AddCommand(kCmdDuplicateAll, [&v, port] {
+    v.AddCommand(res::ID_MAIN_DUPLICATE_COPYALL, [&v, port] {
         if (port())
             port()->DuplicateAll(v);
     });
-    v.AddCommand(kCmdDuplicateEmpty, [&v, port] {
+    v.AddCommand(res::ID_MAIN_DUPLICATE_EMPTY, [&v, port] {
         if (port())
             port()->DuplicateEmpty(v);
     });

@@ -17,11 +17,6 @@ namespace olbem {
 class GridView;
 class Sink;
 
-inline constexpr std::uint32_t kCmdOpenListFirst = 3001, kCmdAllowListFirst = 3101,
-                               kCmdStopListFirst = 3201;
-inline constexpr std::uint32_t kCmdAllowAll = res::ID_ALLOW_ALL, kCmdStopAll = res::ID_STOP_ALL;
-inline constexpr std::uint32_t kCmdDuplicateAll = res::ID_MAIN_DUPLICATE_COPYALL,
-                               kCmdDuplicateEmpty = res::ID_MAIN_DUPLICATE_EMPTY;
 inline constexpr const char* kNoCaption = "_NoCaption_";
 
 // The symbol lists of the list popups, by position: the command of a list is the popup's

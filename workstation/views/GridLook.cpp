@@ -106,13 +106,13 @@ platform::gui::LRESULT GridLook::SetVisualAttribute(std::uintptr_t wParam, std::
         break;
     }
     case res::ID_COLUMNS_BACKGROUND:
-        m_view.SetColumnBackColour(a.column, colour);
+        SetColumnBackColour(a.column, colour);
         break;
     case res::ID_COLUMNS_FOREGROUND:
-        m_view.SetColumnTextColour(a.column, colour);
+        SetColumnTextColour(a.column, colour);
         break;
     case res::ID_MAIN_LIST_MONOCOLORS_BG1:
-    case 32902:
+    case res::CmdVisualsMonoBackground2:
     case res::ID_MAIN_LIST_MONOCOLORS_FG:
         SetListColour(a.command - res::ID_MAIN_LIST_MONOCOLORS_BG1, colour);
         break;
@@ -155,6 +155,28 @@ int GridLook::CellStyleOf(int row, int column, CellStyle& style) const {
     style.textColor = paint.textColour;
     style.format = CellDrawFormat(paint.align);
     return 1;
+}
+
+void GridLook::SetColumnFormat(int column, const std::string& format) {
+    ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column);
+    if (def == nullptr)
+        return;
+    def->m_format = format;
+    m_view.ColumnChanged(true);
+}
+
+void GridLook::SetColumnBackColour(int column, std::uint32_t colour) {
+    if (ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column)) {
+        def->SetBackColor(colour);
+        m_view.ColumnChanged(false);
+    }
+}
+
+void GridLook::SetColumnTextColour(int column, std::uint32_t colour) {
+    if (ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column)) {
+        def->SetTextColor(colour);
+        m_view.ColumnChanged(false);
+    }
 }
 
 } // namespace olbem

@@ -29,6 +29,10 @@ public:
     void Toggle(int TListVisuals::*flag);
     // The 16 custom colours of a colour dialog opened with Shift held.
     std::vector<std::uint32_t> CustomColours(std::vector<std::uint32_t> custom) const;
+    // A column's format and colours; a column the view lacks changes nothing.
+    void SetColumnFormat(int column, const std::string& format);
+    void SetColumnBackColour(int column, std::uint32_t colour);
+    void SetColumnTextColour(int column, std::uint32_t colour);
     // The tool windows' messages: an attribute set (wParam = command * 256 + column), and the
     // state of a list visuals command asked.
     platform::gui::LRESULT SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam);

@@ -25,11 +25,10 @@ using namespace platform::gui;
 
 constexpr int kMainPopup = 1, kNoSymbolPopup = 5, kIndexPopup = 6;
 // The resources' alarm commands (moved off the chart commands' numbers).
-constexpr std::uint32_t kMenuAlarm = res::ID_COND_ALARM, kMenuResetAlarm = res::ID_COND_RESETALARM;
 constexpr std::uint32_t kViewFlagNoDatabase = 0x08;
 
 HMENU CopyOfPopup(const std::vector<int>& path) {
-    std::optional<Menu> base = Resources::LoadMenu(kContextMenuResource);
+    std::optional<Menu> base = Resources::LoadMenu(res::IDR_MENU1);
     if (!base)
         return 0;
     Menu* level = &*base;
@@ -67,7 +66,7 @@ HMENU GridMenus::BuildContextMenu(int row) {
     if (menu == 0)
         return 0;
     if (symbols) {
-        DeleteMenu(menu, kCmdCompany, 0);
+        DeleteMenu(menu, res::ID_MAIN_COMP, 0);
         const int last = GetMenuItemCount(menu) - 1;
         if (last >= 0 && GetMenuItemID(menu, last) == 0)
             DeleteMenu(menu, static_cast<std::uint32_t>(last), MF_BYPOSITION);
@@ -83,10 +82,10 @@ HMENU GridMenus::BuildContextMenu(int row) {
     RemoveMenu(menu, 0, MF_BYPOSITION);
     RemoveMenu(menu, 0, MF_BYPOSITION);
     if (m_view.Core().Definition().pinned)
-        CheckMenuItem(menu, kCmdWallpaper, MF_CHECKED);
+        CheckMenuItem(menu, res::ID_MAIN_SETBG, MF_CHECKED);
     if (GridActionServices* s = GetGridActionServices(); s && s->HasAdminRights()) {
         AppendMenu(menu, MF_SEPARATOR, 0, {});
-        AppendMenu(menu, 0, kCmdUpload, "Upload");
+        AppendMenu(menu, 0, res::ID_MAIN_UPLOAD, "Upload");
     }
     return menu;
 }
@@ -110,17 +109,17 @@ void GridMenus::OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) 
 
 bool GridMenus::FillContextMenu(HMENU popup) {
     const std::uint32_t first = GetMenuItemID(popup, 0);
-    if (first == kCmdDuplicateCopyAll) {
+    if (first == res::ID_MAIN_DUPLICATE_COPYALL) {
         const HMENU lists = GetSubMenu(popup, 4);
-        if (lists == 0 || GetMenuItemID(lists, 0) != kCmdFromListHead)
+        if (lists == 0 || GetMenuItemID(lists, 0) != res::ID_FROMLIST_JUNK)
             return false;
-        FillListPopup(lists, kFromListBase);
-    } else if (first == kCmdAllowListHead) {
-        FillListPopup(popup, kAllowListBase);
-    } else if (first == kCmdStopListHead) {
-        FillListPopup(popup, kStopListBase);
-    } else if (first == kCmdFromListHead) {
-        FillListPopup(popup, kFromListBase);
+        FillListPopup(lists, res::CmdFromListFirst);
+    } else if (first == res::ID_LIST_ALLOW_0) {
+        FillListPopup(popup, res::CmdAllowListFirst);
+    } else if (first == res::ID_LIST_STOP_0) {
+        FillListPopup(popup, res::CmdStopListFirst);
+    } else if (first == res::ID_FROMLIST_JUNK) {
+        FillListPopup(popup, res::CmdFromListFirst);
     } else {
         return false;
     }
@@ -148,7 +147,7 @@ void GridMenus::FillListPopup(HMENU popup, std::uint32_t base) {
         kept.push_back({static_cast<int>(list.id), list.name});
     }
     // What the list commands' handlers read.
-    m_view.ListItems().Fill(std::move(kept));
+    m_view.ListCommands().Items().Fill(std::move(kept));
     RemoveMenu(popup, 0, MF_BYPOSITION); // the placeholder
 }
 
@@ -164,18 +163,18 @@ HMENU GridMenus::BuildManageMenu() {
     const ViewDefinition& def = m_view.Core().Definition();
     GridActionServices* s = GetGridActionServices();
     if (!(s && s->HasAdminRights()))
-        DeleteMenu(menu, kCmdTheme, 0);
+        DeleteMenu(menu, res::ID_LIST_THEME, 0);
     if ((def.viewFlags & kViewFlagNoDatabase) ||
         platform::EqualsAsciiNoCase(def.table, "Local_operations") || !m_view.Core().IsOpen())
-        EnableMenuItem(menu, kCmdCondition, MF_GRAYED);
-    if (m_view.HasExcelLink())
-        EnableMenuItem(menu, kCmdExcelLink, MF_GRAYED);
+        EnableMenuItem(menu, res::ID_DATABASE_CONDITION, MF_GRAYED);
+    if (m_view.Core().Link() != nullptr)
+        EnableMenuItem(menu, res::ID_COND_EXCELLINK, MF_GRAYED);
     if (def.alarmOn)
-        CheckMenuItem(menu, kMenuAlarm, MF_CHECKED);
-    if (!m_view.AlarmSounding())
-        EnableMenuItem(menu, kMenuResetAlarm, MF_GRAYED);
+        CheckMenuItem(menu, res::ID_COND_ALARM, MF_CHECKED);
+    if (!m_view.Alarm().Sounding())
+        EnableMenuItem(menu, res::ID_COND_RESETALARM, MF_GRAYED);
     if (const HMENU font = GetSubMenu(menu, 1); font != 0 && m_view.List().IsHeaderOwnFont())
-        CheckMenuItem(font, kCmdFixedHeader, MF_CHECKED);
+        CheckMenuItem(font, res::ID_LIST_FONT_FIXEDHEADER, MF_CHECKED);
     return menu;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/gui/DC.h"
 #include "workstation/views/GridDialogTexts.h"
 #include "workstation/views/GridDialogs.h"
+#include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
 
 namespace olbem {
@@ -193,6 +194,10 @@ void GridPrinter::PrintToFileCommand() {
     options.header = dialog.fieldNames;
     if (!WriteDelimitedFile(*path, options))
         ReportGridDialog("The file " + *path + " could not be written.", "Print to File");
+}
+
+void GridPrinter::ClosePrintedFrameLater() {
+    m_view.SetTimer(kCloseFrameTimer, 2000);
 }
 
 } // namespace olbem

@@ -28,6 +28,8 @@ public:
     // The save dialog, then the export settings.
     void PrintToFileCommand();
     platform::gui::PrintJob MakePrintJob(int printerDpiX, int printableHeight, PrintLayout* layout);
+    // Closes the view's frame 2 s after a print made only for printing.
+    void ClosePrintedFrameLater();
 
 private:
     QFont PrintFont(int scale) const;

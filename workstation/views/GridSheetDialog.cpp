@@ -54,7 +54,7 @@ GridSheetDialog::GridSheetDialog(GridView& view) : m_view(view) {}
 GridSheetDialog::~GridSheetDialog() = default;
 
 void GridSheetDialog::Open() {
-    if (m_view.HasExcelLink() || m_dialog)
+    if (m_view.Core().Link() != nullptr || m_dialog)
         return;
     auto dialog = std::make_unique<SheetLinkDialog>(m_view, [this](bool ok) {
         // After the dialog's own handler has returned.
@@ -96,7 +96,7 @@ void GridSheetDialog::Ended(bool ok) {
             Qt::QueuedConnection);
     }
     if (dialog->linkType == ExcelLink::LiveLink)
-        m_view.SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));
+        m_view.Core().SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));
 }
 
 } // namespace olbem

@@ -43,4 +43,18 @@ int GridSorting::HeaderColumnAt(const QPoint& screen) const {
     return -1;
 }
 
+void GridSorting::SortCurrentColumn(SortWay way) {
+    if (!Sort(m_view.CurrentColumn(), way))
+        return;
+    m_view.Requery();
+    m_view.MarkModified();
+}
+
+void GridSorting::SortWithinCurrentColumn(bool descending) {
+    if (!SortWithin(m_view.CurrentColumn(), descending))
+        return;
+    m_view.Requery();
+    m_view.MarkModified();
+}
+
 } // namespace olbem

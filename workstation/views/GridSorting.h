@@ -20,6 +20,10 @@ public:
     bool SortWithin(int column, bool descending);
     // The column of the header item under a screen point; -1 off the header.
     int HeaderColumnAt(const QPoint& screen) const;
+    // The same on the view's current column, the view queried again and marked; nothing
+    // without one.
+    void SortCurrentColumn(SortWay way);
+    void SortWithinCurrentColumn(bool descending);
 
 private:
     GridView& m_view;

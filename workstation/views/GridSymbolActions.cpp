@@ -20,6 +20,7 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridListCommands.h"
+#include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/TCond.h"
@@ -94,21 +95,21 @@ GridWindowServices& GetGridWindowServices() {
 
 void GridSymbolActions::Register() {
     GridView& v = m_view;
-    v.AddCommand(kCmdNews, [this] { OpenNewsPage(); });
-    v.AddCommand(kCmdHistory, [this] { OnHistory(ShiftHeld()); });
-    v.AddCommand(kCmdSymbolTrades, [this] { OnSymbolTrades(); });
-    v.AddCommand(kCmdAllowSelected, [this] { OnPassSelected(true); });
-    v.AddCommand(kCmdStopSelected, [this] { OnPassSelected(false); });
-    v.AddCommand(kCmdExcelLink, [&v] { v.OnExcelLink(); });
-    v.AddCommand(kCmdDuplicateSector, [this] { OnDuplicateSector(); });
-    v.AddCommand(kCmdWallpaper, [this] { OnWallpaper(); });
+    v.AddCommand(res::ID_MAIN_NEWS, [this] { OpenNewsPage(); });
+    v.AddCommand(res::ID_MAIN_HISTORY, [this] { OnHistory(ShiftHeld()); });
+    v.AddCommand(res::ID_MAIN_TRADES, [this] { OnSymbolTrades(); });
+    v.AddCommand(res::ID_ALLOW_SELECTED, [this] { OnPassSelected(true); });
+    v.AddCommand(res::ID_STOP_SELECTED, [this] { OnPassSelected(false); });
+    v.AddCommand(res::ID_COND_EXCELLINK, [&v] { v.SheetLink().Open(); });
+    v.AddCommand(res::ID_MAIN_DUPLICATE_SECTOR, [this] { OnDuplicateSector(); });
+    v.AddCommand(res::ID_MAIN_SETBG, [this] { OnWallpaper(); });
     // Offered to administrators; its dialog comes from outside the views.
-    v.AddCommand(kCmdUpload, [&v] {
+    v.AddCommand(res::ID_MAIN_UPLOAD, [&v] {
         if (auto& make = GetGridWindowServices().upload)
             if (platform::gui::Window* w = make(v))
                 w->show();
     });
-    v.AddUpdate(kCmdUpload,
+    v.AddUpdate(res::ID_MAIN_UPLOAD,
                 [](platform::gui::CmdUI& ui) { ui.Enable(bool(GetGridWindowServices().upload)); });
     // The symbol's other windows, from the first selected row.
     auto symbol = [&v](bool fallback) {
@@ -147,9 +148,10 @@ void GridSymbolActions::Register() {
             if (s.empty() || !port)
                 return;
             if (GridView* view = port->OpenSelection(file, s); view && ShiftHeld())
-                m_view.LinkFollower(*view);
+                m_view.Links().LinkFollower(*view);
         });
-    for (const auto& [id, side] : {std::pair{kCmdOrdersSell, 0}, std::pair{kCmdOrdersBuy, 1}})
+    for (const auto& [id, side] :
+         {std::pair{res::ID_MAIN_ORDERS_ALL_SELL, 0}, std::pair{res::ID_MAIN_ORDERS_ALL_BUY, 1}})
         v.AddCommand(id, [this, symbol, side = side] {
             const std::string s = symbol(false);
             GridOpenerPort* port = GridOpenerPort::Get();
@@ -157,17 +159,17 @@ void GridSymbolActions::Register() {
                 return;
             RequestAllOrders(s);
             if (GridView* view = port->OpenOrdersView(m_view, s, side); view && ShiftHeld())
-                m_view.LinkFollower(*view);
+                m_view.Links().LinkFollower(*view);
         });
-    v.AddCommand(kCmdFullQuote, [this, symbol] {
+    v.AddCommand(res::ID_MAIN_ALLVIEW, [this, symbol] {
         const std::string s = symbol(false);
         GridOpenerPort* port = GridOpenerPort::Get();
         if (s.empty() || !port)
             return;
         if (GridView* view = port->OpenFullQuoteView(s, m_view.Language()); view && ShiftHeld())
-            m_view.LinkFollower(*view);
+            m_view.Links().LinkFollower(*view);
     });
-    v.AddCommand(kCmdTradesByPrice, [this, symbol] {
+    v.AddCommand(res::ID_MAIN_TRADESBYPRICE, [this, symbol] {
         const std::string s = symbol(false);
         GridOpenerPort* port = GridOpenerPort::Get();
         GridActionServices* services = TheServices();
@@ -175,22 +177,22 @@ void GridSymbolActions::Register() {
         if (s.empty() || !port || !services || (services->PassFlags() & 3) == 0)
             return;
         if (GridView* view = port->OpenTradesView(s, m_view.Language()); view && ShiftHeld())
-            m_view.LinkFollower(*view);
+            m_view.Links().LinkFollower(*view);
     });
-    v.AddUpdate(kCmdTradesByPrice, [](platform::gui::CmdUI& ui) {
+    v.AddUpdate(res::ID_MAIN_TRADESBYPRICE, [](platform::gui::CmdUI& ui) {
         GridActionServices* services = TheServices();
         ui.Enable(services && (services->PassFlags() & 3) != 0);
     });
-    v.AddCommand(TCond::kCommand, [&v] { ShowInformation(v); });
-    v.AddCommand(kCmdFixedHeader, [&v] {
+    v.AddCommand(res::ID_COND_CONDITION, [&v] { ShowInformation(v); });
+    v.AddCommand(res::ID_LIST_FONT_FIXEDHEADER, [&v] {
         v.List().SetHeaderOwnFont(!v.List().IsHeaderOwnFont());
         v.MarkModified();
     });
-    v.AddUpdate(kCmdFixedHeader,
+    v.AddUpdate(res::ID_LIST_FONT_FIXEDHEADER,
                 [&v](platform::gui::CmdUI& ui) { ui.SetCheck(v.List().IsHeaderOwnFont()); });
     // The menus' alarm items (off the chart commands' numbers).
-    v.AddCommand(res::ID_COND_ALARM, [&v] { v.ToggleAlarm(); });
-    v.AddCommand(res::ID_COND_RESETALARM, [&v] { v.SetAlarmSounding(false); });
+    v.AddCommand(res::ID_COND_ALARM, [&v] { v.Alarm().Switch(); });
+    v.AddCommand(res::ID_COND_RESETALARM, [&v] { v.Alarm().SetSounding(false); });
 }
 
 std::optional<platform::gui::LRESULT> GridSymbolActions::OnMessage(std::uint32_t msg,
@@ -199,22 +201,22 @@ std::optional<platform::gui::LRESULT> GridSymbolActions::OnMessage(std::uint32_t
     if (std::optional<platform::gui::LRESULT> taken = m_links.OnMessage(msg, wParam, lParam))
         return taken;
     switch (msg) {
-    case kMsgSymbolSelected:
+    case res::MsgSymbolSelected:
         if (lParam == 0)
             return 0;
         return m_view.FollowSymbol(static_cast<int>(wParam),
                                    *reinterpret_cast<std::string*>(lParam));
-    case kWmDeleteSymbols:
-        m_view.DeleteDraggedSymbols();
+    case res::WmDeleteSymbols:
+        m_view.Drops().DeleteDraggedSymbols();
         return 0;
-    case kWmReattachView:
+    case res::WmReattachView:
         m_view.ReattachView();
         return 0;
-    case kWmManage:
-        m_view.OnManage();
+    case res::WmManage:
+        m_view.Menus().OnManage();
         return 0;
     case platform::gui::WM_INITMENUPOPUP:
-        m_view.FillContextMenu(static_cast<platform::gui::HMENU>(wParam));
+        m_view.Menus().FillContextMenu(static_cast<platform::gui::HMENU>(wParam));
         return std::nullopt; // the update handlers still run
     default:
         return std::nullopt;
@@ -225,7 +227,7 @@ void GridSymbolActions::OnSymbolSelected(int row) {
     std::string symbol = m_view.SymbolOfRow(row);
     if (m_view.Core().Definition().viewFlags & kViewTellsFrame)
         if (platform::gui::MDIChildWnd* frame = m_view.ParentFrame())
-            frame->SendMessage(kMsgSymbolSelected, kSelectedCode,
+            frame->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                                reinterpret_cast<platform::gui::LPARAM>(&symbol));
     m_links.TellFollowers(symbol);
 }
@@ -353,7 +355,7 @@ GridView* GridSymbolActions::OnHistory(bool link) {
     std::string line;
     request->BuildRequest(symbol + "|51", line);
     Send(line);
-    view->SetHistoryRequest(request.release());
+    view->ListCommands().SetHistoryRequest(request.release());
     view->SetLanguage(m_view.Language());
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
@@ -366,7 +368,7 @@ GridView* GridSymbolActions::OnHistory(bool link) {
     view->ApplyCaption();
     view->Requery();
     if (link)
-        m_view.LinkFollower(*view);
+        m_view.Links().LinkFollower(*view);
     return view;
 }
 

@@ -12,7 +12,7 @@ GridToolWindows& GridToolWindows::Instance() {
 }
 
 void GridToolWindows::Install() {
-    GridView::SetToolWindowRelay(
+    GridVisualsBinding::SetRelay(
         [](std::uint32_t msg, GridView& view, std::intptr_t l) { Instance().Relay(msg, view, l); });
 }
 
@@ -24,7 +24,7 @@ ColVisuals& GridToolWindows::Columns() {
         // (non-zero when it was the bound one).
         ColVisuals* w = m_columns.get();
         w->OnMessage(
-            kMsgColumnVisuals,
+            res::MsgColumnVisuals,
             [w](platform::gui::WPARAM v, platform::gui::LPARAM l) -> platform::gui::LRESULT {
                 auto* view = reinterpret_cast<GridView*>(v);
                 if (l == 0)
@@ -43,7 +43,7 @@ ListVisuals& GridToolWindows::Lists() {
         m_lists->Create();
         ListVisuals* w = m_lists.get();
         w->OnMessage(
-            kWmListVisuals,
+            res::WmListVisuals,
             [w](platform::gui::WPARAM v, platform::gui::LPARAM l) -> platform::gui::LRESULT {
                 auto* view = reinterpret_cast<GridView*>(v);
                 if (l == 0)
@@ -62,7 +62,7 @@ void GridToolWindows::Reset() {
 }
 
 void GridToolWindows::Relay(std::uint32_t msg, GridView& view, std::intptr_t l) {
-    if (msg == kMsgColumnVisuals) {
+    if (msg == res::MsgColumnVisuals) {
         ColVisuals& w = Columns();
         if (l == 0) {
             if (w.DetachView(&view))
@@ -72,7 +72,7 @@ void GridToolWindows::Relay(std::uint32_t msg, GridView& view, std::intptr_t l) 
         w.BindColumn(&view, reinterpret_cast<const ColumnDef*>(l));
         w.show();
         w.raise();
-    } else if (msg == kWmListVisuals) {
+    } else if (msg == res::WmListVisuals) {
         ListVisuals& w = Lists();
         if (l == 0) {
             if (w.ReleaseTarget(&view))

@@ -46,7 +46,6 @@ namespace {
 constexpr int kHighlightPeriodMs = 1000;
 constexpr int kDefaultColumnWidth = 80;
 // Told to every view after a language switch; wParam 1 Arabic.
-constexpr std::uint32_t kLanguageChanged = 4062;
 
 std::function<void(const std::string&)>& TheReporter() {
     static auto* reporter = new std::function<void(const std::string&)>;
@@ -87,15 +86,7 @@ GridView::~GridView() {
     m_theme.ReleaseEditor();
     m_links.UnlinkAll();
     m_core.Close();
-    SetHistoryRequest(nullptr); // views opened from this one
-}
-
-void GridView::SetAlarmPlayer(AlarmPlayer* player) {
-    GridAlarm::SetPlayer(player);
-}
-
-void GridView::SetToolWindowRelay(ToolWindowRelay relay) {
-    GridVisualsBinding::SetRelay(std::move(relay));
+    m_listCommands.SetHistoryRequest(nullptr); // views opened from this one
 }
 
 void GridView::SetErrorReporter(std::function<void(const std::string&)> reporter) {
@@ -112,14 +103,6 @@ platform::gui::MDIChildWnd* GridView::ParentFrame() const {
         if (auto* frame = dynamic_cast<platform::gui::MDIChildWnd*>(w))
             return frame;
     return nullptr;
-}
-
-void GridView::OnExcelLink() {
-    m_sheetDialog->Open();
-}
-
-SheetLinkDialog* GridView::SheetDialog() const {
-    return m_sheetDialog->Dialog();
 }
 
 void GridView::MarkModified() {
@@ -263,7 +246,7 @@ void GridView::ReattachView() {
     m_core.Close();
     m_list->DeleteAllItems();
     BuildColumns();
-    ApplyFont();
+    m_look.ApplyFont();
     PlaceFrame();
     ApplyCaption();
     m_initialised = true;
@@ -385,14 +368,14 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
                                             platform::gui::LPARAM lParam) {
     if (auto answer = m_actions.OnMessage(msg, wParam, lParam))
         return *answer;
-    if (msg == kLanguageChanged) {
+    if (msg == res::WmLanguageChanged) {
         SetLanguage(wParam == 1 ? platform::Language::Arabic : platform::Language::English);
         CaptionFollowsLanguage();
         return 0;
     }
     if (msg == res::WmThemeRelayout) {
-        ApplyFont();
-        ApplyTheme();
+        m_look.ApplyFont();
+        m_theme.Apply();
         m_list->viewport()->update();
         update();
         return 1;
@@ -405,19 +388,19 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         TakeDownload(static_cast<long>(lParam));
         return 0;
     }
-    if (msg == kWmSetVisualAttribute)
+    if (msg == res::WmSetVisualAttribute)
         return m_look.SetVisualAttribute(wParam, lParam);
-    if (msg == kWmListVisuals)
+    if (msg == res::WmListVisuals)
         return m_look.AnswerListVisuals(wParam);
-    if (msg == kMsgColumnVisuals && wParam == 0) {
+    if (msg == res::MsgColumnVisuals && wParam == 0) {
         // The column tool window asks for its column in the drag buffer.
         const auto* def = reinterpret_cast<const ColumnDef*>(lParam);
         for (const auto& column : m_core.Definition().columns)
             if (column.get() == def)
-                CopyColumnToDragBuffer(column->m_id);
+                m_visuals.CopyColumnToDragBuffer(column->m_id);
         return 1;
     }
-    if (msg == kWmColumnDefEdited) {
+    if (msg == res::WmColumnDefEdited) {
         // An in-process message: lParam is the text it carries.
         const ColumnEdit edit = DecodeColumnEdit(wParam);
         const auto* text = reinterpret_cast<const std::string*>(lParam);
@@ -425,7 +408,7 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         if (def == nullptr || text == nullptr || edit.part > 2)
             return 0;
         if (edit.part == 0) {
-            SetColumnFormat(edit.column, *text);
+            m_look.SetColumnFormat(edit.column, *text);
         } else if (edit.part == 1) {
             def->SetHeaderText(*text);
             RebuildAndRequery();
@@ -463,34 +446,20 @@ void GridView::Requery() {
         m_core.ExportAllToLink();
 }
 
-void GridView::SortCurrentColumn(SortWay way) {
-    if (!m_sorting.Sort(m_currentColumn, way))
-        return;
-    Requery();
-    MarkModified();
-}
-
-void GridView::SortWithinCurrentColumn(bool descending) {
-    if (!m_sorting.SortWithin(m_currentColumn, descending))
-        return;
-    Requery();
-    MarkModified();
-}
-
 void GridView::OnColumnAction(int column, int action) {
     m_currentColumn = column;
     switch (action) {
     case 3:
-        SortCurrentColumn(SortWay::Ascending);
+        m_sorting.SortCurrentColumn(SortWay::Ascending);
         break;
     case 4:
-        SortCurrentColumn(SortWay::Descending);
+        m_sorting.SortCurrentColumn(SortWay::Descending);
         break;
     case 5:
-        SortWithinCurrentColumn(false);
+        m_sorting.SortWithinCurrentColumn(false);
         break;
     case 6:
-        SortWithinCurrentColumn(true);
+        m_sorting.SortWithinCurrentColumn(true);
         break;
     default:
         break;
@@ -502,36 +471,14 @@ bool GridView::HeaderHitTest(const QPoint& screen) {
     if (column < 0)
         return false;
     m_currentColumn = column;
-    SortCurrentColumn(SortWay::Toggle);
+    m_sorting.SortCurrentColumn(SortWay::Toggle);
     return true;
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent* e) {
     e->accept();
     if (!HeaderHitTest(e->globalPos()))
-        OnContextMenu(e->globalPos(), e->modifiers());
-}
-
-std::string GridView::DelimitedRows(const DelimitedOptions& options) const {
-    return m_printer.DelimitedRows(options);
-}
-
-bool GridView::PrintToFile(const std::string& path, DelimitedOptions options) {
-    return m_printer.PrintToFile(path, options);
-}
-
-bool GridView::WriteDelimitedFile(const std::string& path, const DelimitedOptions& options) {
-    return m_printer.WriteDelimitedFile(path, options);
-}
-
-platform::gui::PrintJob GridView::MakePrintJob(int printerDpiX, int printableHeight,
-                                               PrintLayout* layout) {
-    return m_printer.MakePrintJob(printerDpiX, printableHeight, layout);
-}
-
-void GridView::Freeze() {
-    if (m_frozen.Freeze(m_currentColumn))
-        MarkModified();
+        m_menus.OnContextMenu(e->globalPos(), e->modifiers());
 }
 
 ColumnDef* GridView::CurrentDef() const {
@@ -544,28 +491,6 @@ void GridView::ColumnChanged(bool refill) {
         ReadWindow(); // the column's texts again, in its new format
     m_list->viewport()->update();
     MarkModified();
-}
-
-void GridView::SetColumnFormat(int column, const std::string& format) {
-    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    if (def == nullptr)
-        return;
-    def->m_format = format;
-    ColumnChanged(true);
-}
-
-void GridView::SetColumnBackColour(int column, std::uint32_t colour) {
-    if (ColumnDef* def = FindColumnDef(m_core.Definition().columns, column)) {
-        def->SetBackColor(colour);
-        ColumnChanged(false);
-    }
-}
-
-void GridView::SetColumnTextColour(int column, std::uint32_t colour) {
-    if (ColumnDef* def = FindColumnDef(m_core.Definition().columns, column)) {
-        def->SetTextColor(colour);
-        ColumnChanged(false);
-    }
 }
 
 void GridView::RebuildAndRequery() {
@@ -653,23 +578,6 @@ int GridView::IsFixed() const {
     return m_core.Definition().viewFlags & kViewFixed;
 }
 
-void GridView::StepFontSize(int points) {
-    m_look.StepFontSize(points);
-}
-
-void GridView::SetAlternateBackColour(int first, std::uint32_t colour) {
-    m_look.SetAlternateBackColour(first, colour);
-}
-
-void GridView::SetListColour(int which, std::uint32_t colour) {
-    m_look.SetListColour(which, colour);
-}
-
-std::vector<std::uint32_t>
-GridView::CustomColoursFromView(std::vector<std::uint32_t> custom) const {
-    return m_look.CustomColours(std::move(custom));
-}
-
 int GridView::MarkColumnSubmenu(platform::gui::Menu& submenu, int column) {
     using namespace platform::gui;
     int flags = 0;
@@ -700,34 +608,8 @@ int GridView::ColumnAt(const QPoint& viewPoint) const {
     return hit.item >= 0 ? hit.subItem : -1;
 }
 
-void GridView::CopyColumnToDragBuffer(int column) const {
-    m_visuals.CopyColumnToDragBuffer(column);
-}
-
-void GridView::ShowColumnVisuals(int column) {
-    m_visuals.ShowColumnVisuals(column);
-}
-
-void GridView::ShowListVisuals() {
-    m_visuals.ShowListVisuals();
-}
-
-bool GridView::DropVisuals(const std::string& format, const std::string& bytes,
-                           const QPoint& point) {
-    return m_visuals.Drop(format, bytes, point);
-}
-
-void GridView::ToggleAlarm() {
-    m_alarm.Toggle();
-    MarkModified();
-}
-
 void GridView::RowCountChanged() {
-    SetAlarmSounding(true);
-}
-
-void GridView::ClosePrintedFrameLater() {
-    SetTimer(kCloseFrameTimer, 2000);
+    m_alarm.SetSounding(true);
 }
 
 void GridView::SetLanguage(platform::Language language) {
@@ -750,7 +632,7 @@ void GridView::SetLanguage(platform::Language language) {
 void GridView::ApplyDefinition() {
     m_list->DeleteAllItems();
     BuildColumns();
-    ApplyFont();
+    m_look.ApplyFont();
 }
 
 bool GridView::LoadDefinition(const std::vector<std::uint8_t>& bytes, std::string* error) {
@@ -770,7 +652,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
     }
     m_alarm.Reload();
     BuildColumns();
-    ApplyFont();
+    m_look.ApplyFont();
     m_theme.ImportOverrides();
     return true;
 }

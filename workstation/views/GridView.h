@@ -60,59 +60,17 @@ public:
     virtual bool TakeDefinition(std::vector<std::uint8_t>& bytes) = 0;
 };
 
-inline constexpr std::uint32_t kCmdSortAscending = res::ID_COLUMNS_SORT_ASCENDING;
-inline constexpr std::uint32_t kCmdSortDescending = res::ID_COLUMNS_SORT_DESCENDING;
-inline constexpr std::uint32_t kCmdSortWithinAscending = res::ID_COLUMNS_SORTWITHIN_ASCENDING;
-inline constexpr std::uint32_t kCmdSortWithinDescending = res::ID_COLUMNS_SORTWITHIN_DESCENDING;
-inline constexpr std::uint32_t kCmdNoSort = res::ID_COLUMNS_NOSORT;
-inline constexpr std::uint32_t kCmdFreeze = res::ID_COLUMNS_FREEZE;
-inline constexpr std::uint32_t kCmdAlignDefault = 32864,
-                               kCmdAlignLeft = res::ID_COLUMNS_ALIGNMENT_LEFT,
-                               kCmdAlignCenter = res::ID_COLUMNS_ALIGNMENT_CENTER,
-                               kCmdAlignRight = res::ID_COLUMNS_ALIGNMENT_RIGHT;
-inline constexpr std::uint32_t kCmdTypeText = res::ID_COLUMNS_TYPE_TEXT, kCmdTypeLong = 32886,
-                               kCmdTypeDouble = res::ID_COLUMNS_TYPE_DOUBLE, kCmdTypeDate = 32888;
-// The menus carry these three items off the chart commands' numbers; the tool windows send the
-// numbers above.
-inline constexpr std::uint32_t kMenuAlignDefault = res::ID_COLUMNS_ALIGNMENT_DEFAULT,
-                               kMenuTypeLong = res::ID_COLUMNS_TYPE_LONG,
-                               kMenuTypeDate = res::ID_COLUMNS_TYPE_DATE;
-inline constexpr std::uint32_t kCmdTick = res::ID_COLUMNS_TICK,
-                               kCmdNoTranslate = res::ID_COLUMNS_NOTRANSLATE,
-                               kCmdUseMono = res::ID_COLUMNS_USE_MONO;
-inline constexpr std::uint32_t kCmdInsertColumn = res::ID_COLUMNS_INSERT,
-                               kCmdDeleteColumn = res::ID_COLUMNS_DELETE;
-inline constexpr std::uint32_t kCmdCopyAttributes = res::ID_COLUMNS_COPYATTRIBUTES,
-                               kCmdPasteAll = res::ID_COLUMNS_PASTEATTRIBUTES_ALL,
-                               kCmdPasteColors = res::ID_COLUMNS_PASTEATTRIBUTES_COLORS,
-                               kCmdPasteForm = res::ID_COLUMNS_PASTEATTRIBUTES_FORM,
-                               kCmdPasteWidth = res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH;
-inline constexpr std::uint32_t kCmdMono = res::ID_MAIN_LIST_MONO,
-                               kCmdShowLines = res::ID_MAIN_LIST_SHOWLINE,
-                               kCmdShowVertical = res::ID_MAIN_LIST_SHOWVERT,
-                               kCmdCopyListVisuals = res::ID_MAIN_LIST_COPYATTRIBUTES,
-                               kCmdPasteListVisuals = res::ID_MAIN_LIST_PASTEATTRIBUTES,
-                               kCmdFontBigger = res::ID_FONT_FONTBIGGER,
-                               kCmdFontSmaller = res::ID_FONT_FONTSMALLER,
-                               kCmdFixed = res::ID_COND_FIX,
-                               kCmdColumnVisuals = res::ID_COLUMNS_VISUALS,
-                               kCmdListVisuals = res::ID_LIST_VISUALS;
-// From the tool windows: wParam = command * 256 + column, lParam = the value (a colour, or
-// for the font command a LOGFONT in this process).
-inline constexpr std::uint32_t kWmSetVisualAttribute = 1591;
-// From the list visuals window: wParam 0 releases it, else a command whose state is asked.
-inline constexpr std::uint32_t kWmListVisuals = 1593;
-// To and from the column visuals window: wParam the view (0 from the window), lParam the column.
-inline constexpr std::uint32_t kMsgColumnVisuals = 1590;
-// From the column tool window: wParam = column + 256 * part, lParam = the text.
-inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
-inline constexpr std::uint32_t kCmdHeaderDialog = res::ID_COLUMNS_HEADER,
-                               kCmdFormatDialog = res::ID_COLUMNS_FORMAT,
-                               kCmdFind = res::ID_COLUMNS_FIND,
-                               kCmdPrintToFile = res::ID_FILE_PRINTTOFILE,
-                               kCmdAlarmSound = res::ID_COND_ALARMSOUND,
-                               kCmdCondition = res::ID_DATABASE_CONDITION;
-inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
+// The tool windows' messages to the view:
+// - res::WmSetVisualAttribute: wParam = command * 256 + column, lParam = the value (a colour, or
+//   for the font command a LOGFONT in this process).
+// - res::WmListVisuals, from the list visuals window: wParam 0 releases it, else a command whose
+//   state is asked.
+// - res::MsgColumnVisuals, to and from the column visuals window: wParam the view (0 from the
+//   window), lParam the column.
+// - res::WmColumnDefEdited, from the column tool window: wParam = column + 256 * part, lParam =
+//   the text.
+// The menus carry the default alignment, the Long and Date types and the alarm pair off the chart
+// commands' numbers; the column visuals window sends its own codes (res::CmdVisuals*) for them.
 // Horizontal scroll codes of the list.
 enum ScrollCode {
     kScrollLineLeft = 0,
@@ -122,7 +80,6 @@ enum ScrollCode {
     kScrollThumbPosition = 4,
     kScrollThumbTrack = 5,
 };
-inline constexpr std::uint32_t kCmdResetAlarm = 32866;
 
 class GridView : public platform::gui::View,
                  public TListView,
@@ -139,22 +96,8 @@ public:
     explicit GridView(QWidget* parent = nullptr);
     ~GridView() override;
 
-    // ---- The theme (GridTheme) ----
     // The view inherits its parent frame's theme.
     XThemeBase* GetParentTheme() const override { return m_theme.ParentTheme(); }
-    // The theme's look on the list: its rows' height and its scroll bars' background.
-    void ApplyTheme() { m_theme.Apply(); }
-    // The rows' extra height over the font's.
-    int LineExtraPixels() const { return m_theme.LineExtraPixels(); }
-    // "List > Theme": the main frame's theme editor on this view.
-    void OpenThemeEditor() { m_theme.OpenEditor(); }
-    bool ThemeEditorBound() const { return m_theme.EditorBound(); }
-
-    static void SetAlarmPlayer(AlarmPlayer* player);
-    // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
-    // its column, WmListVisuals with its list); by default the main window itself.
-    using ToolWindowRelay = GridVisualsBinding::Relay;
-    static void SetToolWindowRelay(ToolWindowRelay relay);
     // Where a definition that could not be taken is reported (a message box by default).
     static void SetErrorReporter(std::function<void(const std::string&)> reporter);
     // Whether the bytes are a whole view file.
@@ -182,40 +125,14 @@ public:
     platform::MessageTarget* DownloadTarget() { return &m_downloads; }
     // Makes this view a copy of another's definition; the caller opens the query.
     void CopyDefinition(const GridView& source);
-    void SetLink(std::unique_ptr<GridLink> link) { m_core.SetLink(std::move(link)); }
 
     // The column the column commands act on; -1 none.
     int CurrentColumn() const { return m_currentColumn; }
     void SetCurrentColumn(int column) { m_currentColumn = column; }
-    // Orders by the current column and queries again; nothing without one.
-    void SortCurrentColumn(SortWay way);
-    void SortWithinCurrentColumn(bool descending);
     // A right click on the header sorts by the column under it (screen point); false
     // elsewhere.
     bool HeaderHitTest(const QPoint& screen);
-    // A drop of the tool windows' formats on the column under a view point; false when it
-    // was not taken.
-    bool DropVisuals(const std::string& format, const std::string& bytes, const QPoint& point);
-    // A dropped colour (a "KovColor" payload) at a view point: with Shift the text colour of
-    // the column under it, in mono mode the even or odd rows' background, else the column's
-    // back (part 0) or text (part 1) colour; off the rows, the lines' colour while they
-    // show. False when nothing took it.
-    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys) {
-        return m_drops.DropColour(bytes, point, keys);
-    }
-    // The drop effect of a colour over that point.
-    int ColourDragEffect(const QPoint& point) const { return m_drops.ColourDragEffect(point); }
-    // The view's answer to the column tool window: the column into the drag buffer.
-    void CopyColumnToDragBuffer(int column) const;
-    // Binds the column or the list visuals window to this view.
-    void ShowColumnVisuals(int column);
-    void ShowListVisuals();
     int ColumnAt(const QPoint& viewPoint) const;
-
-    // The column commands on the current column; each marks the document modified.
-    void SetColumnFormat(int column, const std::string& format);
-    void SetColumnBackColour(int column, std::uint32_t colour);
-    void SetColumnTextColour(int column, std::uint32_t colour);
     // Inserts the '|'-separated fields and expressions at the current column and queries
     // again; false without a current column or for a view with a prefix column.
     bool InsertColumns(const std::string& answer);
@@ -225,45 +142,11 @@ public:
     int FindText(bool next, int column, const std::string& text, int mode);
     int CurrentRow() const { return m_currentRow; }
     void SetCurrentRow(int row) { m_currentRow = row; }
-
-    // Every row of the query, delimited; false when there are none or the file cannot be
-    // written. A History view writes its captions first.
-    bool PrintToFile(const std::string& path, DelimitedOptions options);
-    // The same with the captions as the options say.
-    bool WriteDelimitedFile(const std::string& path, const DelimitedOptions& options);
-
-    // The dialog commands: the header editor, the format chooser, Find, Print to File (a
-    // save dialog, then the export settings) and Insert Column, on the current column.
-    void EditHeader() { m_dialogs.EditHeader(); }
-    void ChooseFormat() { m_dialogs.ChooseFormat(); }
-    void ShowFind();
-    // The find dialog of a language once made; null before.
-    FindDlg* FindDialog(platform::Language language) const;
-    void PrintToFileCommand() { m_printer.PrintToFileCommand(); }
-    void InsertColumnCommand() { m_dialogs.InsertColumnCommand(); }
-    // The alarm's sound file, chosen in an open dialog; kept as a name under the data root
-    // (the only place the alarm plays from), a file elsewhere refused with a message.
-    void ChooseAlarmSound() { m_alarm.ChooseSound(); }
     // A fixed view's frame has no caption and no sizing border; minimised and restored to
     // show the change.
     void ApplyFixedFrame(bool fixed);
     // A wallpaper view's frame fills its parent's client area, under every other frame.
     void PlaceWallpaperFrame();
-    // The table's fields no column shows yet.
-    std::vector<std::string> FieldsNotShown() const { return m_dialogs.FieldsNotShown(); }
-    std::string DelimitedRows(const DelimitedOptions& options) const;
-    // The printed pages for a printer of this resolution and printable height.
-    platform::gui::PrintJob MakePrintJob(int printerDpiX, int printableHeight,
-                                         PrintLayout* layout = nullptr);
-
-    // The row-count alarm.
-    void ToggleAlarm();
-    void SetAlarmSounding(bool on) { m_alarm.SetSounding(on); }
-    bool AlarmSounding() const { return m_alarm.Sounding(); }
-    int AlarmIntervalMs() const { return m_alarm.IntervalMs(); }
-    int FrameIcon() const { return m_alarm.FrameIcon(); }
-    // Closes the frame 2 s after a print made only for printing.
-    void ClosePrintedFrameLater();
     // Print and Print Preview (ViewPrinting.cpp).
     GridPrinting& Printing() { return *m_printing; }
 
@@ -272,6 +155,22 @@ public:
     GridViewCore& Core() { return m_core; }
     const GridViewCore& Core() const { return m_core; }
     GridLook& Look() { return m_look; }
+    // The view's other parts, handed out to whoever needs one of them.
+    GridTheme& Theme() { return m_theme; }
+    GridAlarm& Alarm() { return m_alarm; }
+    GridPrinter& Printer() { return m_printer; }
+    GridFrozenColumns& Frozen() { return m_frozen; }
+    GridVisualsBinding& Visuals() { return m_visuals; }
+    GridHeaderMenu& HeaderMenu() { return m_headerMenu; }
+    GridListCommands& ListCommands() { return m_listCommands; }
+    GridLinks& Links() { return m_links; }
+    GridSymbolActions& Actions() { return m_actions; }
+    GridViewDrops& Drops() { return m_drops; }
+    const GridViewDrops& Drops() const { return m_drops; }
+    GridDialogCommands& Dialogs() { return m_dialogs; }
+    GridMenus& Menus() { return m_menus; }
+    GridSorting& Sorting() { return m_sorting; }
+    GridSheetDialog& SheetLink() { return *m_sheetDialog; }
     platform::gui::MDIChildWnd* ParentFrame() const;
 
     void OnTimer(std::uint32_t id) override;
@@ -286,40 +185,20 @@ public:
     int GetDisplayText(int row, int column, std::string& out) override;
     void BeginDrag(int, const QRect&) override { m_drops.BeginDrag(); }
     void OnCellDoubleClick(int, int, const QRect&) override {}
-    // The header menu (popup "Columns" of menu 135) for the column, shown at the point with
+    // The header menu (popup "Columns" of res::IDR_MENU2) for the column, shown at the point with
     // this view as its command target; the column becomes the header and current column.
     int ShowHeaderMenu(int column, const QPoint& point) override {
         return m_headerMenu.Show(column, point);
     }
-    // That menu with its marks for the column; false when the resources lack it.
-    bool BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
-        return m_headerMenu.Build(column, out);
-    }
-    int HeaderColumn() const { return m_headerMenu.Column(); }
-    // 1 for a company key column of a table whose key columns must stay.
-    bool IsCompanyKeyColumn(int column) const { return m_headerMenu.IsCompanyKeyColumn(column); }
     int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
     void OnSymbolSelected(int row) override { m_actions.OnSymbolSelected(row); }
     int DoAction(int action, int) override { return m_actions.DoAction(action); }
     int OnRowClick(int) override { return 0; }
     int IsFixed() const override;
-    // The view font by points (the ribbon's bigger and smaller); nothing without a font.
-    void StepFontSize(int points);
-    void SetAlternateBackColour(int first, std::uint32_t colour);
-    // The list's colours: 0 mono background 1, 1 mono background 2, 2 mono text, 3 lines.
-    void SetListColour(int which, std::uint32_t colour);
-    // The 16 custom colours of a colour dialog opened with Shift held.
-    std::vector<std::uint32_t> CustomColoursFromView(std::vector<std::uint32_t> custom) const;
-    // Frozen columns: those before the count stay in place; the columns from the count up to
-    // the first scrolled one are hidden (width 0, their stored widths kept).
-    void Freeze();
-    int FirstScrolledColumn() const { return m_frozen.FirstScrolled(); }
     int ScrollFrozenColumns(int code, int pos) override { return m_frozen.Scroll(code, pos); }
     int GetFrozenScrollInfo(FrozenScrollInfo& info) override {
         return m_frozen.GetScrollInfo(info);
     }
-    // The column at a horizontal offset from the first unfrozen column; -1 past the last.
-    int GetColumnAtX(int x) const { return m_frozen.ColumnAtX(x); }
     // The record before (-1) or after (+1) the one selected alone; before the first none.
     void MoveSelection(int direction) override;
     std::string GetColumnField(int column) const override;
@@ -330,16 +209,6 @@ public:
     int ColumnCount() const override { return m_core.ColumnCount(); }
     bool DragsDisabled() const override { return false; }
     bool SwallowsButtonUp() const override { return false; }
-
-    // ---- Symbol actions, view links, menus and drops (GridSymbolActions, GridLinks, GridMenus,
-    // GridViewDrops) ----
-    // Window handles of the views that follow this one, and of those this one follows.
-    const std::vector<std::uint32_t>& Followers() const { return m_links.Followers(); }
-    const std::vector<std::uint32_t>& Masters() const { return m_links.Masters(); }
-    // Whether the view may follow another (it has no followers itself).
-    bool FollowsLinks() const { return m_links.Followers().empty(); }
-    // Makes `follower` follow this view's selection (an opener run with Shift held).
-    void LinkFollower(GridView& follower) { m_links.LinkFollower(follower); }
     // The selection question (code 100) or a master's symbol; the answer code.
     virtual int FollowSymbol(int code, std::string& symbol) {
         return m_actions.FollowSymbol(code, symbol);
@@ -350,15 +219,6 @@ public:
     // The selected records' symbols in selection order, each record once.
     std::vector<std::string> SelectedSymbols() const;
     bool HasSymbolColumn() const;
-    // The symbol actions on the first selected row.
-    void OnSymbolTrades() { m_actions.OnSymbolTrades(); }
-    void OpenNewsPage() { m_actions.OpenNewsPage(); }
-    GridView* OnHistory(bool link) { return m_actions.OnHistory(link); }
-    void OnPassSelected(bool allow) { m_actions.OnPassSelected(allow); }
-    // A copy of this view narrowed to the first selected row's sector.
-    GridView* OnDuplicateSector() { return m_actions.OnDuplicateSector(); }
-    // Toggles the wallpaper mode: the frame then fills the document area under every other.
-    void OnWallpaper() { m_actions.OnWallpaper(); }
     // Caption "English|Arabic"; "_NoCaption_" and empty change nothing.
     void SetCaptionText(const std::string& caption);
     void ApplyCaption();
@@ -367,24 +227,6 @@ public:
     void SelectRecord(int record);
     // Rebuilds the view on its definition: columns, font, frame place, caption, query.
     void ReattachView();
-    // The view's context menu at a screen point; the chosen command is dispatched.
-    void OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
-        m_menus.OnContextMenu(screen, keys);
-    }
-    // Fills the symbol-list submenus of a popup about to open over the view and makes it
-    // owner-drawn; false when the popup was not one of those.
-    bool FillContextMenu(platform::gui::HMENU popup) { return m_menus.FillContextMenu(popup); }
-    // The list ID of a symbol-list command of the last filled popups; -1 when none.
-    long ListIdOfCommand(std::uint32_t id) const { return m_menus.ListIdOfCommand(id); }
-    // The context submenu as it would open (tests read it); 0 when the list has no columns.
-    platform::gui::HMENU BuildContextMenu(int row) { return m_menus.BuildContextMenu(row); }
-    platform::gui::HMENU BuildManageMenu() { return m_menus.BuildManageMenu(); }
-    void OnManage() { m_menus.OnManage(); }
-    // The spreadsheet link: opens its dialog and returns at once (no nested loop); a live
-    // link ends with the view.
-    void OnExcelLink();
-    SheetLinkDialog* SheetDialog() const;
-    bool HasExcelLink() const { return m_core.Link() != nullptr; }
     // Drags a view kind takes itself, asked before the grid's own drops (a point of this
     // view): the effect, or -1 to leave the drag to the grid; a drop answers whether it took
     // the drag through `taken`.
@@ -403,10 +245,6 @@ public:
     virtual bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState) {
         return m_drops.DropSymbols(data, keyState);
     }
-    // The payloads a drag of the selected records carries.
-    std::map<std::uint32_t, std::string> DragPayloads() const { return m_drops.DragPayloads(); }
-    // The delete target's request: the dragged symbols leave this view's filter.
-    void DeleteDraggedSymbols() { m_drops.DeleteDraggedSymbols(); }
     platform::gui::LiveId LiveIdOf() const { return m_live.Id(); }
     // --- Views opened from this one (GridListCommands.cpp) ---
     // "English|Arabic"; the document title takes the interface language's half, unless the
@@ -417,17 +255,6 @@ public:
     // language, and a caption that is the followed symbol's name in one language takes its
     // name in the view's language. Any other caption stays as it is.
     void CaptionFollowsLanguage();
-    // Order views take no drops.
-    bool RefusesDrops() const { return m_refusesDrops; }
-    void SetRefusesDrops(bool on) { m_refusesDrops = on; }
-    // The right pane of a selection window: its symbol drops and deletes go to that window.
-    bool InSelectionFrame() const { return m_inSelectionFrame; }
-    void SetInSelectionFrame(bool on) { m_inSelectionFrame = on; }
-    // The view's pending history request; a new one deletes the old.
-    void SetHistoryRequest(Sink* request) { m_listCommands.SetHistoryRequest(request); }
-    Sink* HistoryRequest() const { return m_listCommands.HistoryRequest(); }
-    // The symbol lists of the list popups, filled when a popup opens.
-    ListMenuItems& ListItems() { return m_listCommands.Items(); }
     // After the definition was set in place: the list's columns and font from it.
     void ApplyDefinition();
     // --- end ---
@@ -476,7 +303,6 @@ private:
     void PlaceFrame();
     void AfterDefinitionChanged();
     void TakeDownload(long requestId);
-    void ApplyFont() { m_look.ApplyFont(); }
 
     struct Downloads : platform::MessageTarget {
         explicit Downloads(GridView& view) : view(view) {}
@@ -504,8 +330,6 @@ private:
     GridTheme m_theme{*this};
     GridHeaderMenu m_headerMenu{*this};
     // --- views opened from this one ---
-    bool m_refusesDrops = false;
-    bool m_inSelectionFrame = false;
     GridListCommands m_listCommands{*this};
     // --- end ---
     Downloads m_downloads{*this};
@@ -518,7 +342,6 @@ private:
     GridMenus m_menus{*this};
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
-    std::unique_ptr<FindDlg> m_find[2]; // one per language, made on first use
     std::unique_ptr<GridPrinting> m_printing;
 };
 

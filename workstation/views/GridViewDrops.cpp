@@ -55,7 +55,7 @@ std::map<std::uint32_t, std::string> GridViewDrops::DragPayloads() const {
         payloads[Format(kQuarnixFormat)] = QuarnixText(ids);
     if (!def.filter.empty())
         payloads[Format(kFilterFormat)] = def.table + ":" + def.filter;
-    if (IsSymbolListFilter(def.filter, m_view.InSelectionFrame()))
+    if (IsSymbolListFilter(def.filter, m_inSelectionFrame))
         payloads[Format(kDelSymbolsFormat)] = DelSymbolsPayload(m_view);
     return payloads;
 }
@@ -85,7 +85,7 @@ void GridViewDrops::BeginDrag() {
 }
 
 int GridViewDrops::SymbolDragOver(const DataObject& data) const {
-    if (m_view.RefusesDrops() || (m_view.Core().Definition().viewFlags & kNoDragFlags))
+    if (m_refusesDrops || (m_view.Core().Definition().viewFlags & kNoDragFlags))
         return DROPEFFECT_NONE;
     if (data.IsDataAvailable(Format(kSymbolsFormat)))
         return DROPEFFECT_COPY;
@@ -94,7 +94,7 @@ int GridViewDrops::SymbolDragOver(const DataObject& data) const {
 }
 
 bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) {
-    if (m_view.RefusesDrops() || (m_view.Core().Definition().viewFlags & kNoDragFlags))
+    if (m_refusesDrops || (m_view.Core().Definition().viewFlags & kNoDragFlags))
         return false;
     GridView* source = SourceView(data);
     if (source == &m_view)
@@ -145,8 +145,8 @@ bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) 
         }
         m_view.SymbolWasDropped();
     }
-    if ((keyState & MK_SHIFT) && m_view.FollowsLinks() && source != nullptr)
-        source->LinkFollower(m_view);
+    if ((keyState & MK_SHIFT) && m_view.Links().Followers().empty() && source != nullptr)
+        source->Links().LinkFollower(m_view);
     if (def.loadedFromFile)
         m_view.MarkModified();
     m_view.Requery();
@@ -170,18 +170,18 @@ bool GridViewDrops::DropColour(const std::string& bytes, const QPoint& point, st
     if (hit.item < 0 || hit.subItem < 0) {
         if (!list->HasGridLines())
             return false;
-        m_view.SetListColour(3, colour); // the separator lines
+        m_view.Look().SetListColour(3, colour); // the separator lines
         return true;
     }
     const int column = hit.subItem;
     if (keys & MK_SHIFT)
-        m_view.SetColumnTextColour(column, colour);
+        m_view.Look().SetColumnTextColour(column, colour);
     else if (looks.ownColors)
-        m_view.SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
+        m_view.Look().SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
     else if (part == 0)
-        m_view.SetColumnBackColour(column, colour);
+        m_view.Look().SetColumnBackColour(column, colour);
     else if (part == 1)
-        m_view.SetColumnTextColour(column, colour);
+        m_view.Look().SetColumnTextColour(column, colour);
     else
         return false;
     list->viewport()->update();

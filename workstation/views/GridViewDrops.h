@@ -30,9 +30,17 @@ public:
     int ColourDragEffect(const QPoint& point) const;
     // The delete target's request: the dragged symbols leave the view's filter.
     void DeleteDraggedSymbols();
+    // Order views take no drops.
+    bool RefusesDrops() const { return m_refusesDrops; }
+    void SetRefusesDrops(bool on) { m_refusesDrops = on; }
+    // The right pane of a selection window: its symbol drops and deletes go to that window.
+    bool InSelectionFrame() const { return m_inSelectionFrame; }
+    void SetInSelectionFrame(bool on) { m_inSelectionFrame = on; }
 
 private:
     GridView& m_view;
+    bool m_refusesDrops = false;
+    bool m_inSelectionFrame = false;
     bool m_dragging = false;
 };
 

@@ -45,19 +45,19 @@ void GridVisualsBinding::ShowColumnVisuals(int column) {
         return;
     m_view.SetCurrentColumn(column);
     m_askedColumns = true;
-    RelayToMainWindow(kMsgColumnVisuals, m_view, reinterpret_cast<std::intptr_t>(def));
+    RelayToMainWindow(res::MsgColumnVisuals, m_view, reinterpret_cast<std::intptr_t>(def));
 }
 
 void GridVisualsBinding::ShowListVisuals() {
     m_askedList = true;
-    RelayToMainWindow(kWmListVisuals, m_view, reinterpret_cast<std::intptr_t>(&m_view.List()));
+    RelayToMainWindow(res::WmListVisuals, m_view, reinterpret_cast<std::intptr_t>(&m_view.List()));
 }
 
 void GridVisualsBinding::ReleaseTools() {
     if (std::exchange(m_askedColumns, false))
-        RelayToMainWindow(kMsgColumnVisuals, m_view, 0);
+        RelayToMainWindow(res::MsgColumnVisuals, m_view, 0);
     if (std::exchange(m_askedList, false))
-        RelayToMainWindow(kWmListVisuals, m_view, 0);
+        RelayToMainWindow(res::WmListVisuals, m_view, 0);
 }
 
 bool GridVisualsBinding::Drop(const std::string& format, const std::string& bytes,
@@ -65,7 +65,7 @@ bool GridVisualsBinding::Drop(const std::string& format, const std::string& byte
     const int column = m_view.ColumnAt(point);
     ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column);
     if (format == kKovColor)
-        return m_view.DropColour(bytes, point, 0);
+        return m_view.Drops().DropColour(bytes, point, 0);
     std::uint32_t order = 0;
     if (format != kKovOrder || !ReadOrderPayload(bytes, order))
         return false;

@@ -28,7 +28,6 @@ using namespace platform::gui;
 constexpr const char* kQuery =
     "Select LastTradePrice, DailyHighPrice, DailyLowPrice, YestClose, TodaysVol, TodaysValue, "
     "SymbolID from SymbolMarketStats where SymbolID _ 'IDX' Order By SymbolID";
-constexpr std::uint32_t kWmThemeRelayout = 1587, kWmBandContextTarget = 4057;
 constexpr int kGap = 30;
 
 int RowOfSymbol(const std::string& symbol) {
@@ -92,9 +91,9 @@ IndexBar::IndexBar(QWidget* parent) : View(parent), XThemeBase(this, kThemeCateg
     const QColor menu = QApplication::palette().color(QPalette::Window);
     SetDefaultColor(kSlotBackground,
                     std::uint32_t(menu.red() | (menu.green() << 8) | (menu.blue() << 16)));
-    AddCommand(kCmdHideBar, [this] { HideBand(); });
-    AddCommand(kCmdRemoveBar, [this] { RemoveBand(); });
-    AddCommand(kCmdShowHiddenBands, [this] { ShowHidden(); });
+    AddCommand(res::ID_CONTEXT_HIDE_BVIEW, [this] { HideBand(); });
+    AddCommand(res::ID_CONTEXT_REMOVE_BVIEW, [this] { RemoveBand(); });
+    AddCommand(res::ID_CONTEXT_SHOWHIDDEN2, [this] { ShowHidden(); });
 }
 
 IndexBar::~IndexBar() {
@@ -252,7 +251,7 @@ void IndexBar::paintEvent(QPaintEvent* e) {
 }
 
 LRESULT IndexBar::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == kWmThemeRelayout) {
+    if (msg == res::WmThemeRelayout) {
         update();
         return 0;
     }
@@ -264,8 +263,8 @@ void IndexBar::contextMenuEvent(QContextMenuEvent* e) {
     if (dynamic_cast<ReBarCtrl*>(parentWidget()) == nullptr)
         return;
     if (Window* main = Window::FromWidget(window()); main && main != this)
-        main->SendMessage(kWmBandContextTarget, 0, reinterpret_cast<LPARAM>(this));
-    std::optional<Menu> base = Resources::LoadMenu(kIndexBarMenu);
+        main->SendMessage(res::WmBandContextTarget, 0, reinterpret_cast<LPARAM>(this));
+    std::optional<Menu> base = Resources::LoadMenu(res::IDR_BVIEW);
     if (!base)
         return;
     // Its second popup, "Context"; the first is the ticker tape's.
@@ -312,7 +311,7 @@ void IndexBar::RemoveBand() {
 
 void IndexBar::ShowHidden() {
     if (Window* main = Window::FromWidget(window()); main && main != this)
-        main->PostMessage(WM_COMMAND, kCmdFrameShowHiddenBands, 0);
+        main->PostMessage(WM_COMMAND, res::ID_CONTEXT_SHOWHIDDEN, 0);
 }
 
 } // namespace olbem

@@ -15,12 +15,6 @@ namespace olbem {
 
 class ZRset;
 
-inline constexpr int kIndexBarMenu = res::IDR_BVIEW;
-inline constexpr std::uint32_t kCmdHideBar = res::ID_CONTEXT_HIDE_BVIEW,
-                               kCmdShowHiddenBands = res::ID_CONTEXT_SHOWHIDDEN2,
-                               kCmdRemoveBar = res::ID_CONTEXT_REMOVE_BVIEW,
-                               kCmdFrameShowHiddenBands = res::ID_CONTEXT_SHOWHIDDEN;
-
 // What one index shows: the pieces after the symbol's ": " and whether an arrow follows.
 struct IndexPieces {
     std::string last, change, percent;

@@ -35,7 +35,8 @@ void OnClicks(pg::Dialog& dialog, std::map<int, std::function<void()>> handlers)
 
 // --- ViewDlg ---
 
-ViewDlg::ViewDlg(View* view, QWidget* parent) : pg::Dialog(kTemplate, parent), m_view(view) {
+ViewDlg::ViewDlg(View* view, QWidget* parent)
+    : pg::Dialog(res::IDD_VIEW_DLG, parent), m_view(view) {
     OnClicks(*this, {{kBrowse, [this] { OnBrowse(); }}});
 }
 
@@ -73,7 +74,7 @@ void ViewDlg::OnOK() {
 // --- BannerDlg ---
 
 BannerDlg::BannerDlg(Banner* banner, QWidget* parent)
-    : pg::Dialog(kTemplate, parent), m_banner(banner) {
+    : pg::Dialog(res::IDD_BANNER, parent), m_banner(banner) {
     OnClicks(*this, {{kRemove, [this] { OnRemoveItem(); }}});
 }
 
@@ -151,7 +152,7 @@ void BannerDlg::OnOK() {
 // --- ButtonDlg ---
 
 ButtonDlg::ButtonDlg(Button* button, QWidget* parent)
-    : pg::Dialog(kTemplate, parent), m_button(button) {}
+    : pg::Dialog(res::IDD_BUTTON_DLG, parent), m_button(button) {}
 
 bool ButtonDlg::OnInitDialog() {
     if (m_button) {
@@ -173,7 +174,8 @@ void ButtonDlg::OnOK() {
 
 // --- ImageDlg ---
 
-ImageDlg::ImageDlg(Image* image, QWidget* parent) : pg::Dialog(kTemplate, parent), m_image(image) {
+ImageDlg::ImageDlg(Image* image, QWidget* parent)
+    : pg::Dialog(res::IDD_IMAGE, parent), m_image(image) {
     OnClicks(*this, {{kBrowse, [this] { OnBrowse(); }}});
 }
 

@@ -19,8 +19,7 @@ class ViewDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 241, kName = 1167, kFile = 1015, kBrowse = 1031,
-                         kDisplay = 1169, kQuery = 1170;
+    static constexpr int kName = 1167, kFile = 1015, kBrowse = 1031, kDisplay = 1169, kQuery = 1170;
     explicit ViewDlg(View* view, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
@@ -36,8 +35,8 @@ class BannerDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 240, kName = 1167, kFirstAlignment = 1172, kList = 1142,
-                         kSpin = 1171, kRemove = 1031;
+    static constexpr int kName = 1167, kFirstAlignment = 1172, kList = 1142, kSpin = 1171,
+                         kRemove = 1031;
     explicit BannerDlg(Banner* banner, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
@@ -57,7 +56,7 @@ class ButtonDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 239, kName = 1167, kPrompt = 1170, kImage = 1171;
+    static constexpr int kName = 1167, kPrompt = 1170, kImage = 1171;
     explicit ButtonDlg(Button* button, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
@@ -71,8 +70,7 @@ class ImageDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_IMAGE, kName = 1167, kFile = 1015, kPreview = 1168,
-                         kBrowse = 1169;
+    static constexpr int kName = 1167, kFile = 1015, kPreview = 1168, kBrowse = 1169;
     explicit ImageDlg(Image* image, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

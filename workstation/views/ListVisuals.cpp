@@ -20,9 +20,9 @@ using platform::gui::WPARAM;
 } // namespace
 
 ListVisuals::ListVisuals()
-    : VisualsWindow(kTemplate, ListVisualsHandles(),
+    : VisualsWindow(res::IDD_LIST_VISUALS, ListVisualsHandles(),
                     {{1352, res::ID_MAIN_LIST_MONOCOLORS_BG1},
-                     {1353, 32902},
+                     {1353, res::CmdVisualsMonoBackground2},
                      {1354, res::ID_MAIN_LIST_MONOCOLORS_FG},
                      {1355, res::ID_MAIN_LIST_LINECOLOR},
                      {1350, res::ID_MAIN_LIST_COLCOLORS_EVEN},
@@ -53,7 +53,7 @@ void ListVisuals::BindList(GridView* view) {
     Create();
     // The view bound before drops its marker, also when it is bound again.
     if (m_view)
-        Send(m_view.data(), kWmListVisuals, 0, 0);
+        Send(m_view.data(), res::WmListVisuals, 0, 0);
     m_view = view;
     Refresh();
 }
@@ -68,7 +68,7 @@ bool ListVisuals::ReleaseTarget(GridView* view) {
 
 void ListVisuals::Release() {
     if (m_view)
-        Send(m_view.data(), kWmListVisuals, 0, 0);
+        Send(m_view.data(), res::WmListVisuals, 0, 0);
     m_view = nullptr;
     Refresh();
     hide();
@@ -86,11 +86,11 @@ void ListVisuals::Refresh() {
         CheckDlgButton(kHeaderFixed, list->IsHeaderOwnFont() ? 1 : 0);
         for (int i = 0; i < 2; ++i)
             m_columnColour[i] = static_cast<std::uint32_t>(
-                Send(m_view.data(), kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN + i, 0));
+                Send(m_view.data(), res::WmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN + i, 0));
         CheckDlgButton(kFixed,
-                       Send(m_view.data(), kWmListVisuals, res::ID_COND_FIX, 0) != 0 ? 1 : 0);
+                       Send(m_view.data(), res::WmListVisuals, res::ID_COND_FIX, 0) != 0 ? 1 : 0);
         CheckDlgButton(kBackground,
-                       Send(m_view.data(), kWmListVisuals, res::ID_MAIN_SETBG, 0) != 0 ? 1 : 0);
+                       Send(m_view.data(), res::WmListVisuals, res::ID_MAIN_SETBG, 0) != 0 ? 1 : 0);
         SetDlgItemText(kFontName, list->font().family().toStdString());
         m_refreshing = true;
         m_spinPosition = 5;
@@ -147,7 +147,7 @@ void ListVisuals::ChooseFont() {
     font.underline = chosen->underline() ? 1 : 0;
     font.strikeOut = chosen->strikeOut() ? 1 : 0;
     font.faceName = chosen->family().toStdString().substr(0, vantrel::LogFont::kMaxFaceChars);
-    Send(m_view.data(), kWmSetVisualAttribute, 0x800800, reinterpret_cast<LPARAM>(&font));
+    Send(m_view.data(), res::WmSetVisualAttribute, 0x800800, reinterpret_cast<LPARAM>(&font));
     if (TList* now = List())
         SetDlgItemText(kFontName, now->font().family().toStdString());
 }
@@ -190,7 +190,7 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 void ListVisuals::OnColourDropped(const Swatch& swatch, std::uint32_t colour) {
-    Send(m_view.data(), kWmSetVisualAttribute, WPARAM(swatch.code) * 256, LPARAM(colour));
+    Send(m_view.data(), res::WmSetVisualAttribute, WPARAM(swatch.code) * 256, LPARAM(colour));
     if (swatch.control == 1350 || swatch.control == 1351)
         m_columnColour[swatch.control - 1350] = colour;
 }

@@ -12,7 +12,6 @@ class ListVisuals : public VisualsWindow {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 363;
     enum Control {
         kMono = 1347,
         kShowLine = 1348,

@@ -141,9 +141,9 @@ void ObjView::InitialUpdate() {
 }
 
 ObjView::ObjView(QWidget* parent) : GridView(parent), InstanceId(NextInstanceId()) {
-    AddCommand(kCmdObjectEdit, [this] { OnEditObject(); });
-    AddCommand(kCmdObjectDelete, [this] { OnDeleteObject(); });
-    AddCommand(kCmdObjectNew, [] {});
+    AddCommand(res::ID_WSOBJ_EDIT, [this] { OnEditObject(); });
+    AddCommand(res::ID_WSOBJ_DELETE, [this] { OnDeleteObject(); });
+    AddCommand(res::ID_WSOBJ_NEW, [] {});
 }
 
 ObjView::~ObjView() = default;
@@ -214,12 +214,12 @@ void ObjView::OnSymbolSelected(int row) {
     const std::uintptr_t mode = master ? 0 : 2;
     if (frame != nullptr) {
         std::string copy = value;
-        frame->SendMessage(kWmViewLink, mode, reinterpret_cast<LPARAM>(&copy));
+        frame->SendMessage(res::WmViewLink, mode, reinterpret_cast<LPARAM>(&copy));
     }
-    for (std::uint32_t handle : Followers())
+    for (std::uint32_t handle : Links().Followers())
         if (Window* w = Window::FromHandle(handle)) {
             std::string copy = value;
-            w->SendMessage(kWmViewLink, mode, reinterpret_cast<LPARAM>(&copy));
+            w->SendMessage(res::WmViewLink, mode, reinterpret_cast<LPARAM>(&copy));
         }
 }
 
@@ -259,7 +259,7 @@ void ObjView::ReleaseChain(clubs::DbObj* first) {
 }
 
 HMENU ObjView::BuildObjectMenu(int row, int* flagsOut) {
-    std::optional<Menu> base = Resources::LoadMenu(kContextMenuResource);
+    std::optional<Menu> base = Resources::LoadMenu(res::IDR_MENU1);
     Menu* popup = base ? base->GetSubMenu(kObjectPopup) : nullptr;
     if (popup == nullptr)
         return 0;
@@ -275,28 +275,28 @@ HMENU ObjView::BuildObjectMenu(int row, int* flagsOut) {
         o->Release();
     }
     if (flags & 1)
-        DeleteMenu(menu, kCmdObjectNew, MF_BYCOMMAND);
+        DeleteMenu(menu, res::ID_WSOBJ_NEW, MF_BYCOMMAND);
     if (flags & 2)
-        DeleteMenu(menu, kCmdObjectEdit, MF_BYCOMMAND);
+        DeleteMenu(menu, res::ID_WSOBJ_EDIT, MF_BYCOMMAND);
     if (flags & 4)
-        DeleteMenu(menu, kCmdObjectDelete, MF_BYCOMMAND);
+        DeleteMenu(menu, res::ID_WSOBJ_DELETE, MF_BYCOMMAND);
     std::string type;
     GetObjectTypeName(type);
     const std::pair<int, const char*> rights[] = {{1, ".Create"}, {2, ".Modify"}, {4, ".Delete"}};
-    const std::uint32_t commands[] = {kCmdObjectNew, kCmdObjectEdit, kCmdObjectDelete};
+    const std::uint32_t commands[] = {res::ID_WSOBJ_NEW, res::ID_WSOBJ_EDIT, res::ID_WSOBJ_DELETE};
     for (int i = 0; i < 3; ++i)
         if ((flags & rights[i].first) == 0 && !Allowed(type + rights[i].second))
             EnableMenuItem(menu, commands[i], MF_GRAYED);
     if (!Allowed("ExcelLink.View"))
-        EnableMenuItem(menu, kCmdExcelLink, MF_GRAYED);
+        EnableMenuItem(menu, res::ID_COND_EXCELLINK, MF_GRAYED);
     // With all three gone, the separator after "List" goes too.
     if ((flags & 7) == 7 && GetMenuItemCount(menu) > 1 && GetMenuItemID(menu, 1) == 0)
         DeleteMenu(menu, 1, MF_BYPOSITION);
     const auto& def = Core().Definition();
     if (def.viewFlags & 0x01)
-        CheckMenuItem(menu, kCmdFixed, MF_CHECKED);
+        CheckMenuItem(menu, res::ID_COND_FIX, MF_CHECKED);
     if ((def.viewFlags & 0x08) || platform::EqualsAsciiNoCase(def.table, "Local_operations"))
-        EnableMenuItem(menu, kCmdCondition, MF_GRAYED);
+        EnableMenuItem(menu, res::ID_DATABASE_CONDITION, MF_GRAYED);
     if (flagsOut)
         *flagsOut = flags;
     return menu;
@@ -486,7 +486,7 @@ bool ObjView::ObjectDrop(const DataObject& data, const QPoint& point, std::uint3
 }
 
 LRESULT ObjView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == kWmViewLink)
+    if (msg == res::WmViewLink)
         return OnViewLink(wParam, lParam);
     return GridView::WindowProc(msg, wParam, lParam);
 }

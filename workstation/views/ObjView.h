@@ -16,11 +16,8 @@
 // releases it when it ends.
 namespace olbem {
 
-// kWmViewLink (SplitFrm.h) links the views of one frame: wParam a mode, lParam a number or a
+// res::WmViewLink (SplitFrm.h) links the views of one frame: wParam a mode, lParam a number or a
 // text's address. Sent, not posted, so the panes have requeried before the sender goes on.
-inline constexpr std::uint32_t kCmdObjectNew = res::ID_WSOBJ_NEW,
-                               kCmdObjectDelete = res::ID_WSOBJ_DELETE,
-                               kCmdObjectEdit = res::ID_WSOBJ_EDIT;
 // Menu 134's popup of the object views.
 inline constexpr int kObjectPopup = 7;
 

@@ -433,7 +433,7 @@ void PView::ShowSymbol(const std::string& symbol) {
 void PView::Announce() {
     if (platform::gui::MDIChildWnd* frame = ParentFrame()) {
         std::string told = Symbol();
-        frame->SendMessage(kMsgSymbolSelected, kSelectedCode,
+        frame->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                            reinterpret_cast<platform::gui::LPARAM>(&told));
     }
 }
@@ -462,7 +462,7 @@ bool PView::Drop(const platform::gui::DataObject& data, const QPoint& point, std
         const auto bytes = data.GetData(RegisterClipboardFormat(kMainView));
         const auto id = bytes ? platform::gui::LiveObjects::Decode(*bytes) : std::nullopt;
         if (GridView* source = id ? platform::gui::LiveObjects::Find<GridView>(*id) : nullptr)
-            source->LinkFollower(*this);
+            source->Links().LinkFollower(*this);
     }
     Announce();
     return true;

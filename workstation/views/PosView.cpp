@@ -148,10 +148,10 @@ PosView::PosView(QWidget* parent) : View(parent) {
         m_vBar->setSliderPosition(-m_scrollY);
         OnVScroll(code, pos);
     });
-    for (std::uint32_t id = kCmdPosIsin; id <= kCmdPosSymbol; ++id)
-        AddCommand(id, [this, id] { SetNameKind(int(id - kCmdPosIsin)); });
-    AddCommand(kCmdPosUpload, [this] { Upload(); });
-    AddUpdate(kCmdPosUpload, [](CmdUI& ui) {
+    for (std::uint32_t id = res::ID_POSCOPTEXT_ID_ISIN; id <= res::ID_POSCOPTEXT_ID_SYMBOL; ++id)
+        AddCommand(id, [this, id] { SetNameKind(int(id - res::ID_POSCOPTEXT_ID_ISIN)); });
+    AddCommand(res::ID_POSCOPTEXT_UPLOAD, [this] { Upload(); });
+    AddUpdate(res::ID_POSCOPTEXT_UPLOAD, [](CmdUI& ui) {
         GridActionServices* s = GetGridActionServices();
         ui.Enable(TheUploader() && s && s->HasAdminRights());
     });
@@ -744,7 +744,7 @@ LRESULT PosView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         MouseLeft();
         return 0;
     }
-    if (msg == kMsgSymbolSelected) {
+    if (msg == res::MsgSymbolSelected) {
         if (const auto* symbol = reinterpret_cast<const std::string*>(lParam))
             FollowSymbol(*symbol);
         return 0;
@@ -784,7 +784,7 @@ void PosView::InitialUpdate() {
 }
 
 HMENU PosView::BuildContextMenu() const {
-    std::optional<Menu> base = Resources::LoadMenu(kPosContextMenu);
+    std::optional<Menu> base = Resources::LoadMenu(res::IDR_POS_CONTEXT);
     if (!base)
         return 0;
     const Menu* popup = base->GetSubMenu(0);

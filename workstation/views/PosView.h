@@ -34,10 +34,6 @@ namespace olbem {
 
 class ZRset;
 
-inline constexpr int kPosContextMenu = res::IDR_POS_CONTEXT;
-inline constexpr std::uint32_t kCmdPosIsin = res::ID_POSCOPTEXT_ID_ISIN,
-                               kCmdPosSymbol = res::ID_POSCOPTEXT_ID_SYMBOL,
-                               kCmdPosUpload = res::ID_POSCOPTEXT_UPLOAD;
 inline constexpr std::uint32_t kPosRefreshTimer = 1000, kPosPopupTimer = 2000;
 inline constexpr int kPosPopupId = 99;
 inline constexpr std::uint32_t kPosPopupBack = 0xDCFFFF;

@@ -98,7 +98,7 @@ std::vector<std::unique_ptr<RepDef>> ReadReportList(const std::vector<std::uint8
 
 // --- RepMan ---
 
-RepMan::RepMan(QWidget* parent) : pg::Dialog(kTemplate, parent) {
+RepMan::RepMan(QWidget* parent) : pg::Dialog(res::IDD_REP_MAN, parent) {
     OnClicks(*this, {{kNew, [this] { OnNew(); }},
                      {kUpdate, [this] { OnUpdate(); }},
                      {kDelete, [this] { OnDelete(); }},
@@ -259,7 +259,7 @@ void RepMan::OnOK() {
 
 RepParams::RepParams(ReportSubject& subject,
                      std::vector<std::pair<std::int32_t, std::string>> sectors, QWidget* parent)
-    : pg::Dialog(kTemplate, parent), m_subject(subject), m_sectors(std::move(sectors)) {}
+    : pg::Dialog(res::IDD_REP_PARAMS, parent), m_subject(subject), m_sectors(std::move(sectors)) {}
 
 std::pair<std::string, bool> RepParams::SplitOrder(const std::string& order) {
     std::string first = Trimmed(order.substr(0, order.find(',')));
@@ -328,7 +328,7 @@ void RepParams::OnOK() {
 
 // --- QueryNameDlg ---
 
-QueryNameDlg::QueryNameDlg(QWidget* parent) : pg::Dialog(kTemplate, parent) {}
+QueryNameDlg::QueryNameDlg(QWidget* parent) : pg::Dialog(res::IDD_QUERYNAME, parent) {}
 
 bool QueryNameDlg::OnInitDialog() {
     if (!caption.empty())

@@ -46,9 +46,9 @@ class RepMan : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 263, kList = 1142, kName = 1167, kDescription = 1182,
-                         kView = 1185, kInList = 1183, kNew = 5, kUpdate = 6, kDelete = 3,
-                         kBrowse = 1169, kPreview = 4;
+    static constexpr int kList = 1142, kName = 1167, kDescription = 1182, kView = 1185,
+                         kInList = 1183, kNew = 5, kUpdate = 6, kDelete = 3, kBrowse = 1169,
+                         kPreview = 4;
     static constexpr const char* kHelpTopic = "Reports Dialog.htm";
 
     explicit RepMan(QWidget* parent = nullptr);
@@ -93,8 +93,7 @@ class RepParams : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 262, kSort = 1181, kSectors = 1142, kAscending = 1006,
-                         kDescending = 1007;
+    static constexpr int kSort = 1181, kSectors = 1142, kAscending = 1006, kDescending = 1007;
 
     // The sectors come from "Select Sector_Code, Eng_Name from Sectors " (code, name).
     RepParams(ReportSubject& subject, std::vector<std::pair<std::int32_t, std::string>> sectors,
@@ -119,8 +118,7 @@ class QueryNameDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_QUERYNAME, kName = 1011, kNameLabel = 1298,
-                         kQueryLabel = 1299, kQuery = 1170;
+    static constexpr int kName = 1011, kNameLabel = 1298, kQueryLabel = 1299, kQuery = 1170;
     explicit QueryNameDlg(QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

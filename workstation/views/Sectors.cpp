@@ -26,7 +26,7 @@ std::optional<long> Sectors::CompanyNumber(const std::string& symbolId) {
     return number;
 }
 
-Sectors::Sectors(QWidget* parent) : pg::Dialog(kTemplate, parent) {}
+Sectors::Sectors(QWidget* parent) : pg::Dialog(res::IDD_SECTORS, parent) {}
 
 Sectors::~Sectors() = default;
 

@@ -21,7 +21,7 @@ class Sectors : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_SECTORS, kTree = 1130;
+    static constexpr int kTree = 1130;
 
     struct Entry {
         std::string name;

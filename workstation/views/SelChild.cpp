@@ -44,10 +44,10 @@ bool SelChild::OnCreateClient(pg::CreateContext& context) {
     // The filter pane starts in the interface's language; later switches reach it by message.
     if (const auto& language = ZorvView::GetServices().interfaceLanguage)
         FilterView()->SetLanguage(language());
-    ListView()->SetInSelectionFrame(true);
+    ListView()->Drops().SetInSelectionFrame(true);
     SetActiveView(ListView());
     // After the opener has told the document its kind.
-    PostMessage(kWmSelectionRequest, 2, pg::LPARAM(-1));
+    PostMessage(res::WmSelectionRequest, 2, pg::LPARAM(-1));
     return true;
 }
 
@@ -149,13 +149,13 @@ void SelChild::BackToBottom(bool queued) {
 
 pg::LRESULT SelChild::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LPARAM lParam) {
     switch (msg) {
-    case kWmSelectionRequest:
+    case res::WmSelectionRequest:
         return OnSelectionRequest(wParam, lParam);
     case pg::WM_CONTEXTMENU:
         if (SelListView* filter = FilterView())
             return filter->SendMessage(msg, wParam, lParam);
         return 0;
-    case kWmPinFrameBottom:
+    case res::WmPinFrameBottom:
         if (wParam != 0) {
             m_pinned = true;
             if (lParam != 0)
@@ -163,7 +163,7 @@ pg::LRESULT SelChild::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LPARA
         } else if (m_pinned) {
             m_pinned = false;
             if (auto* grid = dynamic_cast<GridView*>(GetActiveView()))
-                grid->SendMessage(kWmPinFrameBottom, 0, 0);
+                grid->SendMessage(res::WmPinFrameBottom, 0, 0);
         }
         return 0;
     case pg::WM_MDIACTIVATE: {

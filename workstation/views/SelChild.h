@@ -27,8 +27,6 @@ class SelChild : public TMDIChildWnd {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kWmPinFrameBottom = 4073;
-
     SelChild();
     ~SelChild() override;
 

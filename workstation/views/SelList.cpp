@@ -282,7 +282,7 @@ void SelList::OnClick(const QPoint& p) {
         return;
     if (ToggleCell(cell.column, cell.record))
         if (pg::Window* owner = dynamic_cast<pg::Window*>(parentWidget()))
-            owner->PostMessage(kWmSelectionRequest, 0, 0);
+            owner->PostMessage(res::WmSelectionRequest, 0, 0);
 }
 
 void SelList::OnColumnClick(int column) {

@@ -32,9 +32,6 @@
 // Pairs are written in ascending record order. A reader keeps the defaults of an absent block.
 namespace olbem {
 
-inline constexpr std::uint32_t kWmSelectionRequest = 1578;
-inline constexpr std::uint32_t kCmdSelMultiSelect = res::ID_SELLIST_MULTISELECT;
-
 class SelList : public platform::gui::ListCtrl {
     Q_OBJECT
 

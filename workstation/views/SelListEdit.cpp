@@ -126,12 +126,12 @@ void SelListView::RemoveValue(int column, int record) {
     FillColumn(column);
     m_fields[std::size_t(column)] = ":";
     MarkModified();
-    PostMessage(kWmSelectionRequest, 0, 0);
+    PostMessage(res::WmSelectionRequest, 0, 0);
 }
 
 void SelListView::NotCommand(int column, int record) {
     if (m_grid->ToggleNot(column, record) != 0)
-        PostMessage(kWmSelectionRequest, 0, 0);
+        PostMessage(res::WmSelectionRequest, 0, 0);
 }
 
 void SelListView::RenameColumn(int column, const std::string& name, const std::string& query) {
@@ -247,22 +247,22 @@ bool SelListView::InsertPresetColumn(int column, std::uint32_t command) {
         return false;
     std::string caption, query, field;
     switch (command) {
-    case kCmdInsertMarket:
+    case res::ID_INSERT_MARKET:
         caption = IsArabic() ? "السوق" : "Market";
         query = kPresetMarket;
         field = "groupid";
         break;
-    case kCmdInsertCurrency:
+    case res::ID_INSERT_CURRENCY:
         caption = IsArabic() ? "العمله" : "Currency";
         query = kPresetCurrency;
         field = "Cur_Code";
         break;
-    case kCmdInsertSector:
+    case res::ID_INSERTFILTER_SECTOR:
         caption = IsArabic() ? "القطاع" : "Sector";
         query = kPresetSector;
         field = "sector_id";
         break;
-    case kCmdInsertLists:
+    case res::ID_INSERTFILTER_LISTS:
         caption = "Lists";
         query = kPresetLists;
         break;
@@ -387,7 +387,7 @@ int SelListView::FilterDragEffect(const pg::DataObject& data, const QPoint& poin
         return pg::DROPEFFECT_NONE;
     std::string table = text->substr(0, text->find(':', 1));
     pg::Window* frame = FrameWindow();
-    if (!frame || frame->SendMessage(kWmSelectionRequest, 5, pg::LPARAM(&table)) != 1)
+    if (!frame || frame->SendMessage(res::WmSelectionRequest, 5, pg::LPARAM(&table)) != 1)
         return pg::DROPEFFECT_NONE;
     const int column = ColumnUnder(point);
     if (column < 0)
@@ -428,9 +428,9 @@ bool SelListView::ShowCellMenu(const QPoint& gridPoint, const QPoint& screen) {
     SetClickedCell(cell.column, cell.record);
     const int state = m_grid->CellState(cell.column, cell.record);
     return ShowPopup(kFilterPopup, this, screen, [state](pg::HMENU popup) {
-        pg::EnableMenuItem(popup, kCmdFilterNot,
+        pg::EnableMenuItem(popup, res::ID_FILTER_NOT,
                            pg::MF_BYCOMMAND | (state == 0 ? pg::MF_GRAYED : pg::MF_ENABLED));
-        pg::CheckMenuItem(popup, kCmdFilterNot,
+        pg::CheckMenuItem(popup, res::ID_FILTER_NOT,
                           pg::MF_BYCOMMAND | (state < 0 ? pg::MF_CHECKED : 0u));
     });
 }
@@ -440,10 +440,11 @@ void SelListView::ShowHeaderMenu(int column, const QPoint& screen) {
     const bool multi = m_grid->ColumnFlags(column) & SelList::kMultiSelect;
     const bool grow = CanGrow();
     ShowPopup(kSelListPopup, this, screen, [multi, grow](pg::HMENU popup) {
-        pg::CheckMenuItem(popup, kCmdSelMultiSelect,
+        pg::CheckMenuItem(popup, res::ID_SELLIST_MULTISELECT,
                           pg::MF_BYCOMMAND | (multi ? pg::MF_CHECKED : 0u));
-        for (std::uint32_t id : {kCmdSelPaste, kCmdInsertMarket, kCmdInsertCurrency,
-                                 kCmdInsertSector, kCmdInsertLists})
+        for (std::uint32_t id :
+             {res::ID_SELLIST_PASTE, res::ID_INSERT_MARKET, res::ID_INSERT_CURRENCY,
+              res::ID_INSERTFILTER_SECTOR, res::ID_INSERTFILTER_LISTS})
             pg::EnableMenuItem(popup, id,
                                pg::MF_BYCOMMAND | (grow ? pg::MF_ENABLED : pg::MF_GRAYED));
     });

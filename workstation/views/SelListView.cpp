@@ -18,8 +18,6 @@ namespace pg = platform::gui;
 
 namespace {
 
-constexpr std::uint32_t kWmLanguageChanged = 4062;
-
 SelListView::RowSource& TheRowSource() {
     static SelListView::RowSource source;
     return source;
@@ -133,22 +131,22 @@ SelListView::SelListView(QWidget* parent)
     };
     m_drops = std::make_unique<Drops>(*this);
     m_drops->Register(this);
-    AddCommand(kCmdFilterChange, [this] { ChangeValueCommand(); });
-    AddCommand(kCmdFilterRemove, [this] { RemoveValue(m_clickedColumn, m_clickedRecord); });
-    AddCommand(kCmdFilterNot, [this] { NotCommand(m_clickedColumn, m_clickedRecord); });
-    AddCommand(kCmdSelRename, [this] { RenameColumnCommand(); });
-    AddCommand(kCmdSelMultiSelect, [this] { ToggleMultiSelect(m_menuColumn); });
-    AddCommand(kCmdSelCopy, [this] { CopyColumn(m_menuColumn); });
-    AddCommand(kCmdSelPaste, [this] { PasteColumn(m_menuColumn); });
-    AddCommand(kCmdSelRemove, [this] { RemoveColumn(m_menuColumn); });
-    for (std::uint32_t id :
-         {kCmdInsertMarket, kCmdInsertCurrency, kCmdInsertSector, kCmdInsertLists})
+    AddCommand(res::ID_FILTER_CHANGE, [this] { ChangeValueCommand(); });
+    AddCommand(res::ID_FILTER_REMOVE, [this] { RemoveValue(m_clickedColumn, m_clickedRecord); });
+    AddCommand(res::ID_FILTER_NOT, [this] { NotCommand(m_clickedColumn, m_clickedRecord); });
+    AddCommand(res::ID_SELLIST_RENAME, [this] { RenameColumnCommand(); });
+    AddCommand(res::ID_SELLIST_MULTISELECT, [this] { ToggleMultiSelect(m_menuColumn); });
+    AddCommand(res::ID_SELLIST_COPY, [this] { CopyColumn(m_menuColumn); });
+    AddCommand(res::ID_SELLIST_PASTE, [this] { PasteColumn(m_menuColumn); });
+    AddCommand(res::ID_SELLIST_REMOVE, [this] { RemoveColumn(m_menuColumn); });
+    for (std::uint32_t id : {res::ID_INSERT_MARKET, res::ID_INSERT_CURRENCY,
+                             res::ID_INSERTFILTER_SECTOR, res::ID_INSERTFILTER_LISTS})
         AddCommand(id, [this, id] { InsertPresetColumn(m_menuColumn, id); });
     // A full grid takes no further column.
-    for (std::uint32_t id :
-         {kCmdSelPaste, kCmdInsertMarket, kCmdInsertCurrency, kCmdInsertSector, kCmdInsertLists})
+    for (std::uint32_t id : {res::ID_SELLIST_PASTE, res::ID_INSERT_MARKET, res::ID_INSERT_CURRENCY,
+                             res::ID_INSERTFILTER_SECTOR, res::ID_INSERTFILTER_LISTS})
         AddUpdate(id, [this](pg::CmdUI& ui) { ui.Enable(CanGrow()); });
-    AddUpdate(kCmdSelMultiSelect, [this](pg::CmdUI& ui) {
+    AddUpdate(res::ID_SELLIST_MULTISELECT, [this](pg::CmdUI& ui) {
         ui.SetCheck((m_grid->ColumnFlags(m_menuColumn) & SelList::kMultiSelect) ? 1 : 0);
     });
 }
@@ -527,12 +525,12 @@ void SelListView::BuildFilter(bool atStart) {
         // Its columns are the symbols table's: elsewhere they would fail the whole filter.
         std::string table = "SymbolMarketStats";
         pg::Window* frame = FrameWindow();
-        if (frame && frame->SendMessage(kWmSelectionRequest, 5, pg::LPARAM(&table)) == 1)
+        if (frame && frame->SendMessage(res::WmSelectionRequest, 5, pg::LPARAM(&table)) == 1)
             filter = "[&Length(otc)] > 0 And Not (SymbolID _ 'IDX')";
     }
     m_filter = filter;
     if (pg::Window* frame = FrameWindow())
-        frame->PostMessage(kWmSelectionRequest, 0, atStart ? 1 : 0);
+        frame->PostMessage(res::WmSelectionRequest, 0, atStart ? 1 : 0);
 }
 
 void SelListView::InitialUpdate(int documentKind) {
@@ -676,10 +674,10 @@ void SelListView::Serialize(platform::Archive& ar) {
 
 pg::LRESULT SelListView::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LPARAM lParam) {
     switch (msg) {
-    case kWmSelectionRequest:
+    case res::WmSelectionRequest:
         BuildFilter(lParam == kAtStart);
         return 0;
-    case kWmLanguageChanged:
+    case res::WmLanguageChanged:
         LanguageChanged(wParam != 0 ? platform::Language::Arabic : platform::Language::English);
         return 0;
     default:

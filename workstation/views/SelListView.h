@@ -37,17 +37,6 @@
 // then the grid's SelListArchive. Kinds other than 5 keep no columns: they are built again.
 namespace olbem {
 
-inline constexpr std::uint32_t kCmdFilterChange = res::ID_FILTER_CHANGE,
-                               kCmdFilterRemove = res::ID_FILTER_REMOVE,
-                               kCmdSelRename = res::ID_SELLIST_RENAME,
-                               kCmdFilterNot = res::ID_FILTER_NOT,
-                               kCmdSelCopy = res::ID_SELLIST_COPY,
-                               kCmdSelPaste = res::ID_SELLIST_PASTE,
-                               kCmdSelRemove = res::ID_SELLIST_REMOVE,
-                               kCmdInsertMarket = res::ID_INSERT_MARKET,
-                               kCmdInsertCurrency = res::ID_INSERT_CURRENCY,
-                               kCmdInsertSector = res::ID_INSERTFILTER_SECTOR,
-                               kCmdInsertLists = res::ID_INSERTFILTER_LISTS;
 inline constexpr const char* kFilterStrFormat = "_FilterStr";
 
 // The copied column, one for the whole program.

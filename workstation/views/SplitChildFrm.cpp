@@ -98,20 +98,20 @@ SplitChildFrm::SplitChildFrm(QWidget* parent) : TMDIChildWnd(parent) {
 SplitChildFrm::~SplitChildFrm() = default;
 
 void SplitChildFrm::AddCommands() {
-    AddCommand(kCmdSwap, [this] {
+    AddCommand(res::ID_MAIN_SWAP, [this] {
         if (TSplitter* target = m_targetSplitter.data()) {
             target->SwapPanes();
             target->LayoutPanes(false);
         }
     });
-    AddUpdate(kCmdSwap, [this](platform::gui::CmdUI& ui) {
+    AddUpdate(res::ID_MAIN_SWAP, [this](platform::gui::CmdUI& ui) {
         TSplitter* target = m_targetSplitter.data();
         ui.Enable(target && (target->GetRowCount() >= 2 || target->GetColumnCount() >= 2));
     });
     for (const SplitCommand& c : kSplitCommands)
         AddCommand(c.id, [this, id = c.id] { SplitTarget(id); });
     // The class library's window commands, taken so they do nothing here.
-    AddCommandRange(res::ID_VIEW_SMALLICON, 59413, [](std::uint32_t) {});
+    AddCommandRange(res::ID_VIEW_SMALLICON, res::ID_VIEW_LINEUP + 1, [](std::uint32_t) {});
 }
 
 bool SplitChildFrm::OnCreateClient(CreateContext& context) {
@@ -192,14 +192,14 @@ void SplitChildFrm::SetActivePane(View* view) {
         return;
     SetActiveView(view);
     if (auto* main = dynamic_cast<Window*>(window()); main && main != this)
-        main->PostMessage(platform::gui::WM_COMMAND, kCmdRefreshRibbon, 0);
+        main->PostMessage(platform::gui::WM_COMMAND, res::CmdRefreshRibbon, 0);
 }
 
 bool SplitChildFrm::FindPaneSymbol(std::string* symbol) {
     for (int r = 0; r < m_splitter.GetRowCount(); ++r)
         for (int c = 0; c < m_splitter.GetColumnCount(); ++c)
             if (auto* pane = dynamic_cast<Window*>(m_splitter.GetPane(r, c)))
-                if (pane->SendMessage(kMsgSymbolSelected, kQuestionCode, LPARAM(symbol)) ==
+                if (pane->SendMessage(res::MsgSymbolSelected, kQuestionCode, LPARAM(symbol)) ==
                     kQuestionCode)
                     return true;
     return false;
@@ -253,14 +253,15 @@ Window* SplitChildFrm::SplitTarget(std::uint32_t command) {
     m_splitter.LayoutPanes(false);
     std::string symbol;
     if (FindPaneSymbol(&symbol))
-        fresh->SendMessage(kMsgSymbolSelected, kOpenerCode, LPARAM(&symbol));
+        fresh->SendMessage(res::MsgSymbolSelected, kOpenerCode, LPARAM(&symbol));
     return fresh;
 }
 
 void SplitChildFrm::ShowPaneMenu(const QPoint& screen) {
     if (!FindTarget(screen))
         return;
-    std::optional<platform::gui::Menu> menu = platform::gui::Resources::LoadMenu(kMenuResource);
+    std::optional<platform::gui::Menu> menu =
+        platform::gui::Resources::LoadMenu(res::IDR_SELECTOR_CONTEXT);
     if (!menu || !menu->GetSubMenu(0))
         return;
     const platform::gui::HMENU popup = platform::gui::CreateMenuFrom(menu->GetSubMenu(0)->Clone());
@@ -268,10 +269,11 @@ void SplitChildFrm::ShowPaneMenu(const QPoint& screen) {
         return;
     // The update handlers decide what is enabled before the menu shows.
     if (Runner()) {
-        platform::gui::CmdUI swap(kCmdSwap);
-        OnCmdMsg(kCmdSwap, Kind::Update, &swap);
-        platform::gui::EnableMenuItem(
-            popup, kCmdSwap, swap.m_enabled ? platform::gui::MF_ENABLED : platform::gui::MF_GRAYED);
+        platform::gui::CmdUI swap(res::ID_MAIN_SWAP);
+        OnCmdMsg(res::ID_MAIN_SWAP, Kind::Update, &swap);
+        platform::gui::EnableMenuItem(popup, res::ID_MAIN_SWAP,
+                                      swap.m_enabled ? platform::gui::MF_ENABLED
+                                                     : platform::gui::MF_GRAYED);
         const std::uint32_t chosen = Runner()(popup, screen, *this);
         platform::gui::DestroyMenu(popup);
         if (chosen)
@@ -357,12 +359,12 @@ void SplitChildFrm::resizeEvent(QResizeEvent* e) {
 
 LRESULT SplitChildFrm::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case kMsgSymbolSelected:
+    case res::MsgSymbolSelected:
         SendToSplitterPanes(m_splitter, msg, WPARAM(kOpenerCode), lParam);
         return 0;
     case platform::gui::WmGetCreateContext:
         return LRESULT(&m_context);
-    case kWmViewLink:
+    case res::WmViewLink:
         SendToSplitterPanes(m_splitter, msg, wParam, lParam);
         return 0;
     case platform::gui::WM_CONTEXTMENU:

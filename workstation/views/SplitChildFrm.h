@@ -25,10 +25,6 @@ class SplitChildFrm : public TMDIChildWnd {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kCmdSwap = res::ID_MAIN_SWAP;
-    static constexpr int kMenuResource = res::IDR_SELECTOR_CONTEXT;
-    static constexpr std::uint32_t kCmdRefreshRibbon = res::CmdRefreshRibbon;
-
     explicit SplitChildFrm(QWidget* parent = nullptr);
     ~SplitChildFrm() override;
 

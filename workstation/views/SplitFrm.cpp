@@ -396,7 +396,7 @@ void SplitFrm::SendToPanes(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SplitFrm::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case kMsgSymbolSelected:
+    case res::MsgSymbolSelected:
         if (wParam == WPARAM(kSelectedCode)) {
             if (Window* above = FrameAbove())
                 above->SendMessage(msg, wParam, lParam);
@@ -416,7 +416,7 @@ LRESULT SplitFrm::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         if (Window* above = FrameAbove())
             return above->SendMessage(msg, wParam, lParam);
         return 0;
-    case kWmViewLink:
+    case res::WmViewLink:
         SendToPanes(msg, wParam, lParam);
         return 0;
     default:

@@ -20,7 +20,6 @@
 namespace olbem {
 
 // Links views of one frame (broker logons, accounts, clubs); split frames relay it.
-inline constexpr std::uint32_t kWmViewLink = 4077;
 
 // What a split frame can hold: how a pane of the kind is made and how it archives itself.
 // Kinds are registered once at start-up (the views library registers its own, the shell the

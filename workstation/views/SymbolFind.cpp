@@ -82,7 +82,7 @@ SymbolQueryRunner SetSymbolQueryRunner(SymbolQueryRunner runner) {
 
 SymbolFindView::SymbolFindView(platform::Language language)
     : m_arabic(platform::IsArabic(language)) {
-    m_form = std::make_unique<pg::Dialog>(kTemplate, this, Qt::Widget);
+    m_form = std::make_unique<pg::Dialog>(res::IDD_SYMBOL_FIND, this, Qt::Widget);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_form.get());
@@ -110,7 +110,8 @@ void SymbolFindView::OnInitialUpdate() {
         m_results = list;
         list->show();
     }
-    const int captions[] = {57696, 57697, 57700, 57698, 57699};
+    const int captions[] = {res::IDS_FIND_ISIN, res::IDS_FIND_REUTERS, res::IDS_FIND_SYMBOL_CODE,
+                            res::IDS_FIND_ENGLISH_NAME, res::IDS_FIND_ARABIC_NAME};
     const char* fallback[] = {"Isin", "Reuters", "Symbol Code", "Eng. Name", "Arabic Name"};
     const int widths[] = {100, 100, 100, 300, 300};
     for (int c = 0; c < 5 && m_results; ++c) {
@@ -318,7 +319,7 @@ void SymbolFindChild::closeEvent(QCloseEvent* e) {
 }
 
 pg::LRESULT SymbolFindChild::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
-    if (msg != kMessage)
+    if (msg != res::WmSymbolSearch)
         return TMDIChildWnd::WindowProc(msg, w, l);
     switch (w) {
     case 0:

@@ -32,11 +32,10 @@ class SymbolFindView : public platform::gui::View {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_SYMBOL_FIND, kResults = 1142, kMarkets = 1239,
-                         kSectors = 1188, kCurrencies = 1240, kMarket = 1290, kSector = 1291,
-                         kCurrency = 1292, kIdentifier = 1293, kNot = 1294, kTradedToday = 1297,
-                         kIsin = 1192, kReuters = 1193, kSymbolCode = 1194, kLike = 1295,
-                         kRefresh = 1296, kTotal = 1010;
+    static constexpr int kResults = 1142, kMarkets = 1239, kSectors = 1188, kCurrencies = 1240,
+                         kMarket = 1290, kSector = 1291, kCurrency = 1292, kIdentifier = 1293,
+                         kNot = 1294, kTradedToday = 1297, kIsin = 1192, kReuters = 1193,
+                         kSymbolCode = 1194, kLike = 1295, kRefresh = 1296, kTotal = 1010;
     static constexpr const char* kBaseQuery =
         "Select SymbolID, Reuters, Symbol_Code, Eng_Name, Arb_Name from SymbolInfo";
 
@@ -82,7 +81,6 @@ class SymbolFindChild : public TMDIChildWnd {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kMessage = 1577; // WmSymbolSearch
     static constexpr const char* kHelpTopic = "SymbolSearch.htm";
     explicit SymbolFindChild(platform::Language language = platform::Language::English);
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,

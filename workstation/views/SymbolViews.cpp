@@ -72,7 +72,7 @@ void HistView::UpdateSymbolCaption() {
     request->BuildRequest(symbol + "|51", line);
     if (GridActionServices* s = GetGridActionServices())
         s->SendToServer(line);
-    SetHistoryRequest(request);
+    ListCommands().SetHistoryRequest(request);
     SetCaptionText(NameOf(symbol, platform::Language::English) + "|" +
                        NameOf(symbol, platform::Language::Arabic),
                    InterfaceLanguage());
@@ -100,7 +100,7 @@ GroupView::GroupView(QWidget* parent) : ZorvView(parent) {
 
 void GroupView::TellFrame(std::string symbol) {
     if (platform::gui::MDIChildWnd* frame = ParentFrame())
-        frame->SendMessage(kMsgSymbolSelected, kSelectedCode,
+        frame->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                            reinterpret_cast<platform::gui::LPARAM>(&symbol));
 }
 

@@ -16,8 +16,6 @@ class TCond : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_DIALOG2;
-    static constexpr std::uint32_t kCommand = res::ID_COND_CONDITION;
     enum Control {
         kDatabase = 1014,
         kTable = 1016,
@@ -32,7 +30,7 @@ public:
     // The view file keeps the limit in ten bits: above that it could not be saved.
     static constexpr int kMaxTop = 5000, kMaxStoredTop = 1023;
 
-    explicit TCond(QWidget* parent = nullptr) : Dialog(kTemplate, parent) {}
+    explicit TCond(QWidget* parent = nullptr) : Dialog(res::IDD_DIALOG2, parent) {}
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
     void OnOK() override;

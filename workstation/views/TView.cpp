@@ -144,9 +144,9 @@ TView::TView(QWidget* parent)
     };
     m_drops = std::make_unique<Drops>(*this);
     m_drops->Register(this);
-    AddCommand(kCmdTreeNewFolder, [this] { NewFolder(); });
-    AddCommand(kCmdTreeDelete, [this] { DeleteSelected(); });
-    AddCommand(kCmdTreeShowAll, [this] {
+    AddCommand(res::ID_COMMANDS_NEWFOLDER, [this] { NewFolder(); });
+    AddCommand(res::ID_COMMANDS_DELETE, [this] { DeleteSelected(); });
+    AddCommand(res::ID_COMMANDS_SHOWALL, [this] {
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
             if (auto* frame = dynamic_cast<pg::MDIChildWnd*>(w)) {
                 frame->ShowWindow(pg::SW_MINIMIZE);
@@ -154,11 +154,11 @@ TView::TView(QWidget* parent)
             }
         ShowDocuments(0, false);
     });
-    AddCommand(kCmdTreeMinimizeAll, [this] { ShowDocuments(0, true); });
-    AddCommand(kCmdTreeFill, [this] { Fill(); });
-    AddCommand(kCmdUpload, [this] { Upload(); });
-    AddUpdate(kCmdUpload, [](pg::CmdUI& ui) { ui.Enable(MayUpload()); });
-    AddCommand(kCmdTreeOnTop, [this] {
+    AddCommand(res::ID_COMMANDS_MINIMIZEALL, [this] { ShowDocuments(0, true); });
+    AddCommand(res::ID_COMMANDS_FILL, [this] { Fill(); });
+    AddCommand(res::ID_MAIN_UPLOAD, [this] { Upload(); });
+    AddUpdate(res::ID_MAIN_UPLOAD, [](pg::CmdUI& ui) { ui.Enable(MayUpload()); });
+    AddCommand(res::ID_COMMANDS_ONTOP, [this] {
         m_topmost = !m_topmost;
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
             if (auto* frame = dynamic_cast<pg::MDIChildWnd*>(w)) {
@@ -594,7 +594,7 @@ void TView::contextMenuEvent(QContextMenuEvent* e) {
     int pos = 0;
     for (; pos < loaded.GetMenuItemCount(); ++pos)
         if (const pg::HMENU sub = loaded.GetSubMenu(pos);
-            sub && pg::GetMenuItemID(sub, 0) == kCmdTreeNewFolder)
+            sub && pg::GetMenuItemID(sub, 0) == res::ID_COMMANDS_NEWFOLDER)
             break;
     const pg::HMENU popup = loaded.GetSubMenu(pos);
     pg::CMenu menu;
@@ -603,7 +603,7 @@ void TView::contextMenuEvent(QContextMenuEvent* e) {
     if (MayUpload()) {
         GridActionServices* s = GetGridActionServices();
         pg::AppendMenu(popup, pg::MF_SEPARATOR, 0, {});
-        pg::AppendMenu(popup, 0, kCmdUpload,
+        pg::AppendMenu(popup, 0, res::ID_MAIN_UPLOAD,
                        platform::IsArabic(s->InterfaceLanguage()) ? "تحميل" : "Upload");
     }
     TrackGMenuPopup(&menu, 0, e->globalPos().x(), e->globalPos().y(), this);

@@ -40,12 +40,6 @@ public:
     std::string name, path;
 };
 
-inline constexpr std::uint32_t kCmdTreeNewFolder = res::ID_COMMANDS_NEWFOLDER,
-                               kCmdTreeDelete = res::ID_COMMANDS_DELETE,
-                               kCmdTreeShowAll = res::ID_COMMANDS_SHOWALL,
-                               kCmdTreeFill = res::ID_COMMANDS_FILL,
-                               kCmdTreeOnTop = res::ID_COMMANDS_ONTOP,
-                               kCmdTreeMinimizeAll = res::ID_COMMANDS_MINIMIZEALL;
 inline constexpr const char* kKovTViewFormat = "KovTView";
 
 class TView : public platform::gui::View {

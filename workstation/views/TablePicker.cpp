@@ -52,7 +52,7 @@ std::string TakeRow(QListWidget* list, int row) {
 } // namespace
 
 DBtables::DBtables(TablePickerTarget* target, const TablePickerSource& source, QWidget* parent)
-    : Dialog(kTemplate, parent), m_target(target), m_source(source) {
+    : Dialog(res::IDD_DISPLAY_BUILDER, parent), m_target(target), m_source(source) {
     m_report = [](const std::string& text, const std::string& caption) {
         ThemedMessageBoxCaption(text, caption, platform::gui::MB_OK | platform::gui::MB_ICONHAND);
     };

@@ -46,7 +46,6 @@ class DBtables : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_DISPLAY_BUILDER;
     enum Control {
         kTables = 1001,
         kFields = 1002,

@@ -373,8 +373,8 @@ TickerView::TickerView(TickerWorker& worker, int index)
     }
     ApplyColours();
     // In the command maps, so that the tape's menu finds its handlers.
-    AddCommand(kCommandRemove, [this] { RemoveFromBand(); });
-    AddCommand(kCommandFont, [this] { ChooseFont(); });
+    AddCommand(res::ID_TICKER_REMOVETICKER, [this] { RemoveFromBand(); });
+    AddCommand(res::ID_TICKER_FONT, [this] { ChooseFont(); });
 }
 
 TickerView::~TickerView() {
@@ -515,12 +515,12 @@ void TickerView::contextMenuEvent(QContextMenuEvent* e) {
     if (pg::Window* main = pg::GetMainWnd())
         main->SendMessage(res::WmBandContextTarget, 0, reinterpret_cast<pg::LPARAM>(this));
     pg::CMenu menu;
-    if (!menu.LoadMenu(kContextMenu))
+    if (!menu.LoadMenu(res::IDR_BVIEW))
         return;
     // The popup that holds "Remove Ticker".
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
         const pg::HMENU popup = menu.GetSubMenu(i);
-        if (popup && pg::GetMenuState(popup, kCommandRemove, 0) != 0xFFFFFFFF) {
+        if (popup && pg::GetMenuState(popup, res::ID_TICKER_REMOVETICKER, 0) != 0xFFFFFFFF) {
             // Out of its menu first: the popup is destroyed once it closes.
             menu.RemoveMenu(std::uint32_t(i), pg::MF_BYPOSITION);
             pg::CMenu shown;

@@ -158,9 +158,6 @@ class TickerView : public platform::gui::Window, public XThemeBase {
 public:
     static constexpr int kThemeCategory = 8;
     static constexpr int kSlotBackground = 19, kSlotText = 20;
-    static constexpr std::uint32_t kCommandRemove = res::ID_TICKER_REMOVETICKER,
-                                   kCommandFont = res::ID_TICKER_FONT;
-    static constexpr int kContextMenu = res::IDR_BVIEW;
 
     TickerView(TickerWorker& worker, int index);
     ~TickerView() override;

@@ -46,8 +46,8 @@ std::vector<std::pair<std::int32_t, std::string>> ReadSectors() {
 } // namespace
 
 GridPrinting::GridPrinting(GridView& view) : m_view(view) {
-    view.AddCommand(kCmdFilePrint, [this] { OnFilePrint(); });
-    view.AddCommand(kCmdFilePrintPreview, [this] { OnFilePrintPreview(); });
+    view.AddCommand(res::ID_FILE_PRINT, [this] { OnFilePrint(); });
+    view.AddCommand(res::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
 std::string GridPrinting::PreviewTitle() const {
@@ -82,7 +82,7 @@ bool GridPrinting::OnPreparePrinting(pg::PrintInfo& info) {
 
 void GridPrinting::OnBeginPrinting(pg::DC&, pg::PrintInfo& info) {
     const int dpi = info.printer != nullptr ? info.printer->resolution() : 600;
-    m_job = m_view.MakePrintJob(dpi, info.drawRect.height(), &m_layout);
+    m_job = m_view.Printer().MakePrintJob(dpi, info.drawRect.height(), &m_layout);
     // An empty view still prints its page of captions.
     info.maxPage = std::max(1, m_job.pageCount);
 }
@@ -97,7 +97,7 @@ void GridPrinting::OnEndPrinting(pg::DC*, pg::PrintInfo& info) {
     if (!m_printOnly)
         return;
     if (info.preview)
-        m_view.ClosePrintedFrameLater();
+        m_view.Printer().ClosePrintedFrameLater();
     else if (pg::MDIChildWnd* frame = m_view.ParentFrame())
         frame->PostMessage(pg::WM_CLOSE, 0, 0);
 }

@@ -16,9 +16,6 @@ namespace olbem {
 
 class GridView;
 
-inline constexpr std::uint32_t kCmdFilePrint = res::ID_FILE_PRINT,
-                               kCmdFilePrintPreview = res::ID_FILE_PRINT_PREVIEW;
-
 class GridPrinting : public platform::gui::PrintableView {
 public:
     // Adds the print commands to the view.

@@ -20,8 +20,6 @@ using platform::gui::LPARAM;
 using platform::gui::LRESULT;
 using platform::gui::WPARAM;
 
-constexpr std::uint32_t kCmdColourPalette = res::ID_DATABASE_COLORS;
-
 } // namespace
 
 LRESULT VisualsWindow::Send(GridView* view, std::uint32_t msg, WPARAM w, LPARAM l) {
@@ -34,7 +32,7 @@ bool VisualsWindow::Clicked(std::uint32_t msg, WPARAM w) {
 
 void VisualsWindow::ShowColourPalette() {
     if (ToolkitServices* services = GetToolkitServices())
-        services->SendToMainWindow(platform::gui::WM_COMMAND, kCmdColourPalette, 0);
+        services->SendToMainWindow(platform::gui::WM_COMMAND, res::ID_DATABASE_COLORS, 0);
 }
 
 // The window's "KovColor" target: the swatch under the pointer decides.

@@ -136,14 +136,14 @@ ZorvView::ZorvView(QWidget* parent) : GridView(parent) {
     setObjectName("ZorvView");
     SetDefaultColor(kSlotIndexbarPen, 0xC8C8FF);
     SetDefaultInt(kSlotListLineExtraPix, kDefaultLineExtraPix);
-    ApplyTheme();
-    AddCommand(kCmdDatabaseOpen, [this] { OnDatabaseOpen(); });
-    AddCommand(kCmdCondition, [this] { OnCondition(); });
-    AddCommand(kCmdCompanyPicker, [this] {
+    Theme().Apply();
+    AddCommand(res::ID_DATABASE_OPEN, [this] { OnDatabaseOpen(); });
+    AddCommand(res::ID_DATABASE_CONDITION, [this] { OnCondition(); });
+    AddCommand(res::ID_DATABASE_SECTORS, [this] {
         if (TheServices().postToMain)
-            TheServices().postToMain(kWmShowSectorPicker, 1, std::intptr_t(Handle()));
+            TheServices().postToMain(res::WmShowSectorPicker, 1, std::intptr_t(Handle()));
         else if (pg::Window* main = pg::GetMainWnd())
-            main->PostMessage(kWmShowSectorPicker, 1, pg::LPARAM(Handle()));
+            main->PostMessage(res::WmShowSectorPicker, 1, pg::LPARAM(Handle()));
     });
 }
 
@@ -168,7 +168,7 @@ bool ZorvView::TakesNoDrops() const {
     for (const char* name : {"GDR_Quotes", "Market_Index", "Market_Index_History"})
         if (platform::EqualsAsciiNoCase(table, name))
             return true;
-    return RefusesDrops();
+    return Drops().RefusesDrops();
 }
 
 void ZorvView::DefineFromTablePicker(DBtables& picker) {
@@ -244,7 +244,7 @@ int ZorvView::DragOverEffect(const pg::DataObject& data, const QPoint& point) co
     if (TakesNoDrops())
         return pg::DROPEFFECT_NONE;
     if (data.IsDataAvailable(Format(kKovColor)))
-        return ColourDragEffect(point);
+        return Drops().ColourDragEffect(point);
     if (data.IsDataAvailable(Format(kKovOrder)))
         return pg::DROPEFFECT_COPY;
     return (def.viewFlags & 0x0C) ? pg::DROPEFFECT_NONE : pg::DROPEFFECT_COPY;
@@ -259,9 +259,9 @@ bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32
     if (def.viewFlags & 0x0C) {
         // The base's drop: the tool windows' formats only.
         if (auto bytes = data.GetData(Format(kKovOrder)))
-            return DropVisuals(kKovOrder, *bytes, point);
+            return Visuals().Drop(kKovOrder, *bytes, point);
         if (auto bytes = data.GetData(Format(kKovColor)))
-            return DropColour(*bytes, point, keys);
+            return Drops().DropColour(*bytes, point, keys);
         return false;
     }
     if (!HasQuery()) {
@@ -281,12 +281,12 @@ bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32
     }
     if (toolFormat) {
         if (auto bytes = data.GetData(Format(kKovColor)))
-            return DropColour(*bytes, point, keys);
+            return Drops().DropColour(*bytes, point, keys);
         if (auto bytes = data.GetData(Format(kKovOrder)))
-            return DropVisuals(kKovOrder, *bytes, point);
+            return Visuals().Drop(kKovOrder, *bytes, point);
     }
     if (auto text = data.GetData(Format(kCnumCucode)))
-        return InSelectionFrame() ? HandSymbolsToFrame(*text) : DropSymbols(*text);
+        return Drops().InSelectionFrame() ? HandSymbolsToFrame(*text) : DropSymbols(*text);
     return false;
 }
 
@@ -363,7 +363,7 @@ pg::LRESULT ZorvView::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LPARA
             SetFilter(*text);
         return 0;
     }
-    if (msg == kMsgCompanyChosen) {
+    if (msg == res::MsgCompanyChosen) {
         OnCompanyChosen(wParam, lParam);
         return 0;
     }

@@ -23,11 +23,7 @@ class CondHelp;
 PickedColumns ZorvPickedColumns(const std::string& table, const std::vector<std::string>& chosen,
                                 unsigned perRow, const TablePickerSource& source);
 
-inline constexpr std::uint32_t kCmdDatabaseOpen = res::ID_DATABASE_OPEN,
-                               kCmdCompanyPicker = res::ID_DATABASE_SECTORS;
 // From the sector picker: lParam the company number, wParam its CUCODE1 code.
-inline constexpr std::uint32_t kMsgCompanyChosen = 3026;
-inline constexpr std::uint32_t kWmShowSectorPicker = 3027;
 inline constexpr const char* kCnumCucode = "CnumCucode";
 inline constexpr const char* kMainView = "_MainView";
 

@@ -564,10 +564,10 @@ TEST_F(ClubsView, BrokerLinkDefaultLayoutAndRights) {
     auto state = [&](std::uint32_t id) {
         return platform::gui::GetMenuState(menu, id, platform::gui::MF_BYCOMMAND);
     };
-    EXPECT_TRUE(state(kCmdExcelLink) & platform::gui::MF_GRAYED);
-    EXPECT_FALSE(state(kCmdObjectEdit) & platform::gui::MF_GRAYED);
-    EXPECT_NE(state(kCmdObjectDelete), 0xFFFFFFFFu);
-    EXPECT_TRUE(state(kCmdObjectDelete) & platform::gui::MF_GRAYED);
+    EXPECT_TRUE(state(res::ID_COND_EXCELLINK) & platform::gui::MF_GRAYED);
+    EXPECT_FALSE(state(res::ID_WSOBJ_EDIT) & platform::gui::MF_GRAYED);
+    EXPECT_NE(state(res::ID_WSOBJ_DELETE), 0xFFFFFFFFu);
+    EXPECT_TRUE(state(res::ID_WSOBJ_DELETE) & platform::gui::MF_GRAYED);
     platform::gui::DestroyMenu(menu);
     SetGridActionServices(nullptr);
 }

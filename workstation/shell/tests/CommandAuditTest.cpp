@@ -384,7 +384,7 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             }
             // The navigator appends Upload to its popup for administrators.
             if (dynamic_cast<TView*>(view))
-                offered.insert(olbem::kCmdUpload);
+                offered.insert(olbem::res::ID_MAIN_UPLOAD);
             // The chart frame's drawing-tool bar.
             if (isChart)
                 offered = Union({offered, ToolBarItems(m, res::IDR_SELTYPE)});

@@ -241,7 +241,7 @@ TEST_F(DocTemplatesTest, ANavigatorUploadSendsItsTreeFileUnderTheObjectName) {
     tree = dynamic_cast<TreeDocView*>(doc->Views().front());
     ASSERT_NE(tree, nullptr);
 
-    ASSERT_TRUE(tree->ExecuteCommand(kCmdUpload));
+    ASSERT_TRUE(tree->ExecuteCommand(res::ID_MAIN_UPLOAD));
     ASSERT_EQ(Uploaded().size(), 1u);
     const std::string request = Uploaded()[0].second;
     const std::string prefix = "ObjectSend?";
@@ -255,7 +255,7 @@ TEST_F(DocTemplatesTest, ANavigatorUploadSendsItsTreeFileUnderTheObjectName) {
     EXPECT_EQ(doc->GetPathName(), "Team.nav-up.trv");
 
     // Named as a user object now: its folder and name are offered.
-    ASSERT_TRUE(tree->ExecuteCommand(kCmdUpload));
+    ASSERT_TRUE(tree->ExecuteCommand(res::ID_MAIN_UPLOAD));
     EXPECT_EQ(offered, (std::vector<std::string>{"|nav-up|trv", "Team|nav-up|trv"}));
 
     DeleteAllSinks();

@@ -510,7 +510,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
                           lastField = market.columns[2]->m_field,
                           changeField = market.columns[3]->m_field;
         bool built = false;
-        ChooseInNextPopup(answers, kCmdDatabaseOpen);
+        ChooseInNextPopup(answers, res::ID_DATABASE_OPEN);
         answers.When<DBtables>([&](DBtables& builder) {
             auto doubleClick = [&](int id, const std::string& field) {
                 auto* list = qobject_cast<QListWidget*>(builder.GetDlgItem(id));

@@ -121,8 +121,8 @@ TEST_F(GridOpenersLoopback, OrderViewsFillFromTheOrderBookAskedOncePerRun) {
 TEST_F(GridOpenersLoopback, AllowAndStopLinesReachTheServer) {
     GridView* view = NewGridView();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->ExecuteCommand(kCmdAllowAll));
-    ASSERT_TRUE(view->ExecuteCommand(kCmdStopAll));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_ALLOW_ALL));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_STOP_ALL));
     const std::vector<std::string> expected{"Pass:1 +*", "Pass:8 +*", "Pass:9 +*",
                                             "Pass:1 -*", "Pass:8 -*", "Pass:9 -*"};
     ASSERT_TRUE(Pump([&] { return Received("Pass:").size() >= expected.size(); }));
@@ -132,8 +132,8 @@ TEST_F(GridOpenersLoopback, AllowAndStopLinesReachTheServer) {
 TEST_F(GridOpenersLoopback, AHistoryViewIsFilledFromItsReply) {
     GridView* view = m_docs->Grids()->OpenHistoryView(kSymbol, Language::English);
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->HistoryRequest(), nullptr);
-    const long id = view->HistoryRequest()->GetId();
+    ASSERT_NE(view->ListCommands().HistoryRequest(), nullptr);
+    const long id = view->ListCommands().HistoryRequest()->GetId();
     EXPECT_EQ(view->Core().Definition().filter, std::string("SymbolID = '") + kSymbol + "'");
     // The columns a history view's own file gives it.
     ViewDefinition& def = view->Core().Definition();

@@ -220,7 +220,7 @@ TEST_F(GridOpenersTest, OrderViewsOfBothSidesInBothLanguages) {
         EXPECT_EQ(def.orderBy, c.order);
         EXPECT_EQ(def.symbolMode, 1);
         EXPECT_EQ(def.followedSymbol, "X");
-        EXPECT_TRUE(view->RefusesDrops());
+        EXPECT_TRUE(view->Drops().RefusesDrops());
         EXPECT_EQ(view->Language(), c.language);
         EXPECT_EQ(def.title.caption.substr(0, def.title.caption.find('|')), c.caption);
         EXPECT_EQ(
@@ -302,13 +302,15 @@ TEST_F(GridOpenersTest, SymbolViewsAgainstStandInTemplates) {
     GridView* history = m_openers->OpenHistoryView("X", Language::English);
     ASSERT_NE(history, nullptr);
     ASSERT_EQ(m_sent.size(), 1u);
-    ASSERT_NE(history->HistoryRequest(), nullptr);
-    EXPECT_EQ(m_sent[0], "Graph?" + std::to_string(history->HistoryRequest()->GetId()) + "|X|51");
+    ASSERT_NE(history->ListCommands().HistoryRequest(), nullptr);
+    EXPECT_EQ(m_sent[0], "Graph?" +
+                             std::to_string(history->ListCommands().HistoryRequest()->GetId()) +
+                             "|X|51");
     EXPECT_EQ(history->Core().Definition().filter, "SymbolID = 'X'");
     EXPECT_EQ(history->CaptionText(), "Emaar|" + kArabicName);
     EXPECT_EQ(history->GetDocument()->GetTitle(), "Emaar"); // the interface is English
     // Its request goes with the view.
-    const long id = history->HistoryRequest()->GetId();
+    const long id = history->ListCommands().HistoryRequest()->GetId();
     QPointer<GridView> closing(history);
     delete Outer(history); // the frame closed
     EXPECT_TRUE(closing.isNull());
@@ -413,13 +415,13 @@ TEST(GridListItems, ListsAreNumberedByPosition) {
         std::uint32_t first, command;
         std::optional<int> list;
     } cases[] = {
-        {kCmdOpenListFirst, 3001, 0},
-        {kCmdOpenListFirst, 3016, 105},
-        {kCmdOpenListFirst, 3100, 693},
-        {kCmdOpenListFirst, 3101, std::nullopt},
-        {kCmdAllowListFirst, 3101, 0},
-        {kCmdStopListFirst, 3204, 21},
-        {kCmdStopListFirst, 3200, std::nullopt},
+        {res::CmdFromListFirst, 3001, 0},
+        {res::CmdFromListFirst, 3016, 105},
+        {res::CmdFromListFirst, 3100, 693},
+        {res::CmdFromListFirst, 3101, std::nullopt},
+        {res::CmdAllowListFirst, 3101, 0},
+        {res::CmdStopListFirst, 3204, 21},
+        {res::CmdStopListFirst, 3200, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(items.ListIdOf(c.first, c.command), c.list) << c.command;
@@ -463,7 +465,7 @@ protected:
         def.listState.columns = 2;
         m_source->ApplyDefinition();
         ASSERT_TRUE(m_source->OpenQuery());
-        m_source->ListItems().Fill(MarketSymbolLists().Lists());
+        m_source->ListCommands().Items().Fill(MarketSymbolLists().Lists());
     }
     GridView* Newest() {
         auto docs = m_docs->Templates()[0]->Documents();
@@ -475,7 +477,7 @@ protected:
 };
 
 TEST_F(GridListCommandsTest, AListViewJoinsTheSourceFilterAndTakesTheListName) {
-    EXPECT_TRUE(m_source->ExecuteCommand(kCmdOpenListFirst + 0));
+    EXPECT_TRUE(m_source->ExecuteCommand(res::CmdFromListFirst + 0));
     GridView* view = Newest();
     ASSERT_NE(view, m_source);
     EXPECT_EQ(view->Core().Definition().filter, "Sector_ID = 5 And SymbolID in ('A','B')");
@@ -484,12 +486,12 @@ TEST_F(GridListCommandsTest, AListViewJoinsTheSourceFilterAndTakesTheListName) {
     ASSERT_EQ(view->List().GetRowCount(), 2);
     EXPECT_EQ(Text(view, 0, 0), "B");
     // The second list by position, whatever its ID.
-    EXPECT_TRUE(m_source->ExecuteCommand(kCmdOpenListFirst + 1));
+    EXPECT_TRUE(m_source->ExecuteCommand(res::CmdFromListFirst + 1));
     EXPECT_EQ(Newest()->Core().Definition().filter, "Sector_ID = 5 And SymbolID in ('C')");
     EXPECT_EQ(Newest()->GetDocument()->GetTitle(), "Mills");
     // Past the items nothing opens.
     const std::size_t documents = m_docs->Templates()[0]->Documents().size();
-    m_source->ExecuteCommand(kCmdOpenListFirst + 2);
+    m_source->ExecuteCommand(res::CmdFromListFirst + 2);
     EXPECT_EQ(m_docs->Templates()[0]->Documents().size(), documents);
     // A list unknown to WsList keeps the name "Test" and matches nothing.
     GridView* unknown = m_openers->OpenListView(*m_source, 77);
@@ -499,11 +501,11 @@ TEST_F(GridListCommandsTest, AListViewJoinsTheSourceFilterAndTakesTheListName) {
 }
 
 TEST_F(GridListCommandsTest, DuplicatesKeepTheColumns) {
-    EXPECT_TRUE(m_source->ExecuteCommand(kCmdDuplicateAll));
+    EXPECT_TRUE(m_source->ExecuteCommand(res::ID_MAIN_DUPLICATE_COPYALL));
     GridView* copy = Newest();
     EXPECT_EQ(copy->Core().Definition().filter, "Sector_ID = 5");
     EXPECT_EQ(copy->List().GetRowCount(), 3);
-    EXPECT_TRUE(m_source->ExecuteCommand(kCmdDuplicateEmpty));
+    EXPECT_TRUE(m_source->ExecuteCommand(res::ID_MAIN_DUPLICATE_EMPTY));
     GridView* empty = Newest();
     EXPECT_EQ(empty->Core().Definition().filter, "SymbolID = '0'");
     EXPECT_EQ(empty->GetDocument()->GetTitle(), "Empty");
@@ -518,12 +520,12 @@ TEST_F(GridListCommandsTest, AllowAndStopSendOneLinePerStream) {
         int flags;
         std::vector<std::string> lines;
     } cases[] = {
-        {kCmdAllowAll, 0, {"Pass:1 +*", "Pass:8 +*", "Pass:9 +*"}},
-        {kCmdAllowAll, 2, {"Pass:8 +*", "Pass:9 +*"}},
-        {kCmdStopAll, 0, {"Pass:1 -*", "Pass:8 -*", "Pass:9 -*"}},
-        {kCmdStopListFirst + 0, 0, {"Pass:1 -@4", "Pass:8 -@4", "Pass:9 -@4"}},
-        {kCmdAllowListFirst + 1, 2, {"Pass:8 +@140", "Pass:9 +@140"}},
-        {kCmdAllowListFirst + 2, 0, {}},
+        {res::ID_ALLOW_ALL, 0, {"Pass:1 +*", "Pass:8 +*", "Pass:9 +*"}},
+        {res::ID_ALLOW_ALL, 2, {"Pass:8 +*", "Pass:9 +*"}},
+        {res::ID_STOP_ALL, 0, {"Pass:1 -*", "Pass:8 -*", "Pass:9 -*"}},
+        {res::CmdStopListFirst + 0, 0, {"Pass:1 -@4", "Pass:8 -@4", "Pass:9 -@4"}},
+        {res::CmdAllowListFirst + 1, 2, {"Pass:8 +@140", "Pass:9 +@140"}},
+        {res::CmdAllowListFirst + 2, 0, {}},
     };
     for (const Case& c : cases) {
         m_sent.clear();

@@ -2453,10 +2453,10 @@ TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
     };
     std::filesystem::remove(root / file);
     source->List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    source->OnSymbolTrades();
+    source->Actions().OnSymbolTrades();
     EXPECT_TRUE(tradeViews().empty());
     write(file, layout);
-    source->OnSymbolTrades();
+    source->Actions().OnSymbolTrades();
     PumpPending();
     const std::vector<GridView*> trades = tradeViews();
     ASSERT_EQ(trades.size(), 1u);

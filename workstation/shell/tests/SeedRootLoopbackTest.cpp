@@ -485,7 +485,7 @@ TEST_F(SeedRootLoopback, TheTradesActionOpensTheSeedsSymbolTradesLayout) {
     TMultiDocTemplate* data = m_docs->FindTemplateByDocName("Olbem");
     const int before = data->DocumentCount();
     watch->List().SetItemState(3, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
-    watch->OnSymbolTrades();
+    watch->Actions().OnSymbolTrades();
     platform::gui::PumpPending();
     GridView* trades = ViewTitled("All Trades of EGS60121C018");
     ASSERT_NE(trades, nullptr);

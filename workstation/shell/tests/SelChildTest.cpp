@@ -121,20 +121,20 @@ TEST_F(SelChildTest, AChosenMarketRerunsTheListAndMarksTheDocument) {
     EXPECT_FALSE(doc->IsModified());
 
     filter->Grid().ToggleCell(0, Record(*filter, 0, "Alpha"));
-    filter->PostMessage(kWmSelectionRequest, 0, 0);
+    filter->PostMessage(res::WmSelectionRequest, 0, 0);
     pg::PumpUntil([&] { return doc->IsModified(); }, 2000);
     EXPECT_EQ(list->Core().Definition().filter, "(groupid = 1)");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(list->List().GetRowCount(), 2); // A and C
 
     std::string asked = "symbolmarketstats";
-    EXPECT_EQ(frame->SendMessage(kWmSelectionRequest, 5, pg::LPARAM(&asked)), 1);
+    EXPECT_EQ(frame->SendMessage(res::WmSelectionRequest, 5, pg::LPARAM(&asked)), 1);
     asked = "MarketStats";
-    EXPECT_EQ(frame->SendMessage(kWmSelectionRequest, 5, pg::LPARAM(&asked)), 0);
+    EXPECT_EQ(frame->SendMessage(res::WmSelectionRequest, 5, pg::LPARAM(&asked)), 0);
 
     // Symbols handed by the list go to a symbol-list value of the filter pane.
     std::string added = "C";
-    frame->SendMessage(kWmSelectionRequest, 10, pg::LPARAM(&added));
+    frame->SendMessage(res::WmSelectionRequest, 10, pg::LPARAM(&added));
     EXPECT_EQ(list->Core().Definition().filter, "(groupid = 1)"); // no symbol-list value
 }
 
@@ -159,7 +159,7 @@ TEST_F(SelChildTest, TheListsTablePicksTheFilterKind) {
     SelChild* frame = OpenSymbols("MarketStats");
     ASSERT_NE(frame, nullptr);
     SelListView* filter = frame->FilterView();
-    frame->SendMessage(kWmSelectionRequest, 1, 0);
+    frame->SendMessage(res::WmSelectionRequest, 1, 0);
     ASSERT_EQ(filter->Kind(), 1);
     ASSERT_EQ(filter->ColumnCount(), 2);
     pg::ListColumn header;
@@ -168,7 +168,7 @@ TEST_F(SelChildTest, TheListsTablePicksTheFilterKind) {
     // "Advanced" renames the statistics column it names.
     frame->ListView()->Core().Definition().columns[1]->m_field = "numsyms";
     filter->Grid().ToggleCell(1, Record(*filter, 1, "Advanced"));
-    filter->SendMessage(kWmSelectionRequest, 0, 0);
+    filter->SendMessage(res::WmSelectionRequest, 0, 0);
     pg::PumpPending();
     EXPECT_EQ(frame->ListView()->Core().Definition().columns[1]->m_field, "advancesnumsyms");
     EXPECT_EQ(frame->ListView()->Core().Definition().filter, "");
@@ -178,14 +178,14 @@ TEST_F(SelChildTest, APinnedWindowStaysBehindWhenActivated) {
     SelChild* frame = OpenSymbols();
     ASSERT_NE(frame, nullptr);
     m_docs->OpenByDocName("Olbem", true);
-    frame->SendMessage(SelChild::kWmPinFrameBottom, 1, 1);
+    frame->SendMessage(res::WmPinFrameBottom, 1, 1);
     EXPECT_TRUE(frame->Pinned());
     frame->MDIActivate();
     pg::PumpPending();
     const auto stack = m_frame->MdiArea()->subWindowList(QMdiArea::StackingOrder);
     ASSERT_GE(stack.size(), 2);
     EXPECT_EQ(stack.front(), frame->SubWindow());
-    frame->SendMessage(SelChild::kWmPinFrameBottom, 0, 0);
+    frame->SendMessage(res::WmPinFrameBottom, 0, 0);
     EXPECT_FALSE(frame->Pinned());
 }
 
@@ -195,7 +195,7 @@ TEST_F(SelChildTest, ASelectionFileReopensToTheSameBytes) {
     SelListView* filter = frame->FilterView();
     filter->Grid().ToggleCell(3, Record(*filter, 3, "Yes"));
     filter->Grid().SetColumnFlags(0, SelList::kMultiSelect);
-    filter->SendMessage(kWmSelectionRequest, 0, 0);
+    filter->SendMessage(res::WmSelectionRequest, 0, 0);
     pg::PumpPending();
     auto* doc = dynamic_cast<COlbemDoc*>(frame->ListView()->GetDocument());
     const std::filesystem::path first = platform::PathMap::Root() / "sel-first.sll";

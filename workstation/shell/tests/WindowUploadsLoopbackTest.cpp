@@ -97,7 +97,7 @@ TEST_F(WindowUploads, EachWindowSendsItsArchiveUnderTheNameGiven) {
     };
     const std::vector<Case> cases = {
         {"position display", [&] { return OpenByCommand<PosView>(kFileNewPosition); },
-         kCmdPosUpload,
+         res::ID_POSCOPTEXT_UPLOAD,
          [](platform::gui::View& v) {
              platform::Archive ar;
              static_cast<PosView&>(v).SerializePositions(ar);

@@ -133,16 +133,16 @@ TEST(ColumnDefinitionsDialog, PasteAllTakesTheLabelOnlyForTheSameField) {
     e.dlg->OnColorDropped(1, 0x0000FF,
                           e.dlg->GetDlgItem(ColumnAttribDlg::kTextSwatch)->geometry().center());
     EXPECT_EQ(e.dlg->TextColor(), 0x0000FFu);
-    e.dlg->SendMessage(pg::WM_COMMAND, ColumnAttribDlg::kCopyAttributes, 0);
+    e.dlg->SendMessage(pg::WM_COMMAND, res::ID_COLUMNS_COPYATTRIBUTES, 0);
     e.Select("Quotes", "Volume");
-    e.dlg->SendMessage(pg::WM_COMMAND, ColumnAttribDlg::kPasteAll, 0);
+    e.dlg->SendMessage(pg::WM_COMMAND, res::ID_COLUMNS_PASTEATTRIBUTES_ALL, 0);
     const ColumnDef* v = e.dlg->DefinitionOf(e.Field("Quotes", "Volume"));
     EXPECT_EQ(v->m_label, "Volume");
     EXPECT_EQ(v->m_width, 77);
     EXPECT_EQ(v->m_textColor, 0x0000FFu);
     AttributeClipboard().m_field = "price"; // the same field, in another case
     e.Select("Quotes", "Price");
-    e.dlg->SendMessage(pg::WM_COMMAND, ColumnAttribDlg::kPasteAll, 0);
+    e.dlg->SendMessage(pg::WM_COMMAND, res::ID_COLUMNS_PASTEATTRIBUTES_ALL, 0);
     EXPECT_EQ(e.dlg->GetDlgItemText(ColumnAttribDlg::kEnglish), "Last");
 }
 

@@ -316,8 +316,8 @@ TEST_F(DepthView, TradesTakeTheLayoutOfTheStreamAndFollowASymbolOnce) {
     for (int flags : {0, 1, 2}) {
         services.passFlags = flags;
         ZorvView grid;
-        platform::gui::CmdUI ui(kCmdTradesByPrice);
-        grid.OnCmdMsg(kCmdTradesByPrice, platform::gui::CmdTarget::Kind::Update, &ui);
+        platform::gui::CmdUI ui(res::ID_MAIN_TRADESBYPRICE);
+        grid.OnCmdMsg(res::ID_MAIN_TRADESBYPRICE, platform::gui::CmdTarget::Kind::Update, &ui);
         EXPECT_EQ(ui.m_enabled, flags != 0) << flags;
     }
     TradesAllView view;
@@ -383,7 +383,7 @@ TEST_F(DepthView, TheSeededDepthWindowOpensItsPanesAndTheyFollowTheWindowsSymbol
     EXPECT_FALSE(order->ByPrice());
     // The opener's announcement reaches both panes.
     std::string symbol = "SYM";
-    frame.SendMessage(kMsgSymbolSelected, kOpenerCode,
+    frame.SendMessage(res::MsgSymbolSelected, kOpenerCode,
                       reinterpret_cast<platform::gui::LPARAM>(&symbol));
     EXPECT_EQ(price->Symbol(), "SYM");
     EXPECT_EQ(order->Symbol(), "SYM");

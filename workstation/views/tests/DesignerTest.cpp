@@ -296,7 +296,7 @@ TEST(DesignerTree, ADragOfAnObjectThatWentOrOfForeignBytesIsRefused) {
 struct MainWindow : pg::Window {
     std::vector<pg::LPARAM> bands;
     pg::LRESULT WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) override {
-        if (msg == ZTreeView::kAddBand)
+        if (msg == res::WmAddBand)
             bands.push_back(l);
         return pg::Window::WindowProc(msg, w, l);
     }
@@ -639,7 +639,7 @@ TEST(DesignerFrame, TheListsPopupOffersTheStylesInBothLanguages) {
         FrameFixture f;
         ASSERT_TRUE(f.frame.ExecuteCommand(res::ID_VIEW_DETAILS));
         pg::CMenu loaded;
-        ASSERT_TRUE(loaded.LoadMenu(ZTreeView::kMenu));
+        ASSERT_TRUE(loaded.LoadMenu(res::IDR_ZOBJ));
         const pg::HMENU popup = loaded.GetSubMenu(ZView::kListPopup);
         ASSERT_NE(popup, pg::HMENU(0));
         std::vector<std::uint32_t> ids;

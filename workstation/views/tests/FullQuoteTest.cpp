@@ -526,16 +526,16 @@ TEST_F(FullQuoteMenu, RowCommandsFromTheRightClick) {
         w.view->show();
         ASSERT_TRUE(w.view->OpenQuery());
         const std::string tag = qebtest::LanguageTag(language);
-        ASSERT_TRUE(Choose(w, 0, 1, kCmdCellRowDown, w.Png("fullquote-menu-" + tag)));
+        ASSERT_TRUE(Choose(w, 0, 1, res::ID_ALLVIEW_MOVEDOWN, w.Png("fullquote-menu-" + tag)));
         EXPECT_EQ(w.view->CurrentCellRow(), 0);
         EXPECT_EQ(w.view->CurrentCellColumn(), 1);
         EXPECT_EQ(w.Text(0, 0), "Bank X");
         EXPECT_EQ(w.Text(1, 0),
                   IsArabic(language) ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
-        ASSERT_TRUE(Choose(w, 1, 0, kCmdCellRowInsert));
+        ASSERT_TRUE(Choose(w, 1, 0, res::ID_ALLVIEW_INSERT));
         EXPECT_EQ(w.view->List().GetItemCount(), 3);
         EXPECT_EQ(w.Text(1, 0), " ");
-        ASSERT_TRUE(Choose(w, 1, 0, kCmdCellRowRemove));
+        ASSERT_TRUE(Choose(w, 1, 0, res::ID_ALLVIEW_REMOVE));
         EXPECT_EQ(w.view->List().GetItemCount(), 2);
         // Without a selected row the right click opens nothing.
         w.view->SelectRecord(-1);
@@ -641,7 +641,7 @@ TEST_F(FullQuoteMenu, ModifyMakesACellAndTheDialogSetsIt) {
             platform::gui::GrabToPng(&d, w.Png("cellattrib-" + tag));
             return int(platform::gui::IDCANCEL);
         });
-        ASSERT_TRUE(Choose(w, 0, 0, kCmdCellModify));
+        ASSERT_TRUE(Choose(w, 0, 0, res::ID_CELLS_MODIFY));
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(w.Text(0, 0),
                   IsArabic(language) ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");

@@ -192,14 +192,14 @@ TEST_F(GridActionsTest, AShiftOpenedFollowerShowsTheMastersSelectionInBothLangua
         GridView* master = View("LinkQuotes", language);
         ASSERT_EQ(master->List().GetItemCount(), 3);
         Select(master, {0});
-        GridView* follower = master->OnHistory(true);
+        GridView* follower = master->Actions().OnHistory(true);
         ASSERT_NE(follower, nullptr);
-        EXPECT_EQ(master->Followers(), std::vector<std::uint32_t>{follower->Handle()});
-        EXPECT_EQ(follower->Masters(), std::vector<std::uint32_t>{master->Handle()});
+        EXPECT_EQ(master->Links().Followers(), std::vector<std::uint32_t>{follower->Handle()});
+        EXPECT_EQ(follower->Links().Masters(), std::vector<std::uint32_t>{master->Handle()});
         ASSERT_EQ(services.sent.size(), 1u);
-        const long id = follower->HistoryRequest()->GetId();
+        const long id = follower->ListCommands().HistoryRequest()->GetId();
         EXPECT_EQ(services.sent[0], "Graph?" + std::to_string(id) + "|S1|51");
-        EXPECT_EQ(follower->HistoryRequest()->GetKey(), "Graph?");
+        EXPECT_EQ(follower->ListCommands().HistoryRequest()->GetKey(), "Graph?");
         EXPECT_EQ(follower->Core().Definition().filter, "SymbolID = 'S1'");
         EXPECT_EQ(Column0(follower), std::vector<std::string>{"S1"});
         EXPECT_EQ(follower->GetDocument()->GetTitle(), services.SymbolName("S1", language));
@@ -222,28 +222,28 @@ TEST_F(GridActionsTest, LinksStayOneLevelDeepAndGoWithTheirViews) {
     GridView* a = View("ChainQuotes");
     GridView* b = View("ChainQuotes");
     GridView* c = View("ChainQuotes");
-    a->LinkFollower(*b);
-    EXPECT_EQ(a->Followers(), std::vector<std::uint32_t>{b->Handle()});
-    b->LinkFollower(*c); // b follows a: it takes no followers
-    c->LinkFollower(*a); // a has followers: it follows nobody
-    a->LinkFollower(*a);
-    EXPECT_EQ(a->Followers(), std::vector<std::uint32_t>{b->Handle()});
-    EXPECT_TRUE(a->Masters().empty());
-    EXPECT_TRUE(b->Followers().empty());
-    EXPECT_TRUE(c->Followers().empty());
-    EXPECT_TRUE(c->Masters().empty());
+    a->Links().LinkFollower(*b);
+    EXPECT_EQ(a->Links().Followers(), std::vector<std::uint32_t>{b->Handle()});
+    b->Links().LinkFollower(*c); // b follows a: it takes no followers
+    c->Links().LinkFollower(*a); // a has followers: it follows nobody
+    a->Links().LinkFollower(*a);
+    EXPECT_EQ(a->Links().Followers(), std::vector<std::uint32_t>{b->Handle()});
+    EXPECT_TRUE(a->Links().Masters().empty());
+    EXPECT_TRUE(b->Links().Followers().empty());
+    EXPECT_TRUE(c->Links().Followers().empty());
+    EXPECT_TRUE(c->Links().Masters().empty());
     // A view with followers refuses a master sent to it directly too.
-    EXPECT_EQ(a->SendMessage(kMsgLinkFollower, 0, c->Handle()), 0);
-    EXPECT_TRUE(a->Masters().empty());
+    EXPECT_EQ(a->SendMessage(res::MsgLinkFollower, 0, c->Handle()), 0);
+    EXPECT_TRUE(a->Links().Masters().empty());
 
     // Closing the follower empties the master's map; closing the master the follower's.
-    a->LinkFollower(*c);
-    ASSERT_EQ(c->Masters(), std::vector<std::uint32_t>{a->Handle()});
+    a->Links().LinkFollower(*c);
+    ASSERT_EQ(c->Links().Masters(), std::vector<std::uint32_t>{a->Handle()});
     views[1].reset(); // b
-    EXPECT_EQ(a->Followers(), std::vector<std::uint32_t>{c->Handle()});
+    EXPECT_EQ(a->Links().Followers(), std::vector<std::uint32_t>{c->Handle()});
     views[0].reset(); // a
-    EXPECT_TRUE(c->Masters().empty());
-    EXPECT_TRUE(c->Followers().empty());
+    EXPECT_TRUE(c->Links().Masters().empty());
+    EXPECT_TRUE(c->Links().Followers().empty());
 }
 
 TEST_F(GridActionsTest, AFollowerRewritesOnlyItsQuotedSymbol) {
@@ -281,13 +281,13 @@ TEST_F(GridActionsTest, AFollowerRewritesOnlyItsQuotedSymbol) {
         GridView* v = View(c.table, Language::English, c.filter);
         v->Core().Definition().symbolMode = c.symbolMode;
         if (c.linked)
-            master->LinkFollower(*v);
+            master->Links().LinkFollower(*v);
         std::string symbol = c.symbol;
-        EXPECT_EQ(v->SendMessage(kMsgSymbolSelected, kSelectedCode, LPARAM(&symbol)), 0);
+        EXPECT_EQ(v->SendMessage(res::MsgSymbolSelected, kSelectedCode, LPARAM(&symbol)), 0);
         EXPECT_EQ(v->Core().Definition().filter, c.expected);
         EXPECT_EQ(services.sent, c.sent);
         // The same symbol again asks for nothing more.
-        v->SendMessage(kMsgSymbolSelected, kSelectedCode, LPARAM(&symbol));
+        v->SendMessage(res::MsgSymbolSelected, kSelectedCode, LPARAM(&symbol));
         EXPECT_EQ(services.sent, c.sent);
         views.pop_back();
     }
@@ -295,9 +295,9 @@ TEST_F(GridActionsTest, AFollowerRewritesOnlyItsQuotedSymbol) {
     GridView* asked = View("FollowQuotes");
     asked->Core().Definition().viewFlags |= kViewTellsFrame;
     std::string answer;
-    EXPECT_EQ(asked->SendMessage(kMsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 0);
+    EXPECT_EQ(asked->SendMessage(res::MsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 0);
     Select(asked, {1});
-    EXPECT_EQ(asked->SendMessage(kMsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 100);
+    EXPECT_EQ(asked->SendMessage(res::MsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 100);
     EXPECT_EQ(answer, "S2");
 }
 
@@ -315,7 +315,7 @@ TEST_F(GridActionsTest, ReattachRebuildsTheViewFromItsDefinition) {
         ASSERT_TRUE(view->Core().Load(GridViewTestBytes("ReattachQuotes", 0), language, nullptr));
         view->Core().Definition().title.caption = "Quotes|\xD8\xA3\xD8\xB3\xD8\xB9\xD8\xA7\xD8\xB1";
         EXPECT_EQ(view->List().GetColumnCount(), 0);
-        EXPECT_EQ(view->SendMessage(kWmReattachView), 0);
+        EXPECT_EQ(view->SendMessage(res::WmReattachView), 0);
         EXPECT_EQ(view->List().GetColumnCount(), 3);
         EXPECT_EQ(Column0(view.get()), (std::vector<std::string>{"S1", "S2", "S3"}));
         EXPECT_EQ(view->GetDocument()->GetTitle(),
@@ -416,7 +416,7 @@ TEST_F(GridActionsTest, ArrowKeysStepTheSelectionAndItsFollowers) {
     GridView* master = View("StepQuotes");
     GridView* follower = View("StepQuotes");
     follower->Core().Definition().symbolMode = 1;
-    master->LinkFollower(*follower);
+    master->Links().LinkFollower(*follower);
     auto key = [&](Qt::Key k) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
@@ -457,16 +457,16 @@ TEST_F(GridActionsTest, SymbolActionsSendTheirServerLines) {
     services.table = "ActionQuotes";
     GridView* v = View("ActionQuotes");
 
-    v->OnSymbolTrades(); // nothing selected: nothing sent
+    v->Actions().OnSymbolTrades(); // nothing selected: nothing sent
     EXPECT_TRUE(services.sent.empty());
     Select(v, {0});
-    v->OnSymbolTrades();
+    v->Actions().OnSymbolTrades();
     Select(v, {1});
-    v->OnSymbolTrades();
-    v->OnPassSelected(true); // the list selects one row at a time
+    v->Actions().OnSymbolTrades();
+    v->Actions().OnPassSelected(true); // the list selects one row at a time
     services.passFlags = 2;
-    v->OnPassSelected(true);
-    v->OnPassSelected(false);
+    v->Actions().OnPassSelected(true);
+    v->Actions().OnPassSelected(false);
     EXPECT_EQ(RequestAllOrders("X"), 1);
     EXPECT_EQ(RequestAllOrders("X"), 0);
     EXPECT_EQ(services.watched, std::vector<std::string>{"X"});
@@ -589,7 +589,7 @@ TEST_F(GridActionsTest, ASectorDuplicateNarrowsACopyToTheRowsSectorInBothLanguag
                 ASSERT_EQ(source->SymbolOfRow(c.row), symbol);
             }
             const std::size_t before = services.opened.size();
-            GridView* copy = source->OnDuplicateSector();
+            GridView* copy = source->Actions().OnDuplicateSector();
             if (c.newFilter == nullptr) {
                 EXPECT_EQ(copy, nullptr);
                 EXPECT_EQ(services.opened.size(), before);
@@ -648,7 +648,7 @@ TEST_F(GridActionsTest, WallpaperPinsTheFrameUnderTheOthersAndBackAgain) {
     ASSERT_TRUE(view->OpenQuery());
     PumpPending();
 
-    ASSERT_TRUE(view->ExecuteCommand(kCmdWallpaper));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_MAIN_SETBG));
     EXPECT_EQ(view->Core().Definition().pinned, 1);
     EXPECT_EQ(frame->SubWindow()->geometry(),
               QRect(QPoint(0, 0), main.MdiArea()->viewport()->size()));
@@ -658,7 +658,7 @@ TEST_F(GridActionsTest, WallpaperPinsTheFrameUnderTheOthersAndBackAgain) {
     EXPECT_EQ(order.front(), frame->SubWindow()); // at the bottom
     Shot(&main, "wallpaper-on");
 
-    ASSERT_TRUE(view->ExecuteCommand(kCmdWallpaper));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_MAIN_SETBG));
     EXPECT_EQ(view->Core().Definition().pinned, 0);
     EXPECT_EQ(frame->pins, (std::vector<WPARAM>{0, 1, 0, 0}));
     view->SetDocument(nullptr);
@@ -669,14 +669,14 @@ TEST_F(GridActionsTest, TheNewsPageAddressChangesOnlyItsPlaceholder) {
     odd.Write("A%s", {"A%s&x", "1", "Odd"});
     odd.Write("B", {"B", "2", "Plain"});
     GridView* v = View("NewsQuotes");
-    v->OpenNewsPage(); // no selection
+    v->Actions().OpenNewsPage(); // no selection
     services.newsPattern = "https://news.example/c.aspx?user=u%25&no=%s";
     Select(v, {0});
-    v->OpenNewsPage();
+    v->Actions().OpenNewsPage();
     Select(v, {1});
-    v->OpenNewsPage();
+    v->Actions().OpenNewsPage();
     services.newsPattern.clear(); // no page set
-    v->OpenNewsPage();
+    v->Actions().OpenNewsPage();
     EXPECT_EQ(services.pages, (std::vector<std::string>{
                                   "https://news.example/c.aspx?user=u%25&no=A%25s%26x",
                                   "https://news.example/c.aspx?user=u%25&no=B",
@@ -711,25 +711,26 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     params.Write("IndexNames", {"IndexNames", "EGX30,EGX70"});
 
     GridView* withSymbols = View("MenuQuotes");
-    HMENU m = withSymbols->BuildContextMenu(-1);
+    HMENU m = withSymbols->Menus().BuildContextMenu(-1);
     ASSERT_NE(m, 0u);
-    EXPECT_TRUE(Has(m, kCmdHistory));
-    EXPECT_TRUE(Has(m, kCmdSymbolTrades));
-    EXPECT_FALSE(Has(m, kCmdCompany));
-    EXPECT_FALSE(Has(m, kCmdCondition)); // the Manage popup went with the first two items
+    EXPECT_TRUE(Has(m, res::ID_MAIN_HISTORY));
+    EXPECT_TRUE(Has(m, res::ID_MAIN_TRADES));
+    EXPECT_FALSE(Has(m, res::ID_MAIN_COMP));
+    EXPECT_FALSE(
+        Has(m, res::ID_DATABASE_CONDITION)); // the Manage popup went with the first two items
     EXPECT_NE(GetMenuItemID(m, GetMenuItemCount(m) - 1), 0u); // no separator left last
-    EXPECT_FALSE(Has(m, kCmdUpload));
-    EXPECT_EQ(GetMenuState(m, kCmdWallpaper, 0) & MF_CHECKED, 0u);
+    EXPECT_FALSE(Has(m, res::ID_MAIN_UPLOAD));
+    EXPECT_EQ(GetMenuState(m, res::ID_MAIN_SETBG, 0) & MF_CHECKED, 0u);
     DestroyMenu(m);
 
     withSymbols->Core().Definition().pinned = 1;
     services.admin = true;
-    m = withSymbols->BuildContextMenu(-1);
-    EXPECT_NE(GetMenuState(m, kCmdWallpaper, 0) & MF_CHECKED, 0u);
+    m = withSymbols->Menus().BuildContextMenu(-1);
+    EXPECT_NE(GetMenuState(m, res::ID_MAIN_SETBG, 0) & MF_CHECKED, 0u);
     const std::vector<std::uint32_t> ids = Ids(m);
     ASSERT_GE(ids.size(), 2u);
     EXPECT_EQ(ids[ids.size() - 2], 0u);
-    EXPECT_EQ(ids.back(), kCmdUpload);
+    EXPECT_EQ(ids.back(), res::ID_MAIN_UPLOAD);
     DestroyMenu(m);
     services.admin = false;
 
@@ -740,10 +741,10 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     none.columns[0]->m_field = "Code";
     GridView* noSymbols = View("MenuPlain");
     ASSERT_TRUE(noSymbols->LoadDefinition(SaveViewFile(none)));
-    m = noSymbols->BuildContextMenu(-1);
+    m = noSymbols->Menus().BuildContextMenu(-1);
     ASSERT_NE(m, 0u);
-    EXPECT_FALSE(Has(m, kCmdHistory));
-    EXPECT_TRUE(Has(m, kCmdDuplicateEmpty));
+    EXPECT_FALSE(Has(m, res::ID_MAIN_HISTORY));
+    EXPECT_TRUE(Has(m, res::ID_MAIN_DUPLICATE_EMPTY));
     DestroyMenu(m);
 
     // The index table: its menu, with the fourth item grayed on a row that is no index.
@@ -757,10 +758,10 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     ASSERT_TRUE(indexView->OpenQuery());
     ASSERT_EQ(Column0(indexView), (std::vector<std::string>{"EGX30", "OTHER"}));
     for (int row : {0, 1}) {
-        m = indexView->BuildContextMenu(row);
+        m = indexView->Menus().BuildContextMenu(row);
         ASSERT_NE(m, 0u);
-        EXPECT_TRUE(Has(m, kCmdHistory));
-        EXPECT_FALSE(Has(m, kCmdSymbolTrades));
+        EXPECT_TRUE(Has(m, res::ID_MAIN_HISTORY));
+        EXPECT_FALSE(Has(m, res::ID_MAIN_TRADES));
         // Grayed before the first two items go: the second item of the menu shown.
         EXPECT_EQ((GetMenuState(m, 1, MF_BYPOSITION) & MF_GRAYED) != 0, row == 1) << row;
         DestroyMenu(m);
@@ -768,15 +769,15 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     // A view without columns: the menu of a view without symbols, with the Display Builder
     // that gives it its columns.
     GridView empty;
-    m = empty.BuildContextMenu(-1);
+    m = empty.Menus().BuildContextMenu(-1);
     ASSERT_NE(m, 0u);
-    EXPECT_TRUE(Has(m, kCmdDatabaseOpen));
-    EXPECT_TRUE(Has(m, kCmdDuplicateEmpty));
-    EXPECT_FALSE(Has(m, kCmdHistory));
+    EXPECT_TRUE(Has(m, res::ID_DATABASE_OPEN));
+    EXPECT_TRUE(Has(m, res::ID_MAIN_DUPLICATE_EMPTY));
+    EXPECT_FALSE(Has(m, res::ID_MAIN_HISTORY));
     DestroyMenu(m);
     // ... and so do the views with columns.
-    m = withSymbols->BuildContextMenu(-1);
-    EXPECT_TRUE(Has(m, kCmdDatabaseOpen));
+    m = withSymbols->Menus().BuildContextMenu(-1);
+    EXPECT_TRUE(Has(m, res::ID_DATABASE_OPEN));
     DestroyMenu(m);
     // A right click on the empty view opens that menu.
     empty.resize(300, 120);
@@ -794,7 +795,7 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     QTest::mouseClick(empty.windowHandle(), Qt::RightButton, {},
                       empty.List().viewport()->mapTo(&empty, QPoint(30, 30)));
     PumpPending();
-    EXPECT_NE(std::find(shown.begin(), shown.end(), kCmdDatabaseOpen), shown.end())
+    EXPECT_NE(std::find(shown.begin(), shown.end(), res::ID_DATABASE_OPEN), shown.end())
         << "a right click on an empty grid opens its menu";
 }
 
@@ -806,12 +807,12 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(SwitchResourceLanguage(language));
         GridView* v = View("ShownMenuQuotes", language);
-        const HMENU h = v->BuildContextMenu(0);
+        const HMENU h = v->Menus().BuildContextMenu(0);
         ASSERT_NE(h, 0u);
         const Menu* menu = MenuFromHandle(h);
         ASSERT_NE(menu, nullptr);
         // With the view's key for it, the same in both languages.
-        EXPECT_EQ(menu->GetMenuString(kCmdHistory, 0),
+        EXPECT_EQ(menu->GetMenuString(res::ID_MAIN_HISTORY, 0),
                   IsArabic(language)
                       ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE\tF6"
                       : "History\tF6");
@@ -834,7 +835,7 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
             EXPECT_GT(leading, 2 * trailing) << tag;
             popup->close();
         });
-        v->OnContextMenu(v->List().viewport()->mapToGlobal(QPoint(20, 8)), Qt::NoModifier);
+        v->Menus().OnContextMenu(v->List().viewport()->mapToGlobal(QPoint(20, 8)), Qt::NoModifier);
         EXPECT_TRUE(seen) << tag;
     }
 }
@@ -850,10 +851,11 @@ TEST_F(GridMenusTest, AnEmptyViewsRightClickOffersTheDisplayBuilder) {
         auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr);
         seen = true;
-        builder = GetMenuState(popup->Handle(), kCmdDatabaseOpen, MF_BYCOMMAND) != 0xFFFFFFFFu;
+        builder = GetMenuState(popup->Handle(), res::ID_DATABASE_OPEN, MF_BYCOMMAND) != 0xFFFFFFFFu;
         popup->close();
     });
-    empty.OnContextMenu(empty.List().viewport()->mapToGlobal(QPoint(20, 20)), Qt::NoModifier);
+    empty.Menus().OnContextMenu(empty.List().viewport()->mapToGlobal(QPoint(20, 20)),
+                                Qt::NoModifier);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(builder);
 }
@@ -863,29 +865,29 @@ TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
     for (int i = 0; i < 150; ++i)
         services.lists.push_back({7 + i * 13, "List " + std::to_string(i)});
     GridView* v = View("ListQuotes");
-    std::optional<Menu> base = Resources::LoadMenu(kContextMenuResource);
+    std::optional<Menu> base = Resources::LoadMenu(res::IDR_MENU1);
     ASSERT_TRUE(base);
     // The Copy button's Duplicate popup fills its From List submenu.
     const HMENU duplicate = CreateMenuFrom(base->GetSubMenu(9)->Clone());
-    ASSERT_TRUE(v->FillContextMenu(duplicate));
+    ASSERT_TRUE(v->Menus().FillContextMenu(duplicate));
     const HMENU fromList = GetSubMenu(duplicate, 4);
     ASSERT_EQ(GetMenuItemCount(fromList), kListsPerPopup);
     for (int i = 0; i < kListsPerPopup; ++i) {
-        EXPECT_EQ(GetMenuItemID(fromList, i), kFromListBase + std::uint32_t(i));
-        EXPECT_EQ(v->ListIdOfCommand(kFromListBase + std::uint32_t(i)), 7 + i * 13);
+        EXPECT_EQ(GetMenuItemID(fromList, i), res::CmdFromListFirst + std::uint32_t(i));
+        EXPECT_EQ(v->Menus().ListIdOfCommand(res::CmdFromListFirst + std::uint32_t(i)), 7 + i * 13);
     }
     MENUITEMINFO info;
     info.fMask = MIIM_STRING;
     ASSERT_TRUE(GetMenuItemInfo(fromList, 99, true, info));
     EXPECT_EQ(info.text, "List 99");
     // Filled once: opening it again adds nothing.
-    EXPECT_FALSE(v->FillContextMenu(duplicate));
+    EXPECT_FALSE(v->Menus().FillContextMenu(duplicate));
     EXPECT_EQ(GetMenuItemCount(fromList), kListsPerPopup);
 
     // Allow > List and Stop > List of the context menu: their own ranges, never the next one.
     Menu* main = base->GetSubMenu(1);
-    for (auto [head, first] : {std::pair{kCmdAllowListHead, kAllowListBase},
-                               std::pair{kCmdStopListHead, kStopListBase}}) {
+    for (auto [head, first] : {std::pair{res::ID_LIST_ALLOW_0, res::CmdAllowListFirst},
+                               std::pair{res::ID_LIST_STOP_0, res::CmdStopListFirst}}) {
         HMENU popup = 0;
         const HMENU whole = CreateMenuFrom(main->Clone());
         for (int i = 0; i < GetMenuItemCount(whole) && popup == 0; ++i)
@@ -894,26 +896,27 @@ TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
                     if (const HMENU inner = GetSubMenu(sub, j); GetMenuItemID(inner, 0) == head)
                         popup = inner;
         ASSERT_NE(popup, 0u) << head;
-        ASSERT_TRUE(v->FillContextMenu(popup));
+        ASSERT_TRUE(v->Menus().FillContextMenu(popup));
         const std::vector<std::uint32_t> ids = Ids(popup);
         ASSERT_EQ(ids.size(), std::size_t(kListsPerPopup));
         EXPECT_EQ(ids.front(), first);
         EXPECT_EQ(ids.back(), first + kListsPerPopup - 1);
-        EXPECT_EQ(v->ListIdOfCommand(first + 5), 7 + 5 * 13);
+        EXPECT_EQ(v->Menus().ListIdOfCommand(first + 5), 7 + 5 * 13);
         DestroyMenu(whole);
     }
-    EXPECT_EQ(v->ListIdOfCommand(kFromListBase + 3), 7 + 3 * 13); // kept beside the others
-    EXPECT_EQ(v->ListIdOfCommand(kStopListBase + kListsPerPopup), -1);
+    EXPECT_EQ(v->Menus().ListIdOfCommand(res::CmdFromListFirst + 3),
+              7 + 3 * 13); // kept beside the others
+    EXPECT_EQ(v->Menus().ListIdOfCommand(res::CmdStopListFirst + kListsPerPopup), -1);
 
     // A Duplicate popup without a From List submenu, and any other popup, stay unfilled.
     const HMENU bare = CreatePopupMenu();
-    AppendMenu(bare, 0, kCmdDuplicateCopyAll, "Copy All");
-    AppendMenu(bare, 0, kCmdDuplicateEmpty, "Empty");
-    EXPECT_FALSE(v->FillContextMenu(bare));
+    AppendMenu(bare, 0, res::ID_MAIN_DUPLICATE_COPYALL, "Copy All");
+    AppendMenu(bare, 0, res::ID_MAIN_DUPLICATE_EMPTY, "Empty");
+    EXPECT_FALSE(v->Menus().FillContextMenu(bare));
     EXPECT_EQ(GetMenuItemCount(bare), 2);
     const HMENU other = CreatePopupMenu();
-    AppendMenu(other, 0, kCmdHistory, "History");
-    EXPECT_FALSE(v->FillContextMenu(other));
+    AppendMenu(other, 0, res::ID_MAIN_HISTORY, "History");
+    EXPECT_FALSE(v->Menus().FillContextMenu(other));
     for (HMENU h : {duplicate, bare, other})
         DestroyMenu(h);
 }
@@ -922,23 +925,23 @@ TEST_F(GridMenusTest, UploadStaysDisabledUntilItsDialogCanBeMade) {
     Quotes q("UploadQuotes");
     services.admin = true;
     GridView* v = View("UploadQuotes");
-    EXPECT_FALSE(v->QueryState(kCmdUpload).m_enabled);
-    EXPECT_TRUE(v->ExecuteCommand(kCmdUpload)); // nothing to open, nothing happens
+    EXPECT_FALSE(v->QueryState(res::ID_MAIN_UPLOAD).m_enabled);
+    EXPECT_TRUE(v->ExecuteCommand(res::ID_MAIN_UPLOAD)); // nothing to open, nothing happens
     std::vector<GridView*> asked;
     platform::gui::Window dialog;
     GetGridWindowServices().upload = [&](GridView& view) {
         asked.push_back(&view);
         return &dialog;
     };
-    EXPECT_TRUE(v->QueryState(kCmdUpload).m_enabled);
-    ASSERT_TRUE(v->ExecuteCommand(kCmdUpload));
+    EXPECT_TRUE(v->QueryState(res::ID_MAIN_UPLOAD).m_enabled);
+    ASSERT_TRUE(v->ExecuteCommand(res::ID_MAIN_UPLOAD));
     EXPECT_EQ(asked, std::vector<GridView*>{v});
     EXPECT_TRUE(dialog.isVisible());
     // A maker that cannot make one this time: nothing is shown.
     GetGridWindowServices().upload = [](GridView&) -> platform::gui::Window* { return nullptr; };
-    EXPECT_TRUE(v->ExecuteCommand(kCmdUpload));
+    EXPECT_TRUE(v->ExecuteCommand(res::ID_MAIN_UPLOAD));
     GetGridWindowServices().upload = nullptr;
-    EXPECT_FALSE(v->QueryState(kCmdUpload).m_enabled);
+    EXPECT_FALSE(v->QueryState(res::ID_MAIN_UPLOAD).m_enabled);
     services.admin = false;
 }
 
@@ -971,18 +974,20 @@ TEST_F(GridMenusTest, TheManagePopupsStates) {
         if (!c.open)
             v->Core().Close();
         v->Core().Definition().alarmOn = c.alarmOn;
-        v->SetAlarmSounding(c.sounding);
+        v->Alarm().SetSounding(c.sounding);
         v->List().SetHeaderOwnFont(c.ownHeaderFont);
-        const HMENU m = v->BuildManageMenu();
+        const HMENU m = v->Menus().BuildManageMenu();
         ASSERT_NE(m, 0u);
-        EXPECT_EQ(GetMenuState(m, kCmdTheme, 0) != 0xFFFFFFFFu, c.admin);
-        EXPECT_EQ((GetMenuState(m, kCmdCondition, 0) & MF_GRAYED) != 0, c.conditionGrayed);
-        EXPECT_EQ(GetMenuState(m, kCmdExcelLink, 0) & MF_GRAYED, 0u);
+        EXPECT_EQ(GetMenuState(m, res::ID_LIST_THEME, 0) != 0xFFFFFFFFu, c.admin);
+        EXPECT_EQ((GetMenuState(m, res::ID_DATABASE_CONDITION, 0) & MF_GRAYED) != 0,
+                  c.conditionGrayed);
+        EXPECT_EQ(GetMenuState(m, res::ID_COND_EXCELLINK, 0) & MF_GRAYED, 0u);
         EXPECT_EQ((GetMenuState(m, res::ID_COND_ALARM, 0) & MF_CHECKED) != 0, c.alarmOn);
         EXPECT_EQ((GetMenuState(m, res::ID_COND_RESETALARM, 0) & MF_GRAYED) != 0, !c.sounding);
-        EXPECT_EQ((GetMenuState(m, kCmdFixedHeader, 0) & MF_CHECKED) != 0, c.ownHeaderFont);
+        EXPECT_EQ((GetMenuState(m, res::ID_LIST_FONT_FIXEDHEADER, 0) & MF_CHECKED) != 0,
+                  c.ownHeaderFont);
         DestroyMenu(m);
-        v->SetAlarmSounding(false);
+        v->Alarm().SetSounding(false);
     }
 }
 
@@ -998,41 +1003,41 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         SCOPED_TRACE(language);
         SwitchResourceLanguage(language);
         GridView* v = View("SheetQuotes", language);
-        v->OnExcelLink(); // returns with the dialog open
-        SheetLinkDialog* dialog = v->SheetDialog();
+        v->SheetLink().Open(); // returns with the dialog open
+        SheetLinkDialog* dialog = v->SheetLink().Dialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_FALSE(dialog->IsModalRunning());
-        v->OnExcelLink(); // one at a time
-        EXPECT_EQ(v->SheetDialog(), dialog);
+        v->SheetLink().Open(); // one at a time
+        EXPECT_EQ(v->SheetLink().Dialog(), dialog);
         Shot(dialog, std::string("sheet-link-") + qebtest::LanguageTag(language));
         dialog->CheckDlgButton(Elink::IdCopyData, 0);
         dialog->CheckDlgButton(Elink::IdLiveLink, 1);
         dialog->OnOK();
         PumpPending();
-        EXPECT_EQ(v->SheetDialog(), nullptr);
-        EXPECT_TRUE(v->HasExcelLink());
-        const HMENU m = v->BuildManageMenu();
-        EXPECT_NE(GetMenuState(m, kCmdExcelLink, 0) & MF_GRAYED, 0u);
+        EXPECT_EQ(v->SheetLink().Dialog(), nullptr);
+        EXPECT_NE(v->Core().Link(), nullptr);
+        const HMENU m = v->Menus().BuildManageMenu();
+        EXPECT_NE(GetMenuState(m, res::ID_COND_EXCELLINK, 0) & MF_GRAYED, 0u);
         DestroyMenu(m);
-        v->OnExcelLink(); // a view with a link opens no second one
-        EXPECT_EQ(v->SheetDialog(), nullptr);
+        v->SheetLink().Open(); // a view with a link opens no second one
+        EXPECT_EQ(v->SheetLink().Dialog(), nullptr);
     }
     SwitchResourceLanguage(platform::Language::English);
     EXPECT_EQ(shown.size(), 2u);
 
     GridView* cancelled = View("SheetQuotes");
-    cancelled->OnExcelLink();
-    ASSERT_NE(cancelled->SheetDialog(), nullptr);
-    cancelled->SheetDialog()->OnCancel();
+    cancelled->SheetLink().Open();
+    ASSERT_NE(cancelled->SheetLink().Dialog(), nullptr);
+    cancelled->SheetLink().Dialog()->OnCancel();
     PumpPending();
-    EXPECT_EQ(cancelled->SheetDialog(), nullptr);
-    EXPECT_FALSE(cancelled->HasExcelLink());
+    EXPECT_EQ(cancelled->SheetLink().Dialog(), nullptr);
+    EXPECT_EQ(cancelled->Core().Link(), nullptr);
 
     // A view closed while its dialog is open takes the dialog with it.
     GridView* closing = View("SheetQuotes");
-    closing->OnExcelLink();
-    QPointer<QWidget> dialog = closing->SheetDialog();
+    closing->SheetLink().Open();
+    QPointer<QWidget> dialog = closing->SheetLink().Dialog();
     ASSERT_FALSE(dialog.isNull());
     views.pop_back();
     PumpPending();
@@ -1069,8 +1074,8 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkNamesTheWorkbookNoProgramOpened) {
         opens = c.opens;
         reports.clear();
         GridView* v = View("UnopenedQuotes", c.language);
-        v->OnExcelLink();
-        SheetLinkDialog* dialog = v->SheetDialog();
+        v->SheetLink().Open();
+        SheetLinkDialog* dialog = v->SheetLink().Dialog();
         ASSERT_NE(dialog, nullptr);
         const std::string caption = dialog->GetWindowText();
         dialog->OnOK();
@@ -1240,8 +1245,8 @@ TEST_F(GridActionsTest, ShiftDropOfSymbolsLinksTheTargetToItsSource) {
     Select(source, {1});
     source->BeginDrag(1, {});
     DragRoute::modifiers = Qt::NoModifier;
-    EXPECT_EQ(target->Masters(), std::vector<std::uint32_t>{source->Handle()});
-    EXPECT_EQ(source->Followers(), std::vector<std::uint32_t>{target->Handle()});
+    EXPECT_EQ(target->Links().Masters(), std::vector<std::uint32_t>{source->Handle()});
+    EXPECT_EQ(source->Links().Followers(), std::vector<std::uint32_t>{target->Handle()});
     Select(source, {2});
     EXPECT_EQ(Column0(target), std::vector<std::string>{"S3"});
 }
@@ -1272,16 +1277,16 @@ TEST_F(GridActionsTest, ActionsOnTheSelectedRowsTakeEveryChosenRow) {
         {"allow selected",
          [this](GridView* v) {
              services.sent.clear();
-             v->OnPassSelected(true);
+             v->Actions().OnPassSelected(true);
              return services.sent.empty() ? std::string() : services.sent.back();
          }},
         {"stop selected",
          [this](GridView* v) {
              services.sent.clear();
-             v->OnPassSelected(false);
+             v->Actions().OnPassSelected(false);
              return services.sent.empty() ? std::string() : services.sent.back();
          }},
-        {"drag", [ats](GridView* v) { return v->DragPayloads().at(ats); }},
+        {"drag", [ats](GridView* v) { return v->Drops().DragPayloads().at(ats); }},
     };
     for (const Choice& c : choices) {
         GridView* v = View("ChosenQuotes");
@@ -1313,7 +1318,7 @@ TEST_F(GridActionsTest, ADragCarriesTheSemicolonFormOnlyInQuarnixMode) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
         services.quarnix = on;
-        const auto payloads = source->DragPayloads();
+        const auto payloads = source->Drops().DragPayloads();
         EXPECT_EQ(payloads.at(ats), "S1@");
         EXPECT_EQ(payloads.count(semicolons), on ? 1u : 0u);
         if (on) {

@@ -350,7 +350,7 @@ TEST_F(GridDialogsTest, HelpKeySendsTheHelpCommandUnlessAModifierIsHeld) {
     press(&d, Qt::NoModifier);
     for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
         press(&d, held);
-    EXPECT_EQ(main.commands, (std::vector<std::uint32_t>{kCmdHelp, kCmdHelp}));
+    EXPECT_EQ(main.commands, (std::vector<std::uint32_t>{res::ID_HELP, res::ID_HELP}));
     // Without a main window nothing is sent.
     SetToolkitServices(nullptr);
     EXPECT_FALSE(OnDialogHelp(d, Qt::NoModifier));
@@ -426,10 +426,10 @@ TEST_F(GridDialogsTest, InsertColumnCommandOffersTheFieldsNotShown) {
         answering.result = Press(d, platform::gui::IDOK);
     });
     // Without a current column the dialog does not open.
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdInsertColumn));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_INSERT));
     EXPECT_EQ(answering.runs, 0);
     w.view->SetCurrentColumn(1);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdInsertColumn));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_INSERT));
     EXPECT_EQ(offered, (std::vector<std::string>{"Volume"}));
     EXPECT_TRUE(w.doc.IsModified());
     EXPECT_EQ(w.Headers(), (std::vector<std::string>{"Symbol", "Volume", "Close", "Name"}));
@@ -449,11 +449,11 @@ TEST_F(GridDialogsTest, HeaderAndFormatCommandsChangeTheColumn) {
     });
     // Cancel changes nothing.
     button = platform::gui::IDCANCEL;
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdHeaderDialog));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_HEADER));
     EXPECT_EQ(shown, "Close|الإغلاق / Header Editor (Close)");
     EXPECT_FALSE(w.doc.IsModified());
     button = platform::gui::IDOK;
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdHeaderDialog));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_HEADER));
     EXPECT_TRUE(w.doc.IsModified());
     EXPECT_EQ(w.Headers()[1], "Last");
     EXPECT_EQ(w.view->Core().Definition().columns[1]->GetLabel(-1), "Last:note");
@@ -472,12 +472,12 @@ TEST_F(GridDialogsTest, FormatCommandRefillsTheColumnAndAlwaysMarksModified) {
         d.SetDlgItemText(FormatDlg::kDecimals, "3");
         answering.result = Press(d, button);
     });
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFormatDialog));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FORMAT));
     EXPECT_EQ(opened, "Standard - 1,234.56");
     EXPECT_TRUE(w.doc.IsModified());
     EXPECT_EQ(w.Text(1, 1), "1,200");
     button = platform::gui::IDOK;
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFormatDialog));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FORMAT));
     EXPECT_EQ(w.view->Core().Definition().columns[1]->m_format, "0.3lf");
     EXPECT_EQ(w.Text(1, 1), "1200.000");
 }
@@ -489,8 +489,8 @@ TEST_F(GridDialogsTest, FindCommandSearchesTheColumnInBothLanguages) {
         Viewed w("GridDlgFind" + std::to_string(platform::StoredLanguage(language)), language);
         ASSERT_TRUE(w.ok);
         w.view->SetCurrentColumn(2);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFind));
-        FindDlg* find = w.view->FindDialog(language);
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FIND));
+        FindDlg* find = w.view->Dialogs().FindDialog(language);
         ASSERT_NE(find, nullptr);
         EXPECT_TRUE(find->isVisible());
         EXPECT_EQ(find->GetWindowText(),
@@ -514,8 +514,8 @@ TEST_F(GridDialogsTest, FindCommandSearchesTheColumnInBothLanguages) {
         Click(*find, platform::gui::IDOK);
         EXPECT_FALSE(find->isVisible());
         w.view->SetCurrentColumn(0);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFind));
-        EXPECT_EQ(w.view->FindDialog(language), find);
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FIND));
+        EXPECT_EQ(w.view->Dialogs().FindDialog(language), find);
         EXPECT_TRUE(find->isVisible());
         EXPECT_EQ(find->Column(), 0);
     }
@@ -546,11 +546,11 @@ TEST_F(GridDialogsTest, PrintToFileAsksForTheFileThenTheSeparators) {
             d.SetDlgItemText(ExportDlg::kRecordSeparator, "LF");
             answering.result = Press(d, platform::gui::IDOK);
         });
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdPrintToFile));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINTTOFILE));
         EXPECT_EQ(answering.runs, 0); // no file, no settings
         EXPECT_FALSE(std::filesystem::exists(path));
         cancelFile = false;
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdPrintToFile));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINTTOFILE));
         platform::gui::SetFileChooser(std::move(oldChooser));
         EXPECT_EQ(shownPath, path.string());
         const bool history = std::string(table) == "History";
@@ -570,7 +570,7 @@ TEST_F(GridDialogsTest, PrintToFileSaysSoWhenTheFileCannotBeWritten) {
             return path;
         });
     Answering answering([&](Dialog& d) { answering.result = Press(d, platform::gui::IDOK); });
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdPrintToFile));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINTTOFILE));
     platform::gui::SetFileChooser(std::move(oldChooser));
     EXPECT_EQ(answering.runs, 1);
     EXPECT_EQ(answering.reports, std::vector<std::string>{"Print to File: The file " + path +

@@ -98,20 +98,20 @@ TEST(GridHeaderMenu, MarksFollowTheColumnAndTheView) {
         ASSERT_TRUE(view.OpenQuery());
         if (c.freezeFirst) {
             view.SetCurrentColumn(1);
-            ASSERT_TRUE(view.ExecuteCommand(kCmdFreeze));
+            ASSERT_TRUE(view.ExecuteCommand(res::ID_COLUMNS_FREEZE));
         }
         if (c.noOrder) {
-            ASSERT_TRUE(view.ExecuteCommand(kCmdNoSort));
+            ASSERT_TRUE(view.ExecuteCommand(res::ID_COLUMNS_NOSORT));
         }
         view.Core().Definition().columns[2]->m_field = c.field2;
         CMenu menu;
-        ASSERT_TRUE(view.BuildHeaderMenu(c.column, menu));
+        ASSERT_TRUE(view.HeaderMenu().Build(c.column, menu));
         auto state = [&](std::uint32_t id) { return menu.GetMenuState(id, MF_BYCOMMAND); };
-        EXPECT_EQ((state(kCmdFreeze) & MF_CHECKED) != 0, c.frozen);
-        EXPECT_EQ((state(kCmdInsertColumn) & MF_GRAYED) == 0, c.insert);
-        EXPECT_EQ((state(kCmdDeleteColumn) & MF_GRAYED) == 0, c.remove);
-        EXPECT_EQ((state(kCmdNoSort) & MF_GRAYED) == 0, c.noSort);
-        EXPECT_NE(state(kCmdFind), 0xFFFFFFFFu); // the column commands are there
+        EXPECT_EQ((state(res::ID_COLUMNS_FREEZE) & MF_CHECKED) != 0, c.frozen);
+        EXPECT_EQ((state(res::ID_COLUMNS_INSERT) & MF_GRAYED) == 0, c.insert);
+        EXPECT_EQ((state(res::ID_COLUMNS_DELETE) & MF_GRAYED) == 0, c.remove);
+        EXPECT_EQ((state(res::ID_COLUMNS_NOSORT) & MF_GRAYED) == 0, c.noSort);
+        EXPECT_NE(state(res::ID_COLUMNS_FIND), 0xFFFFFFFFu); // the column commands are there
     }
 }
 
@@ -150,18 +150,18 @@ TEST(GridHeaderMenu, TypeAndAlignmentItemsActOnTheColumnAndMarkIt) {
         int type, alignment; // the column's after the item ran (-1: not looked at)
     };
     const Case cases[] = {
-        {kCmdTypeText, 1, ColumnDef::Long, -1},
-        {kCmdTypeText, 3, ColumnDef::Date, -1},
-        {kCmdTypeText, 0, ColumnDef::Text, -1},
-        {kCmdTypeText, 2, ColumnDef::Double, -1},
-        {kCmdAlignLeft, 3, -1, 3},
-        {kCmdAlignLeft, 0, -1, 0},
-        {kCmdAlignLeft, 2, -1, 2},
+        {res::ID_COLUMNS_TYPE_TEXT, 1, ColumnDef::Long, -1},
+        {res::ID_COLUMNS_TYPE_TEXT, 3, ColumnDef::Date, -1},
+        {res::ID_COLUMNS_TYPE_TEXT, 0, ColumnDef::Text, -1},
+        {res::ID_COLUMNS_TYPE_TEXT, 2, ColumnDef::Double, -1},
+        {res::ID_COLUMNS_ALIGNMENT_LEFT, 3, -1, 3},
+        {res::ID_COLUMNS_ALIGNMENT_LEFT, 0, -1, 0},
+        {res::ID_COLUMNS_ALIGNMENT_LEFT, 2, -1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.menu) + " " + std::to_string(c.position));
         CMenu menu;
-        ASSERT_TRUE(view.BuildHeaderMenu(1, menu));
+        ASSERT_TRUE(view.HeaderMenu().Build(1, menu));
         HMENU sub = submenu(menu, c.menu);
         ASSERT_NE(sub, HMENU(0));
         const std::uint32_t id = GetMenuItemID(sub, c.position);
@@ -175,7 +175,7 @@ TEST(GridHeaderMenu, TypeAndAlignmentItemsActOnTheColumnAndMarkIt) {
             EXPECT_EQ(def.m_alignment, c.alignment);
         }
         CMenu after;
-        ASSERT_TRUE(view.BuildHeaderMenu(1, after));
+        ASSERT_TRUE(view.HeaderMenu().Build(1, after));
         EXPECT_EQ(checkedAt(submenu(after, c.menu), 4), c.position);
     }
 }
@@ -247,7 +247,7 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
         // Alignment and Type close the menu in either language.
         EXPECT_EQ(texts[texts.size() - 2], "popup");
         EXPECT_EQ(texts.back(), "popup");
-        EXPECT_EQ(view.HeaderColumn(), 1);
+        EXPECT_EQ(view.HeaderMenu().Column(), 1);
         EXPECT_EQ(view.CurrentColumn(), 1);
         EXPECT_EQ(view.FrozenColumnCount(), 2); // the chosen Freeze ran on column 1
         EXPECT_EQ(main.commands, std::vector<std::uint32_t>{1580});
@@ -279,7 +279,7 @@ TEST(GridViewState, ConditionIsGrayedForOrdersPriceColumnAndUnconnectedViews) {
         if (c.open) {
             ASSERT_TRUE(view.OpenQuery());
         }
-        EXPECT_EQ(view.QueryState(kCmdCondition).m_enabled, c.enabled);
+        EXPECT_EQ(view.QueryState(res::ID_DATABASE_CONDITION).m_enabled, c.enabled);
     }
 }
 
@@ -307,18 +307,18 @@ TEST(GridViewState, TheAlarmSoundFileStaysUnderTheDataRoot) {
         [&](const std::string& text, const std::string&) { reports.push_back(text); });
 
     // Cancelled: nothing changes.
-    ASSERT_TRUE(view.ExecuteCommand(kCmdAlarmSound));
+    ASSERT_TRUE(view.ExecuteCommand(res::ID_COND_ALARMSOUND));
     EXPECT_EQ(filter, "Sound Files (*.wav)|*.wav||");
     EXPECT_FALSE(doc.IsModified());
     // Outside the data root: refused with a message.
     answer = outside.string();
-    ASSERT_TRUE(view.ExecuteCommand(kCmdAlarmSound));
+    ASSERT_TRUE(view.ExecuteCommand(res::ID_COND_ALARMSOUND));
     EXPECT_EQ(view.Core().Definition().alarmSound, "");
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_FALSE(doc.IsModified());
     // Inside: kept as a name under the root.
     answer = inside.string();
-    ASSERT_TRUE(view.ExecuteCommand(kCmdAlarmSound));
+    ASSERT_TRUE(view.ExecuteCommand(res::ID_COND_ALARMSOUND));
     EXPECT_EQ(view.Core().Definition().alarmSound, "sounds/bell.wav");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(reports.size(), 1u);
@@ -383,7 +383,7 @@ TEST(GridViewFrame, FixedTakesTheCaptionAndBorderAwayAndBack) {
             };
             EXPECT_TRUE(captionShown());
 
-            ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));
+            ASSERT_TRUE(view->ExecuteCommand(res::ID_COND_FIX));
             EXPECT_TRUE(view->IsFixed());
             EXPECT_TRUE(doc.IsModified());
             EXPECT_EQ(frame->NonClientInsets(), QMargins());
@@ -394,7 +394,7 @@ TEST(GridViewFrame, FixedTakesTheCaptionAndBorderAwayAndBack) {
             ASSERT_TRUE(GrabToPng(&main, std::string(QEB_SHOTS_DIR) + "/grid-fixed-" +
                                              qebtest::LanguageTag(language) + ".png"));
 
-            ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));
+            ASSERT_TRUE(view->ExecuteCommand(res::ID_COND_FIX));
             EXPECT_FALSE(view->IsFixed());
             EXPECT_EQ(frame->NonClientInsets(), framed);
             EXPECT_TRUE(captionShown());
@@ -402,7 +402,7 @@ TEST(GridViewFrame, FixedTakesTheCaptionAndBorderAwayAndBack) {
                                              qebtest::LanguageTag(language) + ".png"));
             // A wallpaper view's frame fills the document area when fixed.
             view->Core().Definition().pinned = 1;
-            ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));
+            ASSERT_TRUE(view->ExecuteCommand(res::ID_COND_FIX));
             PumpPending();
             EXPECT_EQ(frame->SubWindow()->geometry(),
                       QRect(QPoint(0, 0), frame->SubWindow()->parentWidget()->size()));

@@ -250,12 +250,13 @@ TEST_F(GridLoopbackTest, SymbolActionLinesReachTheServerAndOrdersAreAskedAgain) 
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->List().GetRowCount(), 6);
     view->List().SetItemState(0, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
-    view->OnSymbolTrades();
-    view->OnPassSelected(true);
-    GridView* history = view->OnHistory(false);
+    view->Actions().OnSymbolTrades();
+    view->Actions().OnPassSelected(true);
+    GridView* history = view->Actions().OnHistory(false);
     ASSERT_NE(history, nullptr);
-    const std::string graph =
-        "Graph?" + std::to_string(history->HistoryRequest()->GetId()) + "|EGS30901C010|51";
+    const std::string graph = "Graph?" +
+                              std::to_string(history->ListCommands().HistoryRequest()->GetId()) +
+                              "|EGS30901C010|51";
     EXPECT_EQ(RequestAllOrders("EGS30901C010"), 1);
     EXPECT_EQ(RequestAllOrders("EGS30901C010"), 0);
 

@@ -161,7 +161,7 @@ TEST_F(GridThemeTest, RowsAndScrollBarsFollowTheThemeInBothLanguages) {
             auto view = Make(language, &frame);
             if (c.ownExtra)
                 view->SetIntBySlot(GridView::kSlotListLineExtraPix, *c.ownExtra);
-            view->ApplyTheme();
+            view->Theme().Apply();
             frame.show();
             Show(*view);
             const QImage img = pg::GrabWindow(view.get());
@@ -284,11 +284,11 @@ TEST_F(GridThemeTest, TheMarketListViewsDefaultsAndTheThemeEditor) {
     const qebtest::AtScopeEnd undoSetGridActionServices([&] { SetGridActionServices(nullptr); });
     auto view = Make(Language::English);
     XThemeBase* theme = view.get();
-    ASSERT_TRUE(view->ExecuteCommand(kCmdTheme));
-    EXPECT_TRUE(view->ThemeEditorBound());
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_LIST_THEME));
+    EXPECT_TRUE(view->Theme().EditorBound());
     theme->NotifyEditorReleased();
-    EXPECT_FALSE(view->ThemeEditorBound());
-    ASSERT_TRUE(view->ExecuteCommand(kCmdTheme));
+    EXPECT_FALSE(view->Theme().EditorBound());
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_LIST_THEME));
     GridView* const address = view.get();
     view.reset();
     using Call = std::pair<XThemeBase*, GridView*>;

@@ -48,7 +48,7 @@ struct RecordingView : GridView {
                                       platform::gui::LPARAM l) override {
         if (msg == platform::gui::WM_COMMAND)
             commands.push_back(std::uint32_t(w & 0xFFFF));
-        if (msg == kWmListVisuals && w == 0)
+        if (msg == res::WmListVisuals && w == 0)
             ++releases;
         return GridView::WindowProc(msg, w, l);
     }
@@ -85,7 +85,7 @@ struct Views {
         GridToolWindows::Install();
     }
     ~Views() {
-        GridView::SetToolWindowRelay(nullptr);
+        GridVisualsBinding::SetRelay(nullptr);
         GridToolWindows::Instance().Reset();
         for (auto& v : views) {
             v->SetDocument(nullptr);
@@ -186,7 +186,7 @@ TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
         close.m_textColor = 0x800000;
         close.m_tick = 1;
         v[0].SetCurrentColumn(1);
-        ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
+        ASSERT_TRUE(v[0].ExecuteCommand(res::ID_COLUMNS_VISUALS));
         EXPECT_TRUE(w.isVisible());
         const std::string prefix = IsArabic(language) ? "مظهر العمود -" : "Column Visuals -";
         EXPECT_EQ(w.GetWindowText(), prefix + "(Close)");
@@ -202,14 +202,14 @@ TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
         // A computed column: no suffix, the formula shown.
         ASSERT_TRUE(v[0].InsertColumns("&Close*2 AS Twice"));
         v[0].SetCurrentColumn(1);
-        ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
+        ASSERT_TRUE(v[0].ExecuteCommand(res::ID_COLUMNS_VISUALS));
         EXPECT_EQ(w.GetWindowText(), prefix);
         EXPECT_TRUE(w.GetDlgItem(ColVisuals::kFormula)->isVisible());
         EXPECT_EQ(w.GetDlgItemText(ColVisuals::kFormula), "&Close*2 AS Twice");
         ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("column-visuals-formula", language)));
 
         // The view going away releases the window.
-        GridToolWindows::Instance().Relay(kMsgColumnVisuals, v[0], 0);
+        GridToolWindows::Instance().Relay(res::MsgColumnVisuals, v[0], 0);
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.BoundView(), nullptr);
     }
@@ -219,7 +219,7 @@ TEST_F(GridToolWindowsTest, ColumnVisualsClicksSendOneCommandEach) {
     Views v("ToolClickTable", Language::English);
     ASSERT_TRUE(v.ok);
     v[0].SetCurrentColumn(1);
-    ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
+    ASSERT_TRUE(v[0].ExecuteCommand(res::ID_COLUMNS_VISUALS));
     ColVisuals& w = GridToolWindows::Instance().Columns();
     ColumnDef* close = v[0].Core().Definition().columns[1].get();
     struct Case {
@@ -296,7 +296,7 @@ TEST_F(GridToolWindowsTest, HandlesDraggedOntoAnotherView) {
     from.m_useMono = 1;
     v[0].List().SetColumnWidth(1, 150);
     v[0].SetCurrentColumn(1);
-    ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
+    ASSERT_TRUE(v[0].ExecuteCommand(res::ID_COLUMNS_VISUALS));
     ColVisuals& w = GridToolWindows::Instance().Columns();
     const ColumnDef& to = *v[1].Core().Definition().columns[2];
     const std::string formatBefore = to.m_format;
@@ -353,13 +353,13 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         ASSERT_TRUE(v.ok);
         ListVisuals& w = GridToolWindows::Instance().Lists();
         EXPECT_FALSE(w.GetDlgItem(ListVisuals::kMono)->isEnabled());
-        ASSERT_TRUE(v[0].ExecuteCommand(kCmdListVisuals));
+        ASSERT_TRUE(v[0].ExecuteCommand(res::ID_LIST_VISUALS));
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(v[0].releases, 0);
         // Another view: the first is released; the same view again: released too.
-        ASSERT_TRUE(v[1].ExecuteCommand(kCmdListVisuals));
+        ASSERT_TRUE(v[1].ExecuteCommand(res::ID_LIST_VISUALS));
         EXPECT_EQ(v[0].releases, 1);
-        ASSERT_TRUE(v[1].ExecuteCommand(kCmdListVisuals));
+        ASSERT_TRUE(v[1].ExecuteCommand(res::ID_LIST_VISUALS));
         EXPECT_EQ(v[1].releases, 1);
         EXPECT_EQ(w.BoundView(), v.views[1].get());
         EXPECT_TRUE(w.GetDlgItem(ListVisuals::kMono)->isEnabled());

@@ -301,12 +301,12 @@ TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
         EXPECT_EQ(w.view->Core().Definition().orderBy, "[Close] DESC");
         // The column commands: ascending bare, within appended, none.
         w.view->SetCurrentColumn(2);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortAscending));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_SORT_ASCENDING));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "Name");
         w.view->SetCurrentColumn(1);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortWithinDescending));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_SORTWITHIN_DESCENDING));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "Name, [Close] DESC");
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdNoSort));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_NOSORT));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "");
         EXPECT_EQ(w.view->List().GetRowCount(), 3);
     }
@@ -337,7 +337,7 @@ TEST(GridViewSort, ARefreshRepaintsOnlyWhatChanged) {
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSortPaint", 0)));
         ASSERT_TRUE(w.view->OpenQuery());
         w.view->SetCurrentColumn(1);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortAscending));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_SORT_ASCENDING));
         ASSERT_EQ(Column(w, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
         platform::gui::PumpPending();
         PaintedRegion painted;
@@ -432,7 +432,7 @@ TEST(GridViewPrint, PrintToFileWritesEveryRowWithItsFieldsWhole) {
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes(table, 0)));
         ASSERT_TRUE(w.view->OpenQuery());
         const auto path = platform::PathMap::Root() / "export.txt";
-        ASSERT_TRUE(w.view->PrintToFile(path.string(), DelimitedOptions{}));
+        ASSERT_TRUE(w.view->Printer().PrintToFile(path.string(), DelimitedOptions{}));
         const std::string rows = "S1,\"1,000\",Bank S1\r\n"
                                  "S2,\"1,200\",\"Bank \"\"Two\"\", Cairo\"\r\n"
                                  "S3,\"1,300\",Bank S3\r\n";
@@ -445,7 +445,8 @@ TEST(GridViewPrint, PrintToFileWritesEveryRowWithItsFieldsWhole) {
     Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridExportEmpty", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
-    EXPECT_FALSE(w.view->PrintToFile((platform::PathMap::Root() / "none.txt").string(), {}));
+    EXPECT_FALSE(
+        w.view->Printer().PrintToFile((platform::PathMap::Root() / "none.txt").string(), {}));
 }
 
 TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
@@ -465,7 +466,7 @@ TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     PrintLayout layout;
     platform::gui::PrintJob job =
-        w.view->MakePrintJob(printer.resolution(), page.height(), &layout);
+        w.view->Printer().MakePrintJob(printer.resolution(), page.height(), &layout);
     EXPECT_EQ(layout.scale, printer.resolution() / 96);
     EXPECT_EQ(job.pageCount, (100 + layout.rowsPerPage - 1) / layout.rowsPerPage);
     EXPECT_GE(job.pageCount, 2);
@@ -478,7 +479,7 @@ TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
 
     // A font far too large for the paper still prints one row a page.
     PrintLayout huge;
-    w.view->MakePrintJob(printer.resolution(), 300, &huge);
+    w.view->Printer().MakePrintJob(printer.resolution(), 300, &huge);
     EXPECT_EQ(huge.rowsPerPage, 1);
     EXPECT_EQ(huge.pages, 100);
 }
@@ -523,9 +524,9 @@ TEST(GridViewFreeze, FreezeCountsAndTheirToggle) {
     } steps[] = {{3, 4}, {1, 1}, {0, 0}, {2, 3}, {4, 5}};
     for (const Step& s : steps) {
         w.view->SetCurrentColumn(s.column);
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFreeze));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FREEZE));
         EXPECT_EQ(w.view->FrozenColumnCount(), s.count) << s.column;
-        EXPECT_EQ(w.view->FirstScrolledColumn(), s.count) << s.column;
+        EXPECT_EQ(w.view->Frozen().FirstScrolled(), s.count) << s.column;
     }
 }
 
@@ -538,7 +539,7 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
         ASSERT_TRUE(w.view->LoadDefinition(t.View()));
         ASSERT_TRUE(w.view->OpenQuery());
         w.view->SetCurrentColumn(0);
-        w.view->Freeze();
+        w.view->Frozen().FreezeCurrent();
         ASSERT_EQ(w.view->FrozenColumnCount(), 1);
 
         FrozenScrollInfo info;
@@ -550,15 +551,15 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
         EXPECT_EQ(info.max, 360);
 
         EXPECT_EQ(w.view->ScrollFrozenColumns(kScrollLineRight, 0), 1);
-        EXPECT_EQ(w.view->FirstScrolledColumn(), 2);
+        EXPECT_EQ(w.view->Frozen().FirstScrolled(), 2);
         EXPECT_EQ(w.view->List().GetColumnWidth(1), 0);
         w.view->GetFrozenScrollInfo(info);
         EXPECT_EQ(info.pos, 90);
         EXPECT_EQ(info.max, 360);
-        EXPECT_EQ(w.view->GetColumnAtX(0), 1); // the hidden column counts by its stored width
-        EXPECT_EQ(w.view->GetColumnAtX(100), 2);
-        EXPECT_EQ(w.view->GetColumnAtX(359), 4);
-        EXPECT_EQ(w.view->GetColumnAtX(360), -1);
+        EXPECT_EQ(w.view->Frozen().ColumnAtX(0), 1); // the hidden column counts by its stored width
+        EXPECT_EQ(w.view->Frozen().ColumnAtX(100), 2);
+        EXPECT_EQ(w.view->Frozen().ColumnAtX(359), 4);
+        EXPECT_EQ(w.view->Frozen().ColumnAtX(360), -1);
 
         platform::gui::PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
@@ -581,15 +582,15 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
 
         // Back by one: column 1 returns with its width.
         w.view->ScrollFrozenColumns(kScrollLineLeft, 0);
-        EXPECT_EQ(w.view->FirstScrolledColumn(), 1);
+        EXPECT_EQ(w.view->Frozen().FirstScrolled(), 1);
         EXPECT_EQ(w.view->List().GetColumnWidth(1), 90);
         // The thumb to the last column's offset hides 1 to 3.
         w.view->ScrollFrozenColumns(kScrollThumbTrack, 300);
-        EXPECT_EQ(w.view->FirstScrolledColumn(), 4);
+        EXPECT_EQ(w.view->Frozen().FirstScrolled(), 4);
         EXPECT_EQ(w.view->List().GetColumnWidth(3), 0);
         // Unfreezing gives every hidden column its width back.
         w.view->SetCurrentColumn(0);
-        w.view->Freeze();
+        w.view->Frozen().FreezeCurrent();
         EXPECT_EQ(w.view->FrozenColumnCount(), 0);
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(w.view->List().GetColumnWidth(c), 90) << c;
@@ -629,20 +630,20 @@ TEST(GridViewColumns, InsertAndDeleteMarkTheDocumentModified) {
         EXPECT_EQ(cols[static_cast<std::size_t>(c)]->m_id, c);
 
     doc.SetModifiedFlag(false);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdDeleteColumn));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_DELETE));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(Headers(*w.view), (std::vector<std::string>{"Symbol", "Close", "Close", "Name"}));
     EXPECT_EQ(w.Text(1, 1), "1200.00");
 
     // Paste Attributes > Width with the stored width changes nothing.
     w.view->SetCurrentColumn(3);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdCopyAttributes));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_COPYATTRIBUTES));
     doc.SetModifiedFlag(false);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdPasteWidth));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH));
     EXPECT_FALSE(doc.IsModified());
     // Type > Long on the inserted Double keeps its format.
     w.view->SetCurrentColumn(1);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdTypeLong));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsTypeLong));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(cols[1]->m_format, "12.2lf");
     w.view->SetDocument(nullptr);
@@ -657,7 +658,7 @@ TEST(GridViewColumns, BackColourAndFindInBothLanguages) {
         Shown w(language);
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFindTable", 0)));
         ASSERT_TRUE(w.view->OpenQuery());
-        w.view->SetColumnBackColour(2, 0x00C0C0);
+        w.view->Look().SetColumnBackColour(2, 0x00C0C0);
         platform::gui::PumpPending();
         const QImage img = platform::gui::GrabWindow(w.view.get());
         EXPECT_GT(w.Share(img, 0, 2, 0x00C0C0), 0.5);
@@ -685,9 +686,10 @@ TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
         ASSERT_TRUE(w.view->OpenQuery());
 
         // Col Colors > Even: columns 0 and 2.
-        w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_COLCOLORS_EVEN * 256, kEven);
+        w.view->SendMessage(res::WmSetVisualAttribute, res::ID_MAIN_LIST_COLCOLORS_EVEN * 256,
+                            kEven);
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(w.view->SendMessage(kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN, 0),
+        EXPECT_EQ(w.view->SendMessage(res::WmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN, 0),
                   static_cast<platform::gui::LRESULT>(kEven));
         platform::gui::PumpPending();
         QImage img = platform::gui::GrabWindow(w.view.get());
@@ -696,11 +698,12 @@ TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
         EXPECT_GT(w.Share(img, 0, 2, kEven), 0.5);
 
         // Mono: every cell of an even row in background 1, whatever its column's colour.
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdMono));
-        w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_MONOCOLORS_BG1 * 256, kBg1);
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_MAIN_LIST_MONO));
+        w.view->SendMessage(res::WmSetVisualAttribute, res::ID_MAIN_LIST_MONOCOLORS_BG1 * 256,
+                            kBg1);
         // Lines in the Line Color.
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdShowLines));
-        w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_LINECOLOR * 256, kLine);
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_MAIN_LIST_SHOWLINE));
+        w.view->SendMessage(res::WmSetVisualAttribute, res::ID_MAIN_LIST_LINECOLOR * 256, kLine);
         platform::gui::PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         ASSERT_TRUE(
@@ -727,38 +730,38 @@ TEST(GridViewLooks, VisualAttributeMessagesAndFontSteps) {
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFontTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     // Font steps without a font do nothing.
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontBigger));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FONT_FONTBIGGER));
     EXPECT_FALSE(doc.IsModified());
     // Commands outside the range answer 0 and change nothing.
     for (std::uintptr_t command : {32775u, 32915u, 40000u})
-        EXPECT_EQ(w.view->SendMessage(kWmSetVisualAttribute, command * 256 + 1, 0x123456), 0);
+        EXPECT_EQ(w.view->SendMessage(res::WmSetVisualAttribute, command * 256 + 1, 0x123456), 0);
     EXPECT_FALSE(doc.IsModified());
 
     vantrel::LogFont font;
     font.height = -16;
     font.weight = 400;
     font.faceName = "DejaVu Sans";
-    EXPECT_EQ(w.view->SendMessage(kWmSetVisualAttribute, 0x800800,
+    EXPECT_EQ(w.view->SendMessage(res::WmSetVisualAttribute, 0x800800,
                                   reinterpret_cast<platform::gui::LPARAM>(&font)),
               0);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(w.view->List().font().pixelSize(), 16);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontBigger));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FONT_FONTBIGGER));
     EXPECT_EQ(w.view->Core().Definition().font.height, -17);
     EXPECT_EQ(w.view->List().font().pixelSize(), 17);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontSmaller));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FONT_FONTSMALLER));
     EXPECT_EQ(w.view->Core().Definition().font.height, -16);
 
     // A column's colours by the message; the state questions.
-    w.view->SendMessage(kWmSetVisualAttribute, res::ID_COLUMNS_FOREGROUND * 256 + 2, 0x0000FF);
+    w.view->SendMessage(res::WmSetVisualAttribute, res::ID_COLUMNS_FOREGROUND * 256 + 2, 0x0000FF);
     EXPECT_EQ(w.view->Core().Paint(0, 2).textColour, 0x0000FFu);
-    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, res::ID_COND_FIX, 0), 0);
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFixed));
-    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, res::ID_COND_FIX, 0), 1);
+    EXPECT_EQ(w.view->SendMessage(res::WmListVisuals, res::ID_COND_FIX, 0), 0);
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COND_FIX));
+    EXPECT_EQ(w.view->SendMessage(res::WmListVisuals, res::ID_COND_FIX, 0), 1);
     EXPECT_EQ(
-        w.view->SendMessage(kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_ODD, 0),
+        w.view->SendMessage(res::WmListVisuals, res::ID_MAIN_LIST_COLCOLORS_ODD, 0),
         static_cast<platform::gui::LRESULT>(w.view->Core().Definition().columns[1]->m_backColor));
-    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 12345, 0), 0);
+    EXPECT_EQ(w.view->SendMessage(res::WmListVisuals, 12345, 0), 0);
     w.view->SetDocument(nullptr);
 }
 
@@ -826,19 +829,20 @@ TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
         ASSERT_TRUE(w->view->OpenQuery());
     }
     std::vector<std::string> relayed;
-    GridView::SetToolWindowRelay([&](std::uint32_t msg, GridView& view, std::intptr_t) {
+    GridVisualsBinding::SetRelay([&](std::uint32_t msg, GridView& view, std::intptr_t) {
         relayed.push_back(std::to_string(msg) +
                           (&view == target.view.get() ? " target" : " other"));
     });
     const qebtest::AtScopeEnd undoSetToolWindowRelay(
-        [&] { GridView::SetToolWindowRelay(nullptr); });
+        [&] { GridVisualsBinding::SetRelay(nullptr); });
     ColumnDef& from = *source.view->Core().Definition().columns[1];
     from.m_backColor = 0x00AA00;
     from.m_textColor = 0x0000AA;
     from.m_useMono = 1;
     source.view->List().SetColumnWidth(1, 140);
     // The tool window asks the source view for its column, then drags a handle.
-    source.view->SendMessage(kMsgColumnVisuals, 0, reinterpret_cast<platform::gui::LPARAM>(&from));
+    source.view->SendMessage(res::MsgColumnVisuals, 0,
+                             reinterpret_cast<platform::gui::LPARAM>(&from));
 
     QRect cell;
     ASSERT_TRUE(target.view->List().GetSubItemRect(0, 2, cell));
@@ -931,7 +935,7 @@ TEST(GridViewPrint, APrintOnlyViewClosesItsFrameTwoSecondsAfterThePreview) {
         layout->addWidget(view);
         main.AddChild(frame);
         PumpPending();
-        view->ClosePrintedFrameLater();
+        view->Printer().ClosePrintedFrameLater();
         loop.Advance(1999);
         PumpPending();
         EXPECT_FALSE(frame.isNull());
@@ -988,40 +992,40 @@ TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
         FakePlayer player;
         player.plays = c.plays;
         player.seconds = c.seconds;
-        GridView::SetAlarmPlayer(&player);
-        const qebtest::AtScopeEnd undoSetAlarmPlayer([&] { GridView::SetAlarmPlayer(nullptr); });
+        GridAlarm::SetPlayer(&player);
+        const qebtest::AtScopeEnd undoSetAlarmPlayer([&] { GridAlarm::SetPlayer(nullptr); });
         Shown w(Language::English);
         ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmTable", "c:\\Qeb\\alarm.wav")));
         ASSERT_TRUE(w.view->OpenQuery());
         q.Write("S4", 10); // off: nothing sounds
         platform::gui::PumpPending();
-        EXPECT_FALSE(w.view->AlarmSounding());
+        EXPECT_FALSE(w.view->Alarm().Sounding());
 
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
-        EXPECT_EQ(w.view->QueryState(kCmdToggleAlarm).m_checked, 1);
+        ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsAlarm));
+        EXPECT_EQ(w.view->QueryState(res::CmdVisualsAlarm).m_checked, 1);
         q.Write("S5", 11);
         platform::gui::PumpPending();
-        EXPECT_TRUE(w.view->AlarmSounding());
+        EXPECT_TRUE(w.view->Alarm().Sounding());
         EXPECT_TRUE(w.view->HasTimer(kAlarmSoundTimer));
-        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
+        EXPECT_EQ(w.view->Alarm().FrameIcon(), res::IDR_OLBEMTYPE);
         w.loop.Advance(200);
-        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOn);
+        EXPECT_EQ(w.view->Alarm().FrameIcon(), res::IDR_OLBEMTYPEX);
         w.loop.Advance(200);
-        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
+        EXPECT_EQ(w.view->Alarm().FrameIcon(), res::IDR_OLBEMTYPE);
         w.loop.Advance(600);
         ASSERT_EQ(player.calls.size(), 1u);
-        EXPECT_EQ(w.view->AlarmIntervalMs(), c.interval);
+        EXPECT_EQ(w.view->Alarm().IntervalMs(), c.interval);
         w.loop.Advance(c.interval);
         EXPECT_EQ(player.calls, c.firstTwo);
 
         // A second change while sounding does not start it again.
         q.t.WriteRec("S5", "*");
         platform::gui::PumpPending();
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdResetAlarm));
-        EXPECT_FALSE(w.view->AlarmSounding());
+        ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsResetAlarm));
+        EXPECT_FALSE(w.view->Alarm().Sounding());
         EXPECT_FALSE(w.view->HasTimer(kAlarmSoundTimer));
         EXPECT_FALSE(w.view->HasTimer(kAlarmIconTimer));
-        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
+        EXPECT_EQ(w.view->Alarm().FrameIcon(), res::IDR_OLBEMTYPE);
         w.loop.Advance(10000);
         EXPECT_EQ(player.calls.size(), 2u);
     }
@@ -1031,12 +1035,12 @@ TEST(GridViewAlarm, ASoundNamedOutsideTheDataRootIsNeverPlayed) {
     Quotes q("GridAlarmOutside");
     q.Register();
     FakePlayer player;
-    GridView::SetAlarmPlayer(&player);
-    const qebtest::AtScopeEnd undoSetAlarmPlayer2([&] { GridView::SetAlarmPlayer(nullptr); });
+    GridAlarm::SetPlayer(&player);
+    const qebtest::AtScopeEnd undoSetAlarmPlayer2([&] { GridAlarm::SetPlayer(nullptr); });
     Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmOutside", "..\\..\\etc\\x.wav")));
     ASSERT_TRUE(w.view->OpenQuery());
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsAlarm));
     q.Write("S9", 1);
     platform::gui::PumpPending();
     w.loop.Advance(1000);
@@ -1091,12 +1095,12 @@ TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTh
         Shown w(Language::English);
         AudioAlarmPlayer player(std::make_unique<platform::AudioFileOutput>(w.loop, heard));
         ASSERT_EQ(player.Start(), "");
-        GridView::SetAlarmPlayer(&player);
-        const qebtest::AtScopeEnd undoSetAlarmPlayer3([&] { GridView::SetAlarmPlayer(nullptr); });
+        GridAlarm::SetPlayer(&player);
+        const qebtest::AtScopeEnd undoSetAlarmPlayer3([&] { GridAlarm::SetPlayer(nullptr); });
         ASSERT_TRUE(w.view->LoadDefinition(
             WithAlarmSound("GridAlarmWave", std::string("c:\\Qeb\\") + c.file)));
         ASSERT_TRUE(w.view->OpenQuery());
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsAlarm));
         q.Write("S7", 12);
         platform::gui::PumpPending();
         w.loop.Advance(1000); // the first sound
@@ -1108,11 +1112,11 @@ TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTh
         EXPECT_NEAR(ZeroCrossings(sound.samples), 2 * c.hertz * c.heardMs / 1000, 2);
         if (c.formatTag == 1) {
             EXPECT_EQ(sound.samples, bell);
-            EXPECT_EQ(w.view->AlarmIntervalMs(), olbem::AlarmIntervalMs(0.5));
+            EXPECT_EQ(w.view->Alarm().IntervalMs(), olbem::AlarmIntervalMs(0.5));
         } else {
             EXPECT_NE(player.LastError().find("not PCM"), std::string::npos);
         }
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdResetAlarm));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::CmdVisualsResetAlarm));
     }
 }
 
@@ -1144,7 +1148,7 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridLinkTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     std::vector<std::string> log;
-    w.view->SetLink(std::make_unique<RecordingLink>(log));
+    w.view->Core().SetLink(std::make_unique<RecordingLink>(log));
     ASSERT_EQ(log.size(), 10u); // every cell, then the extent
     EXPECT_EQ(log[4], "1,1=1,200");
     EXPECT_EQ(log.back(), "extent 3x3");
@@ -1158,7 +1162,7 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     EXPECT_EQ(log.back(), "header");
 
     std::vector<std::string> failing;
-    w.view->SetLink(std::make_unique<RecordingLink>(failing, 2));
+    w.view->Core().SetLink(std::make_unique<RecordingLink>(failing, 2));
     EXPECT_EQ(failing.back(), "failed");
     EXPECT_EQ(w.view->Core().Link(), nullptr);
     q.Write("S3", 1);
@@ -1175,7 +1179,7 @@ TEST(GridViewLink, AWorkbookFollowsTheViewBelowItsCaptions) {
     ASSERT_TRUE(w.view->OpenQuery());
     auto owned = std::make_unique<GridSheetLink>(*w.view, true);
     GridSheetLink* link = owned.get();
-    w.view->SetLink(std::move(owned));
+    w.view->Core().SetLink(std::move(owned));
     const Workbook& book = link->Sheet().GetWorkbook();
     auto cell = [&](int row, int column) {
         const Workbook::Cell* c = book.GetCell(row, column);

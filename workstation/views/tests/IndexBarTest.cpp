@@ -139,11 +139,11 @@ TEST(IndexBarTest, HidingKeepsTheRebarRemovingTheLastBandHidesIt) {
     top.show();
     rebar->show();
     ASSERT_EQ(rebar->GetBandCount(), 1);
-    ASSERT_TRUE(bar->ExecuteCommand(kCmdHideBar));
+    ASSERT_TRUE(bar->ExecuteCommand(res::ID_CONTEXT_HIDE_BVIEW));
     EXPECT_EQ(rebar->GetBandCount(), 1);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(rebar->isVisible());
-    ASSERT_TRUE(bar->ExecuteCommand(kCmdRemoveBar));
+    ASSERT_TRUE(bar->ExecuteCommand(res::ID_CONTEXT_REMOVE_BVIEW));
     EXPECT_EQ(rebar->GetBandCount(), 0);
     EXPECT_FALSE(rebar->isVisible());
 }

@@ -374,19 +374,19 @@ TEST(PosViewTest, RemovingAndFollowingKeepPositionsUnique) {
 
     // The follow-symbol message: the lowest position goes, the new one comes last.
     std::string symbol = "N";
-    v.SendMessage(kMsgSymbolSelected, 0, reinterpret_cast<platform::gui::LPARAM>(&symbol));
+    v.SendMessage(res::MsgSymbolSelected, 0, reinterpret_cast<platform::gui::LPARAM>(&symbol));
     EXPECT_EQ(v.Count(), 3);
     EXPECT_EQ(v.CellOf("P0"), nullptr);
     EXPECT_EQ(d.Positions({"P2", "P3", "N"}), (std::vector<int>{0, 1, 2}));
     // An already shown symbol is not added twice.
     symbol = "N";
-    v.SendMessage(kMsgSymbolSelected, 0, reinterpret_cast<platform::gui::LPARAM>(&symbol));
+    v.SendMessage(res::MsgSymbolSelected, 0, reinterpret_cast<platform::gui::LPARAM>(&symbol));
     EXPECT_EQ(d.Positions({"P3", "N"}), (std::vector<int>{0, 1}));
     EXPECT_EQ(v.NextPosition(), 2);
 
     Display empty;
     symbol = "Q";
-    empty.view->SendMessage(kMsgSymbolSelected, 0,
+    empty.view->SendMessage(res::MsgSymbolSelected, 0,
                             reinterpret_cast<platform::gui::LPARAM>(&symbol));
     EXPECT_EQ(empty.Positions({"Q"}), std::vector<int>{0});
 }
@@ -432,7 +432,7 @@ TEST(PosViewTest, JoinedQueryFillsCellsAndFollowsUpdates) {
     EXPECT_TRUE(platform::gui::GrabToPng(&v, std::string(QEB_SHOTS_DIR) + "/pos-display.png"));
 
     // The name kind from the menu's commands.
-    v.OnCmdMsg(kCmdPosIsin + 3, platform::gui::CmdTarget::Kind::Execute, nullptr);
+    v.OnCmdMsg(res::ID_POSCOPTEXT_ID_ISIN + 3, platform::gui::CmdTarget::Kind::Execute, nullptr);
     EXPECT_EQ(v.NameKind(), 3);
     EXPECT_EQ(v.CellOf("AAA")->name, "RAAA");
 }
@@ -504,7 +504,7 @@ TEST(PosViewTest, PopupShowsOnlyWhileTheCursorIsInsideAndForgetsARemovedCell) {
     ASSERT_TRUE(v.Popup().IsShown());
     // Removing the shown cell (as the follow message does) hides the popup and clears it.
     std::string symbol = "Z";
-    v.SendMessage(kMsgSymbolSelected, 0, reinterpret_cast<platform::gui::LPARAM>(&symbol));
+    v.SendMessage(res::MsgSymbolSelected, 0, reinterpret_cast<platform::gui::LPARAM>(&symbol));
     EXPECT_EQ(v.CellOf("A"), nullptr);
     EXPECT_EQ(v.Popup().Cell(), nullptr);
     EXPECT_FALSE(v.Popup().IsShown());
@@ -678,13 +678,14 @@ TEST(PosViewTest, ContextMenuChecksTheNameKindInBothLanguages) {
                                                        platform::gui::MF_BYPOSITION) &
                            platform::gui::MF_CHECKED) != 0,
                           i == kind);
-            EXPECT_EQ(platform::gui::GetMenuItemID(ids, 0), kCmdPosIsin);
-            EXPECT_EQ(platform::gui::GetMenuItemID(h, 2), kCmdPosUpload);
+            EXPECT_EQ(platform::gui::GetMenuItemID(ids, 0), res::ID_POSCOPTEXT_ID_ISIN);
+            EXPECT_EQ(platform::gui::GetMenuItemID(h, 2), res::ID_POSCOPTEXT_UPLOAD);
             platform::gui::DestroyMenu(h);
         }
         // Upload stays disabled while no upload is installed.
-        platform::gui::CmdUI ui(kCmdPosUpload);
-        EXPECT_TRUE(d.view->OnCmdMsg(kCmdPosUpload, platform::gui::CmdTarget::Kind::Update, &ui));
+        platform::gui::CmdUI ui(res::ID_POSCOPTEXT_UPLOAD);
+        EXPECT_TRUE(d.view->OnCmdMsg(res::ID_POSCOPTEXT_UPLOAD,
+                                     platform::gui::CmdTarget::Kind::Update, &ui));
         EXPECT_FALSE(ui.m_enabled);
     }
     SwitchResourceLanguage(platform::Language::English);

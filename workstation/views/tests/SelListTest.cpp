@@ -242,7 +242,7 @@ TEST(SelListClicks, AClickOnAWrappedRecordReachesItsRecordAndColumn) {
     struct Owner : Window {
         int requests = 0;
         LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
-            if (msg == kWmSelectionRequest)
+            if (msg == res::WmSelectionRequest)
                 ++requests;
             return Window::WindowProc(msg, w, l);
         }

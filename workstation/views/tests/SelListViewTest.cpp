@@ -47,9 +47,9 @@ struct Frame : Window {
     std::string table = "SymbolMarketStats";
     std::vector<LPARAM> filters; // lParam of each 1578 wParam 0
     LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
-        if (msg == kWmSelectionRequest && w == 5)
+        if (msg == res::WmSelectionRequest && w == 5)
             return platform::EqualsAsciiNoCase(*reinterpret_cast<std::string*>(l), table) ? 1 : 0;
-        if (msg == kWmSelectionRequest && w == 0)
+        if (msg == res::WmSelectionRequest && w == 0)
             filters.push_back(l);
         return Window::WindowProc(msg, w, l);
     }
@@ -351,7 +351,7 @@ TEST_F(SelListViewTest, ChangingAValueToATakenNameIsRefused) {
         return asked <= 2;
     });
     view->SetClickedCell(3, Record(*view, 3, "Yes"));
-    view->SendMessage(WM_COMMAND, kCmdFilterChange, 0);
+    view->SendMessage(WM_COMMAND, res::ID_FILTER_CHANGE, 0);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(offered.front(), "Yes|TodaysVol > 0");
     EXPECT_EQ(m_reported.size(), 2u);
@@ -376,15 +376,15 @@ TEST_F(SelListViewTest, CopyPasteAndPresetColumns) {
     view->BuildFilter();
     EXPECT_EQ(view->FilterText(), "(sector_id = 12)");
 
-    EXPECT_TRUE(view->InsertPresetColumn(2, kCmdInsertLists));
+    EXPECT_TRUE(view->InsertPresetColumn(2, res::ID_INSERTFILTER_LISTS));
     EXPECT_EQ(view->Values(2), (std::vector<std::string>{"Banks", "Oil"}));
     EXPECT_EQ(view->Condition(2, "Oil"), "@[Oil]");
     // A full grid takes no more: its last column's values would be lost.
-    EXPECT_TRUE(view->InsertPresetColumn(0, kCmdInsertMarket));
+    EXPECT_TRUE(view->InsertPresetColumn(0, res::ID_INSERT_MARKET));
     ASSERT_EQ(view->ColumnCount(), 10);
     const std::vector<std::string> last = view->Values(9);
     EXPECT_FALSE(view->PasteColumn(3));
-    EXPECT_FALSE(view->InsertPresetColumn(3, kCmdInsertCurrency));
+    EXPECT_FALSE(view->InsertPresetColumn(3, res::ID_INSERT_CURRENCY));
     EXPECT_EQ(view->ColumnCount(), 10);
     EXPECT_EQ(view->Values(9), last);
 }

@@ -106,7 +106,7 @@ TEST_F(SplitWindowsApp, TenMinutesToTheRightChartsTheWindowsSymbolAndNestsOnTheS
     auto* depth = dynamic_cast<PView*>(outer.GetPane(0, 0));
     ASSERT_NE(depth, nullptr);
     std::string symbol = "SYM";
-    frame->SendMessage(kMsgSymbolSelected, kOpenerCode,
+    frame->SendMessage(res::MsgSymbolSelected, kOpenerCode,
                        reinterpret_cast<platform::gui::LPARAM>(&symbol));
     ASSERT_EQ(depth->Symbol(), "SYM");
 
@@ -189,7 +189,7 @@ TEST_F(SplitWindowsApp, AGridAPriceListAndAChartInOneFileReopenLinked) {
     // A symbol chosen in the grid (announced to its frame) reaches the other two.
     sent.clear();
     std::string symbol = "SYM";
-    nested->SendMessage(kMsgSymbolSelected, kSelectedCode,
+    nested->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                         reinterpret_cast<platform::gui::LPARAM>(&symbol));
     EXPECT_EQ(depth->Symbol(), "SYM");
     EXPECT_EQ(chart->Symbol(), "SYM");
@@ -275,14 +275,14 @@ TEST_F(SplitWindowsApp, AShiftDropOfAGridsSymbolLinksTheDepthPaneBothWays) {
     auto plain = drag("ONE@");
     EXPECT_TRUE(SendDrop(depth, plain.get(), at, DROPEFFECT_COPY).performed);
     EXPECT_EQ(depth->Symbol(), "ONE");
-    EXPECT_TRUE(depth->Masters().empty());
-    EXPECT_TRUE(grid->Followers().empty());
+    EXPECT_TRUE(depth->Links().Masters().empty());
+    EXPECT_TRUE(grid->Links().Followers().empty());
 
     auto shifted = drag("SYM@");
     EXPECT_TRUE(SendDrop(depth, shifted.get(), at, DROPEFFECT_COPY, Qt::ShiftModifier).performed);
     EXPECT_EQ(depth->Symbol(), "SYM");
-    EXPECT_EQ(depth->Masters(), std::vector<std::uint32_t>{grid->Handle()});
-    EXPECT_EQ(grid->Followers(), std::vector<std::uint32_t>{depth->Handle()});
+    EXPECT_EQ(depth->Links().Masters(), std::vector<std::uint32_t>{grid->Handle()});
+    EXPECT_EQ(grid->Links().Followers(), std::vector<std::uint32_t>{depth->Handle()});
     // Still a price list: the grid's definition did not come with the drop.
     EXPECT_TRUE(depth->ByPrice());
     EXPECT_EQ(depth->List().GetColumnCount(), columns);
@@ -290,7 +290,7 @@ TEST_F(SplitWindowsApp, AShiftDropOfAGridsSymbolLinksTheDepthPaneBothWays) {
 
     // A pane that goes takes the link with it.
     delete depth;
-    EXPECT_TRUE(grid->Followers().empty());
+    EXPECT_TRUE(grid->Links().Followers().empty());
 }
 
 } // namespace

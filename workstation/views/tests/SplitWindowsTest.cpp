@@ -43,7 +43,7 @@ std::vector<std::uint8_t> Saved(TSplitter& splitter) {
 class SymbolPane : public platform::gui::View {
 public:
     explicit SymbolPane(std::string s = {}) : symbol(std::move(s)) {
-        OnMessage(kMsgSymbolSelected, [this](platform::gui::WPARAM w, platform::gui::LPARAM l) {
+        OnMessage(res::MsgSymbolSelected, [this](platform::gui::WPARAM w, platform::gui::LPARAM l) {
             auto* text = reinterpret_cast<std::string*>(l);
             if (w == platform::gui::WPARAM(kQuestionCode)) {
                 if (symbol.empty())
@@ -216,8 +216,8 @@ TEST_F(SplitWindows, SplittingTheOnlyPaneAddsAColumnAndTheNewPaneTakesTheSymbol)
     ASSERT_TRUE(f.frame.FindTarget(f.Centre(s.GetPane(0, 0))));
     EXPECT_EQ(f.frame.TargetSplitter(), &s);
     // Swap is disabled on a lone pane.
-    platform::gui::CmdUI swap(SplitChildFrm::kCmdSwap);
-    f.frame.OnCmdMsg(SplitChildFrm::kCmdSwap, platform::gui::CmdTarget::Kind::Update, &swap);
+    platform::gui::CmdUI swap(res::ID_MAIN_SWAP);
+    f.frame.OnCmdMsg(res::ID_MAIN_SWAP, platform::gui::CmdTarget::Kind::Update, &swap);
     EXPECT_FALSE(swap.m_enabled);
 
     Window* fresh = s.SplitPaneRight(f.frame.TargetPane(), SymbolPaneClass(), &f.context);
@@ -230,8 +230,8 @@ TEST_F(SplitWindows, SplittingTheOnlyPaneAddsAColumnAndTheNewPaneTakesTheSymbol)
     ASSERT_TRUE(f.frame.FindPaneSymbol(&symbol));
     EXPECT_EQ(symbol, "SYM");
 
-    platform::gui::CmdUI again(SplitChildFrm::kCmdSwap);
-    f.frame.OnCmdMsg(SplitChildFrm::kCmdSwap, platform::gui::CmdTarget::Kind::Update, &again);
+    platform::gui::CmdUI again(res::ID_MAIN_SWAP);
+    f.frame.OnCmdMsg(res::ID_MAIN_SWAP, platform::gui::CmdTarget::Kind::Update, &again);
     EXPECT_TRUE(again.m_enabled);
 }
 
@@ -267,7 +267,7 @@ TEST_F(SplitWindows, NestedFramesTakeSplitsAndRelaySymbolsToEveryPane) {
     auto* home = dynamic_cast<SplitFrm*>(deepest->parentWidget()->parentWidget());
     ASSERT_NE(home, nullptr);
     std::string chosen = "ABC";
-    home->SendMessage(kMsgSymbolSelected, kSelectedCode,
+    home->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                       reinterpret_cast<platform::gui::LPARAM>(&chosen));
     for (SymbolPane* p : f.frame.findChildren<SymbolPane*>())
         EXPECT_EQ(p->received, std::vector<std::string>{"ABC"});

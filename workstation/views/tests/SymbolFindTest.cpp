@@ -158,8 +158,8 @@ TEST(SymbolSearch, SelectedRowsDragAsIdsEachFollowedByAnAt) {
 TEST(SymbolSearchFrame, AnswersItsLanguageAndOnlyHidesOnClose) {
     pg::EnsureApplication();
     SymbolFindChild arabic(platform::Language::Arabic), english(platform::Language::English);
-    EXPECT_EQ(arabic.SendMessage(SymbolFindChild::kMessage, 2, 0), 1);
-    EXPECT_EQ(english.SendMessage(SymbolFindChild::kMessage, 2, 0), 0);
+    EXPECT_EQ(arabic.SendMessage(res::WmSymbolSearch, 2, 0), 1);
+    EXPECT_EQ(english.SendMessage(res::WmSymbolSearch, 2, 0), 0);
 }
 
 } // namespace

@@ -156,12 +156,13 @@ TEST_F(SymbolViews, AHistoryListKeepsOneRequestForItsSymbol) {
     master.Core().Definition().symbolMode = 1;
     HistView history;
     history.Core().Definition().filter = "SymbolID = 'A'";
-    master.LinkFollower(history);
+    master.Links().LinkFollower(history);
     std::vector<long> ids;
     for (const char* s : {"X", "X", "Y"}) {
         std::string symbol = s;
         history.FollowSymbol(kSelectedCode, symbol);
-        if (Sink* r = history.HistoryRequest(); r && (ids.empty() || ids.back() != r->GetId()))
+        if (Sink* r = history.ListCommands().HistoryRequest();
+            r && (ids.empty() || ids.back() != r->GetId()))
             ids.push_back(r->GetId());
     }
     ASSERT_EQ(ids.size(), 2u);
@@ -190,10 +191,11 @@ TEST_F(SymbolViews, ADroppedSymbolGetsItsHistory) {
     // As the drop target hands it over.
     history.OpenQuery();
     ASSERT_TRUE(history.Drop(platform::gui::DataObject(mime.get()), QPoint(5, 5), 0));
-    ASSERT_NE(history.HistoryRequest(), nullptr);
-    EXPECT_EQ(services.sent,
-              std::vector<std::string>{
-                  "Graph?" + std::to_string(history.HistoryRequest()->GetId()) + "|Z|51"});
+    ASSERT_NE(history.ListCommands().HistoryRequest(), nullptr);
+    EXPECT_EQ(
+        services.sent,
+        std::vector<std::string>{
+            "Graph?" + std::to_string(history.ListCommands().HistoryRequest()->GetId()) + "|Z|51"});
     EXPECT_EQ(def.filter, "SymbolID = 'Z'");
     EXPECT_EQ(history.CaptionText(), "Bank Z|\xD8\xA8\xD9\x86\xD9\x83 Z");
 }

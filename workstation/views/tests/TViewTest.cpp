@@ -277,7 +277,7 @@ TEST_F(TViewTest, OpeningShowingAndFilling) {
     EXPECT_TRUE(view->OpenItem(view->FindChild(0, "Host")));
     EXPECT_EQ(m_requested, (std::vector<std::string>{"missing.Banks.sav", "missing.Week.sav"}));
     m_opened.clear();
-    view->SendMessage(WM_COMMAND, kCmdTreeMinimizeAll, 0);
+    view->SendMessage(WM_COMMAND, res::ID_COMMANDS_MINIMIZEALL, 0);
     EXPECT_EQ(m_opened, (std::vector<std::string>{
                             "c:\\qeb\\daily.tgr min", "c:\\qeb\\missing.Banks.sav min",
                             "missing.sav min", "/home/u/.local/share/qeb/missing.Week.sav min"}));

@@ -378,7 +378,7 @@ TEST(TickerWorkerThread, UiWorkOverlappingTicksLeavesTheLastHeadlineAndFont) {
     const auto overlapUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     for (int& i = lines; std::chrono::steady_clock::now() < overlapUntil || i < 20; ++i) {
         worker->AddNewsLine("Headline " + std::to_string(i));
-        view->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandFont);
+        view->SendMessage(platform::gui::WM_COMMAND, res::ID_TICKER_FONT);
         if (!platform::gui::GrabWindow(view).isNull())
             ++paints;
         ui.Run();
@@ -597,21 +597,21 @@ TEST(TickerViewTest, TapesInARebarScrollTheirText) {
         // Its menu's items are its own commands, so the menu shows them enabled.
         {
             platform::gui::Menu items;
-            items.AppendMenu(0, TickerView::kCommandRemove, "Remove Ticker");
-            items.AppendMenu(0, TickerView::kCommandFont, "Font");
+            items.AppendMenu(0, res::ID_TICKER_REMOVETICKER, "Remove Ticker");
+            items.AppendMenu(0, res::ID_TICKER_FONT, "Font");
             const platform::gui::HMENU h = platform::gui::CreateMenuFrom(std::move(items));
             platform::gui::ApplyRoutedStates(h, *worker.GetTicker(0));
-            for (std::uint32_t id : {TickerView::kCommandRemove, TickerView::kCommandFont})
+            for (std::uint32_t id : {res::ID_TICKER_REMOVETICKER, res::ID_TICKER_FONT})
                 EXPECT_EQ(platform::gui::GetMenuState(h, id, 0) & platform::gui::MF_GRAYED, 0u)
                     << id;
             platform::gui::DestroyMenu(h);
         }
         // Remove Ticker takes a tape out of its band; the last one hides the rebar.
-        worker.GetTicker(0)->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandRemove);
+        worker.GetTicker(0)->SendMessage(platform::gui::WM_COMMAND, res::ID_TICKER_REMOVETICKER);
         EXPECT_EQ(rebar->GetBandCount(), 1);
         EXPECT_FALSE(worker.GetTicker(0)->IsDocked());
         EXPECT_TRUE(rebar->isVisible());
-        worker.GetTicker(1)->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandRemove);
+        worker.GetTicker(1)->SendMessage(platform::gui::WM_COMMAND, res::ID_TICKER_REMOVETICKER);
         EXPECT_EQ(rebar->GetBandCount(), 0);
         EXPECT_FALSE(rebar->isVisible());
         // Out of its band a tape stops scrolling but keeps its strip.
@@ -642,7 +642,7 @@ TEST(TickerViewTest, TheFontCommandRebuildsTheStripInTheChosenFont) {
     big.setPixelSize(30);
     auto previous = platform::gui::SetFontChooser(
         [&](const QFont&, QWidget*) -> std::optional<QFont> { return big; });
-    view->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandFont);
+    view->SendMessage(platform::gui::WM_COMMAND, res::ID_TICKER_FONT);
     platform::gui::SetFontChooser(previous);
     ASSERT_TRUE(view->GetLogFont(own));
     EXPECT_EQ(own.pixelSize(), 30);

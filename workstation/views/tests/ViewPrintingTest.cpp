@@ -175,7 +175,7 @@ TEST_F(ViewPrintingTest, PreviewAsksTheReportParametersFirst) {
             descending = d.IsDlgButtonChecked(RepParams::kDescending);
             return Press(d, pg::IDCANCEL);
         });
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFilePrintPreview));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINT_PREVIEW));
         EXPECT_EQ(answering.runs, 1);
         EXPECT_EQ(offered, (std::vector<std::string>{"Symbol", "Close", "Name"}));
         // The view's own sort quotes its field; the dialog still finds the column.
@@ -195,7 +195,7 @@ TEST_F(ViewPrintingTest, PreviewAsksTheReportParametersFirst) {
         ChooseSectors(d, {"Banks", "Services"});
         return Press(d, pg::IDOK);
     });
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFilePrintPreview));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINT_PREVIEW));
     EXPECT_EQ(w.view->Core().Definition().orderBy, "SymbolID");
     EXPECT_EQ(w.view->Core().Definition().filter, "Close > 150 and Sector_ID in (12,3)");
     EXPECT_EQ(Symbols(*w.view), (std::vector<std::string>{"S2", "S4", "S5"}));
@@ -210,7 +210,7 @@ TEST_F(ViewPrintingTest, PreviewAsksTheReportParametersFirst) {
     EXPECT_TRUE(pg::GrabToPng(preview, std::string(QEB_SHOTS_DIR) + "/print-preview-window.png"));
 
     // A second preview while one is open raises it and asks nothing.
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFilePrintPreview));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINT_PREVIEW));
     EXPECT_EQ(answering.runs, 1);
     EXPECT_EQ(w.view->Printing().PreviewWindow(), preview);
 
@@ -226,7 +226,7 @@ TEST_F(ViewPrintingTest, AViewOpenedOnlyForPrintingClosesAfterItsJob) {
     ASSERT_TRUE(w.ok);
     w.view->Printing().SetPrintOnly(true);
     Answering answering([](pg::Dialog& d) { return Press(d, pg::IDOK); });
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFilePrintPreview));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINT_PREVIEW));
     ASSERT_NE(w.view->Printing().PreviewWindow(), nullptr);
     EXPECT_FALSE(w.view->HasTimer(kCloseFrameTimer));
     w.view->Printing().PreviewWindow()->reject();
@@ -240,7 +240,7 @@ TEST_F(ViewPrintingTest, AViewOpenedOnlyForPrintingClosesAfterItsJob) {
         p.setOutputFileName(QString::fromStdString(pdf.string()));
         return true;
     });
-    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFilePrint));
+    ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINT));
     pg::SetPrinterSetup(std::move(old));
     EXPECT_FALSE(w.view->HasTimer(kCloseFrameTimer));
     EXPECT_EQ(answering.runs, 1); // a print asks no parameters
@@ -295,7 +295,7 @@ TEST_F(ViewPrintingTest, ThePreviewWindowIsTitledInTheInterfacesLanguage) {
         Viewed w(std::string("PreviewTitle") + qebtest::LanguageTag(c.language), c.language);
         ASSERT_TRUE(w.ok);
         Answering answering([](pg::Dialog& d) { return Press(d, pg::IDOK); });
-        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFilePrintPreview));
+        ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINT_PREVIEW));
         QPrintPreviewDialog* preview = w.view->Printing().PreviewWindow();
         ASSERT_NE(preview, nullptr);
         pg::PumpPending();

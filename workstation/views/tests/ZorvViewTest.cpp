@@ -273,7 +273,7 @@ TEST_F(ZorvViewTest, SymbolsDroppedOnASelectionPaneGoToItsWindow) {
     PaneFrame frame;
     auto view = Make("SymbolID In ('A')");
     view->setParent(&frame);
-    view->SetInSelectionFrame(true);
+    view->Drops().SetInSelectionFrame(true);
     frame.resize(320, 160);
     frame.show();
     pg::PumpPending();
@@ -290,7 +290,7 @@ TEST_F(ZorvViewTest, SomeViewsTakeNoDrops) {
     auto onIndex = Make("");
     onIndex->Core().Definition().table = "Market_Index";
     auto orders = Make("");
-    orders->SetRefusesDrops(true);
+    orders->Drops().SetRefusesDrops(true);
     for (ZorvView* view : {onIndex.get(), orders.get()}) {
         const std::string before = view->Core().Definition().filter;
         EXPECT_FALSE(DropText(*view, kCnumCucode, "A@"));
@@ -325,8 +325,8 @@ TEST_F(ZorvViewTest, AnEmptyViewTakesADraggedViewsDefinitionOnlyFromALiveViewOfT
 
 TEST_F(ZorvViewTest, CompaniesChosenInThePickerAreJoinedByOr) {
     auto view = Make("");
-    view->SendMessage(kMsgCompanyChosen, 3, 12);
-    view->SendMessage(kMsgCompanyChosen, 4, 14);
+    view->SendMessage(res::MsgCompanyChosen, 3, 12);
+    view->SendMessage(res::MsgCompanyChosen, 4, 14);
     EXPECT_EQ(view->Core().Definition().filter,
               "([CMPNY_NUMBER] = 12 And [CUCODE1] = 3) or ([CMPNY_NUMBER] = 14 And [CUCODE1] = 4)");
 }
@@ -431,9 +431,9 @@ TEST_F(ZorvViewTest, TheTablePickerDefinesTheViewInBothLanguages) {
             return int(pg::IDOK);
         };
         ZorvView::SetServices(services);
-        EXPECT_TRUE(view->ExecuteCommand(kCmdDatabaseOpen)); // cancelled: nothing changes
+        EXPECT_TRUE(view->ExecuteCommand(res::ID_DATABASE_OPEN)); // cancelled: nothing changes
         EXPECT_TRUE(view->Core().Definition().table.empty());
-        EXPECT_TRUE(view->ExecuteCommand(kCmdDatabaseOpen));
+        EXPECT_TRUE(view->ExecuteCommand(res::ID_DATABASE_OPEN));
         const ViewDefinition& def = view->Core().Definition();
         EXPECT_EQ(def.table, "ZorvMarket");
         EXPECT_EQ(def.filter, "Sector_ID = 5");
@@ -455,8 +455,8 @@ TEST_F(ZorvViewTest, TheConditionBuilderWritesTheViewsFilter) {
             ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
         }
         auto view = Make("Sector_ID = 5", language);
-        EXPECT_TRUE(view->QueryState(kCmdCondition).m_enabled);
-        ASSERT_TRUE(view->ExecuteCommand(kCmdCondition));
+        EXPECT_TRUE(view->QueryState(res::ID_DATABASE_CONDITION).m_enabled);
+        ASSERT_TRUE(view->ExecuteCommand(res::ID_DATABASE_CONDITION));
         CondHelp* builder = view->ConditionBuilder();
         ASSERT_NE(builder, nullptr);
         // The view's fields, and its filter to start from.
@@ -473,14 +473,14 @@ TEST_F(ZorvViewTest, TheConditionBuilderWritesTheViewsFilter) {
         EXPECT_EQ(view->Core().Definition().filter, "[Sector_ID] = 6");
         EXPECT_EQ(Rows(*view), std::vector<std::string>{"D"});
         // Opened again, the same builder; a text posted by anyone else is refused.
-        ASSERT_TRUE(view->ExecuteCommand(kCmdCondition));
+        ASSERT_TRUE(view->ExecuteCommand(res::ID_DATABASE_CONDITION));
         EXPECT_EQ(view->ConditionBuilder(), builder);
         const std::string other = "SymbolID = 'A'";
         view->SendMessage(res::WmApplyCondition, 0, reinterpret_cast<pg::LPARAM>(&other));
         EXPECT_EQ(view->Core().Definition().filter, "[Sector_ID] = 6");
         // Not offered over the order table.
         view->Core().Definition().table = "orders";
-        EXPECT_FALSE(view->QueryState(kCmdCondition).m_enabled);
+        EXPECT_FALSE(view->QueryState(res::ID_DATABASE_CONDITION).m_enabled);
     }
 }
 
