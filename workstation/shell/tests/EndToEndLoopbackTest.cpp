@@ -42,6 +42,9 @@ TEST_F(EndToEnd, AnApplicationEndedWithoutItsExitTakesItsWindowsWithIt) {
     app.reset();
     EXPECT_EQ(vantrel::MainWindow(), nullptr);
     EXPECT_EQ(pg::GetMainWnd(), nullptr);
+    // Nor do the views' services, which reach into the application.
+    EXPECT_EQ(ZorvView::GetServices().tables, nullptr);
+    EXPECT_FALSE(ZorvView::GetServices().interfaceLanguage);
 }
 
 TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
