@@ -1,9 +1,9 @@
 // A trader's whole day on the real program against the loopback market and broker servers,
 // in English and in Arabic: log on, the watch, an own view, a chart with an indicator and a
 // trend line, depth, full quote and trades, the language switched and back, a theme and the
-// Defaults as administrator, the workspace, export, spreadsheet and MetaStock, messages, a
-// broker order placed, modified and cancelled, then clubs, chat, news and help. Each task is
-// checked; with QEB_TOUR_SHOTS set each also leaves a picture in that folder.
+// Defaults as administrator, the layout saved and loaded, export and the spreadsheet link,
+// messages, a broker order placed, modified and cancelled, then clubs, chat and news. Each task
+// is checked; with QEB_TOUR_SHOTS set each also leaves a picture in that folder.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
