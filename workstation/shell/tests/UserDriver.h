@@ -261,6 +261,10 @@ struct Language {
     platform::Language language;
     const char* tag;
 };
+// By its tag: the bytes of the struct would show its padding.
+inline void PrintTo(const Language& l, std::ostream* os) {
+    *os << l.tag;
+}
 
 class ProgramLoopback : public ::testing::Test {
 protected:
