@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+#include <cstring>
+
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
@@ -15,6 +17,27 @@ namespace olbem {
 
 namespace pg = platform::gui;
 
+namespace {
+
+// A form label's text in the interface's language; the clubs' lines come in English.
+std::string VoteFormLine(std::string line) {
+    static const struct {
+        const char* english;
+        int id;
+    } labels[] = {{"Title", res::IDS_VOTE_TITLE}};
+    if (line.rfind("label|", 0) != 0)
+        return line;
+    for (const auto& l : labels) {
+        const std::string text = std::string(">") + l.english + "</label>";
+        if (const std::size_t at = line.find(text); at != std::string::npos)
+            line.replace(at + 1, std::strlen(l.english),
+                         pg::Resources::LoadStringOr(l.id, l.english));
+    }
+    return line;
+}
+
+} // namespace
+
 bool RunVoteFormDialog(QWidget* parent, const DialogRunner& run,
                        const std::vector<std::string>& lines,
                        std::map<std::string, std::string>& values) {
@@ -22,7 +45,7 @@ bool RunVoteFormDialog(QWidget* parent, const DialogRunner& run,
     d.pageId = HDia::kFormPage;
     d.collectOnOk = 1;
     for (const std::string& line : lines)
-        d.AddLine(line);
+        d.AddLine(VoteFormLine(line));
     if (run(d) != pg::IDOK)
         return false;
     values.clear();

@@ -211,6 +211,9 @@ COlbemApp::~COlbemApp() {
     SetMainWindow(nullptr);
     // The frame's threads and its own database go before anything it uses.
     m_mainFrame.reset();
+    // So do the documents made for this application: their openers' services reach into it.
+    if (AppDocuments::Instance())
+        AppDocuments::Uninstall();
     if (m_loop && platform::EventLoop::Current() == m_loop.get())
         platform::EventLoop::SetCurrent(nullptr);
     m_loop.reset();

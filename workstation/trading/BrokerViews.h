@@ -71,6 +71,7 @@ public:
     void Bind(VeskCon* logon, const std::string& customerId, const std::string& filter,
               const std::string& title) override;
     void BringToFront() override { BringFrameToFront(); }
+    void ForgetLogon() override { m_logon = nullptr; }
     // The title's customer name follows the view's language.
     void SetLanguage(platform::Language language) override;
     void SetPrivileges(const std::string& privileges) override;
@@ -144,6 +145,7 @@ public:
     void Bind(VeskCon* logon, const std::string& customerId, const std::string& filter,
               const std::string& title) override;
     void BringToFront() override { BringFrameToFront(); }
+    void ForgetLogon() override { m_logon = nullptr; }
     void SetLanguage(platform::Language language) override;
     void BeginDrag(int row, const QRect& cell) override;
     // The "_VeskStock" and "CnumCucode" payloads of the selected rows; empty when none.
@@ -181,6 +183,7 @@ public:
     ~VeskAcc() override;
     void Bind(VeskCon*, const std::string&, const std::string&, const std::string&) override {}
     void BringToFront() override { BringFrameToFront(); }
+    void ForgetLogon() override { m_logon = nullptr; }
     void OnFind();
     void OnCellDoubleClick(int row, int, const QRect&) override;
     // The name columns keep their own language's field in either interface.

@@ -41,9 +41,11 @@ bool SelChild::OnCreateClient(pg::CreateContext& context) {
         !m_splitter.CreateView(0, 1, right, QSize(100, 100), &m_context))
         return false; // the frame goes, and the splitter and its panes with it
     m_splitter.SetColumnInfo(0, 250, 10);
-    // The filter pane starts in the interface's language; later switches reach it by message.
-    if (const auto& language = ZorvView::GetServices().interfaceLanguage)
+    // Both panes start in the interface's language; later switches reach them by message.
+    if (const auto& language = ZorvView::GetServices().interfaceLanguage) {
         FilterView()->SetLanguage(language());
+        ListView()->SetLanguage(language());
+    }
     ListView()->Drops().SetInSelectionFrame(true);
     SetActiveView(ListView());
     // After the opener has told the document its kind.

@@ -26,6 +26,15 @@ std::map<std::string, PaneKind>& Kinds() {
     return *kinds;
 }
 
+// A grid pane made from a split window's file starts in the interface's language, as a
+// window of its own does, so that its caption and its stored columns are read in it.
+Window* InInterfaceLanguage(Window* made) {
+    auto* grid = dynamic_cast<GridView*>(made);
+    if (const auto& language = ZorvView::GetServices().interfaceLanguage; grid && language)
+        grid->SetLanguage(language());
+    return made;
+}
+
 // The pane classes an archive may name; each archives through its registered kind.
 class PaneObject : public platform::Serializable {
 public:
@@ -37,7 +46,7 @@ public:
             throw platform::ArchiveError(std::string("split window: no pane of class ") +
                                          GetRuntimeClass()->name);
         if (ar.IsLoading()) {
-            Window* made = kind->create ? kind->create() : nullptr;
+            Window* made = kind->create ? InInterfaceLanguage(kind->create()) : nullptr;
             if (!made)
                 throw platform::ArchiveError(std::string("split window: cannot make ") +
                                              GetRuntimeClass()->name);
@@ -129,7 +138,7 @@ WindowClass PaneClassOf(const std::string& name) {
     if (!kind || !kind->create)
         return {};
     return [kind]() -> Window* {
-        Window* w = kind->create();
+        Window* w = InInterfaceLanguage(kind->create());
         if (w)
             w->setObjectName(QString::fromStdString(kind->name));
         return w;

@@ -71,6 +71,33 @@ TEST_F(ClubDialogs, NewVoteFormCollectsTheTypedValuesOrKeepsThemOnCancel) {
     }
 }
 
+// The form's label reads in the interface's language; the names of its fields stay.
+TEST_F(ClubDialogs, NewVoteFormLabelsSpeakTheInterfacesLanguage) {
+    ASSERT_TRUE(InstallProgramResources());
+    const struct {
+        platform::Language language;
+        const char* title;
+    } cases[] = {{platform::Language::English, "Title"}, {platform::Language::Arabic, "العنوان"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
+        std::map<std::string, std::string> values;
+        RunVoteFormDialog(
+            nullptr,
+            [&](platform::gui::Dialog& dialog) {
+                auto& d = dynamic_cast<HDia&>(dialog);
+                EXPECT_TRUE(d.Create());
+                d.show();
+                EXPECT_EQ(In(d, "document.querySelector('#Main label').textContent").toString(),
+                          QString::fromUtf8(c.title));
+                EXPECT_EQ(In(d, "document.querySelectorAll('[name=title1]').length").toInt(), 1);
+                return platform::gui::IDCANCEL;
+            },
+            clubs::NewVoteFormLines(), values);
+    }
+    SwitchResourceLanguage(platform::Language::English);
+}
+
 TEST_F(ClubDialogs, NotesEditedInPlaceOnlyOnOk) {
     for (const bool accept : {true, false}) {
         std::string english = "old", arabic = "قديم";

@@ -144,14 +144,14 @@ TEST(ResourceTableRows, RunTimeSymbolTableKeepsItsSizeAndPrefixCounts) {
         std::string prefix = name.substr(0, name.find('_') + 1);
         byPrefix[prefix.empty() ? name : prefix]++;
     }
-    EXPECT_EQ(std::size(table), 1078u);
+    EXPECT_EQ(std::size(table), 1079u);
     EXPECT_EQ(names.size(), std::size(table));
     EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID_", 387},
                                                     {"IDC_", 414},
                                                     {"IDCAPPLY", 1},
                                                     {"IDD_", 109},
                                                     {"IDR_", 55},
-                                                    {"IDS_", 69},
+                                                    {"IDS_", 70},
                                                     {"IDI_", 27},
                                                     {"IDB_", 11},
                                                     {"_", 5}}));

@@ -152,6 +152,9 @@ TEST_F(SelChildTest, ANewWindowStartsInTheInterfacesLanguage) {
     filter->Grid().GetColumn(0, header);
     EXPECT_EQ(header.text, "السوق");
     EXPECT_EQ(filter->Values(0), (std::vector<std::string>{"ألفا", "جاما"}));
+    // So does the list beside it, whose captions and names follow its language.
+    EXPECT_EQ(frame->ListView()->Language(), Language::Arabic);
+    EXPECT_EQ(frame->ListView()->layoutDirection(), Qt::RightToLeft);
 }
 
 TEST_F(SelChildTest, TheListsTablePicksTheFilterKind) {

@@ -29,8 +29,8 @@ TEST(ResourceSymbolTable, LookupBeforeAndAfterTheFirstButton) {
 TEST(ResourceSymbolTable, HoldsEveryNameOnceByPrefix) {
     std::map<std::string, int> symbols;
     FillResourceIdTable(symbols);
-    EXPECT_EQ(ResourceSymbolCount(), 1078u);
-    EXPECT_EQ(symbols.size(), 1078u); // each name once
+    EXPECT_EQ(ResourceSymbolCount(), 1079u);
+    EXPECT_EQ(symbols.size(), 1079u); // each name once
     std::map<std::string, int> byPrefix;
     int largest = 0;
     for (const auto& [name, id] : symbols) {
@@ -42,12 +42,12 @@ TEST(ResourceSymbolTable, HoldsEveryNameOnceByPrefix) {
         else
             ++byPrefix[name.substr(0, name.find('_'))];
     }
-    EXPECT_EQ(largest, 57838);
+    EXPECT_EQ(largest, 57900);
     EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID", 387},
                                                     {"IDC", 414},
                                                     {"IDD", 109},
                                                     {"IDR", 55},
-                                                    {"IDS", 69},
+                                                    {"IDS", 70},
                                                     {"IDI", 27},
                                                     {"IDB", 11},
                                                     {"_APS", 5},

@@ -69,6 +69,10 @@ VeskCon::~VeskCon() {
     if (m_silenceTimer)
         m_loop.KillTimer(m_silenceTimer);
     m_portOut.CloseViews(*this);
+    // Views the port left open outlive this logon.
+    for (BrokerView* view : {m_accountsView, m_holdingsView, m_ordersView})
+        if (view)
+            view->ForgetLogon();
     if (HubHoldsOwnThread())
         Register(kLinkName, nullptr);
     StopThread();

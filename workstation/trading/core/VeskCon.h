@@ -50,6 +50,8 @@ public:
     // Orders view only: the broker has not answered for a silence period (true), or answers
     // again (false).
     virtual void OnSilence(bool silent) {}
+    // The logon is going away: the view keeps its rows and no longer reaches it.
+    virtual void ForgetLogon() {}
 };
 
 enum class BrokerViewKind { Accounts, Holdings, Orders };

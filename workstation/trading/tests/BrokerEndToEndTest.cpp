@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
 
@@ -281,6 +282,32 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
         QCoreApplication::processEvents();
         return form->GetDlgItem(pg::IDOK)->isEnabled();
     }));
+}
+
+// Disconnect Broker ends the logon while its views stay open: they offer no order and close
+// without reaching the logon that went.
+TEST_F(BrokerOrdersEndToEnd, ViewsLeftOpenByTheDisconnectNoLongerReachTheLogon) {
+    loopback::BrokerSettings s;
+    s.port = 0;
+    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
+    std::string error;
+    ASSERT_TRUE(broker.Start(&error)) << error;
+    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
+    VeskOrders* orders = nullptr;
+    VeskView* holdings = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        orders = OpenView<VeskOrders>();
+        holdings = OpenView<VeskView>();
+        return orders && holdings && orders->Core().RecordCount() == 2;
+    }));
+    ASSERT_TRUE(orders->QueryState(kCmdNewOrder).m_enabled);
+    EXPECT_EQ(m_app->DisconnectBroker(), 1);
+    EXPECT_EQ(orders->Logon(), nullptr);
+    EXPECT_FALSE(orders->QueryState(kCmdNewOrder).m_enabled);
+    for (pg::Document* doc : {holdings->GetDocument(), orders->GetDocument()})
+        AppDocuments::FrameOf(doc)->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenView<VeskOrders>(), nullptr);
 }
 
 // Quantities with separators, a refusal in Arabic and an order whose reply the link lost, on

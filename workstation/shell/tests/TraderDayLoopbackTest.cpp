@@ -1,0 +1,553 @@
+// A trader's whole day on the real program against the loopback market and broker servers,
+// in English and in Arabic: log on, the watch, an own view, a chart with an indicator and a
+// trend line, depth, full quote and trades, the language switched and back, a theme and the
+// Defaults as administrator, the layout saved and loaded, export and the spreadsheet link,
+// messages, a broker order placed, modified and cancelled, then clubs, chat and news. Each task
+// is checked; with QEB_TOUR_SHOTS set each also leaves a picture in that folder.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPointer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "charting/XWnd.h"
+#include "platform/core/Text.h"
+#include "tools/broker/BrokerServer.h"
+#include "workstation/feed/gui/Elink.h"
+#include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/shell/DefDialogs.h"
+#include "workstation/app/DesignerAndDialogs.h"
+#include "workstation/app/ProgramServices.h"
+#include "workstation/shell/tests/UserDriver.h"
+#include "workstation/toolkit/TPalette.h"
+#include "workstation/trading/BrokerConnections.h"
+#include "workstation/trading/BrokerViews.h"
+#include "workstation/trading/SecurityDialogs.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/views/GridDialogs.h"
+#include "workstation/views/GridSheetDialog.h"
+
+namespace olbem {
+namespace {
+
+namespace pg = platform::gui;
+namespace fs = std::filesystem;
+
+template <class W> W* Shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<W*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+template <class V> V* AnyView() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* v = dynamic_cast<V*>(w))
+            return v;
+    return nullptr;
+}
+
+class TraderDay : public ProgramLoopback, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override {
+        ProgramLoopback::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The trader is an administrator: the server's privileges say so at the logon.
+        m_server->Stop();
+        loopback::MarketSettings market;
+        market.port = 0;
+        market.tickMs = 0; // the test ticks
+        market.users["trader"] = "secret1";
+        market.privileges += "4=1|";
+        m_server =
+            std::make_unique<loopback::MarketServer>(market, loopback::MarketData::BuiltIn());
+        std::string error;
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        loopback::BrokerSettings s;
+        s.port = 0;
+        m_broker = std::make_unique<loopback::BrokerServer>(s, loopback::BrokerData::BuiltIn());
+        ASSERT_TRUE(m_broker->Start(&error)) << error;
+        // The program's own services, as its start installs them, the broker at the test's.
+        m_beforeStart = [this](COlbemApp& app) {
+            InstallProgramServices(app, m_loop);
+            InstallBrokerWindows(app, m_broker->Port());
+        };
+        if (const char* dir = std::getenv("QEB_TOUR_SHOTS"))
+            m_shots = dir;
+    }
+    void TearDown() override {
+        SetBrokerBoxFunction(nullptr);
+        UninstallDesignerAndDialogs();
+        if (m_broker)
+            m_broker->Stop();
+        ProgramLoopback::TearDown();
+    }
+    // The task's picture, in the picture mode only.
+    void TaskShot(QWidget* w, int task, const std::string& name) {
+        if (m_shots.empty() || !w)
+            return;
+        pg::PumpPending();
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", task);
+        fs::create_directories(m_shots);
+        EXPECT_TRUE(pg::GrabToPng(w, (fs::path(m_shots) / (std::string("day-") + number + "-" +
+                                                           name + "-" + GetParam().tag + ".png"))
+                                         .string()));
+    }
+    static pg::View* ActiveView(CMainFrame& frame) {
+        pg::MDIChildWnd* child = frame.MDIGetActive();
+        return child ? child->GetActiveView() : nullptr;
+    }
+    // The command from the context menu of the view's row.
+    void FromRow(Answers& answers, GridView* view, int row, std::uint32_t id) {
+        view->SelectRecord(row);
+        ChooseInNextPopup(answers, id);
+        RightClickAt(view->List().viewport(), RowPoint(view, row));
+    }
+    // The command from the menu bar once the active window's menu, which follows an
+    // activation, holds it.
+    static void Choose(CMainFrame& frame, std::uint32_t id) {
+        auto* bar = dynamic_cast<pg::OwnerDrawMenuBar*>(frame.MenuBar());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            const pg::Menu* menu = pg::MenuFromHandle(bar->Handle());
+            return menu && Holds(*menu, id);
+        })) << "command "
+            << id << " is not on the menu bar";
+        ChooseFromMenuBar(frame, id);
+    }
+    static std::string Trimmed(const std::string& s) {
+        return std::string(platform::TrimBlanks(s));
+    }
+
+    std::unique_ptr<loopback::BrokerServer> m_broker;
+    std::string m_shots;
+};
+
+TEST_P(TraderDay, TwelveTasks) {
+    const Language l = GetParam();
+    const bool arabic = IsArabic(l.language);
+    std::string error;
+    ASSERT_TRUE(seed::WriteSeedRoot(m_root, true, &error)) << error;
+    std::filesystem::remove(m_root / "trader.sto");
+    std::filesystem::remove(m_root / "trader.STO");
+    SetSettingForTest("DefaultProfile", "");
+    SetSettingForTest("IgnoreClubProfile", "1");
+    SetSettingForTest("ArabicStart", arabic ? "1" : "0");
+    // The built-in themes as set-up writes them, so that there is a next theme.
+    std::filesystem::remove(m_root / "_Main.thm");
+    RegisterThemeSlots();
+    auto palettes = MakeBuiltInPalettes();
+    for (std::size_t i = 0; i < palettes.size(); ++i)
+        RegisterPalette("Theme " + std::to_string(i + 1), palettes[i]);
+    ASSERT_TRUE(SaveThemeFile("c:\\Qeb\\_Main.thm"));
+    DeleteThemePalettes();
+    const fs::path work = m_root / (std::string("day-") + l.tag);
+    fs::remove_all(work);
+    fs::create_directories(work);
+
+    // 1. Log on: the disclaimer and the logon answered through their windows.
+    Answers answers;
+    std::unique_ptr<COlbemApp> app = Start(answers);
+    ASSERT_NE(app, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(answers.AllUsed());
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }));
+    EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, arabic);
+    TaskShot(frame, 1, "logon");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 1";
+
+    // 2. The market watch, live: a tick changes its prices.
+    GridView* watch = nullptr;
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        watch = ViewTitled("Market Watch|");
+        if (!watch || watch->List().GetRowCount() < 6)
+            return false;
+        const auto last = Column(watch, 2);
+        return std::none_of(last.begin(), last.end(),
+                            [](const std::string& s) { return s.empty(); });
+    }));
+    {
+        const std::vector<std::string> before = Column(watch, 2);
+        m_server->Tick();
+        ASSERT_TRUE(pg::PumpUntil([&] { return Column(watch, 2) != before; }));
+    }
+    TaskShot(frame, 2, "watch");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 2";
+
+    // 3. An own view: File > New > Data Display, its columns from the Display Builder, saved,
+    // closed and opened again.
+    const ViewDefinition market = seed::MarketWatchView();
+    const int dataDocs = DataTemplate()->DocumentCount();
+    Choose(*frame, res::ID_FILE_NEW_DATA);
+    ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs + 1; }));
+    ZorvView* mine = ActiveDataView(*frame);
+    ASSERT_NE(mine, nullptr);
+    ChooseInNextPopup(answers, res::ID_DATABASE_OPEN);
+    answers.When<DBtables>([&](DBtables& builder) {
+        auto pick = [&](int id, const std::string& field) {
+            auto* list = qobject_cast<QListWidget*>(builder.GetDlgItem(id));
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i)
+                if (platform::EqualsAsciiNoCase(PickedField(list->item(i)->text().toStdString()),
+                                                field)) {
+                    const QPoint at = list->visualItemRect(list->item(i)).center();
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                    return;
+                }
+            ADD_FAILURE() << field << " is not offered";
+        };
+        pick(DBtables::kTables, market.table);
+        pick(DBtables::kFields, market.columns[0]->m_field);
+        pick(DBtables::kFields, market.columns[2]->m_field);
+        Click(builder.GetDlgItem(pg::IDOK));
+    });
+    RightClickAt(mine->List().viewport(), QPoint(30, 30));
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        return mine->Core().IsOpen() && mine->List().GetRowCount() == 6;
+    })) << ::testing::PrintToString(answers.unexpected);
+    const fs::path mineFile = work / "Mine.sav";
+    AnswerFileDialog(answers, mineFile);
+    Choose(*frame, res::ID_FILE_SAVE);
+    ASSERT_TRUE(pg::PumpUntil([&] { return fs::is_regular_file(mineFile); }));
+    AppDocuments::FrameOf(mine->GetDocument())->PostMessage(pg::WM_CLOSE);
+    ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs; }));
+    AnswerFileDialog(answers, mineFile);
+    Choose(*frame, res::ID_FILE_OPEN);
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        mine = ActiveDataView(*frame);
+        return DataTemplate()->DocumentCount() == dataDocs + 1 && mine &&
+               mine->List().GetRowCount() == 6;
+    }));
+    EXPECT_EQ(mine->List().GetColumnCount(), 2);
+    TaskShot(frame, 3, "own-view");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 3";
+
+    // 4. A daily chart from the watch's first row, a moving average from the Graph menu and a
+    // trend line drawn with its tool; saved, closed and opened again with both.
+    ChooseWindow(*frame, AppDocuments::FrameOf(watch->GetDocument())->windowTitle().toStdString());
+    ASSERT_TRUE(pg::PumpUntil([&] { return ActiveDataView(*frame) == watch; }));
+    TMultiDocTemplate* charts = AppDocuments::Instance()->FindTemplateByDocName("TgrView");
+    const int chartDocs = charts->DocumentCount();
+    const std::string firstSymbol = Cell(watch, 0, 0);
+    FromRow(answers, watch, 0, res::ID_MAIN_GRAPHS_DAILY);
+    GraphView2* daily = nullptr;
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        daily = dynamic_cast<GraphView2*>(ActiveView(*frame));
+        return charts->DocumentCount() == chartDocs + 1 && daily && daily->GetMainPGraph() &&
+               daily->GetMainPGraph()->GetSize() > 0;
+    })) << ::testing::PrintToString(answers.unexpected);
+    const int graphs = daily->m_Price.GraphCount();
+    const std::optional<int> sma = ResolveResourceSymbol("ID_IND_SMA");
+    ASSERT_TRUE(sma);
+    answers.When<vantrel::FuncParams>(
+        [](vantrel::FuncParams& dialog) { Click(dialog.GetDlgItem(pg::IDOK)); });
+    Choose(*frame, std::uint32_t(*sma));
+    ASSERT_TRUE(pg::PumpUntil([&] { return daily->m_Price.GraphCount() == graphs + 1; }));
+    {
+        auto* chartFrame = dynamic_cast<GraphFrm*>(AppDocuments::FrameOf(daily->GetDocument()));
+        ASSERT_NE(chartFrame, nullptr);
+        NToolBar* tools = chartFrame->DrawingBar();
+        ASSERT_NE(tools, nullptr);
+        QRect trend;
+        ASSERT_TRUE(tools->GetRect(res::ID_TREND_LINE, trend));
+        QTest::mouseClick(tools, Qt::LeftButton, {}, trend.center());
+        vantrel::XWnd& price = daily->m_Price;
+        const QPoint from = price.ClientOrigin() + QPoint(price.width() / 4, price.height() / 3),
+                     to = price.ClientOrigin() + QPoint(price.width() / 2, price.height() / 2);
+        QTest::mousePress(&price, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&price, (from + to) / 2);
+        QTest::mouseMove(&price, to);
+        QTest::mouseRelease(&price, Qt::LeftButton, {}, to);
+        ASSERT_EQ(price.Shapes().size(), 1u);
+    }
+    TaskShot(frame, 4, "chart");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 4";
+    const fs::path chartFile = work / "Daily.tgr";
+    AnswerFileDialog(answers, chartFile);
+    Choose(*frame, res::ID_FILE_SAVE_AS);
+    ASSERT_TRUE(pg::PumpUntil([&] { return fs::is_regular_file(chartFile); }))
+        << ::testing::PrintToString(answers.unexpected);
+    AppDocuments::FrameOf(daily->GetDocument())->PostMessage(pg::WM_CLOSE);
+    ASSERT_TRUE(pg::PumpUntil([&] { return charts->DocumentCount() == chartDocs; }));
+    AnswerFileDialog(answers, chartFile);
+    Choose(*frame, res::ID_FILE_OPEN);
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        daily = dynamic_cast<GraphView2*>(ActiveView(*frame));
+        return charts->DocumentCount() == chartDocs + 1 && daily && daily->GetMainPGraph() &&
+               daily->GetMainPGraph()->GetSize() > 0 && daily->m_Price.GraphCount() == graphs + 1;
+    }));
+    EXPECT_EQ(daily->m_Price.Shapes().size(), 1u);
+    ASSERT_TRUE(answers.AllUsed());
+
+    // 5. Depth, full quote and trades of the watch's first row, from its context menu.
+    const struct {
+        std::uint32_t command;
+        const char* name;
+    } symbolWindows[] = {{res::ID_MAIN_ORDERS_BEST10, "depth"},
+                         {res::ID_MAIN_ALLVIEW, "full-quote"},
+                         {res::ID_MAIN_TRADES, "trades"}};
+    for (const auto& w : symbolWindows) {
+        SCOPED_TRACE(w.name);
+        ChooseWindow(*frame,
+                     AppDocuments::FrameOf(watch->GetDocument())->windowTitle().toStdString());
+        ASSERT_TRUE(pg::PumpUntil([&] { return ActiveDataView(*frame) == watch; }));
+        const std::size_t children = frame->MDIChildren().size();
+        FromRow(answers, watch, 0, w.command);
+        GridView* opened = nullptr;
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            opened = dynamic_cast<GridView*>(ActiveView(*frame));
+            return frame->MDIChildren().size() == children + 1 && opened && opened != watch &&
+                   opened->List().GetRowCount() > 0;
+        })) << ::testing::PrintToString(answers.unexpected);
+        // The row's symbol, by its code or its name in either language.
+        const std::string title =
+            AppDocuments::FrameOf(opened->GetDocument())->windowTitle().toStdString();
+        std::string english, arabicName;
+        if (GridActionServices* names = GetGridActionServices()) {
+            english = names->SymbolName(Trimmed(firstSymbol), platform::Language::English);
+            arabicName = names->SymbolName(Trimmed(firstSymbol), platform::Language::Arabic);
+        }
+        EXPECT_TRUE(title.find(Trimmed(firstSymbol)) != std::string::npos ||
+                    (!english.empty() && title.find(english) != std::string::npos) ||
+                    (!arabicName.empty() && title.find(arabicName) != std::string::npos))
+            << title << " for " << firstSymbol;
+        // In the interface's language: no English name in an Arabic caption.
+        if (arabic && !english.empty() && english != arabicName)
+            EXPECT_EQ(title.find(english), std::string::npos) << title;
+    }
+    TaskShot(frame, 5, "depth-quote-trades");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 5";
+
+    // 6. The other language from View and back: the frame's direction follows each way.
+    Choose(*frame, res::ID_LANGUAGE);
+    ASSERT_TRUE(pg::PumpUntil([&] { return app->IsArabic() != arabic; }));
+    EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, !arabic);
+    TaskShot(frame, 6, "language");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 6";
+    Choose(*frame, res::ID_LANGUAGE);
+    ASSERT_TRUE(pg::PumpUntil([&] { return app->IsArabic() == arabic; }));
+    EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, arabic);
+
+    // 7. As administrator: the next theme from View, and the Defaults sheet, OK on it.
+    ASSERT_TRUE(app->HasAdminRights());
+    const int theme = GetCurrentThemeIndex();
+    Choose(*frame, res::ID_MAIN_CHANGE_THEME);
+    ASSERT_TRUE(pg::PumpUntil([&] { return GetCurrentThemeIndex() != theme; }));
+    bool defaultsShown = false;
+    answers.When<DefDialogs>([&](DefDialogs& sheet) {
+        defaultsShown = true;
+        TaskShot(&sheet, 7, "defaults");
+        sheet.PressButton(pg::IDOK);
+    });
+    Choose(*frame, res::ID_DEFAULTS);
+    ASSERT_TRUE(pg::PumpUntil([&] { return defaultsShown && !Shown<DefDialogs>(); }));
+    TaskShot(frame, 7, "theme");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 7";
+
+    // 8. The layout saved, every window closed, and the layout loaded again.
+    const std::multiset<std::string> before = Windows(*frame);
+    // Layouts are read from the data folder itself.
+    const fs::path layout = m_root / (std::string("Day-") + l.tag + ".STO");
+    fs::remove(layout);
+    AnswerFileDialog(answers, layout);
+    Choose(*frame, res::ID_FILE_SAVEGROUP);
+    ASSERT_TRUE(pg::PumpUntil([&] { return fs::is_regular_file(layout); }));
+    for (pg::MDIChildWnd* child : frame->MDIChildren())
+        child->PostMessage(pg::WM_CLOSE);
+    // The news reader stays: it hides instead of closing.
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        const std::multiset<std::string> left = Windows(*frame);
+        return std::none_of(left.begin(), left.end(), [](const std::string& w) {
+            return w.rfind("data display ", 0) == 0 || w.rfind("chart ", 0) == 0;
+        });
+    })) << ::testing::PrintToString(Windows(*frame));
+    AnswerFileDialog(answers, layout);
+    Choose(*frame, res::ID_FILE_LOAD);
+    // The same windows; a caption may have been remade in the interface's language.
+    auto kinds = [](const std::multiset<std::string>& windows) {
+        std::multiset<std::string> out;
+        for (const std::string& w : windows)
+            out.insert(w.rfind("chart ", 0) == 0 ? w : w.substr(0, w.find(' ')));
+        return out;
+    };
+    ASSERT_TRUE(pg::PumpUntil([&] { return kinds(Windows(*frame)) == kinds(before); }))
+        << ::testing::PrintToString(Windows(*frame)) << " after "
+        << ::testing::PrintToString(before);
+    TaskShot(frame, 8, "workspace");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 8";
+
+    // 9. The watch printed to a file, linked to a spreadsheet, and the chart to MetaStock.
+    watch = nullptr;
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        watch = ViewTitled("Market Watch|");
+        return watch && watch->List().GetRowCount() >= 6;
+    }));
+    ChooseWindow(*frame, AppDocuments::FrameOf(watch->GetDocument())->windowTitle().toStdString());
+    ASSERT_TRUE(pg::PumpUntil([&] { return ActiveDataView(*frame) == watch; }));
+    const fs::path exported = work / "watch.txt";
+    AnswerFileDialog(answers, exported);
+    answers.When<ExportDlg>([](ExportDlg& dialog) { Click(dialog.GetDlgItem(pg::IDOK)); });
+    Choose(*frame, res::ID_FILE_PRINTTOFILE);
+    ASSERT_TRUE(pg::PumpUntil(
+        [&] { return fs::is_regular_file(exported) && fs::file_size(exported) > 0; }));
+    {
+        std::ifstream in(exported);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find(Trimmed(Cell(watch, 0, 0))), std::string::npos) << text;
+    }
+    // The spreadsheet link: its dialog from the view's menu, OK writes the workbook.
+    std::vector<fs::path> opened;
+    Elink::SetOpener([&](const fs::path& file) {
+        opened.push_back(file);
+        return true;
+    });
+    Choose(*frame, res::ID_COND_EXCELLINK);
+    ASSERT_TRUE(pg::PumpUntil([&] { return watch->SheetLink().Dialog() != nullptr; }))
+        << ::testing::PrintToString(answers.unexpected);
+    TaskShot(watch->SheetLink().Dialog(), 9, "spreadsheet");
+    Click(watch->SheetLink().Dialog()->GetDlgItem(pg::IDOK));
+    ASSERT_TRUE(pg::PumpUntil([&] { return !opened.empty(); }));
+    Elink::SetOpener(nullptr);
+    EXPECT_TRUE(fs::is_regular_file(opened.front()));
+    TaskShot(frame, 9, "export");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 9";
+
+    // 10. Messages: a message sent to oneself from the dialog comes back as its row.
+    Choose(*frame, res::ID_MESSAGES);
+    Messages* messages = nullptr;
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        messages = frame->GetMessagesDialog();
+        return messages && messages->isVisible();
+    }));
+    Type(messages->GetDlgItem(Messages::IdUserId), "trader");
+    Type(messages->GetDlgItem(Messages::IdTitle), "Lunch");
+    Type(messages->GetDlgItem(Messages::IdText), "Back at one");
+    Click(messages->GetDlgItem(Messages::IdSend));
+    ASSERT_TRUE(pg::PumpUntil([&] { return messages->RowCount() >= 1; }));
+    TaskShot(messages, 10, "messages");
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 10";
+    messages->hide();
+
+    // 11. A broker order: the broker logon from Trading, a buy placed through the order
+    // form, its quantity changed, then cancelled.
+    std::vector<std::string> boxes;
+    SetBrokerBoxFunction(
+        [&boxes](BackgroundProvider*, const std::string& text, const std::string&, std::uint32_t) {
+            boxes.push_back(text);
+            return pg::IDYES;
+        });
+    // The broker's system message after its logon, read and closed.
+    bool systemMessage = false;
+    answers.When<TMessage>([&](TMessage& box) {
+        systemMessage = true;
+        TaskShot(&box, 11, "broker-message");
+        box.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
+    });
+    Choose(*frame, res::ID_FILE_VESK);
+    VeskConnections* manager = nullptr;
+    ASSERT_TRUE(pg::PumpUntil([&] { return (manager = Shown<VeskConnections>()) != nullptr; }));
+    Type(manager->GetDlgItem(VeskConnections::IdUserId), "u1");
+    Type(manager->GetDlgItem(VeskConnections::IdPasswordText), "secret1");
+    Click(manager->GetDlgItem(VeskConnections::IdConnect));
+    VeskOrders* orders = nullptr;
+    auto orderRow = [&](const std::string& id) {
+        for (int r = 0; orders && r < orders->Core().RecordCount(); ++r)
+            if (Trimmed(orders->Cell(r, "OrderID")) == id)
+                return r;
+        return -1;
+    };
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        orders = AnyView<VeskOrders>();
+        return orders && orders->Core().RecordCount() == 2;
+    })) << ::testing::PrintToString(boxes);
+    orders->OnNewOrder();
+    ASSERT_EQ(orders->OpenForms().size(), 1u);
+    VeskOrder* form = *orders->OpenForms().begin();
+    Click(form->GetDlgItem(VeskOrder::IdBuy));
+    Type(form->GetDlgItem(VeskOrder::IdQuantity), "100");
+    Type(form->GetDlgItem(VeskOrder::IdPrice), "12.5");
+    qobject_cast<QComboBox*>(form->GetDlgItem(VeskOrder::IdSymbol))->setCurrentIndex(0);
+    TaskShot(form, 11, "order-form");
+    Click(form->GetDlgItem(pg::IDOK));
+    ASSERT_TRUE(pg::PumpUntil([&] { return orderRow("5551") >= 0 && orders->OpenForms().empty(); }))
+        << ::testing::PrintToString(boxes);
+    orders->SelectRecord(orderRow("5551"));
+    orders->OnModifyOrder();
+    ASSERT_EQ(orders->OpenForms().size(), 1u);
+    form = *orders->OpenForms().begin();
+    Type(form->GetDlgItem(VeskOrder::IdQuantity), "150");
+    Click(form->GetDlgItem(pg::IDOK));
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        const int r = orderRow("5551");
+        return r >= 0 && Trimmed(orders->Cell(r, "Quantity")) == "150";
+    })) << ::testing::PrintToString(boxes);
+    orders->SelectRecord(orderRow("5551"));
+    orders->OnCancelOrder();
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        const int r = orderRow("5551");
+        return r >= 0 && Trimmed(orders->Cell(r, "OrderStatus")) == "3";
+    })) << ::testing::PrintToString(boxes);
+    TaskShot(frame, 11, "orders");
+    EXPECT_TRUE(systemMessage);
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 11";
+    EXPECT_EQ(app->DisconnectBroker(), 1);
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "broker";
+    if (app->GetServices().closeBrokerDialog)
+        app->GetServices().closeBrokerDialog();
+
+    // 12. Clubs, chat, the news reader and the help's contents, each from the menu bar.
+    const struct {
+        std::uint32_t command;
+        const char* name;
+    } community[] = {
+        {res::ID_COMMUNITY, "clubs"}, {res::ID_CHAT, "chat"}, {res::ID_NEWS_READER, "news"}};
+    for (const auto& c : community) {
+        SCOPED_TRACE(c.name);
+        std::set<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                windows.insert(w);
+        const std::size_t children = frame->MDIChildren().size();
+        Choose(*frame, c.command);
+        QWidget* shown = nullptr;
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !windows.count(w) && !dynamic_cast<QMenu*>(w))
+                    shown = w;
+            // The news reader is a window of the frame, made at the start and brought up.
+            pg::Document* news = AppDocuments::Instance()->NewsReader();
+            if (!shown && (frame->MDIChildren().size() > children ||
+                           (c.command == res::ID_NEWS_READER && news &&
+                            AppDocuments::FrameOf(news) == frame->MDIGetActive())))
+                shown = frame;
+            return shown != nullptr;
+        })) << ::testing::PrintToString(answers.unexpected);
+        TaskShot(shown, 12, c.name);
+        EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
+    }
+
+    Choose(*frame, res::ID_APP_EXIT);
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->IsClosed(); }))
+        << ::testing::PrintToString(answers.unexpected);
+    EXPECT_EQ(app->ExitInstance(), 0);
+    app.reset();
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TraderDay,
+                         ::testing::Values(Language{platform::Language::English, "en"},
+                                           Language{platform::Language::Arabic, "ar"}),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+} // namespace
+} // namespace olbem
