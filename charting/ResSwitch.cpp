@@ -24,10 +24,7 @@ SwitchState& State() {
     return state;
 }
 
-// The library's templates use numbers and the layer's standard names only.
-std::optional<int> NoSymbols(std::string_view) {
-    return std::nullopt;
-}
+
 
 } // namespace
 
@@ -72,6 +69,20 @@ void ResSwitch::Switch() {
     platform::gui::Resources::SetCurrent(m_target);
 }
 
+std::optional<int> LibraryResourceSymbol(std::string_view name) {
+    struct Symbol {
+        std::string_view name;
+        int id;
+    };
+    static constexpr Symbol kSymbols[] = {
+#include "charting/resources/ResourceSymbolTable.inc"
+    };
+    for (const Symbol& s : kSymbols)
+        if (s.name == name)
+            return s.id;
+    return std::nullopt;
+}
+
 std::filesystem::path LibraryResourceFile() {
     return platform::SharedLibrary::ProgramFolder() / "Vantrel.rsc";
 }
@@ -84,7 +95,7 @@ bool InstallLibraryResources(std::string* error) {
     if (s.installed)
         return true;
     ResSwitch::Module module =
-        platform::gui::ResourceModule::LoadFile(LibraryResourceFile(), &NoSymbols, error);
+        platform::gui::ResourceModule::LoadFile(LibraryResourceFile(), &LibraryResourceSymbol, error);
     if (!module)
         return false;
     module->SetName("Vantrel");
@@ -99,7 +110,7 @@ bool LoadLanguageResources(std::string* error) {
     if (!std::filesystem::exists(LibraryLanguageFile(), ec))
         return false;
     ResSwitch::Module module =
-        platform::gui::ResourceModule::LoadFile(LibraryLanguageFile(), &NoSymbols, error);
+        platform::gui::ResourceModule::LoadFile(LibraryLanguageFile(), &LibraryResourceSymbol, error);
     if (!module)
         return false;
     module->SetName("VantrelResa");

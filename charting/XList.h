@@ -10,6 +10,7 @@
 
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/ListCtrl.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/Menu.h"
 
 // A report list sorted by clicked columns on several keys, each column compared as text,
@@ -22,17 +23,6 @@ class XList : public platform::gui::ListCtrl {
 
 public:
     enum ColumnType : unsigned { Text = 0, Number = 1, Date = 2 };
-    // Command ids of the list's menus.
-    enum : int {
-        IdCopyAll = 32844,
-        IdCopySelected = 32845,
-        IdSort = 32871,
-        IdSortDesc = 32872,
-        IdFind = 32873,
-        IdSortWithin = 32874,
-        IdSortWithinDesc = 32875,
-        IdSelect = 32876,
-    };
 
     explicit XList(QWidget* parent = nullptr);
     ~XList() override;

@@ -144,7 +144,7 @@ TEST_F(ChartView, AnswersThePanesMessages) {
     EXPECT_EQ(view->SendMessage(CM_QUERY, 0), 1);
     EXPECT_EQ(view->SendMessage(CM_QUERY, 1), 0);
     // The panes' Show command reaches the view and stops there.
-    EXPECT_NE(view->SendMessage(WM_COMMAND, ID_GRAPH_SHOW), 0);
+    EXPECT_NE(view->SendMessage(WM_COMMAND, res::ID_SHOW), 0);
     EXPECT_EQ(view->SendMessage(CM_CONTEXT, 0, 0), 0);
 }
 
@@ -483,7 +483,7 @@ TEST_F(ChartView, GraphPropertiesShowTheGraphsSheet) {
             sheet->PressButton(IDCANCEL);
         }
     });
-    EXPECT_TRUE(view->m_Price.ExecuteCommand(ID_GRAPH_PROPERTIES));
+    EXPECT_TRUE(view->m_Price.ExecuteCommand(res::ID_GRAPH_PROPERTIES));
     PumpPending();
     EXPECT_EQ(title, "Graph Properties");
     EXPECT_EQ(pages, 2);

@@ -66,8 +66,7 @@ protected:
         FixScreen();
         ASSERT_TRUE(InstallLibraryResources());
         std::string error;
-        resa = ResourceModule::LoadFile(
-            LibraryLanguageFile(), [](std::string_view) { return std::optional<int>(); }, &error);
+        resa = ResourceModule::LoadFile(LibraryLanguageFile(), LibraryResourceSymbol, &error);
         ASSERT_TRUE(resa) << error;
         ASSERT_TRUE(LoadLanguageResources(&error)) << error;
     }
