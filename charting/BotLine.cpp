@@ -147,7 +147,7 @@ QImage ButtonStrip(int w, int h, const std::vector<std::uint32_t>& ids) {
 BotLine::BotLine(QWidget* parent)
     : Dialog(kTemplate, parent, Qt::Widget), m_BarHeight(kScrollBarHeight) {
     // Zooming is always offered.
-    for (std::uint32_t id : {32824u, 32825u})
+    for (int id : {res::ID_ZOOM_IN, res::ID_ZOOM_OUT})
         AddUpdate(id, [](CmdUI& ui) { ui.Enable(true); });
 }
 

@@ -12,8 +12,8 @@
 namespace vantrel {
 
 // The bottom bar of the chart view: a borderless strip (template 3010) holding the
-// horizontal scroll bar (3056) and, at its right end, the zoom tool bar (res::IDR_BOTTOM_BAR). Scrolling is
-// passed to the parent view as WM_HSCROLL with the same code and position.
+// horizontal scroll bar (3056) and, at its right end, the zoom tool bar (res::IDR_BOTTOM_BAR).
+// Scrolling is passed to the parent view as WM_HSCROLL with the same code and position.
 class BotLine : public platform::gui::Dialog {
     Q_OBJECT
 public:

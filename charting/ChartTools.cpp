@@ -16,8 +16,8 @@ struct Tool {
 constexpr Tool kTools[] = {
     {res::ID_TREND_LINE, 1, 3016, 3022},    {res::ID_HORIZONTAL_LINE, 2, 3024, 3024},
     {res::ID_VERTICAL_LINE, 3, 3023, 3023}, {res::ID_RECTANGLE, 4, 3015, 3019},
-    {res::ID_TRIANGLE, 5, 3018, 3020}, {res::ID_CIRCLE, 6, 3017, 3021},
-    {res::ID_ZOOM, 9, 3034, 3035},     {res::ID_TEXT, 10, 3066, 3036},
+    {res::ID_TRIANGLE, 5, 3018, 3020},      {res::ID_CIRCLE, 6, 3017, 3021},
+    {res::ID_ZOOM, 9, 3034, 3035},          {res::ID_TEXT, 10, 3066, 3036},
     {res::ID_FIB, 11, 3040, 3041},
 };
 

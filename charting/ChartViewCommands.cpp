@@ -28,8 +28,12 @@ namespace {
 constexpr int kMaxHRez = 255;
 
 // Commands the view keeps without doing anything.
-constexpr int kEmptyCommands[] = {res::ID_PORTFOLIO_VIEW, res::ID_TEST,           res::ID_TITLE,
-                                  res::ID_LEGEND,         res::ID_OBJECTS_PANE,    res::ID_OBJECTS_VIEW,
+constexpr int kEmptyCommands[] = {res::ID_PORTFOLIO_VIEW,
+                                  res::ID_TEST,
+                                  res::ID_TITLE,
+                                  res::ID_LEGEND,
+                                  res::ID_OBJECTS_PANE,
+                                  res::ID_OBJECTS_VIEW,
                                   res::ID_VIEW_XWND_TESTFUNCTION};
 
 } // namespace
@@ -99,7 +103,8 @@ void ChartViewCommands::AddSeriesCommands() {
 void ChartViewCommands::AddPaneCommands() {
     GraphView& v = m_view;
     v.AddCommand(res::ID_SHOW, [] {}); // the panes' Show: kept, does nothing
-    v.AddCommand(res::ID_VIEW_WINDOWS_INFO, [&v] { v.GetInfo().setVisible(!v.GetInfo().isVisible()); });
+    v.AddCommand(res::ID_VIEW_WINDOWS_INFO,
+                 [&v] { v.GetInfo().setVisible(!v.GetInfo().isVisible()); });
     v.AddCommand(res::ID_VIEW_XWND_COLOR, [&v] {
         if (XWnd* pane = v.ContextPane())
             pane->ExecuteCommand(res::ID_VIEW_XWND_COLOR);
@@ -194,7 +199,8 @@ Menu ChartViewCommands::ContextMenu() const {
         return Menu();
     Menu menu = view->Clone();
     if (Menu* windows = FindSubMenuHolding(&menu, res::ID_VIEW_WINDOWS_INFO))
-        windows->CheckMenuItem(res::ID_VIEW_WINDOWS_INFO, m_view.GetInfo().isVisible() ? MF_CHECKED : 0);
+        windows->CheckMenuItem(res::ID_VIEW_WINDOWS_INFO,
+                               m_view.GetInfo().isVisible() ? MF_CHECKED : 0);
     return menu;
 }
 

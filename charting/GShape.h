@@ -12,9 +12,9 @@
 
 #include "charting/ChartMessages.h"
 #include "charting/FontDef.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/core/Archive.h"
 #include "platform/core/OleDate.h"
-#include "charting/resources/ResourceIds.h"
 #include "platform/gui/Window.h"
 
 // Drawing objects of a chart pane: transparent child windows of the pane whose window region

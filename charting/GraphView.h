@@ -46,7 +46,6 @@ namespace vantrel {
 class GAxis;
 class GGraph;
 
-
 // What a pane sends with its context-menu request and the mouse messages of drawing objects.
 struct ContextRequest {
     int code = 0;
@@ -62,10 +61,8 @@ enum ViewMessage : std::uint32_t {
     CM_NEWGRAPH = 0x616,  // flags, PaneRect* (a Ctrl-drag over the price pane)
 };
 
-enum MainWindowMessage : std::uint32_t {
-    WM_CHART_REGISTER = 1570, // -1, QRect* saved frame: the slot; slot, view; slot, 0
-    WM_CHART_SHOWINFO = 1571, // non-zero shows the view's read-out box
-};
+// Messages to the main window: res::WmChartRegister (-1, QRect* saved frame: the slot; slot,
+// view; slot, 0) and res::WmChartShowInfo (non-zero shows the view's read-out box).
 
 // The window that gets the view's registration, read-out query and status texts; null until
 // the host sets it (then nothing is sent and every answer is 0).
@@ -223,7 +220,8 @@ public:
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomReset();
-    // The view's menu at a screen point (sub-menu "View" of the library's menu 3004).
+    // The view's menu at a screen point (sub-menu "View" of the library's menu
+    // res::IDR_CHART_CONTEXT).
     void OnContext(const QPoint& screen);
     platform::gui::Menu ContextMenu() const;
     // The pane under the last context-menu point, null when none.

@@ -14,9 +14,9 @@ namespace vantrel {
 using namespace platform::gui;
 
 PaneGraphCommands::PaneGraphCommands(XWnd& pane) : m_pane(pane) {
-    for (std::uint32_t id :
-         {res::ID_GRAPH_CURVE, res::ID_GRAPH_HISTOGRAM, res::ID_GRAPH_POINT, res::ID_GRAPH_BAR, res::ID_GRAPH_CANDLE,
-          res::ID_GRAPH_REMOVE, res::ID_GRAPH_COLOR, res::ID_GRAPH_COPY, res::ID_GRAPH_COMPARE})
+    for (std::uint32_t id : {res::ID_GRAPH_CURVE, res::ID_GRAPH_HISTOGRAM, res::ID_GRAPH_POINT,
+                             res::ID_GRAPH_BAR, res::ID_GRAPH_CANDLE, res::ID_GRAPH_REMOVE,
+                             res::ID_GRAPH_COLOR, res::ID_GRAPH_COPY, res::ID_GRAPH_COMPARE})
         pane.AddCommand(id, [this, id] { Run(id); });
     pane.AddCommand(res::ID_SHOW, [&pane] {
         if (Window* view = pane.View())
@@ -38,7 +38,8 @@ PaneGraphCommands::PaneGraphCommands(XWnd& pane) : m_pane(pane) {
             pane.SetBgColor(dialog.GetColor());
     });
     // Kept as the menus have them; they do nothing.
-    for (std::uint32_t id : {res::ID_GRAPH_FORMULA, res::ID_GRAPH_DAYSTOPROFIT, res::ID_GRAPH_WILLIAMS})
+    for (std::uint32_t id :
+         {res::ID_GRAPH_FORMULA, res::ID_GRAPH_DAYSTOPROFIT, res::ID_GRAPH_WILLIAMS})
         pane.AddCommand(id, [] {});
 }
 

@@ -38,25 +38,32 @@ struct IndicatorCommand {
 };
 
 constexpr IndicatorCommand kIndicators[] = {
-    {res::ID_GRAPH_SMA, res::ID_IND_SMA, plintar::IndMovingAverage, "Simple Moving Average", 33, nullptr, 0, nullptr,
-     Result::Overlay},
-    {res::ID_GRAPH_EMA, res::ID_IND_EMA, plintar::IndExpMovingAverage, "Exponential Moving Average", 33, nullptr, 0, "Factor",
-     Result::Overlay},
-    {res::ID_GRAPH_BOLLINGER, res::ID_IND_BOLLINGER, plintar::IndBollinger, "Bollinger Bands", 33, nullptr, 1, "StdDev.", Result::Bands},
-    {res::ID_GRAPH_ROC, res::ID_IND_ROC, plintar::IndRateOfChange, "Rate of Change", 33, nullptr, 0, nullptr, Result::Pane},
-    {res::ID_GRAPH_RSI, res::ID_IND_RSI, plintar::IndRsi, "Relative Strength Index", 33, nullptr, 0, nullptr, Result::Pane},
-    {res::ID_GRAPH_MFI, res::ID_IND_MFI, plintar::IndMoneyFlow, "Money flow Index", 14, nullptr, 0, nullptr, Result::Pane},
-    {res::ID_GRAPH_MACD, res::ID_IND_MACD, plintar::IndMacd, "Moving Average Convergence-Divergence", 14, nullptr, 0, nullptr,
-     Result::PaneHistogram},
-    {res::ID_GRAPH_STOCHASTIC, res::ID_IND_STOCHASTIC, plintar::IndStochasticK, "%k Stochastic", 14, nullptr, 5, "Smooth",
-     Result::PaneWithSignal},
-    {res::ID_GRAPH_DIFF_MA, res::ID_IND_DIFF_MA, plintar::IndDiffMovingAverage, "Diff. Moving Average", 15, "Period 1", 9, "Period 2",
+    {res::ID_GRAPH_SMA, res::ID_IND_SMA, plintar::IndMovingAverage, "Simple Moving Average", 33,
+     nullptr, 0, nullptr, Result::Overlay},
+    {res::ID_GRAPH_EMA, res::ID_IND_EMA, plintar::IndExpMovingAverage, "Exponential Moving Average",
+     33, nullptr, 0, "Factor", Result::Overlay},
+    {res::ID_GRAPH_BOLLINGER, res::ID_IND_BOLLINGER, plintar::IndBollinger, "Bollinger Bands", 33,
+     nullptr, 1, "StdDev.", Result::Bands},
+    {res::ID_GRAPH_ROC, res::ID_IND_ROC, plintar::IndRateOfChange, "Rate of Change", 33, nullptr, 0,
+     nullptr, Result::Pane},
+    {res::ID_GRAPH_RSI, res::ID_IND_RSI, plintar::IndRsi, "Relative Strength Index", 33, nullptr, 0,
+     nullptr, Result::Pane},
+    {res::ID_GRAPH_MFI, res::ID_IND_MFI, plintar::IndMoneyFlow, "Money flow Index", 14, nullptr, 0,
+     nullptr, Result::Pane},
+    {res::ID_GRAPH_MACD, res::ID_IND_MACD, plintar::IndMacd,
+     "Moving Average Convergence-Divergence", 14, nullptr, 0, nullptr, Result::PaneHistogram},
+    {res::ID_GRAPH_STOCHASTIC, res::ID_IND_STOCHASTIC, plintar::IndStochasticK, "%k Stochastic", 14,
+     nullptr, 5, "Smooth", Result::PaneWithSignal},
+    {res::ID_GRAPH_DIFF_MA, res::ID_IND_DIFF_MA, plintar::IndDiffMovingAverage,
+     "Diff. Moving Average", 15, "Period 1", 9, "Period 2", Result::Pane},
+    {res::ID_GRAPH_DIFF_EMA, res::ID_IND_DIFF_EMA, plintar::IndDiffExpMovingAverage,
+     "Diff. Exp. Moving Average", 26, "Period 1", 12, "Period 2", Result::Pane},
+    {res::ID_GRAPH_OBV, res::ID_IND_OBV, plintar::IndOnBalanceVolume, "", 0, nullptr, 0, nullptr,
      Result::Pane},
-    {res::ID_GRAPH_DIFF_EMA, res::ID_IND_DIFF_EMA, plintar::IndDiffExpMovingAverage, "Diff. Exp. Moving Average", 26, "Period 1", 12,
-     "Period 2", Result::Pane},
-    {res::ID_GRAPH_OBV, res::ID_IND_OBV, plintar::IndOnBalanceVolume, "", 0, nullptr, 0, nullptr, Result::Pane},
-    {res::ID_GRAPH_WILLIAMS_AD, res::ID_IND_WILLIAMS_AD, plintar::IndWilliamsAccDist, "", 0, nullptr, 0, nullptr, Result::PaneOnce},
-    {res::ID_GRAPH_AD, res::ID_IND_AD, plintar::IndAccDist, "", 0, nullptr, 0, nullptr, Result::Pane},
+    {res::ID_GRAPH_WILLIAMS_AD, res::ID_IND_WILLIAMS_AD, plintar::IndWilliamsAccDist, "", 0,
+     nullptr, 0, nullptr, Result::PaneOnce},
+    {res::ID_GRAPH_AD, res::ID_IND_AD, plintar::IndAccDist, "", 0, nullptr, 0, nullptr,
+     Result::Pane},
 };
 
 const IndicatorCommand* FindIndicator(std::uint32_t id) {
@@ -65,7 +72,6 @@ const IndicatorCommand* FindIndicator(std::uint32_t id) {
             return &c;
     return nullptr;
 }
-
 
 // The dialog's texts in the library's language: its string of the same English text.
 constexpr std::pair<const char*, int> kTexts[] = {

@@ -24,8 +24,6 @@ SwitchState& State() {
     return state;
 }
 
-
-
 } // namespace
 
 void ResSwitch::SetLang(platform::Language language) {
@@ -94,8 +92,8 @@ bool InstallLibraryResources(std::string* error) {
     SwitchState& s = State();
     if (s.installed)
         return true;
-    ResSwitch::Module module =
-        platform::gui::ResourceModule::LoadFile(LibraryResourceFile(), &LibraryResourceSymbol, error);
+    ResSwitch::Module module = platform::gui::ResourceModule::LoadFile(
+        LibraryResourceFile(), &LibraryResourceSymbol, error);
     if (!module)
         return false;
     module->SetName("Vantrel");
@@ -109,8 +107,8 @@ bool LoadLanguageResources(std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(LibraryLanguageFile(), ec))
         return false;
-    ResSwitch::Module module =
-        platform::gui::ResourceModule::LoadFile(LibraryLanguageFile(), &LibraryResourceSymbol, error);
+    ResSwitch::Module module = platform::gui::ResourceModule::LoadFile(
+        LibraryLanguageFile(), &LibraryResourceSymbol, error);
     if (!module)
         return false;
     module->SetName("VantrelResa");

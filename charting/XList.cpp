@@ -39,7 +39,6 @@ private:
     XList& m_list;
 };
 
-
 XList::XList(QWidget* parent) : ListCtrl(parent), m_findSink(std::make_unique<FindSink>(*this)) {}
 
 XList::~XList() {

@@ -8,9 +8,9 @@
 
 #include <QPointer>
 
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/ListCtrl.h"
-#include "charting/resources/ResourceIds.h"
 #include "platform/gui/Menu.h"
 
 // A report list sorted by clicked columns on several keys, each column compared as text,
@@ -79,7 +79,8 @@ public:
     platform::gui::FindDialog* GetFindDialog() const { return m_findDlg.data(); }
     void OnFindReplace(const platform::gui::FindReplace& request);
 
-    // Sub-menu 0 ("XList") and 1 ("RCLICK") of the library's menu 3025; empty without it.
+    // Sub-menu 0 ("XList") and 1 ("RCLICK") of the library's menu res::IDR_LIST_CONTEXT; empty
+    // without it.
     static platform::gui::Menu ListMenu(int position);
     // The right-click menu at a screen point: the parent may change it first (m_ContextMsg
     // with 0 and the menu); its choice runs on the list.

@@ -77,10 +77,17 @@ protected:
 TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
     const struct {
         int id, type, cursor, dragCursor;
-    } tools[] = {{32831, 1, 3016, 3022}, {32833, 2, 3024, 3024},  {32832, 3, 3023, 3023},
-                 {32834, 4, 3015, 3019}, {32835, 5, 3018, 3020},  {32836, 6, 3017, 3021},
-                 {32880, 9, 3034, 3035}, {32886, 10, 3066, 3036}, {32926, 11, 3040, 3041},
-                 {32830, 0, 0, 0},       {40000, 0, 0, 0}};
+    } tools[] = {{res::ID_TREND_LINE, 1, 3016, 3022},
+                 {res::ID_HORIZONTAL_LINE, 2, 3024, 3024},
+                 {res::ID_VERTICAL_LINE, 3, 3023, 3023},
+                 {res::ID_RECTANGLE, 4, 3015, 3019},
+                 {res::ID_TRIANGLE, 5, 3018, 3020},
+                 {res::ID_CIRCLE, 6, 3017, 3021},
+                 {res::ID_ZOOM, 9, 3034, 3035},
+                 {res::ID_TEXT, 10, 3066, 3036},
+                 {res::ID_FIB, 11, 3040, 3041},
+                 {res::ID_NORMAL_CURSOR, 0, 0, 0},
+                 {40000, 0, 0, 0}};
     for (const auto& t : tools) {
         SCOPED_TRACE(t.id);
         EXPECT_EQ(GraphView::GetToolType(t.id), t.type);
@@ -91,10 +98,10 @@ TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 1, 0), 0);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 0);
     // The circle through its command: type 6 and the library's cursors 3017 and 3021.
-    ASSERT_TRUE(view->ExecuteCommand(32836));
-    EXPECT_EQ(view->m_ToolId, 32836);
-    EXPECT_EQ(view->QueryState(32836).m_checked, 1);
-    EXPECT_EQ(view->QueryState(32831).m_checked, 0);
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_CIRCLE));
+    EXPECT_EQ(view->m_ToolId, res::ID_CIRCLE);
+    EXPECT_EQ(view->QueryState(res::ID_CIRCLE).m_checked, 1);
+    EXPECT_EQ(view->QueryState(res::ID_TREND_LINE).m_checked, 0);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 6);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 3, 0), 0);
     for (int flag : {0, 1}) {
@@ -109,7 +116,7 @@ TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
     view->SetToolID(40000);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 1, 0), 0);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 0);
-    view->ExecuteCommand(32830);
+    view->ExecuteCommand(res::ID_NORMAL_CURSOR);
     EXPECT_EQ(view->m_ToolId, 0);
 }
 
@@ -140,7 +147,7 @@ TEST_F(ChartCommands, ColoursGoToEverySelectedWindow) {
     }
     EXPECT_TRUE(b.colours.empty());
     a.colours.clear();
-    EXPECT_TRUE(view->ExecuteCommand(32809)); // Red is the one bound to a command
+    EXPECT_TRUE(view->ExecuteCommand(res::ID_RED)); // Red is the one bound to a command
     EXPECT_EQ(a.colours, std::vector<COLORREF>{0x0000FF});
 }
 

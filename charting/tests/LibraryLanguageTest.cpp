@@ -249,7 +249,7 @@ TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
                 d->SendMessage(WM_COMMAND, IDCANCEL);
             }
         });
-        EXPECT_FALSE(view.m_Price.RunIndicator(32782));
+        EXPECT_FALSE(view.m_Price.RunIndicator(res::ID_GRAPH_RSI));
         if (lang == Language::English) {
             EXPECT_EQ(title, "Relative Strength Index Parameters");
             EXPECT_EQ(label, "Period");

@@ -44,7 +44,7 @@ TEST_F(PaneCommands, GraphMenuChecksTheStyleAndGreysWhatCannotRun) {
     EXPECT_TRUE(Checked(menu, res::ID_GRAPH_CURVE));
     EXPECT_FALSE(Checked(menu, res::ID_GRAPH_CANDLE));
     EXPECT_TRUE(Grayed(menu, res::ID_GRAPH_REMOVE)); // the main graph
-    EXPECT_TRUE(Grayed(menu, res::ID_SHOW));   // the view does not allow it
+    EXPECT_TRUE(Grayed(menu, res::ID_SHOW));         // the view does not allow it
     view->query = 1;
     overlay->SetStyle(GGraph::Candle);
     pane->SetCurrGraph(overlay);

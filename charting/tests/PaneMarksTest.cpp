@@ -157,9 +157,9 @@ TEST_F(PaneMarks, TheCommandsAreOnTheGraphMenuAndDoNothingWithoutASeries) {
     ToolView view(640, 360);
     XWnd empty;
     empty.Create(&view, QRect(0, 0, 640, 360), 201);
-    for (std::uint32_t id :
-         {res::ID_MARK_HIGHEST, res::ID_MARK_RELATIVE_HIGH, res::ID_MARK_RELATIVE_LOW, res::ID_MARK_SPIKE_HIGH,
-          res::ID_MARK_SPIKE_LOW, res::ID_MARK_GAP_HIGH, res::ID_MARK_GAP_LOW}) {
+    for (std::uint32_t id : {res::ID_MARK_HIGHEST, res::ID_MARK_RELATIVE_HIGH,
+                             res::ID_MARK_RELATIVE_LOW, res::ID_MARK_SPIKE_HIGH,
+                             res::ID_MARK_SPIKE_LOW, res::ID_MARK_GAP_HIGH, res::ID_MARK_GAP_LOW}) {
         EXPECT_TRUE(empty.QueryState(id).m_enabled) << id;
         EXPECT_EQ(empty.SendMessage(WM_COMMAND, id), 1) << id;
     }
@@ -196,7 +196,8 @@ TEST_F(PaneMarks, MarksShowOverTheirPointsInBothDirections) {
         MarkPane chart(d);
         const QImage plain = GrabWindow(chart.view.get());
         // The low spike's mark would hang below the lowest row, under the X axis.
-        for (std::uint32_t id : {res::ID_MARK_HIGHEST, res::ID_MARK_SPIKE_HIGH, res::ID_MARK_GAP_LOW})
+        for (std::uint32_t id :
+             {res::ID_MARK_HIGHEST, res::ID_MARK_SPIKE_HIGH, res::ID_MARK_GAP_LOW})
             chart.pane.SendMessage(WM_COMMAND, id);
         PumpPending();
         const QImage shot = GrabWindow(chart.view.get());
@@ -396,9 +397,10 @@ TEST_F(PaneMarks, RepeatedCommandsMarkOnceAndLowMarksStayAboveTheAxis) {
     for (Qt::LayoutDirection d : {Qt::LeftToRight, Qt::RightToLeft}) {
         const bool rtl = d == Qt::RightToLeft;
         MarkPane chart(d);
-        const std::uint32_t ids[] = {
-            res::ID_MARK_HIGHEST,   res::ID_MARK_RELATIVE_HIGH, res::ID_MARK_RELATIVE_LOW, res::ID_MARK_SPIKE_HIGH,
-            res::ID_MARK_SPIKE_LOW, res::ID_MARK_GAP_HIGH,      res::ID_MARK_GAP_LOW};
+        const std::uint32_t ids[] = {res::ID_MARK_HIGHEST,      res::ID_MARK_RELATIVE_HIGH,
+                                     res::ID_MARK_RELATIVE_LOW, res::ID_MARK_SPIKE_HIGH,
+                                     res::ID_MARK_SPIKE_LOW,    res::ID_MARK_GAP_HIGH,
+                                     res::ID_MARK_GAP_LOW};
         std::size_t once = 0;
         for (int round = 0; round < 2; ++round) {
             for (std::uint32_t id : ids)

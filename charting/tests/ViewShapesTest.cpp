@@ -38,7 +38,7 @@ TEST_F(ViewShapes, TheVerticalLineToolLinksALineInEveryPane) {
         p->ShowGraph(Bars100());
     view->SetHRez(4);
     PumpPending();
-    view->SendMessage(WM_COMMAND, 32832); // the vertical line tool
+    view->SendMessage(WM_COMMAND, res::ID_VERTICAL_LINE); // the vertical line tool
     XWnd& price = view->m_Price;
     const QPoint at = price.ClientOrigin() + QPoint(200, 40);
     QTest::mousePress(&price, Qt::LeftButton, {}, at);
@@ -63,7 +63,7 @@ TEST_F(ViewShapes, RingsOfVerticalLinesAreRebuiltAfterALoad) {
         p->ShowGraph(Bars100());
     view->SetHRez(4);
     PumpPending();
-    view->SendMessage(WM_COMMAND, 32832); // the vertical line tool
+    view->SendMessage(WM_COMMAND, res::ID_VERTICAL_LINE); // the vertical line tool
     XWnd& price = view->m_Price;
     const QPoint at = price.ClientOrigin() + QPoint(200, 40);
     QTest::mousePress(&price, Qt::LeftButton, {}, at);

@@ -270,7 +270,8 @@ TEST_F(XListWindow, HeaderMenuSortsTheClickedColumnAndPassesOtherCommandsOn) {
     list->OnColumnClick(1);
     ASSERT_EQ(chooser.shown.size(), 1u);
     // Sort, Sort Within, Find, Select: tracked for the list itself.
-    EXPECT_EQ(chooser.shown[0], (std::vector<std::uint32_t>{1, 1, res::ID_LIST_FIND, res::ID_LIST_SELECT}));
+    EXPECT_EQ(chooser.shown[0],
+              (std::vector<std::uint32_t>{1, 1, res::ID_LIST_FIND, res::ID_LIST_SELECT}));
     EXPECT_EQ(chooser.owners[0], list);
     EXPECT_EQ(list->GetSortSpec(), "-2");
     EXPECT_EQ(Column(*list, 1), (std::vector<std::string>{"3", "2", "1"}));

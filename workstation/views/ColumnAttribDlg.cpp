@@ -10,6 +10,7 @@
 #include "platform/gui/MenuHandle.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/FormatCatalogue.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/TablePicker.h"
 
@@ -34,25 +35,6 @@ std::vector<std::string> Names(const std::string& list) {
 }
 
 const char* const kLibraryFilter = "ColumnDef Files (*.cld)|*.cld||";
-
-// The display-format catalogue this dialog offers, in its order.
-const std::vector<FormatEntry>& Catalogue() {
-    static const std::vector<FormatEntry> entries = {
-        {100, "General Date", "%d/%m/%y %I:%M:%S %p"},
-        {100, "Long Date", "%A, %B %d, %Y"},
-        {100, "Medium Date", "%d-%b-%y"},
-        {100, "Short Date", "%d/%m/%y"},
-        {100, "Long Time", "%I:%M:%S %p"},
-        {100, "Medium Time", "%I:%M %p"},
-        {100, "Short Time", "%H:%M"},
-        {100, "Medium 24 Hour Time", "%H:%M:%S"},
-        {110, "Decimal Fixed", "%.2lf"},
-        {110, "Decimal Standard", ",%.2lf"},
-        {110, "Fixed", "%.0lf"},
-        {110, "Standard", ",%.0lf"},
-    };
-    return entries;
-}
 
 } // namespace
 
@@ -197,7 +179,7 @@ void ColumnAttribDlg::FillFormats(int typeChoice, const std::string& format) {
     const int kind = typeChoice == 1 ? 110 : 100;
     const std::string reduced = ReduceFormatForMatching(format);
     int selected = -1;
-    for (const FormatEntry& e : Catalogue())
+    for (const FormatEntry& e : FormatCatalogue())
         if (e.kind == kind) {
             if (e.format == reduced)
                 selected = int(m_entries.size());
