@@ -1,5 +1,7 @@
 #include "charting/BotLine.h"
 
+#include "charting/resources/ResourceIds.h"
+
 #include <vector>
 
 #include <QAction>
@@ -91,45 +93,45 @@ QImage ButtonStrip(int w, int h, const std::vector<std::uint32_t>& ids) {
     for (int i = 0; i < count; ++i) {
         const int x0 = i * w;
         switch (ids[std::size_t(i)]) {
-        case 32824: // zoom in
+        case res::ID_ZOOM_IN:
             p.drawLine(x0 + 1, cy, x0 + w - 2, cy);
             p.drawLine(x0 + cx, 1, x0 + cx, h - 2);
             break;
-        case 32825: // zoom out
+        case res::ID_ZOOM_OUT:
             p.drawLine(x0 + 1, cy, x0 + w - 2, cy);
             break;
-        case 32826: // reset
+        case res::ID_ZOOM_RESET:
             p.drawRect(x0 + 1, 1, w - 3, h - 3);
             break;
-        case 32827: // select stock
-        case 32831: // trend line
+        case res::ID_SELECT_STOCK:
+        case res::ID_TREND_LINE:
             p.drawLine(x0 + 1, h - 2, x0 + w - 2, 1);
             break;
-        case 32830: // pointer
+        case res::ID_NORMAL_CURSOR:
             p.drawLine(x0 + 1, 1, x0 + 1, h - 2);
             p.drawLine(x0 + 1, 1, x0 + w - 2, h - 2);
             p.drawLine(x0 + 1, h - 2, x0 + cx, cy + 1);
             break;
-        case 32829: // crosshair
+        case res::ID_CROSS_HAIR:
             p.drawLine(x0, cy, x0 + w - 1, cy);
             p.drawLine(x0 + cx, 0, x0 + cx, h - 1);
             p.drawEllipse(QPoint(x0 + cx, cy), 2, 2);
             break;
-        case 32832: // vertical line
+        case res::ID_VERTICAL_LINE:
             p.drawLine(x0 + cx, 0, x0 + cx, h - 1);
             break;
-        case 32833: // horizontal line
+        case res::ID_HORIZONTAL_LINE:
             p.drawLine(x0, cy, x0 + w - 1, cy);
             break;
-        case 32926: // Fibonacci levels
+        case res::ID_FIB:
             for (int y : {1, cy - 1, cy + 1, h - 2})
                 p.drawLine(x0 + 1, y, x0 + w - 2, y);
             break;
-        case 32886: // text
+        case res::ID_TEXT:
             p.drawLine(x0 + 1, 1, x0 + w - 2, 1);
             p.drawLine(x0 + cx, 1, x0 + cx, h - 2);
             break;
-        case 32880: // zoom to a rectangle
+        case res::ID_ZOOM:
             p.drawRect(x0 + 1, 1, w - 4, h - 4);
             p.drawLine(x0 + w - 3, h - 3, x0 + w - 1, h - 1);
             break;
@@ -145,7 +147,7 @@ QImage ButtonStrip(int w, int h, const std::vector<std::uint32_t>& ids) {
 BotLine::BotLine(QWidget* parent)
     : Dialog(kTemplate, parent, Qt::Widget), m_BarHeight(kScrollBarHeight) {
     // Zooming is always offered.
-    for (std::uint32_t id : {32824u, 32825u})
+    for (int id : {res::ID_ZOOM_IN, res::ID_ZOOM_OUT})
         AddUpdate(id, [](CmdUI& ui) { ui.Enable(true); });
 }
 
@@ -163,7 +165,7 @@ bool BotLine::OnInitDialog() {
         connect(m_ScrollBar, &QScrollBar::actionTriggered, this, &BotLine::Scrolled);
         new ScrollBarPicture(m_ScrollBar);
     }
-    if (const ToolBarTemplate* t = Resources::FindToolBar(kToolBar)) {
+    if (const ToolBarTemplate* t = Resources::FindToolBar(res::IDR_BOTTOM_BAR)) {
         // The first button becomes a separator, as the bar has always shown it.
         ToolBarTemplate shown = *t;
         std::vector<std::uint32_t> buttons;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/Messages.h"
 
 // Messages between the chart panes, their axes and the chart view, kept at the numbers the
@@ -42,36 +43,6 @@ enum PaneMessage : std::uint32_t {
     CM_GETTICKKEY = 0x621, // axis to pane: 0, std::string* what the tick labels depend on
 };
 
-// Commands of the panes' and axes' menus (menu 3004 of the library).
-enum ChartCommand : std::uint32_t {
-    ID_GRAPH_COLOR = 32778,
-    ID_GRAPH_PROPERTIES = 32868,
-    ID_AXIS_LIMITS = 32792,
-    ID_GRAPH_CURVE = 32793,
-    ID_GRAPH_POINT = 32794,
-    ID_GRAPH_HISTOGRAM = 32795,
-    ID_GRAPH_REMOVE = 32800,
-    ID_GRAPH_BAR = 32801,
-    ID_GRAPH_CANDLE = 32802,
-    ID_PANE_COLOR = 32808,
-    ID_GRAPH_SHOW = 32848,
-    ID_AXIS_LOG = 32861,
-    ID_AXIS_PERCENT = 32863,
-    ID_GRAPH_COPY = 32877,
-    ID_GRAPH_COMPARE = 32887,
-    ID_GRAPH_FORMULA = 32889,
-    ID_GRAPH_DAYSTOPROFIT = 32891,
-    ID_GRAPH_WILLIAMS = 32899,
-    // Pattern marks on the pane's main series.
-    ID_MARK_HIGHEST = 32852,
-    ID_MARK_RELATIVE_LOW = 32854,
-    ID_MARK_RELATIVE_HIGH = 32856,
-    ID_MARK_SPIKE_HIGH = 32857,
-    ID_MARK_SPIKE_LOW = 32858,
-    ID_MARK_GAP_HIGH = 32859,
-    ID_MARK_GAP_LOW = 32860,
-};
-constexpr int kChartMenu = 3004;
 using platform::gui::WM_CONTEXTMENU;
 
 // Sizing of a window by its lower edge, as the platform reports it.

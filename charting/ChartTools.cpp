@@ -14,11 +14,11 @@ struct Tool {
     int cursor, dragCursor;
 };
 constexpr Tool kTools[] = {
-    {ID_TOOL_TREND, 1, 3016, 3022},    {ID_TOOL_HORIZONTAL, 2, 3024, 3024},
-    {ID_TOOL_VERTICAL, 3, 3023, 3023}, {ID_TOOL_RECTANGLE, 4, 3015, 3019},
-    {ID_TOOL_TRIANGLE, 5, 3018, 3020}, {ID_TOOL_CIRCLE, 6, 3017, 3021},
-    {ID_TOOL_ZOOM, 9, 3034, 3035},     {ID_TOOL_TEXT, 10, 3066, 3036},
-    {ID_TOOL_FIB, 11, 3040, 3041},
+    {res::ID_TREND_LINE, 1, 3016, 3022},    {res::ID_HORIZONTAL_LINE, 2, 3024, 3024},
+    {res::ID_VERTICAL_LINE, 3, 3023, 3023}, {res::ID_RECTANGLE, 4, 3015, 3019},
+    {res::ID_TRIANGLE, 5, 3018, 3020},      {res::ID_CIRCLE, 6, 3017, 3021},
+    {res::ID_ZOOM, 9, 3034, 3035},          {res::ID_TEXT, 10, 3066, 3036},
+    {res::ID_FIB, 11, 3040, 3041},
 };
 
 const Tool* FindTool(int id) {

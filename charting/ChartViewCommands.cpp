@@ -10,6 +10,7 @@
 #include "charting/GPropertySheet.h"
 #include "charting/GraphView.h"
 #include "charting/MenuTrack.h"
+#include "charting/PaneIndicators.h"
 #include "charting/ResSwitch.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
@@ -27,7 +28,13 @@ namespace {
 constexpr int kMaxHRez = 255;
 
 // Commands the view keeps without doing anything.
-constexpr std::uint32_t kEmptyCommands[] = {32846, 32847, 32870, 32874, 32875, 32876, 32902};
+constexpr int kEmptyCommands[] = {res::ID_PORTFOLIO_VIEW,
+                                  res::ID_TEST,
+                                  res::ID_TITLE,
+                                  res::ID_LEGEND,
+                                  res::ID_OBJECTS_PANE,
+                                  res::ID_OBJECTS_VIEW,
+                                  res::ID_VIEW_XWND_TESTFUNCTION};
 
 } // namespace
 
@@ -42,41 +49,40 @@ void ChartViewCommands::Register() {
 
 void ChartViewCommands::AddToolCommands() {
     GraphView& v = m_view;
-    v.AddCommand(ID_TOOL_NORMAL, [&v] { v.SetToolID(0); });
+    v.AddCommand(res::ID_NORMAL_CURSOR, [&v] { v.SetToolID(0); });
     for (const int id : ChartTools::ToolIds()) {
         v.AddCommand(static_cast<std::uint32_t>(id), [&v, id] { v.SetToolID(id); });
         v.AddUpdate(static_cast<std::uint32_t>(id),
                     [&v, id](CmdUI& ui) { ui.SetCheck(v.m_ToolId == id ? 1 : 0); });
     }
-    v.AddCommand(ID_CROSSHAIR, [&v] { v.m_CrossHair = !v.m_CrossHair; });
-    v.AddUpdate(ID_CROSSHAIR, [&v](CmdUI& ui) {
+    v.AddCommand(res::ID_CROSS_HAIR, [&v] { v.m_CrossHair = !v.m_CrossHair; });
+    v.AddUpdate(res::ID_CROSS_HAIR, [&v](CmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(v.m_CrossHair ? 1 : 0);
     });
-    v.AddCommand(ID_COLOR_RED, [&v] { v.OnRed(); });
+    v.AddCommand(res::ID_RED, [&v] { v.OnRed(); });
 }
 
 void ChartViewCommands::AddZoomCommands() {
     GraphView& v = m_view;
-    v.AddCommand(ID_ZOOM_IN, [&v] { v.OnZoomIn(); });
-    v.AddUpdate(ID_ZOOM_IN, [&v](CmdUI& ui) {
+    v.AddCommand(res::ID_ZOOM_IN, [&v] { v.OnZoomIn(); });
+    v.AddUpdate(res::ID_ZOOM_IN, [&v](CmdUI& ui) {
         // 255 is the most the archive keeps.
         ui.Enable(v.m_Price.GraphCount() > 0 && v.m_HRez < kMaxHRez);
     });
-    v.AddCommand(ID_ZOOM_OUT, [&v] { v.OnZoomOut(); });
-    v.AddUpdate(ID_ZOOM_OUT, [&v](CmdUI& ui) { ui.Enable(v.m_HRez > 1); });
-    v.AddCommand(ID_ZOOM_RESET, [&v] { v.OnZoomReset(); });
-    v.AddUpdate(ID_ZOOM_RESET, [&v](CmdUI& ui) { ui.Enable(v.m_HRez != 1); });
+    v.AddCommand(res::ID_ZOOM_OUT, [&v] { v.OnZoomOut(); });
+    v.AddUpdate(res::ID_ZOOM_OUT, [&v](CmdUI& ui) { ui.Enable(v.m_HRez > 1); });
+    v.AddCommand(res::ID_ZOOM_RESET, [&v] { v.OnZoomReset(); });
+    v.AddUpdate(res::ID_ZOOM_RESET, [&v](CmdUI& ui) { ui.Enable(v.m_HRez != 1); });
 }
 
 void ChartViewCommands::AddIndicatorCommands() {
     GraphView& v = m_view;
-    // The frame's indicator items work on the price pane's current (or main) graph. They sit
-    // 2000 above the pane's own ids, where the frame has commands of its own.
-    for (const std::uint32_t id : XWnd::IndicatorIds()) {
-        v.AddUpdate(id + kFrameIndicatorOffset,
-                    [&v](CmdUI& ui) { ui.Enable(v.m_Price.GraphCount() > 0); });
-        v.AddCommand(id + kFrameIndicatorOffset, [&v, id] {
+    // The frame's indicator items work on the price pane's current (or main) graph. They have
+    // ids of their own, where the frame has commands on the pane's.
+    for (const auto& [frameId, id] : PaneIndicators::FrameIds()) {
+        v.AddUpdate(frameId, [&v](CmdUI& ui) { ui.Enable(v.m_Price.GraphCount() > 0); });
+        v.AddCommand(frameId, [&v, id = id] {
             if (!v.m_Price.GetCurrGraph())
                 v.m_Price.SetCurrGraph(v.m_Price.GetMainGGraph());
             v.m_Price.RunIndicator(id);
@@ -86,30 +92,31 @@ void ChartViewCommands::AddIndicatorCommands() {
 
 void ChartViewCommands::AddSeriesCommands() {
     GraphView& v = m_view;
-    v.AddCommand(ID_PICK_COMPANY, [&v] { v.ShowChartParams(); });
-    v.AddCommand(ID_SELECT_STOCK, [&v] { v.ShowChartParams(); });
-    v.AddUpdate(ID_SELECT_STOCK, [&v](CmdUI& ui) { ui.Enable(v.m_Price.GraphCount() == 0); });
-    v.AddCommand(ID_EDIT_PASTE, [this] { PasteText(); });
-    v.AddCommand(ID_PICK_FROMFILE, [this] { PickFromFile(); });
-    v.AddCommand(ID_PICK_FROMEXCEL, [this] { PickFromExcel(); });
+    v.AddCommand(res::ID_PICK_FROMDATABASE, [&v] { v.ShowChartParams(); });
+    v.AddCommand(res::ID_SELECT_STOCK, [&v] { v.ShowChartParams(); });
+    v.AddUpdate(res::ID_SELECT_STOCK, [&v](CmdUI& ui) { ui.Enable(v.m_Price.GraphCount() == 0); });
+    v.AddCommand(res::ID_EDIT_PASTE, [this] { PasteText(); });
+    v.AddCommand(res::ID_PICK_FROMFILE, [this] { PickFromFile(); });
+    v.AddCommand(res::ID_PICK_FROMEXCEL, [this] { PickFromExcel(); });
 }
 
 void ChartViewCommands::AddPaneCommands() {
     GraphView& v = m_view;
-    v.AddCommand(ID_GRAPH_SHOW, [] {}); // the panes' Show: kept, does nothing
-    v.AddCommand(ID_WINDOWS_INFO, [&v] { v.GetInfo().setVisible(!v.GetInfo().isVisible()); });
-    v.AddCommand(ID_PANE_COLOR, [&v] {
+    v.AddCommand(res::ID_SHOW, [] {}); // the panes' Show: kept, does nothing
+    v.AddCommand(res::ID_VIEW_WINDOWS_INFO,
+                 [&v] { v.GetInfo().setVisible(!v.GetInfo().isVisible()); });
+    v.AddCommand(res::ID_VIEW_XWND_COLOR, [&v] {
         if (XWnd* pane = v.ContextPane())
-            pane->ExecuteCommand(ID_PANE_COLOR);
+            pane->ExecuteCommand(res::ID_VIEW_XWND_COLOR);
     });
-    v.AddCommand(ID_XWND_SETREFDATE, [this, &v] {
+    v.AddCommand(res::ID_VIEW_XWND_SETREFDATE, [this, &v] {
         if (XWnd* pane = v.ContextPane())
             pane->SetRefDate(m_ContextPoint);
     });
-    v.AddCommand(ID_XWND_PROPERTIES, [this] { ShowPaneProperties(); });
-    v.AddCommand(ID_XWND_PASTE, [this] { PasteIntoPane(); });
-    v.AddCommand(ID_XWND_COMPAREALL, [this] { CompareAll(); });
-    v.AddCommand(ID_XWND_ANALYSE, [&v] {
+    v.AddCommand(res::ID_VIEW_XWND_PROPERTIES, [this] { ShowPaneProperties(); });
+    v.AddCommand(res::ID_VIEW_XWND_PASTE, [this] { PasteIntoPane(); });
+    v.AddCommand(res::ID_VIEW_XWND_COMPAREALL, [this] { CompareAll(); });
+    v.AddCommand(res::ID_VIEW_XWND_ANALYSE, [&v] {
         if (XWnd* pane = v.ContextPane())
             pane->OnViewXwndAnalyse();
     });
@@ -119,11 +126,11 @@ void ChartViewCommands::AddPaneCommands() {
 
 void ChartViewCommands::AddFileCommands() {
     GraphView& v = m_view;
-    v.AddCommand(ID_FILE_LOADTEMPLATE, [&v] { v.OnFileLoadtemplate(); });
-    v.AddCommand(ID_FILE_SAVETEMPLATE, [&v] { v.OnFileSavetemplate(); });
-    v.AddCommand(ID_FILE_PRINT, [&v] { v.PrintDirect(); });
-    v.AddCommand(ID_FILE_PRINT_DIRECT, [&v] { v.PrintDirect(); });
-    v.AddCommand(ID_FILE_PRINT_PREVIEW, [&v] { v.OnFilePrintPreview(); });
+    v.AddCommand(res::ID_FILE_LOADTEMPLATE, [&v] { v.OnFileLoadtemplate(); });
+    v.AddCommand(res::ID_FILE_SAVETEMPLATE, [&v] { v.OnFileSavetemplate(); });
+    v.AddCommand(res::ID_FILE_PRINT, [&v] { v.PrintDirect(); });
+    v.AddCommand(res::ID_FILE_PRINT_DIRECT, [&v] { v.PrintDirect(); });
+    v.AddCommand(res::ID_FILE_PRINT_PREVIEW, [&v] { v.OnFilePrintPreview(); });
 }
 
 void ChartViewCommands::PasteText() {
@@ -185,14 +192,15 @@ Menu ChartViewCommands::ContextMenu() const {
     {
         ResSwitch rs;
         rs.Switch();
-        all = Resources::LoadMenu(kChartMenu);
+        all = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
     }
     Menu* view = all ? all->GetSubMenu(2) : nullptr;
     if (!view)
         return Menu();
     Menu menu = view->Clone();
-    if (Menu* windows = FindSubMenuHolding(&menu, ID_WINDOWS_INFO))
-        windows->CheckMenuItem(ID_WINDOWS_INFO, m_view.GetInfo().isVisible() ? MF_CHECKED : 0);
+    if (Menu* windows = FindSubMenuHolding(&menu, res::ID_VIEW_WINDOWS_INFO))
+        windows->CheckMenuItem(res::ID_VIEW_WINDOWS_INFO,
+                               m_view.GetInfo().isVisible() ? MF_CHECKED : 0);
     return menu;
 }
 

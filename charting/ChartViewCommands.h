@@ -21,7 +21,8 @@ public:
 
     void Register();
 
-    // Sub-menu "View" of the library's menu 3004, Info checked while the read-out shows.
+    // Sub-menu "View" of the library's menu res::IDR_CHART_CONTEXT, Info checked while the read-out
+    // shows.
     platform::gui::Menu ContextMenu() const;
     // The menu at a screen point; its command runs on the view.
     void OnContext(const QPoint& screen);

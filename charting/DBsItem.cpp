@@ -47,16 +47,10 @@ std::string DateValue(const std::string& function, const std::string& literal) {
 std::string SqlLiteral(std::string_view value) {
     if (IsWholeNumber(value))
         return std::string(value);
-    std::string out = "'";
-    for (char c : value) {
-        if (c == '\0')
-            continue;
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    out += '\'';
-    return out;
+    // A NUL cannot travel inside the literal; it is left out.
+    std::string text(value);
+    std::erase(text, '\0');
+    return "'" + platform::DoubleQuotes(text) + "'";
 }
 
 std::string QuoteColumn(std::string_view expression, std::string_view quotes) {

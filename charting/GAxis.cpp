@@ -184,9 +184,9 @@ void GObj::mouseMoveEvent(QMouseEvent* e) {
 }
 
 GAxis::GAxis(QWidget* parent) : GObj(parent) {
-    AddCommand(ID_AXIS_LOG, [this] { ToggleLog(); });
-    AddCommand(ID_AXIS_PERCENT, [this] { TogglePercent(); });
-    AddCommand(ID_AXIS_LIMITS, [this] {
+    AddCommand(res::ID_AXIS_LOG, [this] { ToggleLog(); });
+    AddCommand(res::ID_AXIS_PERCENT, [this] { TogglePercent(); });
+    AddCommand(res::ID_AXIS_LIMITS, [this] {
         MinMax dialog(this);
         dialog.m_Max = m_MaxVal;
         dialog.m_Min = m_MinVal;
@@ -275,18 +275,18 @@ Menu GAxis::AxisMenu() {
     {
         ResSwitch sw;
         sw.Switch();
-        all = Resources::LoadMenu(kChartMenu);
+        all = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
     }
-    Menu* axis = all ? FindSubMenuHolding(&*all, ID_AXIS_LOG) : nullptr;
+    Menu* axis = all ? FindSubMenuHolding(&*all, res::ID_AXIS_LOG) : nullptr;
     if (!axis)
         return Menu();
     Menu menu = axis->Clone();
     if (m_Type == 1) {
-        menu.EnableMenuItem(ID_AXIS_LOG, MF_GRAYED);
-        menu.EnableMenuItem(ID_AXIS_PERCENT, MF_GRAYED);
+        menu.EnableMenuItem(res::ID_AXIS_LOG, MF_GRAYED);
+        menu.EnableMenuItem(res::ID_AXIS_PERCENT, MF_GRAYED);
     } else {
-        menu.CheckMenuItem(ID_AXIS_LOG, m_Linear ? 0 : MF_CHECKED);
-        menu.CheckMenuItem(ID_AXIS_PERCENT, m_Percent ? MF_CHECKED : 0);
+        menu.CheckMenuItem(res::ID_AXIS_LOG, m_Linear ? 0 : MF_CHECKED);
+        menu.CheckMenuItem(res::ID_AXIS_PERCENT, m_Percent ? MF_CHECKED : 0);
     }
     return menu;
 }

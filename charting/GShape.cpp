@@ -178,9 +178,9 @@ GShape::GShape(QWidget* parent) : Window(parent), m_HotCursor(LoadLibraryCursor(
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     SetWindowText("Shape");
-    AddCommand(ID_SHAPE_SELECT, [this] { ToggleSelect(); });
-    AddCommand(ID_SHAPE_REMOVE, [this] { Remove(); });
-    AddCommand(ID_SHAPE_COLOR, [this] {
+    AddCommand(res::ID_SHAPE_SELECT, [this] { ToggleSelect(); });
+    AddCommand(res::ID_SHAPE_REMOVE, [this] { Remove(); });
+    AddCommand(res::ID_SHAPE_COLOR, [this] {
         ColorDialog dialog(m_LineColor, this);
         if (dialog.DoModal() == IDOK) {
             m_LineColor = dialog.GetColor();
@@ -189,13 +189,13 @@ GShape::GShape(QWidget* parent) : Window(parent), m_HotCursor(LoadLibraryCursor(
             RedrawPaneUnder();
         }
     });
-    AddCommand(ID_SHAPE_PROPERTIES, [this] {
+    AddCommand(res::ID_SHAPE_PROPERTIES, [this] {
         ResSwitch sw;
         sw.Switch();
         GPropertySheet sheet("Shape Properties", this);
         sheet.DoModal();
     });
-    AddCommand(ID_SHAPE_ANGLE, [this] {
+    AddCommand(res::ID_SHAPE_ANGLE, [this] {
         Angle dialog(this);
         dialog.m_Angle = static_cast<unsigned>(std::clamp(m_Angle, 0.0, 359.0));
         if (dialog.DoModal() == IDOK) {
@@ -850,7 +850,7 @@ void GShape::ContextMenuAt(QPoint screen) {
     {
         ResSwitch sw;
         sw.Switch();
-        menu = Resources::LoadMenu(kChartMenu);
+        menu = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
     }
     if (!menu)
         return;
@@ -858,12 +858,12 @@ void GShape::ContextMenuAt(QPoint screen) {
     // The objects' own pop-up of the chart menu: the one that offers Select.
     Menu* popup = nullptr;
     for (const Menu::Item& item : menu->Items())
-        if (item.submenu && item.submenu->FindPosition(ID_SHAPE_SELECT) >= 0)
+        if (item.submenu && item.submenu->FindPosition(res::ID_SHAPE_SELECT) >= 0)
             popup = item.submenu.get();
     if (!popup)
         return;
     if (m_Selected)
-        popup->ModifyMenuText(ID_SHAPE_SELECT, 0, "Deselect");
+        popup->ModifyMenuText(res::ID_SHAPE_SELECT, 0, "Deselect");
     // The command runs after the menu has closed; Remove deletes the object only later.
     if (const std::uint32_t id = TrackMenu(*popup, screen, this))
         SendMessage(WM_COMMAND, id);

@@ -12,6 +12,7 @@
 
 #include "charting/ChartMessages.h"
 #include "charting/FontDef.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/core/Archive.h"
 #include "platform/core/OleDate.h"
 #include "platform/gui/Window.h"
@@ -92,16 +93,6 @@ public:
         Zoom = 9,
         TextKind = 10,
         Fib = 11
-    };
-    enum Command : std::uint32_t {
-        ID_SHAPE_COLOR = 32776,
-        ID_SHAPE_ANGLE = 32777,
-        ID_SHAPE_SELECT = 32790,
-        ID_SHAPE_TEXT = 32807,
-        ID_SHAPE_REMOVE = 32837,
-        ID_SHAPE_MORE = 32840,
-        ID_SHAPE_LESS = 32841,
-        ID_SHAPE_PROPERTIES = 32869,
     };
 
     explicit GShape(QWidget* parent = nullptr);

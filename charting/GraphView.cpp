@@ -142,7 +142,7 @@ GraphView::~GraphView() {
     ReleaseDbs(); // after the sources that read them
     m_Axes.clear();
     if (m_RegSlot >= 0)
-        SendToMain(WM_CHART_REGISTER, static_cast<WPARAM>(m_RegSlot), 0);
+        SendToMain(res::WmChartRegister, static_cast<WPARAM>(m_RegSlot), 0);
 }
 
 bool GraphView::Create(Window* parent, const QRect& rect, int id) {
@@ -159,7 +159,7 @@ bool GraphView::Create(Window* parent, const QRect& rect, int id) {
     m_Info.SetWindowText("Info");
     m_Info.SetDlgCtrlID(m_NextChildId++);
     m_Info.setGeometry(rect.width() - 150, 0, 150, 80);
-    m_Info.setVisible(SendToMain(WM_CHART_SHOWINFO, 0, 0) != 0);
+    m_Info.setVisible(SendToMain(res::WmChartShowInfo, 0, 0) != 0);
 
     const QRect local(0, 0, rect.width(), rect.height());
     m_Volume.Create(this, local, m_NextChildId++);
@@ -186,11 +186,11 @@ void GraphView::ShowChartParams() {
 
 void GraphView::OnInitialUpdate() {
     m_DropTarget.Register(this);
-    const LRESULT slot = SendToMain(WM_CHART_REGISTER, static_cast<WPARAM>(-1),
+    const LRESULT slot = SendToMain(res::WmChartRegister, static_cast<WPARAM>(-1),
                                     reinterpret_cast<LPARAM>(&m_FrameRect));
     m_RegSlot = slot >= 0 && slot <= 0x7FFFFFFF ? static_cast<int>(slot) : -1;
     if (m_RegSlot >= 0)
-        SendToMain(WM_CHART_REGISTER, static_cast<WPARAM>(m_RegSlot),
+        SendToMain(res::WmChartRegister, static_cast<WPARAM>(m_RegSlot),
                    reinterpret_cast<LPARAM>(this));
     {
         ResSwitch rs;

@@ -24,6 +24,7 @@
 #include "charting/Company.h"
 #include "charting/Info.h"
 #include "charting/XWnd.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/View.h"
@@ -45,44 +46,6 @@ namespace vantrel {
 class GAxis;
 class GGraph;
 
-// Messages the chart view sends to the application's main window.
-// Messages of the view's own beyond the panes' shared set.
-enum ViewCommand : std::uint32_t {
-    ID_PICK_COMPANY = 32771,
-    ID_FILE_LOADTEMPLATE = 32798,
-    ID_FILE_SAVETEMPLATE = 32799,
-    ID_COLOR_RED = 32809,
-    ID_ZOOM_IN = 32824,
-    ID_ZOOM_OUT = 32825,
-    ID_ZOOM_RESET = 32826,
-    ID_SELECT_STOCK = 32827,
-    ID_CROSSHAIR = 32829,
-    ID_TOOL_NORMAL = 32830,
-    ID_TOOL_TREND = 32831,
-    ID_TOOL_VERTICAL = 32832,
-    ID_TOOL_HORIZONTAL = 32833,
-    ID_TOOL_RECTANGLE = 32834,
-    ID_TOOL_TRIANGLE = 32835,
-    ID_TOOL_CIRCLE = 32836,
-    ID_PICK_FROMFILE = 32864,
-    ID_PICK_FROMEXCEL = 32865,
-    ID_XWND_SETREFDATE = 32866,
-    ID_XWND_PROPERTIES = 32872,
-    ID_WINDOWS_INFO = 32873,
-    ID_XWND_PASTE = 32879,
-    ID_TOOL_ZOOM = 32880,
-    ID_TOOL_TEXT = 32886,
-    ID_XWND_COMPAREALL = 32888,
-    ID_XWND_ANALYSE = 32890,
-    ID_TOOL_FIB = 32926,
-    // The frame menu's indicator items: the pane's indicator ids, 2000 higher.
-    kFrameIndicatorOffset = 2000,
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_DIRECT = 57608,
-    ID_FILE_PRINT_PREVIEW = 57609,
-    ID_EDIT_PASTE = 57637,
-};
-
 // What a pane sends with its context-menu request and the mouse messages of drawing objects.
 struct ContextRequest {
     int code = 0;
@@ -98,10 +61,8 @@ enum ViewMessage : std::uint32_t {
     CM_NEWGRAPH = 0x616,  // flags, PaneRect* (a Ctrl-drag over the price pane)
 };
 
-enum MainWindowMessage : std::uint32_t {
-    WM_CHART_REGISTER = 1570, // -1, QRect* saved frame: the slot; slot, view; slot, 0
-    WM_CHART_SHOWINFO = 1571, // non-zero shows the view's read-out box
-};
+// Messages to the main window: res::WmChartRegister (-1, QRect* saved frame: the slot; slot,
+// view; slot, 0) and res::WmChartShowInfo (non-zero shows the view's read-out box).
 
 // The window that gets the view's registration, read-out query and status texts; null until
 // the host sets it (then nothing is sent and every answer is 0).
@@ -259,7 +220,8 @@ public:
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomReset();
-    // The view's menu at a screen point (sub-menu "View" of the library's menu 3004).
+    // The view's menu at a screen point (sub-menu "View" of the library's menu
+    // res::IDR_CHART_CONTEXT).
     void OnContext(const QPoint& screen);
     platform::gui::Menu ContextMenu() const;
     // The pane under the last context-menu point, null when none.

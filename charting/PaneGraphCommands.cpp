@@ -14,15 +14,15 @@ namespace vantrel {
 using namespace platform::gui;
 
 PaneGraphCommands::PaneGraphCommands(XWnd& pane) : m_pane(pane) {
-    for (std::uint32_t id :
-         {ID_GRAPH_CURVE, ID_GRAPH_HISTOGRAM, ID_GRAPH_POINT, ID_GRAPH_BAR, ID_GRAPH_CANDLE,
-          ID_GRAPH_REMOVE, ID_GRAPH_COLOR, ID_GRAPH_COPY, ID_GRAPH_COMPARE})
+    for (std::uint32_t id : {res::ID_GRAPH_CURVE, res::ID_GRAPH_HISTOGRAM, res::ID_GRAPH_POINT,
+                             res::ID_GRAPH_BAR, res::ID_GRAPH_CANDLE, res::ID_GRAPH_REMOVE,
+                             res::ID_GRAPH_COLOR, res::ID_GRAPH_COPY, res::ID_GRAPH_COMPARE})
         pane.AddCommand(id, [this, id] { Run(id); });
-    pane.AddCommand(ID_GRAPH_SHOW, [&pane] {
+    pane.AddCommand(res::ID_SHOW, [&pane] {
         if (Window* view = pane.View())
-            view->SendMessage(WM_COMMAND, ID_GRAPH_SHOW);
+            view->SendMessage(WM_COMMAND, res::ID_SHOW);
     });
-    pane.AddCommand(ID_GRAPH_PROPERTIES, [&pane] {
+    pane.AddCommand(res::ID_GRAPH_PROPERTIES, [&pane] {
         if (!pane.EnsureCurrGraph())
             return;
         GGraph* g = pane.GetCurrGraph();
@@ -32,13 +32,14 @@ PaneGraphCommands::PaneGraphCommands(XWnd& pane) : m_pane(pane) {
         sheet.DoModal();
         pane.Invalidate();
     });
-    pane.AddCommand(ID_PANE_COLOR, [&pane] {
+    pane.AddCommand(res::ID_VIEW_XWND_COLOR, [&pane] {
         ColorDialog dialog(pane.m_BgColor, &pane);
         if (dialog.DoModal() == IDOK)
             pane.SetBgColor(dialog.GetColor());
     });
     // Kept as the menus have them; they do nothing.
-    for (std::uint32_t id : {ID_GRAPH_FORMULA, ID_GRAPH_DAYSTOPROFIT, ID_GRAPH_WILLIAMS})
+    for (std::uint32_t id :
+         {res::ID_GRAPH_FORMULA, res::ID_GRAPH_DAYSTOPROFIT, res::ID_GRAPH_WILLIAMS})
         pane.AddCommand(id, [] {});
 }
 
@@ -47,34 +48,34 @@ bool PaneGraphCommands::Run(std::uint32_t id) {
         return false;
     GGraph* g = m_pane.GetCurrGraph();
     switch (id) {
-    case ID_GRAPH_CURVE:
+    case res::ID_GRAPH_CURVE:
         g->SetStyle(GGraph::Curve);
         break;
-    case ID_GRAPH_HISTOGRAM:
+    case res::ID_GRAPH_HISTOGRAM:
         g->SetStyle(GGraph::Histogram);
         break;
-    case ID_GRAPH_POINT:
+    case res::ID_GRAPH_POINT:
         g->SetStyle(GGraph::Point);
         break;
-    case ID_GRAPH_BAR:
+    case res::ID_GRAPH_BAR:
         g->SetStyle(GGraph::Bar);
         break;
-    case ID_GRAPH_CANDLE:
+    case res::ID_GRAPH_CANDLE:
         g->SetStyle(GGraph::Candle);
         break;
-    case ID_GRAPH_REMOVE:
+    case res::ID_GRAPH_REMOVE:
         m_pane.RemoveGraph(g);
         m_pane.SetCurrGraph(nullptr);
         return true;
-    case ID_GRAPH_COLOR: {
+    case res::ID_GRAPH_COLOR: {
         ColorDialog dialog(g->GetColor(), &m_pane);
         if (dialog.DoModal() == IDOK)
             g->SetColor(dialog.GetColor());
         break;
     }
-    case ID_GRAPH_COPY:
+    case res::ID_GRAPH_COPY:
         return m_pane.Copy(g);
-    case ID_GRAPH_COMPARE:
+    case res::ID_GRAPH_COMPARE:
         m_pane.m_CompareGraph = g;
         if (Window* view = m_pane.View())
             view->SendMessage(CM_MAKEGRAPH, 0, reinterpret_cast<LPARAM>(&m_pane));
@@ -91,9 +92,9 @@ Menu PaneGraphCommands::GraphMenu() {
     {
         ResSwitch sw;
         sw.Switch();
-        all = Resources::LoadMenu(kChartMenu);
+        all = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
     }
-    Menu* graph = all ? FindSubMenuHolding(&*all, ID_GRAPH_COPY) : nullptr;
+    Menu* graph = all ? FindSubMenuHolding(&*all, res::ID_GRAPH_COPY) : nullptr;
     if (!graph)
         return Menu();
     Menu menu = graph->Clone();
@@ -101,21 +102,21 @@ Menu PaneGraphCommands::GraphMenu() {
         const struct {
             unsigned style;
             std::uint32_t id;
-        } types[] = {{GGraph::Histogram, ID_GRAPH_HISTOGRAM},
-                     {GGraph::Curve, ID_GRAPH_CURVE},
-                     {GGraph::Point, ID_GRAPH_POINT},
-                     {GGraph::Bar, ID_GRAPH_BAR},
-                     {GGraph::Candle, ID_GRAPH_CANDLE}};
-        if (Menu* type = FindSubMenuHolding(&menu, ID_GRAPH_CANDLE))
+        } types[] = {{GGraph::Histogram, res::ID_GRAPH_HISTOGRAM},
+                     {GGraph::Curve, res::ID_GRAPH_CURVE},
+                     {GGraph::Point, res::ID_GRAPH_POINT},
+                     {GGraph::Bar, res::ID_GRAPH_BAR},
+                     {GGraph::Candle, res::ID_GRAPH_CANDLE}};
+        if (Menu* type = FindSubMenuHolding(&menu, res::ID_GRAPH_CANDLE))
             for (const auto& t : types)
                 type->CheckMenuItem(t.id, current->GetStyle() == t.style ? MF_CHECKED : 0);
     }
     Window* view = m_pane.View();
     const bool show = view && view->SendMessage(CM_QUERY) != 0;
-    menu.EnableMenuItem(ID_GRAPH_SHOW, show ? MF_ENABLED : MF_GRAYED);
+    menu.EnableMenuItem(res::ID_SHOW, show ? MF_ENABLED : MF_GRAYED);
     GGraph* current = m_pane.GetCurrGraph();
     const bool removable = m_pane.GraphCount() >= 2 && current && current != m_pane.GetMainGGraph();
-    menu.EnableMenuItem(ID_GRAPH_REMOVE, removable ? MF_ENABLED : MF_GRAYED);
+    menu.EnableMenuItem(res::ID_GRAPH_REMOVE, removable ? MF_ENABLED : MF_GRAYED);
     return menu;
 }
 

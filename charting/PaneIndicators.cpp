@@ -23,10 +23,11 @@ namespace {
 
 enum class Result { Overlay, Bands, Pane, PaneHistogram, PaneWithSignal, PaneOnce };
 
-// One indicator command: the indicator, its dialog (an empty caption: none) and where the
-// graph goes.
+// One indicator command: the pane's item, the chart window's item, the indicator, its dialog
+// (an empty caption: none) and where the graph goes.
 struct IndicatorCommand {
     std::uint32_t id;
+    std::uint32_t frameId;
     std::uint32_t type;
     const char* caption;
     double first;
@@ -37,25 +38,32 @@ struct IndicatorCommand {
 };
 
 constexpr IndicatorCommand kIndicators[] = {
-    {32781, plintar::IndMovingAverage, "Simple Moving Average", 33, nullptr, 0, nullptr,
-     Result::Overlay},
-    {32785, plintar::IndExpMovingAverage, "Exponential Moving Average", 33, nullptr, 0, "Factor",
-     Result::Overlay},
-    {32803, plintar::IndBollinger, "Bollinger Bands", 33, nullptr, 1, "StdDev.", Result::Bands},
-    {32783, plintar::IndRateOfChange, "Rate of Change", 33, nullptr, 0, nullptr, Result::Pane},
-    {32782, plintar::IndRsi, "Relative Strength Index", 33, nullptr, 0, nullptr, Result::Pane},
-    {32773, plintar::IndMoneyFlow, "Money flow Index", 14, nullptr, 0, nullptr, Result::Pane},
-    {32775, plintar::IndMacd, "Moving Average Convergence-Divergence", 14, nullptr, 0, nullptr,
-     Result::PaneHistogram},
-    {32894, plintar::IndStochasticK, "%k Stochastic", 14, nullptr, 5, "Smooth",
-     Result::PaneWithSignal},
-    {32895, plintar::IndDiffMovingAverage, "Diff. Moving Average", 15, "Period 1", 9, "Period 2",
+    {res::ID_GRAPH_SMA, res::ID_IND_SMA, plintar::IndMovingAverage, "Simple Moving Average", 33,
+     nullptr, 0, nullptr, Result::Overlay},
+    {res::ID_GRAPH_EMA, res::ID_IND_EMA, plintar::IndExpMovingAverage, "Exponential Moving Average",
+     33, nullptr, 0, "Factor", Result::Overlay},
+    {res::ID_GRAPH_BOLLINGER, res::ID_IND_BOLLINGER, plintar::IndBollinger, "Bollinger Bands", 33,
+     nullptr, 1, "StdDev.", Result::Bands},
+    {res::ID_GRAPH_ROC, res::ID_IND_ROC, plintar::IndRateOfChange, "Rate of Change", 33, nullptr, 0,
+     nullptr, Result::Pane},
+    {res::ID_GRAPH_RSI, res::ID_IND_RSI, plintar::IndRsi, "Relative Strength Index", 33, nullptr, 0,
+     nullptr, Result::Pane},
+    {res::ID_GRAPH_MFI, res::ID_IND_MFI, plintar::IndMoneyFlow, "Money flow Index", 14, nullptr, 0,
+     nullptr, Result::Pane},
+    {res::ID_GRAPH_MACD, res::ID_IND_MACD, plintar::IndMacd,
+     "Moving Average Convergence-Divergence", 14, nullptr, 0, nullptr, Result::PaneHistogram},
+    {res::ID_GRAPH_STOCHASTIC, res::ID_IND_STOCHASTIC, plintar::IndStochasticK, "%k Stochastic", 14,
+     nullptr, 5, "Smooth", Result::PaneWithSignal},
+    {res::ID_GRAPH_DIFF_MA, res::ID_IND_DIFF_MA, plintar::IndDiffMovingAverage,
+     "Diff. Moving Average", 15, "Period 1", 9, "Period 2", Result::Pane},
+    {res::ID_GRAPH_DIFF_EMA, res::ID_IND_DIFF_EMA, plintar::IndDiffExpMovingAverage,
+     "Diff. Exp. Moving Average", 26, "Period 1", 12, "Period 2", Result::Pane},
+    {res::ID_GRAPH_OBV, res::ID_IND_OBV, plintar::IndOnBalanceVolume, "", 0, nullptr, 0, nullptr,
      Result::Pane},
-    {32896, plintar::IndDiffExpMovingAverage, "Diff. Exp. Moving Average", 26, "Period 1", 12,
-     "Period 2", Result::Pane},
-    {32897, plintar::IndOnBalanceVolume, "", 0, nullptr, 0, nullptr, Result::Pane},
-    {32898, plintar::IndWilliamsAccDist, "", 0, nullptr, 0, nullptr, Result::PaneOnce},
-    {32900, plintar::IndAccDist, "", 0, nullptr, 0, nullptr, Result::Pane},
+    {res::ID_GRAPH_WILLIAMS_AD, res::ID_IND_WILLIAMS_AD, plintar::IndWilliamsAccDist, "", 0,
+     nullptr, 0, nullptr, Result::PaneOnce},
+    {res::ID_GRAPH_AD, res::ID_IND_AD, plintar::IndAccDist, "", 0, nullptr, 0, nullptr,
+     Result::Pane},
 };
 
 const IndicatorCommand* FindIndicator(std::uint32_t id) {
@@ -64,8 +72,6 @@ const IndicatorCommand* FindIndicator(std::uint32_t id) {
             return &c;
     return nullptr;
 }
-
-constexpr std::uint32_t ID_XWND_ANALYSE = 32890;
 
 // The dialog's texts in the library's language: its string of the same English text.
 constexpr std::pair<const char*, int> kTexts[] = {
@@ -106,7 +112,14 @@ PaneIndicators::PaneIndicators(XWnd& pane) : m_pane(pane) {
         const std::uint32_t id = c.id;
         pane.AddCommand(id, [this, id] { Run(id); });
     }
-    pane.AddCommand(ID_XWND_ANALYSE, [this] { OnAnalyse(); });
+    pane.AddCommand(res::ID_VIEW_XWND_ANALYSE, [this] { OnAnalyse(); });
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> PaneIndicators::FrameIds() {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ids;
+    for (const IndicatorCommand& c : kIndicators)
+        ids.emplace_back(c.frameId, c.id);
+    return ids;
 }
 
 std::vector<std::uint32_t> PaneIndicators::Ids() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -17,6 +18,8 @@ public:
 
     // The indicator commands, in menu order.
     static std::vector<std::uint32_t> Ids();
+    // The chart window's indicator items, each with the pane command it runs.
+    static std::vector<std::pair<std::uint32_t, std::uint32_t>> FrameIds();
     // False, changing nothing, without a current graph, for a command without an indicator
     // or when the dialog is cancelled.
     bool Run(std::uint32_t id);

@@ -10,13 +10,13 @@
 namespace vantrel {
 
 PaneMarks::PaneMarks(XWnd& pane) : m_pane(pane) {
-    pane.AddCommand(ID_MARK_HIGHEST, [this] { CheckHighestClose(); });
-    pane.AddCommand(ID_MARK_RELATIVE_HIGH, [this] { CheckHL(1); });
-    pane.AddCommand(ID_MARK_RELATIVE_LOW, [this] { CheckHL(0); });
-    pane.AddCommand(ID_MARK_SPIKE_HIGH, [this] { CheckSpikes(1); });
-    pane.AddCommand(ID_MARK_SPIKE_LOW, [this] { CheckSpikes(0); });
-    pane.AddCommand(ID_MARK_GAP_HIGH, [this] { CheckGaps(1); });
-    pane.AddCommand(ID_MARK_GAP_LOW, [this] { CheckGaps(0); });
+    pane.AddCommand(res::ID_MARK_HIGHEST, [this] { CheckHighestClose(); });
+    pane.AddCommand(res::ID_MARK_RELATIVE_HIGH, [this] { CheckHL(1); });
+    pane.AddCommand(res::ID_MARK_RELATIVE_LOW, [this] { CheckHL(0); });
+    pane.AddCommand(res::ID_MARK_SPIKE_HIGH, [this] { CheckSpikes(1); });
+    pane.AddCommand(res::ID_MARK_SPIKE_LOW, [this] { CheckSpikes(0); });
+    pane.AddCommand(res::ID_MARK_GAP_HIGH, [this] { CheckGaps(1); });
+    pane.AddCommand(res::ID_MARK_GAP_LOW, [this] { CheckGaps(0); });
 }
 
 int PaneMarks::DisplaySignal(const plintar::PObj* point, int high, int atClose) {

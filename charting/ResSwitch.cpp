@@ -24,11 +24,6 @@ SwitchState& State() {
     return state;
 }
 
-// The library's templates use numbers and the layer's standard names only.
-std::optional<int> NoSymbols(std::string_view) {
-    return std::nullopt;
-}
-
 } // namespace
 
 void ResSwitch::SetLang(platform::Language language) {
@@ -72,6 +67,20 @@ void ResSwitch::Switch() {
     platform::gui::Resources::SetCurrent(m_target);
 }
 
+std::optional<int> LibraryResourceSymbol(std::string_view name) {
+    struct Symbol {
+        std::string_view name;
+        int id;
+    };
+    static constexpr Symbol kSymbols[] = {
+#include "charting/resources/ResourceSymbolTable.inc"
+    };
+    for (const Symbol& s : kSymbols)
+        if (s.name == name)
+            return s.id;
+    return std::nullopt;
+}
+
 std::filesystem::path LibraryResourceFile() {
     return platform::SharedLibrary::ProgramFolder() / "Vantrel.rsc";
 }
@@ -83,8 +92,8 @@ bool InstallLibraryResources(std::string* error) {
     SwitchState& s = State();
     if (s.installed)
         return true;
-    ResSwitch::Module module =
-        platform::gui::ResourceModule::LoadFile(LibraryResourceFile(), &NoSymbols, error);
+    ResSwitch::Module module = platform::gui::ResourceModule::LoadFile(
+        LibraryResourceFile(), &LibraryResourceSymbol, error);
     if (!module)
         return false;
     module->SetName("Vantrel");
@@ -98,8 +107,8 @@ bool LoadLanguageResources(std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(LibraryLanguageFile(), ec))
         return false;
-    ResSwitch::Module module =
-        platform::gui::ResourceModule::LoadFile(LibraryLanguageFile(), &NoSymbols, error);
+    ResSwitch::Module module = platform::gui::ResourceModule::LoadFile(
+        LibraryLanguageFile(), &LibraryResourceSymbol, error);
     if (!module)
         return false;
     module->SetName("VantrelResa");

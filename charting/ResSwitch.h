@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Language.h"
 #include "platform/gui/Resources.h"
@@ -37,6 +39,10 @@ private:
     Module m_saved;
     Module m_target;
 };
+
+// The number of one of the library's resource names (its menus, tool bar and commands); the
+// layer knows its standard names by itself.
+std::optional<int> LibraryResourceSymbol(std::string_view name);
 
 // <program folder>/Vantrel.rsc and <program folder>/VantrelResa.rsc.
 std::filesystem::path LibraryResourceFile();

@@ -48,14 +48,14 @@ Signal::Signal(QWidget* parent) : GShape(parent) {
     m_MarginX = m_MarginY = 0;
     m_PenBkColor = 255;
     m_TextColor = 0xFFFFFF;
-    for (std::uint32_t id : {ID_SHAPE_MORE, ID_SHAPE_LESS})
+    for (std::uint32_t id : {res::ID_SHAPE_MORE, res::ID_SHAPE_LESS})
         AddCommand(id, [this, id] {
-            const int step = id == ID_SHAPE_MORE ? 4 : -4;
+            const int step = id == res::ID_SHAPE_MORE ? 4 : -4;
             // Nothing below 0: a Less that would go negative does nothing.
             if (m_Width + step >= 0 && m_Height + step >= 0)
                 SetSize(QSize(m_Width + step, m_Height + step));
         });
-    AddCommand(ID_SHAPE_TEXT, [] {});
+    AddCommand(res::ID_SHAPE_TEXT, [] {});
 }
 
 void Signal::SetSignal(int id, int angle, const QPoint& offset) {

@@ -14,7 +14,7 @@ Text::Text(QWidget* parent) : GShape(parent) {
     m_FixedSize = 1;
     m_DrawMode = 1;
     m_Name = "Text box";
-    AddCommand(ID_SHAPE_TEXT, [this] { MessageBox(this, m_Text, "", MB_OK); });
+    AddCommand(res::ID_SHAPE_TEXT, [this] { MessageBox(this, m_Text, "", MB_OK); });
 }
 
 void Text::Draw(DC& dc, const QRect& rect, COLORREF colour, bool clear, bool printing) {

@@ -39,8 +39,6 @@ private:
     XList& m_list;
 };
 
-constexpr int kListMenu = 3025;
-
 XList::XList(QWidget* parent) : ListCtrl(parent), m_findSink(std::make_unique<FindSink>(*this)) {}
 
 XList::~XList() {
@@ -375,28 +373,28 @@ int XList::FindNext(const std::string& text, bool down) {
 
 bool XList::OnCommand(int id) {
     switch (id) {
-    case IdFind:
+    case res::ID_LIST_FIND:
         OnXlistFind();
         return true;
-    case IdSort:
+    case res::ID_LIST_SORT:
         OnSort();
         return true;
-    case IdSortDesc:
+    case res::ID_LIST_SORTDESC:
         OnSortDesc();
         return true;
-    case IdSortWithin:
+    case res::ID_LIST_SORTWITHIN:
         OnSortWithin();
         return true;
-    case IdSortWithinDesc:
+    case res::ID_LIST_SORTWITHINDESC:
         OnSortWithinDesc();
         return true;
-    case IdSelect:
+    case res::ID_LIST_SELECT:
         OnSelectCol();
         return true;
-    case IdCopyAll:
+    case res::ID_LIST_COPYALL:
         CopyAll();
         return true;
-    case IdCopySelected:
+    case res::ID_LIST_COPYSELECTED:
         CopySelected();
         return true;
     default:
@@ -422,7 +420,7 @@ Menu XList::ListMenu(int position) {
     {
         ResSwitch rs;
         rs.Switch();
-        all = Resources::LoadMenu(kListMenu);
+        all = Resources::LoadMenu(res::IDR_LIST_CONTEXT);
     }
     Menu* sub = all ? all->GetSubMenu(position) : nullptr;
     return sub ? sub->Clone() : Menu();

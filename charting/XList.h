@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/Menu.h"
@@ -22,17 +23,6 @@ class XList : public platform::gui::ListCtrl {
 
 public:
     enum ColumnType : unsigned { Text = 0, Number = 1, Date = 2 };
-    // Command ids of the list's menus.
-    enum : int {
-        IdCopyAll = 32844,
-        IdCopySelected = 32845,
-        IdSort = 32871,
-        IdSortDesc = 32872,
-        IdFind = 32873,
-        IdSortWithin = 32874,
-        IdSortWithinDesc = 32875,
-        IdSelect = 32876,
-    };
 
     explicit XList(QWidget* parent = nullptr);
     ~XList() override;
@@ -89,7 +79,8 @@ public:
     platform::gui::FindDialog* GetFindDialog() const { return m_findDlg.data(); }
     void OnFindReplace(const platform::gui::FindReplace& request);
 
-    // Sub-menu 0 ("XList") and 1 ("RCLICK") of the library's menu 3025; empty without it.
+    // Sub-menu 0 ("XList") and 1 ("RCLICK") of the library's menu res::IDR_LIST_CONTEXT; empty
+    // without it.
     static platform::gui::Menu ListMenu(int position);
     // The right-click menu at a screen point: the parent may change it first (m_ContextMsg
     // with 0 and the menu); its choice runs on the list.

@@ -4,6 +4,7 @@
 #include "dbdriver/XProv.h"
 
 #include "dbdriver/TextForms.h"
+#include "platform/core/Text.h"
 
 namespace sorbix {
 
@@ -22,11 +23,7 @@ std::string FillForm(const char* form, const std::vector<std::string>& values, b
         if (p[0] == '%' && p[1] == 's') {
             const std::string value = next < values.size() ? values[next] : std::string();
             ++next;
-            for (char c : value) {
-                out += c;
-                if (sql && quoted && c == '\'')
-                    out += '\'';
-            }
+            out += sql && quoted ? platform::DoubleQuotes(value) : value;
             ++p;
             continue;
         }

@@ -366,7 +366,7 @@ bool ConnectionText(const ProviderDriver& driver, const std::string& source,
         if (colon != std::string::npos) {
             host = source.substr(0, colon);
             port = source.substr(colon + 1); // digits only: drivers take the port bare
-            if (port.empty() || !std::all_of(port.begin(), port.end(), platform::IsDigit))
+            if (!platform::IsAllDigits(port))
                 return refuse("data source");
         }
     }

@@ -341,16 +341,8 @@ int PendingPass(ObjectList& pending, NameSet& emitted, ObjectList& output, std::
 } // namespace
 
 std::vector<std::string> SplitNames(const std::string& key, NameSet& names) {
-    std::vector<std::string> list;
-    std::size_t from = 0;
-    for (;;) {
-        std::size_t bar = key.find('|', from);
-        list.push_back(key.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-        names.insert(list.back());
-        if (bar == std::string::npos)
-            break;
-        from = bar + 1;
-    }
+    std::vector<std::string> list = platform::SplitKeepingEmpty(key, '|');
+    names.insert(list.begin(), list.end());
     return list;
 }
 

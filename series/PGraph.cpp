@@ -910,12 +910,7 @@ int PGraph::GetSql(int index, std::string& text) const {
     const PObj* p = GetPoint(index);
     if (!p)
         return 0;
-    std::string quoted;
-    for (char c : m_idName) {
-        quoted += c;
-        if (c == '\'')
-            quoted += '\'';
-    }
+    const std::string quoted = platform::DoubleQuotes(m_idName);
     std::string values;
     p->GetSql(values);
     text = "'" + quoted + "'," + values;

@@ -1,5 +1,6 @@
 # The charting library's own resources (English), found after the host's.
-# Ids are numbers: 1 is OK and 2 Cancel.
+# Menus, the tool bar and commands go by the names of charting/resources/Symbols.txt; dialogs,
+# controls and strings by number: 1 is OK and 2 Cancel.
 LANGUAGE english
 
 STRINGTABLE
@@ -20,23 +21,23 @@ STRINGTABLE
 3214 "Period 1"
 3215 "Period 2"
 3216 "%s Parameters"
-32830 "Select and move drawings\nPointer"
-32829 "Follow the cursor across the panes\nCross Hair"
-32831 "Draw a trend line\nTrend Line"
-32832 "Draw a vertical line\nVertical Line"
-32833 "Draw a horizontal line\nHorizontal Line"
-32926 "Draw Fibonacci levels\nFibonacci"
-32886 "Write a text on the chart\nText"
-32880 "Zoom to a rectangle\nZoom"
+ID_NORMAL_CURSOR "Select and move drawings\nPointer"
+ID_CROSS_HAIR "Follow the cursor across the panes\nCross Hair"
+ID_TREND_LINE "Draw a trend line\nTrend Line"
+ID_VERTICAL_LINE "Draw a vertical line\nVertical Line"
+ID_HORIZONTAL_LINE "Draw a horizontal line\nHorizontal Line"
+ID_FIB "Draw Fibonacci levels\nFibonacci"
+ID_TEXT "Write a text on the chart\nText"
+ID_ZOOM "Zoom to a rectangle\nZoom"
 3201 "Close"
 3202 "Volume"
 3203 "%1 Of %2"
 3200 "The text has no date and close columns to chart."
-32824 "Zoom in\nZoom In"
-32825 "Zoom out\nZoom Out"
-32826 "Reset the zoom\nZoom Reset"
-32827 "Select a stock\nSelect Stock"
-32828 "Chart\nChart"
+ID_ZOOM_IN "Zoom in\nZoom In"
+ID_ZOOM_OUT "Zoom out\nZoom Out"
+ID_ZOOM_RESET "Reset the zoom\nZoom Reset"
+ID_SELECT_STOCK "Select a stock\nSelect Stock"
+ID_CHART "Chart\nChart"
 END
 
 DIALOG 3002 0 0 330 230 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "Chart Params"
@@ -105,22 +106,22 @@ DIALOG 3010 0 0 300 10 STYLE WS_CHILD FONT 8 "MS Shell Dlg"
 CONTROL 3056 ScrollBar WS_VISIBLE 60 0 240 10 ""
 END
 
-TOOLBAR 3011 9 9
-BUTTON 32828
-BUTTON 32824
-BUTTON 32825
-BUTTON 32826
+TOOLBAR IDR_BOTTOM_BAR 9 9
+BUTTON ID_CHART
+BUTTON ID_ZOOM_IN
+BUTTON ID_ZOOM_OUT
+BUTTON ID_ZOOM_RESET
 SEPARATOR
-BUTTON 32827
+BUTTON ID_SELECT_STOCK
 SEPARATOR
-BUTTON 32830
-BUTTON 32829
-BUTTON 32831
-BUTTON 32832
-BUTTON 32833
-BUTTON 32926
-BUTTON 32886
-BUTTON 32880
+BUTTON ID_NORMAL_CURSOR
+BUTTON ID_CROSS_HAIR
+BUTTON ID_TREND_LINE
+BUTTON ID_VERTICAL_LINE
+BUTTON ID_HORIZONTAL_LINE
+BUTTON ID_FIB
+BUTTON ID_TEXT
+BUTTON ID_ZOOM
 END
 
 # Cursors: the hot spot, then the 16 rows of a 16 x 16 mask ('#' black, '.' white, ' ' clear).
@@ -167,76 +168,76 @@ DATA CURSOR 3064 "0 0|#               |##              |#.#             |#..#   
 DATA CURSOR 3065 "0 0|#               |##              |#.#             |#..#            |#...#           |#....#          |#.....#         |#......#        |#.......#       |#....####### ## |#..#..#         |#.# #..#        |##  #..#        |#    #..# ## ## |     #..#       |      ##        "
 DATA BITMAP 1 "SignalMark.xpm"
 
-MENU 3004
+MENU IDR_CHART_CONTEXT
 POPUP "Graph"
 POPUP "Type"
-ITEM 32795 "Histogram"
-ITEM 32793 "Curve"
-ITEM 32794 "Point"
-ITEM 32801 "Bar"
-ITEM 32802 "Candle"
+ITEM ID_GRAPH_HISTOGRAM "Histogram"
+ITEM ID_GRAPH_CURVE "Curve"
+ITEM ID_GRAPH_POINT "Point"
+ITEM ID_GRAPH_BAR "Bar"
+ITEM ID_GRAPH_CANDLE "Candle"
 END
 POPUP "Indicators"
-ITEM 32781 "Simple Moving Average"
-ITEM 32785 "Exponential Moving Average"
-ITEM 32803 "Bollinger Bands"
-ITEM 32783 "Rate of Change"
-ITEM 32782 "Relative Strength Index (RSI)"
-ITEM 32773 "Money Flow Index"
-ITEM 32775 "MACD"
-ITEM 32894 "Stochastic %K"
-ITEM 32895 "Difference of Moving Averages"
-ITEM 32896 "Difference of Exponential Averages"
-ITEM 32897 "On Balance Volume"
-ITEM 32898 "Williams Accumulation/Distribution"
-ITEM 32900 "Accumulation/Distribution"
+ITEM ID_GRAPH_SMA "Simple Moving Average"
+ITEM ID_GRAPH_EMA "Exponential Moving Average"
+ITEM ID_GRAPH_BOLLINGER "Bollinger Bands"
+ITEM ID_GRAPH_ROC "Rate of Change"
+ITEM ID_GRAPH_RSI "Relative Strength Index (RSI)"
+ITEM ID_GRAPH_MFI "Money Flow Index"
+ITEM ID_GRAPH_MACD "MACD"
+ITEM ID_GRAPH_STOCHASTIC "Stochastic %K"
+ITEM ID_GRAPH_DIFF_MA "Difference of Moving Averages"
+ITEM ID_GRAPH_DIFF_EMA "Difference of Exponential Averages"
+ITEM ID_GRAPH_OBV "On Balance Volume"
+ITEM ID_GRAPH_WILLIAMS_AD "Williams Accumulation/Distribution"
+ITEM ID_GRAPH_AD "Accumulation/Distribution"
 END
-ITEM 32778 "Color..."
-ITEM 32877 "Copy"
-ITEM 32848 "Show"
-ITEM 32887 "Compare"
+ITEM ID_GRAPH_COLOR "Color..."
+ITEM ID_GRAPH_COPY "Copy"
+ITEM ID_SHOW "Show"
+ITEM ID_GRAPH_COMPARE "Compare"
 SEPARATOR
-ITEM 32852 "RH"
+ITEM ID_MARK_HIGHEST "RH"
 POPUP "Relative H/L"
-ITEM 32856 "High"
-ITEM 32854 "Low"
+ITEM ID_MARK_RELATIVE_HIGH "High"
+ITEM ID_MARK_RELATIVE_LOW "Low"
 END
 POPUP "Spikes H/L"
-ITEM 32857 "High"
-ITEM 32858 "Low"
+ITEM ID_MARK_SPIKE_HIGH "High"
+ITEM ID_MARK_SPIKE_LOW "Low"
 END
 POPUP "Gaps H/L"
-ITEM 32859 "High"
-ITEM 32860 "Low"
+ITEM ID_MARK_GAP_HIGH "High"
+ITEM ID_MARK_GAP_LOW "Low"
 END
 SEPARATOR
-ITEM 32800 "Remove"
-ITEM 32868 "Properties..."
-ITEM 32872 "XWnd Properties..."
-ITEM 32808 "XWnd Color..."
+ITEM ID_GRAPH_REMOVE "Remove"
+ITEM ID_GRAPH_PROPERTIES "Properties..."
+ITEM ID_VIEW_XWND_PROPERTIES "XWnd Properties..."
+ITEM ID_VIEW_XWND_COLOR "XWnd Color..."
 END
 POPUP "Axis"
-ITEM 32792 "Limits..."
-ITEM 32861 "Log Scale"
-ITEM 32863 "% Scale"
+ITEM ID_AXIS_LIMITS "Limits..."
+ITEM ID_AXIS_LOG "Log Scale"
+ITEM ID_AXIS_PERCENT "% Scale"
 SEPARATOR
-ITEM 32867 "Properties..."
+ITEM ID_AXIS_PROPERTIES "Properties..."
 END
 POPUP "View"
 POPUP "Windows"
-ITEM 32873 "Info"
+ITEM ID_VIEW_WINDOWS_INFO "Info"
 END
-ITEM 32871 "Properties..."
+ITEM ID_VIEW_PROPERTIES "Properties..."
 POPUP "XWnd"
-ITEM 32808 "Color..."
-ITEM 32872 "Properties..."
+ITEM ID_VIEW_XWND_COLOR "Color..."
+ITEM ID_VIEW_XWND_PROPERTIES "Properties..."
 END
 END
 POPUP "Shape"
-ITEM 32776 "Color..."
-ITEM 32790 "Select"
-ITEM 32837 "Remove"
-ITEM 32869 "Properties..."
+ITEM ID_SHAPE_COLOR "Color..."
+ITEM ID_SHAPE_SELECT "Select"
+ITEM ID_SHAPE_REMOVE "Remove"
+ITEM ID_SHAPE_PROPERTIES "Properties..."
 END
 END
 
@@ -390,22 +391,22 @@ CONTROL 3130 ListBox LBS_NOTIFY|WS_BORDER|WS_VSCROLL|WS_TABSTOP 7 73 216 40 ""
 END
 
 # The sortable list's header menu and its right-click menu.
-MENU 3025
+MENU IDR_LIST_CONTEXT
 POPUP "XList"
 POPUP "Sort"
-ITEM 32871 "Ascending"
-ITEM 32872 "Descending"
+ITEM ID_LIST_SORT "Ascending"
+ITEM ID_LIST_SORTDESC "Descending"
 END
 POPUP "Sort Within"
-ITEM 32874 "Ascending"
-ITEM 32875 "Descending"
+ITEM ID_LIST_SORTWITHIN "Ascending"
+ITEM ID_LIST_SORTWITHINDESC "Descending"
 END
-ITEM 32873 "Find..."
-ITEM 32876 "Select"
+ITEM ID_LIST_FIND "Find..."
+ITEM ID_LIST_SELECT "Select"
 END
 POPUP "RCLICK"
-ITEM 32844 "Copy All"
-ITEM 32845 "Copy Selected"
+ITEM ID_LIST_COPYALL "Copy All"
+ITEM ID_LIST_COPYSELECTED "Copy Selected"
 END
 END
 

@@ -1,7 +1,8 @@
 # The charting library's Arabic resources, under the same ids as its English set; loaded
 # beside it and used while the program runs in Arabic. Dialogs are mirrored; time on the
 # charts still runs left to right.
-# Ids are numbers: 1 is OK and 2 Cancel.
+# Menus, the tool bar and commands go by the names of charting/resources/Symbols.txt; dialogs,
+# controls and strings by number: 1 is OK and 2 Cancel.
 LANGUAGE arabic RTL
 
 STRINGTABLE
@@ -22,23 +23,23 @@ STRINGTABLE
 3214 "الفترة 1"
 3215 "الفترة 2"
 3216 "معاملات %s"
-32830 "تحديد الرسوم وتحريكها\nالمؤشر"
-32829 "تتبع المؤشر عبر اللوحات\nالتقاطع"
-32831 "رسم خط اتجاه\nخط الاتجاه"
-32832 "رسم خط رأسي\nخط رأسي"
-32833 "رسم خط أفقي\nخط أفقي"
-32926 "رسم مستويات فيبوناتشي\nفيبوناتشي"
-32886 "كتابة نص على الرسم\nنص"
-32880 "تكبير مستطيل\nتكبير منطقة"
+ID_NORMAL_CURSOR "تحديد الرسوم وتحريكها\nالمؤشر"
+ID_CROSS_HAIR "تتبع المؤشر عبر اللوحات\nالتقاطع"
+ID_TREND_LINE "رسم خط اتجاه\nخط الاتجاه"
+ID_VERTICAL_LINE "رسم خط رأسي\nخط رأسي"
+ID_HORIZONTAL_LINE "رسم خط أفقي\nخط أفقي"
+ID_FIB "رسم مستويات فيبوناتشي\nفيبوناتشي"
+ID_TEXT "كتابة نص على الرسم\nنص"
+ID_ZOOM "تكبير مستطيل\nتكبير منطقة"
 3201 "الإغلاق"
 3202 "الحجم"
 3203 "%1 على %2"
 3200 "لا يحوي النص عمودي التاريخ والإغلاق اللازمين للرسم."
-32824 "تكبير\nتكبير"
-32825 "تصغير\nتصغير"
-32826 "إعادة ضبط التكبير\nإعادة ضبط التكبير"
-32827 "اختيار سهم\nاختيار سهم"
-32828 "الرسم\nالرسم"
+ID_ZOOM_IN "تكبير\nتكبير"
+ID_ZOOM_OUT "تصغير\nتصغير"
+ID_ZOOM_RESET "إعادة ضبط التكبير\nإعادة ضبط التكبير"
+ID_SELECT_STOCK "اختيار سهم\nاختيار سهم"
+ID_CHART "الرسم\nالرسم"
 END
 
 DIALOG 3002 0 0 330 230 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "بيانات الرسم"
@@ -107,22 +108,22 @@ DIALOG 3010 0 0 300 10 STYLE WS_CHILD FONT 8 "MS Shell Dlg"
 CONTROL 3056 ScrollBar WS_VISIBLE 60 0 240 10 ""
 END
 
-TOOLBAR 3011 9 9
-BUTTON 32828
-BUTTON 32824
-BUTTON 32825
-BUTTON 32826
+TOOLBAR IDR_BOTTOM_BAR 9 9
+BUTTON ID_CHART
+BUTTON ID_ZOOM_IN
+BUTTON ID_ZOOM_OUT
+BUTTON ID_ZOOM_RESET
 SEPARATOR
-BUTTON 32827
+BUTTON ID_SELECT_STOCK
 SEPARATOR
-BUTTON 32830
-BUTTON 32829
-BUTTON 32831
-BUTTON 32832
-BUTTON 32833
-BUTTON 32926
-BUTTON 32886
-BUTTON 32880
+BUTTON ID_NORMAL_CURSOR
+BUTTON ID_CROSS_HAIR
+BUTTON ID_TREND_LINE
+BUTTON ID_VERTICAL_LINE
+BUTTON ID_HORIZONTAL_LINE
+BUTTON ID_FIB
+BUTTON ID_TEXT
+BUTTON ID_ZOOM
 END
 
 # Cursors: the hot spot, then the 16 rows of a 16 x 16 mask ('#' black, '.' white, ' ' clear).
@@ -169,76 +170,76 @@ DATA CURSOR 3064 "0 0|#               |##              |#.#             |#..#   
 DATA CURSOR 3065 "0 0|#               |##              |#.#             |#..#            |#...#           |#....#          |#.....#         |#......#        |#.......#       |#....####### ## |#..#..#         |#.# #..#        |##  #..#        |#    #..# ## ## |     #..#       |      ##        "
 DATA BITMAP 1 "SignalMark.xpm"
 
-MENU 3004
+MENU IDR_CHART_CONTEXT
 POPUP "الرسم"
 POPUP "النوع"
-ITEM 32795 "مدرج تكراري"
-ITEM 32793 "منحنى"
-ITEM 32794 "نقاط"
-ITEM 32801 "أعمدة"
-ITEM 32802 "شموع"
+ITEM ID_GRAPH_HISTOGRAM "مدرج تكراري"
+ITEM ID_GRAPH_CURVE "منحنى"
+ITEM ID_GRAPH_POINT "نقاط"
+ITEM ID_GRAPH_BAR "أعمدة"
+ITEM ID_GRAPH_CANDLE "شموع"
 END
 POPUP "المؤشرات"
-ITEM 32781 "المتوسط المتحرك البسيط"
-ITEM 32785 "المتوسط المتحرك الأسي"
-ITEM 32803 "نطاقات بولينجر"
-ITEM 32783 "معدل التغير"
-ITEM 32782 "مؤشر القوة النسبية (RSI)"
-ITEM 32773 "مؤشر تدفق الأموال"
-ITEM 32775 "تقارب وتباعد المتوسطات (MACD)"
-ITEM 32894 "مؤشر الستوكاستك %K"
-ITEM 32895 "فرق المتوسطين المتحركين"
-ITEM 32896 "فرق المتوسطين الأسيين"
-ITEM 32897 "حجم التوازن"
-ITEM 32898 "التجميع والتوزيع لويليامز"
-ITEM 32900 "التجميع والتوزيع"
+ITEM ID_GRAPH_SMA "المتوسط المتحرك البسيط"
+ITEM ID_GRAPH_EMA "المتوسط المتحرك الأسي"
+ITEM ID_GRAPH_BOLLINGER "نطاقات بولينجر"
+ITEM ID_GRAPH_ROC "معدل التغير"
+ITEM ID_GRAPH_RSI "مؤشر القوة النسبية (RSI)"
+ITEM ID_GRAPH_MFI "مؤشر تدفق الأموال"
+ITEM ID_GRAPH_MACD "تقارب وتباعد المتوسطات (MACD)"
+ITEM ID_GRAPH_STOCHASTIC "مؤشر الستوكاستك %K"
+ITEM ID_GRAPH_DIFF_MA "فرق المتوسطين المتحركين"
+ITEM ID_GRAPH_DIFF_EMA "فرق المتوسطين الأسيين"
+ITEM ID_GRAPH_OBV "حجم التوازن"
+ITEM ID_GRAPH_WILLIAMS_AD "التجميع والتوزيع لويليامز"
+ITEM ID_GRAPH_AD "التجميع والتوزيع"
 END
-ITEM 32778 "اللون..."
-ITEM 32877 "نسخ"
-ITEM 32848 "عرض"
-ITEM 32887 "مقارنة"
+ITEM ID_GRAPH_COLOR "اللون..."
+ITEM ID_GRAPH_COPY "نسخ"
+ITEM ID_SHOW "عرض"
+ITEM ID_GRAPH_COMPARE "مقارنة"
 SEPARATOR
-ITEM 32852 "القمم النسبية"
+ITEM ID_MARK_HIGHEST "القمم النسبية"
 POPUP "أعلى/أدنى نسبي"
-ITEM 32856 "الأعلى"
-ITEM 32854 "الأدنى"
+ITEM ID_MARK_RELATIVE_HIGH "الأعلى"
+ITEM ID_MARK_RELATIVE_LOW "الأدنى"
 END
 POPUP "القفزات أعلى/أدنى"
-ITEM 32857 "الأعلى"
-ITEM 32858 "الأدنى"
+ITEM ID_MARK_SPIKE_HIGH "الأعلى"
+ITEM ID_MARK_SPIKE_LOW "الأدنى"
 END
 POPUP "الفجوات أعلى/أدنى"
-ITEM 32859 "الأعلى"
-ITEM 32860 "الأدنى"
+ITEM ID_MARK_GAP_HIGH "الأعلى"
+ITEM ID_MARK_GAP_LOW "الأدنى"
 END
 SEPARATOR
-ITEM 32800 "إزالة"
-ITEM 32868 "الخصائص..."
-ITEM 32872 "خصائص اللوحة..."
-ITEM 32808 "لون اللوحة..."
+ITEM ID_GRAPH_REMOVE "إزالة"
+ITEM ID_GRAPH_PROPERTIES "الخصائص..."
+ITEM ID_VIEW_XWND_PROPERTIES "خصائص اللوحة..."
+ITEM ID_VIEW_XWND_COLOR "لون اللوحة..."
 END
 POPUP "المحور"
-ITEM 32792 "الحدود..."
-ITEM 32861 "مقياس لوغاريتمي"
-ITEM 32863 "مقياس %"
+ITEM ID_AXIS_LIMITS "الحدود..."
+ITEM ID_AXIS_LOG "مقياس لوغاريتمي"
+ITEM ID_AXIS_PERCENT "مقياس %"
 SEPARATOR
-ITEM 32867 "الخصائص..."
+ITEM ID_AXIS_PROPERTIES "الخصائص..."
 END
 POPUP "العرض"
 POPUP "النوافذ"
-ITEM 32873 "المعلومات"
+ITEM ID_VIEW_WINDOWS_INFO "المعلومات"
 END
-ITEM 32871 "الخصائص..."
+ITEM ID_VIEW_PROPERTIES "الخصائص..."
 POPUP "اللوحة"
-ITEM 32808 "اللون..."
-ITEM 32872 "الخصائص..."
+ITEM ID_VIEW_XWND_COLOR "اللون..."
+ITEM ID_VIEW_XWND_PROPERTIES "الخصائص..."
 END
 END
 POPUP "الشكل"
-ITEM 32776 "اللون..."
-ITEM 32790 "تحديد"
-ITEM 32837 "إزالة"
-ITEM 32869 "الخصائص..."
+ITEM ID_SHAPE_COLOR "اللون..."
+ITEM ID_SHAPE_SELECT "تحديد"
+ITEM ID_SHAPE_REMOVE "إزالة"
+ITEM ID_SHAPE_PROPERTIES "الخصائص..."
 END
 END
 
@@ -392,22 +393,22 @@ CONTROL 3130 ListBox LBS_NOTIFY|WS_BORDER|WS_VSCROLL|WS_TABSTOP 7 73 216 40 ""
 END
 
 # The sortable list's header menu and its right-click menu.
-MENU 3025
+MENU IDR_LIST_CONTEXT
 POPUP "القائمة"
 POPUP "ترتيب"
-ITEM 32871 "تصاعدي"
-ITEM 32872 "تنازلي"
+ITEM ID_LIST_SORT "تصاعدي"
+ITEM ID_LIST_SORTDESC "تنازلي"
 END
 POPUP "ترتيب ضمن"
-ITEM 32874 "تصاعدي"
-ITEM 32875 "تنازلي"
+ITEM ID_LIST_SORTWITHIN "تصاعدي"
+ITEM ID_LIST_SORTWITHINDESC "تنازلي"
 END
-ITEM 32873 "بحث..."
-ITEM 32876 "تحديد"
+ITEM ID_LIST_FIND "بحث..."
+ITEM ID_LIST_SELECT "تحديد"
 END
 POPUP "RCLICK"
-ITEM 32844 "نسخ الكل"
-ITEM 32845 "نسخ المحدد"
+ITEM ID_LIST_COPYALL "نسخ الكل"
+ITEM ID_LIST_COPYSELECTED "نسخ المحدد"
 END
 END
 

@@ -441,7 +441,7 @@ TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
 
     // Save: the name gets the extension; the filter and the prompt are asked for.
     answer = (dir / "saved").string();
-    EXPECT_TRUE(view->ExecuteCommand(ID_FILE_SAVETEMPLATE));
+    EXPECT_TRUE(view->ExecuteCommand(res::ID_FILE_SAVETEMPLATE));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(asked[0].open);
     EXPECT_EQ(asked[0].filter, "Template Files (*.tlt)|*.tlt||");
@@ -454,7 +454,7 @@ TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
     view->m_Price.SetTitle("Second");
     answer = file.string();
     answerBox(QMessageBox::No);
-    view->ExecuteCommand(ID_FILE_SAVETEMPLATE);
+    view->ExecuteCommand(res::ID_FILE_SAVETEMPLATE);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("already exists"), std::string::npos);
     EXPECT_EQ(ReadFile(file), first);
@@ -480,7 +480,7 @@ TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
     rlimit tiny = saved;
     tiny.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    view->ExecuteCommand(ID_FILE_SAVETEMPLATE);
+    view->ExecuteCommand(res::ID_FILE_SAVETEMPLATE);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldSignal);
     ASSERT_EQ(boxes.size(), 3u);
@@ -489,7 +489,7 @@ TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
 
     // Load: the file must exist; the first title comes back.
     answer = file.string();
-    EXPECT_TRUE(view->ExecuteCommand(ID_FILE_LOADTEMPLATE));
+    EXPECT_TRUE(view->ExecuteCommand(res::ID_FILE_LOADTEMPLATE));
     EXPECT_TRUE(asked.back().open);
     EXPECT_TRUE(asked.back().flags & OFN_FILEMUSTEXIST);
     EXPECT_EQ(view->m_Price.GetTitle(), "First");

@@ -77,10 +77,17 @@ protected:
 TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
     const struct {
         int id, type, cursor, dragCursor;
-    } tools[] = {{32831, 1, 3016, 3022}, {32833, 2, 3024, 3024},  {32832, 3, 3023, 3023},
-                 {32834, 4, 3015, 3019}, {32835, 5, 3018, 3020},  {32836, 6, 3017, 3021},
-                 {32880, 9, 3034, 3035}, {32886, 10, 3066, 3036}, {32926, 11, 3040, 3041},
-                 {32830, 0, 0, 0},       {40000, 0, 0, 0}};
+    } tools[] = {{res::ID_TREND_LINE, 1, 3016, 3022},
+                 {res::ID_HORIZONTAL_LINE, 2, 3024, 3024},
+                 {res::ID_VERTICAL_LINE, 3, 3023, 3023},
+                 {res::ID_RECTANGLE, 4, 3015, 3019},
+                 {res::ID_TRIANGLE, 5, 3018, 3020},
+                 {res::ID_CIRCLE, 6, 3017, 3021},
+                 {res::ID_ZOOM, 9, 3034, 3035},
+                 {res::ID_TEXT, 10, 3066, 3036},
+                 {res::ID_FIB, 11, 3040, 3041},
+                 {res::ID_NORMAL_CURSOR, 0, 0, 0},
+                 {40000, 0, 0, 0}};
     for (const auto& t : tools) {
         SCOPED_TRACE(t.id);
         EXPECT_EQ(GraphView::GetToolType(t.id), t.type);
@@ -91,10 +98,10 @@ TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 1, 0), 0);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 0);
     // The circle through its command: type 6 and the library's cursors 3017 and 3021.
-    ASSERT_TRUE(view->ExecuteCommand(32836));
-    EXPECT_EQ(view->m_ToolId, 32836);
-    EXPECT_EQ(view->QueryState(32836).m_checked, 1);
-    EXPECT_EQ(view->QueryState(32831).m_checked, 0);
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_CIRCLE));
+    EXPECT_EQ(view->m_ToolId, res::ID_CIRCLE);
+    EXPECT_EQ(view->QueryState(res::ID_CIRCLE).m_checked, 1);
+    EXPECT_EQ(view->QueryState(res::ID_TREND_LINE).m_checked, 0);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 6);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 3, 0), 0);
     for (int flag : {0, 1}) {
@@ -109,7 +116,7 @@ TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
     view->SetToolID(40000);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 1, 0), 0);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 0);
-    view->ExecuteCommand(32830);
+    view->ExecuteCommand(res::ID_NORMAL_CURSOR);
     EXPECT_EQ(view->m_ToolId, 0);
 }
 
@@ -140,31 +147,31 @@ TEST_F(ChartCommands, ColoursGoToEverySelectedWindow) {
     }
     EXPECT_TRUE(b.colours.empty());
     a.colours.clear();
-    EXPECT_TRUE(view->ExecuteCommand(32809)); // Red is the one bound to a command
+    EXPECT_TRUE(view->ExecuteCommand(res::ID_RED)); // Red is the one bound to a command
     EXPECT_EQ(a.colours, std::vector<COLORREF>{0x0000FF});
 }
 
 TEST_F(ChartCommands, ZoomKeepsTheResolutionWithinWhatTheArchiveHolds) {
-    EXPECT_FALSE(Enabled(ID_ZOOM_IN)); // no graph yet
-    EXPECT_FALSE(Enabled(ID_ZOOM_OUT));
-    EXPECT_FALSE(Enabled(ID_ZOOM_RESET));
+    EXPECT_FALSE(Enabled(res::ID_ZOOM_IN)); // no graph yet
+    EXPECT_FALSE(Enabled(res::ID_ZOOM_OUT));
+    EXPECT_FALSE(Enabled(res::ID_ZOOM_RESET));
     view->ShowPGraph(Closes({1, 2, 3, 4}));
-    EXPECT_TRUE(Enabled(ID_ZOOM_IN));
-    view->ExecuteCommand(ID_ZOOM_IN);
-    view->ExecuteCommand(ID_ZOOM_IN);
+    EXPECT_TRUE(Enabled(res::ID_ZOOM_IN));
+    view->ExecuteCommand(res::ID_ZOOM_IN);
+    view->ExecuteCommand(res::ID_ZOOM_IN);
     EXPECT_EQ(view->m_HRez, 3);
     EXPECT_EQ(view->m_Price.GetHRez(), 3);
     int lo = -1, hi = -1;
     view->GetBotLine().GetBarRange(0, &lo, &hi);
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, view->m_PointCount);
-    EXPECT_TRUE(Enabled(ID_ZOOM_OUT));
-    EXPECT_TRUE(Enabled(ID_ZOOM_RESET));
-    view->ExecuteCommand(ID_ZOOM_OUT);
+    EXPECT_TRUE(Enabled(res::ID_ZOOM_OUT));
+    EXPECT_TRUE(Enabled(res::ID_ZOOM_RESET));
+    view->ExecuteCommand(res::ID_ZOOM_OUT);
     EXPECT_EQ(view->m_HRez, 2);
-    view->ExecuteCommand(ID_ZOOM_RESET);
+    view->ExecuteCommand(res::ID_ZOOM_RESET);
     EXPECT_EQ(view->m_HRez, 1);
-    view->ExecuteCommand(ID_ZOOM_OUT); // nothing below 1
+    view->ExecuteCommand(res::ID_ZOOM_OUT); // nothing below 1
     EXPECT_EQ(view->m_HRez, 1);
     // Every way in keeps 1..255; zoom in stops at 255.
     const struct {
@@ -178,8 +185,8 @@ TEST_F(ChartCommands, ZoomKeepsTheResolutionWithinWhatTheArchiveHolds) {
         view->SendMessage(0x61E, static_cast<WPARAM>(c.asked), reinterpret_cast<LPARAM>(&first));
         EXPECT_EQ(view->m_HRez, c.kept);
     }
-    EXPECT_FALSE(Enabled(ID_ZOOM_IN));
-    view->ExecuteCommand(ID_ZOOM_IN);
+    EXPECT_FALSE(Enabled(res::ID_ZOOM_IN));
+    view->ExecuteCommand(res::ID_ZOOM_IN);
     EXPECT_EQ(view->m_HRez, 255);
 }
 
@@ -195,8 +202,8 @@ TEST_F(ChartCommands, TheCrosshairRelayPassesHighCodesWhileOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         if (bool(view->m_CrossHair) != c.crosshair)
-            view->ExecuteCommand(ID_CROSSHAIR);
-        EXPECT_EQ(view->QueryState(ID_CROSSHAIR).m_checked, c.crosshair ? 1 : 0);
+            view->ExecuteCommand(res::ID_CROSS_HAIR);
+        EXPECT_EQ(view->QueryState(res::ID_CROSS_HAIR).m_checked, c.crosshair ? 1 : 0);
         view->relayed.clear();
         EXPECT_EQ(view->SendMessage(CM_MOUSEMOVE3, c.code, 0), 0);
         std::vector<std::pair<XWnd*, WPARAM>> expected;
@@ -209,7 +216,7 @@ TEST_F(ChartCommands, TheCrosshairRelayPassesHighCodesWhileOff) {
 
 TEST_F(ChartCommands, TheContextMenuActsOnThePaneUnderItsPoint) {
     std::vector<Menu> shown;
-    std::uint32_t choice = ID_WINDOWS_INFO;
+    std::uint32_t choice = res::ID_VIEW_WINDOWS_INFO;
     SetMenuTracker([&](const Menu& menu, QPoint, QWidget* owner) {
         shown.push_back(menu);
         EXPECT_EQ(owner, view.get());
@@ -222,12 +229,12 @@ TEST_F(ChartCommands, TheContextMenuActsOnThePaneUnderItsPoint) {
     ASSERT_EQ(shown.size(), 1u);
     // The "View" menu: Windows > Info, Properties, XWnd > Color and Properties.
     EXPECT_EQ(shown[0].GetMenuString(0, 0x400), "Windows");
-    EXPECT_EQ(shown[0].GetMenuState(ID_WINDOWS_INFO, 0) & MF_CHECKED, 0u);
-    EXPECT_NE(shown[0].GetMenuState(ID_PANE_COLOR, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(shown[0].GetMenuState(res::ID_VIEW_WINDOWS_INFO, 0) & MF_CHECKED, 0u);
+    EXPECT_NE(shown[0].GetMenuState(res::ID_VIEW_XWND_COLOR, 0), 0xFFFFFFFFu);
     EXPECT_TRUE(view->GetInfo().isVisible()); // Info chosen: shown
     EXPECT_EQ(view->ContextPane(), &view->m_Price);
     view->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&request));
-    EXPECT_NE(shown[1].GetMenuState(ID_WINDOWS_INFO, 0) & MF_CHECKED, 0u);
+    EXPECT_NE(shown[1].GetMenuState(res::ID_VIEW_WINDOWS_INFO, 0) & MF_CHECKED, 0u);
     EXPECT_FALSE(view->GetInfo().isVisible());
     // Outside every pane the pane commands find nothing.
     QPoint outside = view->mapToGlobal(QPoint(-50, -50));
@@ -418,7 +425,7 @@ TEST_F(ChartCommands, APrintedPageAndAPdf) {
 TEST_F(ChartCommands, PreviewShowsAWindowAndDirectPrintingNeedsAPrinter) {
     view->ShowPGraph(Closes({1, 2, 3}));
     const auto before = QApplication::topLevelWidgets();
-    ASSERT_TRUE(view->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    ASSERT_TRUE(view->ExecuteCommand(res::ID_FILE_PRINT_PREVIEW));
     QWidget* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!before.contains(w) && w->isVisible())
@@ -430,8 +437,8 @@ TEST_F(ChartCommands, PreviewShowsAWindowAndDirectPrintingNeedsAPrinter) {
     // Without a default printer the direct commands do nothing and report it.
     if (!DefaultPrinter()) {
         EXPECT_FALSE(view->PrintDirect());
-        EXPECT_TRUE(view->ExecuteCommand(ID_FILE_PRINT_DIRECT));
-        EXPECT_TRUE(view->ExecuteCommand(ID_FILE_PRINT));
+        EXPECT_TRUE(view->ExecuteCommand(res::ID_FILE_PRINT_DIRECT));
+        EXPECT_TRUE(view->ExecuteCommand(res::ID_FILE_PRINT));
     }
 }
 

@@ -736,7 +736,8 @@ TEST_F(ChartDbHost, RequestsWithoutAQueryLeaveTheirSourcesIdle) {
 TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
     Host host;
     // The user picks Paste from the view's menu over the price pane.
-    SetMenuTracker([](const Menu&, QPoint, QWidget*) { return std::uint32_t(ID_XWND_PASTE); });
+    SetMenuTracker(
+        [](const Menu&, QPoint, QWidget*) { return std::uint32_t(res::ID_VIEW_XWND_PASTE); });
     const qebtest::AtScopeEnd undoSetMenuTracker([&] { SetMenuTracker(nullptr); });
     const struct {
         const char* what;

@@ -69,8 +69,8 @@ TEST_P(FilledShapes, ASolidFillCoversTheWholeFace) {
             EXPECT_EQ(s->mask().contains(QPoint(s->width() / 2, s->height() / 2)), isFilled)
                 << c.name;
         }
-        filled->SendMessage(WM_COMMAND, 32837); // Remove
-        hollow->SendMessage(WM_COMMAND, 32837);
+        filled->SendMessage(WM_COMMAND, res::ID_SHAPE_REMOVE); // Remove
+        hollow->SendMessage(WM_COMMAND, res::ID_SHAPE_REMOVE);
         PumpPending();
     }
 }

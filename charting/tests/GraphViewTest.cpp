@@ -38,11 +38,11 @@ using Sent = std::tuple<std::uint32_t, WPARAM, LPARAM>;
 class MainStub : public Window {
 public:
     LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
-        if (msg == WM_CHART_REGISTER || msg == WM_CHART_SHOWINFO || msg == CM_STATUS)
+        if (msg == res::WmChartRegister || msg == res::WmChartShowInfo || msg == CM_STATUS)
             sent.emplace_back(msg, w, l);
-        if (msg == WM_CHART_REGISTER && w == static_cast<WPARAM>(-1))
+        if (msg == res::WmChartRegister && w == static_cast<WPARAM>(-1))
             return slot;
-        if (msg == WM_CHART_SHOWINFO)
+        if (msg == res::WmChartShowInfo)
             return showInfo;
         return 0;
     }
@@ -92,17 +92,19 @@ TEST_F(ChartView, RegistersWithTheMainWindowAndUnregistersOnlyWhenGivenASlot) {
         mainStub->slot = c.answer;
         auto view = MakeView();
         const auto frame = reinterpret_cast<LPARAM>(&view->m_FrameRect);
-        std::vector<Sent> expected{{WM_CHART_SHOWINFO, 0, 0},
-                                   {WM_CHART_REGISTER, static_cast<WPARAM>(-1), frame}};
+        std::vector<Sent> expected{{res::WmChartShowInfo, 0, 0},
+                                   {res::WmChartRegister, static_cast<WPARAM>(-1), frame}};
         if (c.slot >= 0)
-            expected.emplace_back(WM_CHART_REGISTER, c.slot, reinterpret_cast<LPARAM>(view.get()));
+            expected.emplace_back(res::WmChartRegister, c.slot,
+                                  reinterpret_cast<LPARAM>(view.get()));
         EXPECT_EQ(mainStub->sent, expected);
         EXPECT_EQ(view->RegSlot(), c.slot);
-        EXPECT_FALSE(view->GetInfo().isVisible()); // the main window answered 0 to 1571
+        EXPECT_FALSE(
+            view->GetInfo().isVisible()); // the main window answered 0 to res::WmChartShowInfo
         mainStub->sent.clear();
         view.reset();
         if (c.slot >= 0)
-            EXPECT_EQ(mainStub->sent, (std::vector<Sent>{{WM_CHART_REGISTER, c.slot, 0}}));
+            EXPECT_EQ(mainStub->sent, (std::vector<Sent>{{res::WmChartRegister, c.slot, 0}}));
         else
             EXPECT_TRUE(mainStub->sent.empty());
     }
@@ -144,7 +146,7 @@ TEST_F(ChartView, AnswersThePanesMessages) {
     EXPECT_EQ(view->SendMessage(CM_QUERY, 0), 1);
     EXPECT_EQ(view->SendMessage(CM_QUERY, 1), 0);
     // The panes' Show command reaches the view and stops there.
-    EXPECT_NE(view->SendMessage(WM_COMMAND, ID_GRAPH_SHOW), 0);
+    EXPECT_NE(view->SendMessage(WM_COMMAND, res::ID_SHOW), 0);
     EXPECT_EQ(view->SendMessage(CM_CONTEXT, 0, 0), 0);
 }
 
@@ -425,20 +427,22 @@ TEST_F(ChartView, TheBottomBarCarriesTheDrawingToolsWithTips) {
     for (QAction* a : bar->actions())
         if (a->property("qebCommandId").isValid())
             buttons[a->property("qebCommandId").toUInt()] = a;
-    for (std::uint32_t id : {32830u, 32829u, 32831u, 32832u, 32833u, 32926u, 32886u, 32880u}) {
+    for (std::uint32_t id :
+         {res::ID_NORMAL_CURSOR, res::ID_CROSS_HAIR, res::ID_TREND_LINE, res::ID_VERTICAL_LINE,
+          res::ID_HORIZONTAL_LINE, res::ID_FIB, res::ID_TEXT, res::ID_ZOOM}) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(buttons.count(id));
         EXPECT_FALSE(buttons[id]->toolTip().isEmpty());
         EXPECT_FALSE(buttons[id]->icon().isNull());
     }
-    EXPECT_EQ(buttons[32831]->toolTip().toStdString(), "Trend Line");
-    buttons[32831]->trigger();
-    EXPECT_EQ(view->m_ToolId, 32831);
-    buttons[32926]->trigger();
-    EXPECT_EQ(view->m_ToolId, 32926);
-    buttons[32830]->trigger();
+    EXPECT_EQ(buttons[res::ID_TREND_LINE]->toolTip().toStdString(), "Trend Line");
+    buttons[res::ID_TREND_LINE]->trigger();
+    EXPECT_EQ(view->m_ToolId, res::ID_TREND_LINE);
+    buttons[res::ID_FIB]->trigger();
+    EXPECT_EQ(view->m_ToolId, res::ID_FIB);
+    buttons[res::ID_NORMAL_CURSOR]->trigger();
     EXPECT_EQ(view->m_ToolId, 0);
-    buttons[32829]->trigger();
+    buttons[res::ID_CROSS_HAIR]->trigger();
     EXPECT_EQ(view->m_CrossHair, 1);
     // The scroll bar keeps most of the width.
     EXPECT_GT(view->GetBotLine().ScrollBar()->width(), 900 / 2);
@@ -483,7 +487,7 @@ TEST_F(ChartView, GraphPropertiesShowTheGraphsSheet) {
             sheet->PressButton(IDCANCEL);
         }
     });
-    EXPECT_TRUE(view->m_Price.ExecuteCommand(ID_GRAPH_PROPERTIES));
+    EXPECT_TRUE(view->m_Price.ExecuteCommand(res::ID_GRAPH_PROPERTIES));
     PumpPending();
     EXPECT_EQ(title, "Graph Properties");
     EXPECT_EQ(pages, 2);

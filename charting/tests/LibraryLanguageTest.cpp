@@ -66,8 +66,7 @@ protected:
         FixScreen();
         ASSERT_TRUE(InstallLibraryResources());
         std::string error;
-        resa = ResourceModule::LoadFile(
-            LibraryLanguageFile(), [](std::string_view) { return std::optional<int>(); }, &error);
+        resa = ResourceModule::LoadFile(LibraryLanguageFile(), LibraryResourceSymbol, &error);
         ASSERT_TRUE(resa) << error;
         ASSERT_TRUE(LoadLanguageResources(&error)) << error;
     }
@@ -250,7 +249,7 @@ TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
                 d->SendMessage(WM_COMMAND, IDCANCEL);
             }
         });
-        EXPECT_FALSE(view.m_Price.RunIndicator(32782));
+        EXPECT_FALSE(view.m_Price.RunIndicator(res::ID_GRAPH_RSI));
         if (lang == Language::English) {
             EXPECT_EQ(title, "Relative Strength Index Parameters");
             EXPECT_EQ(label, "Period");

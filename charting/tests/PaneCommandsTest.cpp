@@ -41,43 +41,43 @@ TEST_F(PaneCommands, GraphMenuChecksTheStyleAndGreysWhatCannotRun) {
     pane->SetCurrGraph(main);
     Menu menu = pane->GraphMenu();
     ASSERT_GT(menu.GetMenuItemCount(), 5);
-    EXPECT_TRUE(Checked(menu, ID_GRAPH_CURVE));
-    EXPECT_FALSE(Checked(menu, ID_GRAPH_CANDLE));
-    EXPECT_TRUE(Grayed(menu, ID_GRAPH_REMOVE)); // the main graph
-    EXPECT_TRUE(Grayed(menu, ID_GRAPH_SHOW));   // the view does not allow it
+    EXPECT_TRUE(Checked(menu, res::ID_GRAPH_CURVE));
+    EXPECT_FALSE(Checked(menu, res::ID_GRAPH_CANDLE));
+    EXPECT_TRUE(Grayed(menu, res::ID_GRAPH_REMOVE)); // the main graph
+    EXPECT_TRUE(Grayed(menu, res::ID_SHOW));         // the view does not allow it
     view->query = 1;
     overlay->SetStyle(GGraph::Candle);
     pane->SetCurrGraph(overlay);
     menu = pane->GraphMenu();
-    EXPECT_TRUE(Checked(menu, ID_GRAPH_CANDLE));
-    EXPECT_FALSE(Checked(menu, ID_GRAPH_CURVE));
-    EXPECT_FALSE(Grayed(menu, ID_GRAPH_REMOVE));
-    EXPECT_FALSE(Grayed(menu, ID_GRAPH_SHOW));
+    EXPECT_TRUE(Checked(menu, res::ID_GRAPH_CANDLE));
+    EXPECT_FALSE(Checked(menu, res::ID_GRAPH_CURVE));
+    EXPECT_FALSE(Grayed(menu, res::ID_GRAPH_REMOVE));
+    EXPECT_FALSE(Grayed(menu, res::ID_SHOW));
     // A pane with a single graph never offers Remove.
     pane->RemoveGraph(overlay);
     pane->SetCurrGraph(nullptr);
     menu = pane->GraphMenu();
-    EXPECT_TRUE(Grayed(menu, ID_GRAPH_REMOVE));
+    EXPECT_TRUE(Grayed(menu, res::ID_GRAPH_REMOVE));
 }
 
 TEST_F(PaneCommands, StyleAndRemoveCommandsActOnTheCurrentGraph) {
     // Nothing under the cursor and no current graph: the commands do nothing.
-    EXPECT_FALSE(pane->GraphCommand(ID_GRAPH_BAR));
+    EXPECT_FALSE(pane->GraphCommand(res::ID_GRAPH_BAR));
     EXPECT_EQ(main->GetStyle(), unsigned(GGraph::Curve));
     const struct {
         std::uint32_t id;
         unsigned style;
-    } cases[] = {{ID_GRAPH_HISTOGRAM, GGraph::Histogram},
-                 {ID_GRAPH_POINT, GGraph::Point},
-                 {ID_GRAPH_BAR, GGraph::Bar},
-                 {ID_GRAPH_CANDLE, GGraph::Candle},
-                 {ID_GRAPH_CURVE, GGraph::Curve}};
+    } cases[] = {{res::ID_GRAPH_HISTOGRAM, GGraph::Histogram},
+                 {res::ID_GRAPH_POINT, GGraph::Point},
+                 {res::ID_GRAPH_BAR, GGraph::Bar},
+                 {res::ID_GRAPH_CANDLE, GGraph::Candle},
+                 {res::ID_GRAPH_CURVE, GGraph::Curve}};
     for (const auto& c : cases) {
         pane->SetCurrGraph(overlay);
         pane->SendMessage(WM_COMMAND, c.id);
         EXPECT_EQ(overlay->GetStyle(), c.style) << c.id;
     }
-    pane->SendMessage(WM_COMMAND, ID_GRAPH_REMOVE);
+    pane->SendMessage(WM_COMMAND, res::ID_GRAPH_REMOVE);
     EXPECT_EQ(pane->GraphCount(), 1);
     EXPECT_EQ(pane->GetCurrGraph(), nullptr);
     EXPECT_EQ(main->RemoveDependent(overlay), 0); // unlinked from the main graph too
@@ -85,7 +85,7 @@ TEST_F(PaneCommands, StyleAndRemoveCommandsActOnTheCurrentGraph) {
 
 TEST_F(PaneCommands, CompareMakesTheRememberedGraphRelative) {
     pane->SetCurrGraph(overlay);
-    pane->SendMessage(WM_COMMAND, ID_GRAPH_COMPARE);
+    pane->SendMessage(WM_COMMAND, res::ID_GRAPH_COMPARE);
     EXPECT_EQ(view->counts[CM_MAKEGRAPH], 1);
     plintar::PGraph* other = Closes({5, 5, 5, 5});
     other->SetTitle("Index");
@@ -98,11 +98,11 @@ TEST_F(PaneCommands, CompareMakesTheRememberedGraphRelative) {
 
 TEST_F(PaneCommands, AxisScaleCommandsLimitsAndProperties) {
     GAxis* y = pane->GetYAxis();
-    y->SendMessage(WM_COMMAND, ID_AXIS_LOG);
+    y->SendMessage(WM_COMMAND, res::ID_AXIS_LOG);
     EXPECT_EQ(pane->m_Linear, 0);
     EXPECT_EQ(main->IsLinear(), 0);
     EXPECT_EQ(y->SendMessage(CM_GETVALUE, 0), 1);
-    y->SendMessage(WM_COMMAND, ID_AXIS_PERCENT);
+    y->SendMessage(WM_COMMAND, res::ID_AXIS_PERCENT);
     EXPECT_EQ(pane->m_Percent, 1);
     EXPECT_EQ(overlay->IsPercent(), 1);
     // Setting the state it has already runs nothing.
@@ -112,11 +112,11 @@ TEST_F(PaneCommands, AxisScaleCommandsLimitsAndProperties) {
     EXPECT_EQ(pane->m_Linear, 1);
 
     Menu ymenu = y->AxisMenu();
-    EXPECT_FALSE(Checked(ymenu, ID_AXIS_LOG));
-    EXPECT_TRUE(Checked(ymenu, ID_AXIS_PERCENT));
+    EXPECT_FALSE(Checked(ymenu, res::ID_AXIS_LOG));
+    EXPECT_TRUE(Checked(ymenu, res::ID_AXIS_PERCENT));
     Menu xmenu = pane->GetXAxis()->AxisMenu();
-    EXPECT_TRUE(Grayed(xmenu, ID_AXIS_LOG));
-    EXPECT_TRUE(Grayed(xmenu, ID_AXIS_PERCENT));
+    EXPECT_TRUE(Grayed(xmenu, res::ID_AXIS_LOG));
+    EXPECT_TRUE(Grayed(xmenu, res::ID_AXIS_PERCENT));
 
     y->ApplyLimits(5, 50);
     for (GGraph* g : pane->Graphs()) {
@@ -136,9 +136,9 @@ TEST(MenuLookups, SubMenusByTextCaseInsensitivelyAndByPath) {
     Menu root;
     auto graph = std::make_shared<Menu>();
     auto type = std::make_shared<Menu>();
-    type->AppendMenu(0, ID_GRAPH_CURVE, "Curve");
+    type->AppendMenu(0, res::ID_GRAPH_CURVE, "Curve");
     graph->AppendPopup("Type", type);
-    graph->AppendMenu(0, ID_GRAPH_COPY, "Copy");
+    graph->AppendMenu(0, res::ID_GRAPH_COPY, "Copy");
     root.AppendPopup("Graph", graph);
     EXPECT_EQ(FindSubMenu(&root, "graph", 0), graph.get());
     EXPECT_EQ(FindSubMenu(&root, "Axis", 0), nullptr);

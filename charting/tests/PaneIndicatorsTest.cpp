@@ -84,17 +84,19 @@ TEST_F(PaneIndicators, TheDialogOffersEachCommandsDefaultsAndCancelChangesNothin
         const char* label2; // null: hidden
         const char* value2;
     } table[] = {
-        {32781, "Simple Moving Average Parameters", "Period", "33", nullptr, nullptr},
-        {32785, "Exponential Moving Average Parameters", "Period", "33", "Factor", "0"},
-        {32803, "Bollinger Bands Parameters", "Period", "33", "StdDev.", "1"},
-        {32783, "Rate of Change Parameters", "Period", "33", nullptr, nullptr},
-        {32782, "Relative Strength Index Parameters", "Period", "33", nullptr, nullptr},
-        {32773, "Money flow Index Parameters", "Period", "14", nullptr, nullptr},
-        {32775, "Moving Average Convergence-Divergence Parameters", "Period", "14", nullptr,
-         nullptr},
-        {32894, "%k Stochastic Parameters", "Period", "14", "Smooth", "5"},
-        {32895, "Diff. Moving Average Parameters", "Period 1", "15", "Period 2", "9"},
-        {32896, "Diff. Exp. Moving Average Parameters", "Period 1", "26", "Period 2", "12"},
+        {res::ID_GRAPH_SMA, "Simple Moving Average Parameters", "Period", "33", nullptr, nullptr},
+        {res::ID_GRAPH_EMA, "Exponential Moving Average Parameters", "Period", "33", "Factor", "0"},
+        {res::ID_GRAPH_BOLLINGER, "Bollinger Bands Parameters", "Period", "33", "StdDev.", "1"},
+        {res::ID_GRAPH_ROC, "Rate of Change Parameters", "Period", "33", nullptr, nullptr},
+        {res::ID_GRAPH_RSI, "Relative Strength Index Parameters", "Period", "33", nullptr, nullptr},
+        {res::ID_GRAPH_MFI, "Money flow Index Parameters", "Period", "14", nullptr, nullptr},
+        {res::ID_GRAPH_MACD, "Moving Average Convergence-Divergence Parameters", "Period", "14",
+         nullptr, nullptr},
+        {res::ID_GRAPH_STOCHASTIC, "%k Stochastic Parameters", "Period", "14", "Smooth", "5"},
+        {res::ID_GRAPH_DIFF_MA, "Diff. Moving Average Parameters", "Period 1", "15", "Period 2",
+         "9"},
+        {res::ID_GRAPH_DIFF_EMA, "Diff. Exp. Moving Average Parameters", "Period 1", "26",
+         "Period 2", "12"},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.id);
@@ -118,10 +120,10 @@ TEST_F(PaneIndicators, TheDialogOffersEachCommandsDefaultsAndCancelChangesNothin
 TEST_F(PaneIndicators, OverlaysStayInThePaneAndTheOthersGetANewPane) {
     DialogSeen seen;
     AnswerParams(seen, IDOK);
-    ASSERT_TRUE(view->m_Price.RunIndicator(32781)); // MA over the price
+    ASSERT_TRUE(view->m_Price.RunIndicator(res::ID_GRAPH_SMA)); // MA over the price
     EXPECT_EQ(view->m_Price.GraphCount(), 2);
     AnswerParams(seen, IDOK);
-    ASSERT_TRUE(view->m_Price.RunIndicator(32803)); // two bands
+    ASSERT_TRUE(view->m_Price.RunIndicator(res::ID_GRAPH_BOLLINGER)); // two bands
     ASSERT_EQ(view->m_Price.GraphCount(), 4);
     // The upper band lies above the lower one.
     plintar::PGraph* upper = view->m_Price.Graphs()[2]->GetPGraph();
@@ -138,9 +140,11 @@ TEST_F(PaneIndicators, OverlaysStayInThePaneAndTheOthersGetANewPane) {
         int graphs;
         unsigned style;
     } panes[] = {
-        {32782, true, "RSI Of Close", 1, 0}, {32775, true, " Of Close", 1, GGraph::Histogram},
-        {32894, true, "%K Of Close", 2, 0},  {32897, false, " Of Close", 1, 0},
-        {32898, false, " Of Close", 1, 0},
+        {res::ID_GRAPH_RSI, true, "RSI Of Close", 1, 0},
+        {res::ID_GRAPH_MACD, true, " Of Close", 1, GGraph::Histogram},
+        {res::ID_GRAPH_STOCHASTIC, true, "%K Of Close", 2, 0},
+        {res::ID_GRAPH_OBV, false, " Of Close", 1, 0},
+        {res::ID_GRAPH_WILLIAMS_AD, false, " Of Close", 1, 0},
     };
     for (const auto& p : panes) {
         SCOPED_TRACE(p.id);
@@ -191,7 +195,7 @@ TEST_F(PaneIndicators, TheGraphMenuAndTheFrameItemsReachEveryIndicator) {
     const Menu* indicators = nullptr;
     for (int i = 0; i < menu.GetMenuItemCount(); ++i)
         if (const auto* item = menu.ItemAt(i); item->submenu && item->submenu->GetMenuItemCount() &&
-                                               item->submenu->ItemAt(0)->id == 32781)
+                                               item->submenu->ItemAt(0)->id == res::ID_GRAPH_SMA)
             indicators = item->submenu.get();
     ASSERT_NE(indicators, nullptr);
     const std::vector<std::uint32_t> ids = XWnd::IndicatorIds();
@@ -204,20 +208,20 @@ TEST_F(PaneIndicators, TheGraphMenuAndTheFrameItemsReachEveryIndicator) {
         EXPECT_TRUE(view->QueryState(id + 2000).m_enabled) << id;
     DialogSeen seen;
     AnswerParams(seen, IDOK);
-    EXPECT_TRUE(view->ExecuteCommand(32782 + 2000));
+    EXPECT_TRUE(view->ExecuteCommand(res::ID_GRAPH_RSI + 2000));
     EXPECT_TRUE(seen.shown);
     ASSERT_EQ(view->Inds().size(), 1u);
     const std::string title = view->Inds().front()->GetTitle();
     EXPECT_NE(title.find("RSI"), std::string::npos) << title;
     // The pane's own ids stay the pane's: the view leaves them to the frame.
-    EXPECT_FALSE(view->HasHandler(32773));
+    EXPECT_FALSE(view->HasHandler(res::ID_GRAPH_MFI));
 }
 
 TEST_F(PaneIndicators, WithoutACurrentGraphOrForOtherCommandsNothingHappens) {
-    EXPECT_FALSE(view->m_Price.RunIndicator(32899)); // Williams %R: nothing
-    EXPECT_FALSE(view->m_Price.RunIndicator(32889)); // Formula: nothing
+    EXPECT_FALSE(view->m_Price.RunIndicator(res::ID_GRAPH_WILLIAMS)); // Williams %R: nothing
+    EXPECT_FALSE(view->m_Price.RunIndicator(res::ID_GRAPH_FORMULA));  // Formula: nothing
     XInd* empty = reinterpret_cast<XInd*>(view->SendMessage(CM_NEWIND));
-    EXPECT_FALSE(empty->RunIndicator(32897));
+    EXPECT_FALSE(empty->RunIndicator(res::ID_GRAPH_OBV));
     EXPECT_EQ(view->Inds().size(), 1u);
 }
 

@@ -91,10 +91,10 @@ TEST_F(PaneMarks, EachCommandMarksItsPointsAtTheirDatesValuesAndPixels) {
         std::vector<int> points; // empty: the relative rule's own answer
     };
     const Case cases[] = {
-        {ID_MARK_HIGHEST, 1, Close, {60}},     {ID_MARK_RELATIVE_HIGH, 1, Close, {}},
-        {ID_MARK_RELATIVE_LOW, 0, Close, {}},  {ID_MARK_SPIKE_HIGH, 1, Extreme, {45}},
-        {ID_MARK_SPIKE_LOW, 0, Extreme, {50}}, {ID_MARK_GAP_HIGH, 1, Extreme, {60}},
-        {ID_MARK_GAP_LOW, 0, Extreme, {61}},
+        {res::ID_MARK_HIGHEST, 1, Close, {60}},     {res::ID_MARK_RELATIVE_HIGH, 1, Close, {}},
+        {res::ID_MARK_RELATIVE_LOW, 0, Close, {}},  {res::ID_MARK_SPIKE_HIGH, 1, Extreme, {45}},
+        {res::ID_MARK_SPIKE_LOW, 0, Extreme, {50}}, {res::ID_MARK_GAP_HIGH, 1, Extreme, {60}},
+        {res::ID_MARK_GAP_LOW, 0, Extreme, {61}},
     };
     for (const Case& c : cases) {
         MarkPane chart;
@@ -140,9 +140,9 @@ TEST_F(PaneMarks, TheCommandsAreOnTheGraphMenuAndDoNothingWithoutASeries) {
     const struct {
         const char* popup;
         std::uint32_t high, low;
-    } popups[] = {{"Relative H/L", ID_MARK_RELATIVE_HIGH, ID_MARK_RELATIVE_LOW},
-                  {"Spikes H/L", ID_MARK_SPIKE_HIGH, ID_MARK_SPIKE_LOW},
-                  {"Gaps H/L", ID_MARK_GAP_HIGH, ID_MARK_GAP_LOW}};
+    } popups[] = {{"Relative H/L", res::ID_MARK_RELATIVE_HIGH, res::ID_MARK_RELATIVE_LOW},
+                  {"Spikes H/L", res::ID_MARK_SPIKE_HIGH, res::ID_MARK_SPIKE_LOW},
+                  {"Gaps H/L", res::ID_MARK_GAP_HIGH, res::ID_MARK_GAP_LOW}};
     for (const auto& p : popups) {
         Menu* sub = FindSubMenu(&menu, p.popup, 0);
         ASSERT_NE(sub, nullptr) << p.popup;
@@ -151,15 +151,15 @@ TEST_F(PaneMarks, TheCommandsAreOnTheGraphMenuAndDoNothingWithoutASeries) {
         EXPECT_EQ(sub->GetMenuItemID(1), p.low) << p.popup;
         EXPECT_EQ(sub->GetMenuString(0, MF_BYPOSITION), "High");
     }
-    EXPECT_EQ(menu.GetMenuString(ID_MARK_HIGHEST, MF_BYCOMMAND), "RH");
+    EXPECT_EQ(menu.GetMenuString(res::ID_MARK_HIGHEST, MF_BYCOMMAND), "RH");
 
     // A pane without graphs: every command is handled, enabled, and marks nothing.
     ToolView view(640, 360);
     XWnd empty;
     empty.Create(&view, QRect(0, 0, 640, 360), 201);
-    for (std::uint32_t id :
-         {ID_MARK_HIGHEST, ID_MARK_RELATIVE_HIGH, ID_MARK_RELATIVE_LOW, ID_MARK_SPIKE_HIGH,
-          ID_MARK_SPIKE_LOW, ID_MARK_GAP_HIGH, ID_MARK_GAP_LOW}) {
+    for (std::uint32_t id : {res::ID_MARK_HIGHEST, res::ID_MARK_RELATIVE_HIGH,
+                             res::ID_MARK_RELATIVE_LOW, res::ID_MARK_SPIKE_HIGH,
+                             res::ID_MARK_SPIKE_LOW, res::ID_MARK_GAP_HIGH, res::ID_MARK_GAP_LOW}) {
         EXPECT_TRUE(empty.QueryState(id).m_enabled) << id;
         EXPECT_EQ(empty.SendMessage(WM_COMMAND, id), 1) << id;
     }
@@ -196,7 +196,8 @@ TEST_F(PaneMarks, MarksShowOverTheirPointsInBothDirections) {
         MarkPane chart(d);
         const QImage plain = GrabWindow(chart.view.get());
         // The low spike's mark would hang below the lowest row, under the X axis.
-        for (std::uint32_t id : {ID_MARK_HIGHEST, ID_MARK_SPIKE_HIGH, ID_MARK_GAP_LOW})
+        for (std::uint32_t id :
+             {res::ID_MARK_HIGHEST, res::ID_MARK_SPIKE_HIGH, res::ID_MARK_GAP_LOW})
             chart.pane.SendMessage(WM_COMMAND, id);
         PumpPending();
         const QImage shot = GrabWindow(chart.view.get());
@@ -266,7 +267,7 @@ TEST_F(HostedMarks, TheMainWindowSuppliesTheMarksFace) {
         host().giveText = c.text;
         host().asked.clear();
         MarkPane chart;
-        chart.pane.SendMessage(WM_COMMAND, ID_MARK_HIGHEST);
+        chart.pane.SendMessage(WM_COMMAND, res::ID_MARK_HIGHEST);
         ASSERT_EQ(chart.Marks().size(), 1u);
         Signal* m = chart.Marks().front();
         EXPECT_EQ(host().asked, std::vector<int>{1}) << c.face;
@@ -290,7 +291,7 @@ TEST_F(HostedMarks, TheMainWindowSuppliesTheMarksFace) {
 
 TEST_F(HostedMarks, ASecondSetUpTakesTheMainWindowsNewAnswer) {
     MarkPane chart;
-    chart.pane.SendMessage(WM_COMMAND, ID_MARK_HIGHEST);
+    chart.pane.SendMessage(WM_COMMAND, res::ID_MARK_HIGHEST);
     ASSERT_EQ(chart.Marks().size(), 1u);
     Signal* m = chart.Marks().front();
     enum Face { Marker, Text, Bitmap };
@@ -321,8 +322,8 @@ TEST_F(HostedMarks, MarkerMarksPointTheirWayAndComeBackAfterALoad) {
     for (Qt::LayoutDirection d : {Qt::LeftToRight, Qt::RightToLeft}) {
         const bool rtl = d == Qt::RightToLeft;
         MarkPane a(d);
-        a.pane.SendMessage(WM_COMMAND, ID_MARK_SPIKE_HIGH);
-        a.pane.SendMessage(WM_COMMAND, ID_MARK_GAP_LOW);
+        a.pane.SendMessage(WM_COMMAND, res::ID_MARK_SPIKE_HIGH);
+        a.pane.SendMessage(WM_COMMAND, res::ID_MARK_GAP_LOW);
         PumpPending();
         GrabToPng(a.view.get(),
                   rtl ? "charting-png/marker-marks-ar.png" : "charting-png/marker-marks-en.png");
@@ -396,9 +397,10 @@ TEST_F(PaneMarks, RepeatedCommandsMarkOnceAndLowMarksStayAboveTheAxis) {
     for (Qt::LayoutDirection d : {Qt::LeftToRight, Qt::RightToLeft}) {
         const bool rtl = d == Qt::RightToLeft;
         MarkPane chart(d);
-        const std::uint32_t ids[] = {
-            ID_MARK_HIGHEST,   ID_MARK_RELATIVE_HIGH, ID_MARK_RELATIVE_LOW, ID_MARK_SPIKE_HIGH,
-            ID_MARK_SPIKE_LOW, ID_MARK_GAP_HIGH,      ID_MARK_GAP_LOW};
+        const std::uint32_t ids[] = {res::ID_MARK_HIGHEST,      res::ID_MARK_RELATIVE_HIGH,
+                                     res::ID_MARK_RELATIVE_LOW, res::ID_MARK_SPIKE_HIGH,
+                                     res::ID_MARK_SPIKE_LOW,    res::ID_MARK_GAP_HIGH,
+                                     res::ID_MARK_GAP_LOW};
         std::size_t once = 0;
         for (int round = 0; round < 2; ++round) {
             for (std::uint32_t id : ids)

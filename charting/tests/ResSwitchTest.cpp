@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "charting/resources/ResourceIds.h"
+
 using namespace vantrel;
 using platform::Language;
 using platform::gui::ResourceModule;
@@ -91,17 +93,20 @@ TEST(LibraryResources, TheSetLoadsWithItsDialogsMenuToolBarAndCursors) {
     for (int id : {3005, 3006, 3007, 3010})
         EXPECT_NE(own->FindDialog(id), nullptr) << id;
     EXPECT_EQ(own->FindDialog(3006)->caption, "Function Parameters");
-    const auto* menu = own->FindMenu(3004);
+    const auto* menu = own->FindMenu(res::IDR_CHART_CONTEXT);
     ASSERT_NE(menu, nullptr);
     std::vector<std::string> popups;
     for (const platform::gui::Menu::Item& item : menu->Items())
         popups.push_back(item.text);
     EXPECT_EQ(popups, (std::vector<std::string>{"Graph", "Axis", "View", "Shape"}));
-    const auto* bar = own->FindToolBar(3011);
+    const auto* bar = own->FindToolBar(res::IDR_BOTTOM_BAR);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->commands,
-              (std::vector<std::uint32_t>{32828, 32824, 32825, 32826, 0, 32827, 0, 32830, 32829,
-                                          32831, 32832, 32833, 32926, 32886, 32880}));
+              (std::vector<std::uint32_t>{
+                  res::ID_CHART, res::ID_ZOOM_IN, res::ID_ZOOM_OUT, res::ID_ZOOM_RESET, 0,
+                  res::ID_SELECT_STOCK, 0, res::ID_NORMAL_CURSOR, res::ID_CROSS_HAIR,
+                  res::ID_TREND_LINE, res::ID_VERTICAL_LINE, res::ID_HORIZONTAL_LINE, res::ID_FIB,
+                  res::ID_TEXT, res::ID_ZOOM}));
     EXPECT_EQ(bar->buttonWidth, 9);
     for (std::uint32_t id : bar->commands)
         if (id) {

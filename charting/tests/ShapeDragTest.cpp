@@ -191,7 +191,7 @@ TEST_F(ShapeDrag, RemovingOneRingMemberRemovesEachOnceAfterTheCommand) {
     a->ToggleSelect();
     chart->view->selects.clear();
     QPointer<GShape> pa(a), pb(b), pc(c);
-    b->SendMessage(WM_COMMAND, GShape::ID_SHAPE_REMOVE);
+    b->SendMessage(WM_COMMAND, res::ID_SHAPE_REMOVE);
     // The command has returned; the objects are out of the pane but not yet deleted.
     EXPECT_TRUE(chart->pane.Shapes().empty());
     EXPECT_TRUE(pa && pb && pc);

@@ -88,7 +88,7 @@ protected:
 
 TEST_P(ShapeMenu, TheObjectsPopupRunsSelectAndRemove) {
     const Texts items{"Color...", "Select", "Remove", "Properties..."};
-    choice = GShape::ID_SHAPE_SELECT;
+    choice = res::ID_SHAPE_SELECT;
     MenuOnLine(box);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].texts, items);
@@ -105,7 +105,7 @@ TEST_P(ShapeMenu, TheObjectsPopupRunsSelectAndRemove) {
     EXPECT_EQ(box->IsSelected(), 1);
 
     // Remove: out of the pane and the view's selection, deleted once the command returned.
-    choice = GShape::ID_SHAPE_REMOVE;
+    choice = res::ID_SHAPE_REMOVE;
     QPointer<GShape> alive(box);
     MenuOnLine(box);
     EXPECT_TRUE(view->m_Price.Shapes().empty());
@@ -135,7 +135,7 @@ TEST_P(ShapeMenu, PropertiesOpenTheShapeSheetOnTheObject) {
                                  : "charting-png/shape-properties-en.png");
             sheet->PressButton(IDCANCEL);
         });
-        return GShape::ID_SHAPE_PROPERTIES;
+        return res::ID_SHAPE_PROPERTIES;
     });
     MenuOnLine(box);
     EXPECT_EQ(title, "Shape Properties");

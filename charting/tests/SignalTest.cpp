@@ -111,13 +111,13 @@ protected:
 TEST_F(SignalObject, MoreAndLessStepByFourAndNeverBelowZero) {
     auto* s = static_cast<Signal*>(chart->pane.DisplaySignal(Day(20), 50, 1));
     ASSERT_EQ(s->FixedSize(), QSize(16, 16));
-    s->SendMessage(WM_COMMAND, GShape::ID_SHAPE_MORE);
+    s->SendMessage(WM_COMMAND, res::ID_SHAPE_MORE);
     EXPECT_EQ(s->FixedSize(), QSize(20, 20));
     EXPECT_EQ(s->size(), QSize(20, 20));
     s->SetSize(QSize(4, 4));
-    s->SendMessage(WM_COMMAND, GShape::ID_SHAPE_LESS);
+    s->SendMessage(WM_COMMAND, res::ID_SHAPE_LESS);
     EXPECT_EQ(s->FixedSize(), QSize(0, 0));
-    s->SendMessage(WM_COMMAND, GShape::ID_SHAPE_LESS);
+    s->SendMessage(WM_COMMAND, res::ID_SHAPE_LESS);
     EXPECT_EQ(s->FixedSize(), QSize(0, 0));
 }
 

@@ -38,7 +38,7 @@ TEST_F(ViewShapes, TheVerticalLineToolLinksALineInEveryPane) {
         p->ShowGraph(Bars100());
     view->SetHRez(4);
     PumpPending();
-    view->SendMessage(WM_COMMAND, 32832); // the vertical line tool
+    view->SendMessage(WM_COMMAND, res::ID_VERTICAL_LINE); // the vertical line tool
     XWnd& price = view->m_Price;
     const QPoint at = price.ClientOrigin() + QPoint(200, 40);
     QTest::mousePress(&price, Qt::LeftButton, {}, at);
@@ -63,7 +63,7 @@ TEST_F(ViewShapes, RingsOfVerticalLinesAreRebuiltAfterALoad) {
         p->ShowGraph(Bars100());
     view->SetHRez(4);
     PumpPending();
-    view->SendMessage(WM_COMMAND, 32832); // the vertical line tool
+    view->SendMessage(WM_COMMAND, res::ID_VERTICAL_LINE); // the vertical line tool
     XWnd& price = view->m_Price;
     const QPoint at = price.ClientOrigin() + QPoint(200, 40);
     QTest::mousePress(&price, Qt::LeftButton, {}, at);
@@ -104,7 +104,7 @@ TEST_F(ViewShapes, RingsOfVerticalLinesAreRebuiltAfterALoad) {
     panes[2]->Shapes()[0]->ToggleSelect();
     for (GShape* g : expected)
         EXPECT_EQ(g->IsSelected(), 1);
-    panes[1]->Shapes()[0]->SendMessage(WM_COMMAND, GShape::ID_SHAPE_REMOVE);
+    panes[1]->Shapes()[0]->SendMessage(WM_COMMAND, res::ID_SHAPE_REMOVE);
     EXPECT_EQ(back.m_Price.Shapes().size(), 1u);
     EXPECT_TRUE(panes[1]->Shapes().empty());
     EXPECT_TRUE(panes[2]->Shapes().empty());

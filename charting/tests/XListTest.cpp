@@ -161,7 +161,7 @@ TEST(XList, CopiesInDisplayOrder) {
     list.SetClickedCol(2);
     list.OnSelectCol(); // toggles off
     EXPECT_EQ(list.SelectedText(), "b\r\ne\r\n");
-    EXPECT_TRUE(list.OnCommand(XList::IdCopyAll));
+    EXPECT_TRUE(list.OnCommand(res::ID_LIST_COPYALL));
     EXPECT_EQ(GetClipboardData(CF_TEXT).value_or(""), "c\ta\tb\r\nf\td\te\r\n");
     list.EndColumnMode();
     EXPECT_EQ(list.SelectedText(), "f\td\te\r\n");
@@ -266,11 +266,12 @@ protected:
 
 TEST_F(XListWindow, HeaderMenuSortsTheClickedColumnAndPassesOtherCommandsOn) {
     MenuChooser chooser;
-    chooser.choice = XList::IdSortDesc;
+    chooser.choice = res::ID_LIST_SORTDESC;
     list->OnColumnClick(1);
     ASSERT_EQ(chooser.shown.size(), 1u);
     // Sort, Sort Within, Find, Select: tracked for the list itself.
-    EXPECT_EQ(chooser.shown[0], (std::vector<std::uint32_t>{1, 1, XList::IdFind, XList::IdSelect}));
+    EXPECT_EQ(chooser.shown[0],
+              (std::vector<std::uint32_t>{1, 1, res::ID_LIST_FIND, res::ID_LIST_SELECT}));
     EXPECT_EQ(chooser.owners[0], list);
     EXPECT_EQ(list->GetSortSpec(), "-2");
     EXPECT_EQ(Column(*list, 1), (std::vector<std::string>{"3", "2", "1"}));
@@ -280,7 +281,7 @@ TEST_F(XListWindow, HeaderMenuSortsTheClickedColumnAndPassesOtherCommandsOn) {
 
 TEST_F(XListWindow, RightClickCopiesWorkInsideADialog) {
     MenuChooser chooser;
-    chooser.choice = XList::IdCopyAll;
+    chooser.choice = res::ID_LIST_COPYALL;
     SetClipboardData(CF_TEXT, "before");
     QContextMenuEvent e(QContextMenuEvent::Mouse, RowCentre(0),
                         list->viewport()->mapToGlobal(RowCentre(0)));
@@ -288,14 +289,14 @@ TEST_F(XListWindow, RightClickCopiesWorkInsideADialog) {
     ASSERT_EQ(chooser.shown.size(), 1u);
     // The parent saw the menu first and added to it.
     EXPECT_EQ(chooser.shown[0],
-              (std::vector<std::uint32_t>{XList::IdCopyAll, XList::IdCopySelected, 40001}));
+              (std::vector<std::uint32_t>{res::ID_LIST_COPYALL, res::ID_LIST_COPYSELECTED, 40001}));
     EXPECT_EQ(chooser.owners[0], list);
     ASSERT_FALSE(host().context.empty());
     EXPECT_EQ(host().context.front().first, 0u);
     EXPECT_EQ(GetClipboardData(CF_TEXT).value_or(""), "b\t2\tx\r\na\t1\ty\r\nc\t3\tz\r\n");
     EXPECT_TRUE(host().commands.empty()); // the copy never went to the dialog
 
-    chooser.choice = XList::IdCopySelected;
+    chooser.choice = res::ID_LIST_COPYSELECTED;
     list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
     list->ShowContextMenu(QPoint(10, 10));
     EXPECT_EQ(GetClipboardData(CF_TEXT).value_or(""), "c\t3\tz\r\n");
@@ -339,7 +340,7 @@ TEST_F(XListWindow, ClicksAndMovesReachTheParentAndAClickEndsColumnSelection) {
 
 TEST_F(XListWindow, TheFindDialogSearchesTheClickedColumn) {
     list->SetClickedCol(2);
-    EXPECT_TRUE(list->OnCommand(XList::IdFind));
+    EXPECT_TRUE(list->OnCommand(res::ID_LIST_FIND));
     FindDialog* dialog = list->GetFindDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->SearchDown());

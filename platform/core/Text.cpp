@@ -388,6 +388,26 @@ bool EndsWithAsciiNoCase(std::string_view text, std::string_view tail) {
            EqualsAsciiNoCase(text.substr(text.size() - tail.size()), tail);
 }
 
+std::string DoubleQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out;
+}
+
+bool IsAllDigits(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (!IsDigit(c))
+            return false;
+    return true;
+}
+
 std::vector<std::string> SplitKeepingEmpty(std::string_view text, char delimiter) {
     std::vector<std::string> parts;
     std::size_t start = 0;

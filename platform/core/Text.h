@@ -93,6 +93,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // The shared markup escape: & " ' > < become their entities. 1.
 int HtmlEscape(std::string& text);
 
+// The text with every single quote doubled: the inside of a quoted SQL or filter literal.
+std::string DoubleQuotes(std::string_view text);
+// True for a text of ASCII digits only, at least one (no sign, point or blank).
+bool IsAllDigits(std::string_view text);
+
 // Splits at every delimiter, keeping empty parts where they stand: "A||C|" gives A, "", C
 // and "", so a part keeps its place when one before it is empty. Empty text is one empty
 // part.

@@ -37,17 +37,6 @@ void AppendValuePair(std::string& out, int code, const std::string& value) {
         UpdateString::AppendPair(out, code, value);
 }
 
-std::string DoubleQuotes(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
-
 // A read-only record set on the text; null when the database refuses it or throws.
 std::unique_ptr<XRset> OpenReading(XDb& database, std::string sql) {
     try {
@@ -436,7 +425,7 @@ void MemTable::Mirror(unsigned long event, WRecord* record) {
             if (assignments.empty())
                 continue;
             sql = "Update " + table + " set " + assignments + " where Isin = '" +
-                  DoubleQuotes(key) + "'";
+                  platform::DoubleQuotes(key) + "'";
         }
         if (!replica->database->Execute(sql)) {
             std::string text;

@@ -24,11 +24,6 @@ namespace loopback {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-bool AllDigits(std::string_view s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
 std::vector<std::string> SplitBars(const std::string& s) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -82,7 +77,7 @@ bool ParseSearch(std::string_view where, SearchForm& form) {
     if (where.substr(0, kManager.size()) == kManager) {
         where.remove_prefix(kManager.size());
         std::size_t end = where.find(" And ");
-        if (end == std::string_view::npos || !AllDigits(where.substr(0, end)))
+        if (end == std::string_view::npos || !platform::IsAllDigits(where.substr(0, end)))
             return false;
         form.manager = std::string(where.substr(0, end));
         where.remove_prefix(end + 5);
@@ -105,7 +100,7 @@ bool ParseSearch(std::string_view where, SearchForm& form) {
     if (where.substr(0, 3) == " = ") {
         form.match = Match::Equal;
         form.text = std::string(where.substr(3));
-        return AllDigits(form.text);
+        return platform::IsAllDigits(form.text);
     }
     constexpr std::string_view kLike = " like '";
     if (where.substr(0, kLike.size()) != kLike || where.size() < kLike.size() + 2 ||
@@ -139,7 +134,8 @@ bool Matches(const SearchForm& form, const std::string& value) {
     const std::string v = Lower(value), t = Lower(form.text);
     switch (form.match) {
     case Match::Equal:
-        return AllDigits(value) && platform::ReadLong(value) == platform::ReadLong(form.text);
+        return platform::IsAllDigits(value) &&
+               platform::ReadLong(value) == platform::ReadLong(form.text);
     case Match::Positive:
         return platform::ReadLong(value) > 0;
     case Match::Starts:
@@ -737,7 +733,7 @@ std::string Today() {
 } // namespace
 
 bool BrokerServer::MayTrade(const BrokerUser& u, const std::string& account) const {
-    if (!AllDigits(account))
+    if (!platform::IsAllDigits(account))
         return false;
     const BrokerTableData* accounts = m_data.Table("VeskAccounts");
     const bool officer = !u.customer.empty() && u.customer[0] == '-';
@@ -778,7 +774,8 @@ bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::str
     std::string rest = payload, number;
     if ((isNew || isModify) && rest.size() > 2 && rest[0] == '<') {
         std::size_t close = rest.find('>');
-        if (close != std::string::npos && AllDigits(std::string_view(rest).substr(1, close - 1))) {
+        if (close != std::string::npos &&
+            platform::IsAllDigits(std::string_view(rest).substr(1, close - 1))) {
             number = rest.substr(0, close + 1);
             rest = rest.substr(close + 1);
         }

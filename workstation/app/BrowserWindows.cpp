@@ -102,8 +102,8 @@ ReceivedObjects::Services ClubObjectServices(CMainFrame& frame) {
     sv.openLink = [](const std::string& address) { OpenPage(address, false); };
     sv.showTable = [&frame](const std::vector<std::string>& lines, const std::string& prompt,
                             bool) {
-        HDia dialog(HDia::kDialogTemplate, &frame);
-        dialog.pageId = HDia::kConfirmPage;
+        HDia dialog(res::IDD_HTML, &frame);
+        dialog.pageId = res::IDR_CONFIRM;
         dialog.prompt = prompt;
         for (const std::string& l : lines)
             dialog.AddLine(l);

@@ -90,7 +90,7 @@ public:
         static std::string peer;
         peer = userName;
         if (CMainFrame* frame = m_app.GetMainFrame())
-            frame->SendMessage(ChatHost::kWmOpenChat, 1, reinterpret_cast<pg::LPARAM>(&peer));
+            frame->SendMessage(res::WmOpenChat, 1, reinterpret_cast<pg::LPARAM>(&peer));
     }
 
     bool RunNotes(std::string& english, std::string& arabic) override {

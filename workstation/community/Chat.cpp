@@ -120,7 +120,7 @@ Chat* ChatHost::Find(const std::string& peer) const {
 
 // ---- the window ----
 
-Chat::Chat(ChatHost& host, QWidget* parent) : TD1(kTemplate, parent), m_host(host) {
+Chat::Chat(ChatHost& host, QWidget* parent) : TD1(res::IDD_CHAT, parent), m_host(host) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     AddCommand(kSend, [this] { OnSend(); });
     AddCommand(kPushToTalk, [this] { OnPushToTalk(); });

@@ -58,8 +58,6 @@ public:
     Chat* Pending() const { return m_pending; }
     const Services& Svc() const { return m_services; }
 
-    static constexpr std::uint32_t kWmOpenChat = 4080;
-
 private:
     Chat* Make(const std::string& peer, int autoStart, bool pending);
 
@@ -72,7 +70,6 @@ class Chat : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_CHAT;
     static constexpr int kHistory = 1205, kPeer = 1173, kMessage = 1204, kSend = 1206, kStart = 1,
                          kEnd = 2, kPushToTalk = 1233;
     static constexpr std::uint32_t kSendTimer = 1000;

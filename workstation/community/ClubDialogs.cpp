@@ -41,8 +41,8 @@ std::string VoteFormLine(std::string line) {
 bool RunVoteFormDialog(QWidget* parent, const DialogRunner& run,
                        const std::vector<std::string>& lines,
                        std::map<std::string, std::string>& values) {
-    HDia d(HDia::kDialogTemplate, parent);
-    d.pageId = HDia::kFormPage;
+    HDia d(res::IDD_HTML, parent);
+    d.pageId = res::IDR_FORM_EMPTY;
     d.collectOnOk = 1;
     for (const std::string& line : lines)
         d.AddLine(VoteFormLine(line));
@@ -118,8 +118,8 @@ void ClubVoteLink::Refresh() {
 }
 
 HDia* OpenVoteDialog(QWidget* parent, const clubs::VoteWindow& window, clubs::ClubObj& item) {
-    auto* d = new HDia(HDia::kDialogTemplate, parent);
-    d->pageId = HDia::kFormPage;
+    auto* d = new HDia(res::IDD_HTML, parent);
+    d->pageId = res::IDR_FORM_EMPTY;
     d->collectOnOk = 1;
     for (const std::string& line : window.lines)
         d->AddLine(line);
@@ -184,8 +184,8 @@ std::vector<std::string> DiagnosticsDialogLines(const std::vector<std::string>& 
 
 void ShowDiagnosticsDialog(QWidget* parent, const DialogRunner& run,
                            const std::function<void(const std::string&)>& tell) {
-    HDia d(HDia::kDialogTemplate, parent);
-    d.pageId = HDia::kConfirmPage;
+    HDia d(res::IDD_HTML, parent);
+    d.pageId = res::IDR_CONFIRM;
     std::vector<std::string> lines;
     if (ProgLink* hub = GetProgLink())
         hub->GetDiagnostics(lines);

@@ -14,7 +14,6 @@ namespace olbem {
 namespace {
 
 // The templates' word to their views after a language switch; wParam 1 Arabic.
-constexpr std::uint32_t kWmLanguageChanged = 4062;
 
 [[maybe_unused]] const bool g_paneKind =
     RegisterPaneKind({"ComView", [] { return static_cast<platform::gui::Window*>(new ComView); },
@@ -134,7 +133,7 @@ int ComView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
 
 platform::gui::LRESULT ComView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                            platform::gui::LPARAM lParam) {
-    if (msg != kWmLanguageChanged)
+    if (msg != res::WmLanguageChanged)
         return ObjView::WindowProc(msg, wParam, lParam);
     // The switch requeries the pane, which drops its selection; the neighbours keep the
     // filters it gave them, so the same rows are chosen again by id.

@@ -17,7 +17,7 @@ CrView::CrView(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("CrView"));
 }
 
-ClubDlg::ClubDlg(QWidget* parent) : Dialog(kTemplate, parent) {}
+ClubDlg::ClubDlg(QWidget* parent) : Dialog(res::IDD_CLUB, parent) {}
 
 bool ClubDlg::OnInitDialog() {
     UpdateData(false);

@@ -21,7 +21,7 @@ namespace olbem {
 class HView;
 
 // Posted to the dialog when a page event fires: wParam 0, lParam the function id.
-inline constexpr std::uint32_t WmScriptCall = 4078;
+inline constexpr std::uint32_t WmScriptCall = res::WmScriptCall;
 
 // The bridge object on the pane's channel. The page calls it with a function id (and the
 // form lines the event collected); it only posts WmScriptCall, so no dialog code runs inside
@@ -56,11 +56,9 @@ class HDia : public platform::gui::Dialog, public THtml {
 
 public:
     static constexpr int kPaneId = 2000;
-    static constexpr int kDialogTemplate = res::IDD_HTML, kConfirmPage = res::IDR_CONFIRM,
-                         kFormPage = res::IDR_FORM_EMPTY;
     static constexpr const char* kCancelText = "Cancel by User";
 
-    explicit HDia(int templateId = kDialogTemplate, QWidget* parent = nullptr);
+    explicit HDia(int templateId = res::IDD_HTML, QWidget* parent = nullptr);
     ~HDia() override;
 
     int AddLine(const std::string& line);

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "platform/gui/View.h"
+#include "workstation/resources/ResourceIds.h"
 
 class QWebChannel;
 class QWebEnginePage;
@@ -21,7 +22,7 @@ class QWebEngineView;
 namespace olbem {
 
 // wParam 0, lParam an HTML resource id; answered with 10.
-inline constexpr std::uint32_t WmHtmlRequest = 4079;
+inline constexpr std::uint32_t WmHtmlRequest = res::WmHtmlRequest;
 
 class HView : public platform::gui::View {
     Q_OBJECT

@@ -127,12 +127,12 @@ NRichView::NRichView(QWidget* parent) : View(parent) {
     m_edit->setAcceptRichText(true);
     m_edit->document()->setDocumentMargin(kFormatInset);
     setFocusProxy(m_edit);
-    AddCommand(kCopy, [this] { m_edit->copy(); });
-    AddCommand(kCut, [this] {
+    AddCommand(res::ID_EDIT_COPY, [this] { m_edit->copy(); });
+    AddCommand(res::ID_EDIT_CUT, [this] {
         if (!m_edit->isReadOnly())
             m_edit->cut();
     });
-    AddCommand(kPaste, [this] {
+    AddCommand(res::ID_EDIT_PASTE, [this] {
         if (!m_edit->isReadOnly())
             m_edit->paste();
     });

@@ -27,8 +27,6 @@ public:
     static constexpr std::uint32_t kDisplayTimer = 1000;
     static constexpr std::uint32_t kDisplayDelayMs = 100;
     static constexpr int kFormatInset = 4;
-    static constexpr std::uint32_t kCopy = res::ID_EDIT_COPY, kCut = res::ID_EDIT_CUT,
-                                   kPaste = res::ID_EDIT_PASTE;
 
     explicit NRichView(QWidget* parent = nullptr);
     ~NRichView() override;

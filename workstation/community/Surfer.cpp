@@ -115,10 +115,12 @@ void Surfer::OnLoadFinished(bool) {
 
 SurferFrm::SurferFrm(QWidget* parent) : TMDIChildWnd(parent) {
     setObjectName(QStringLiteral("SurferFrm"));
-    for (std::uint32_t id : {Surfer::kBack, Surfer::kForward, Surfer::kHome}) {
+    for (std::uint32_t id : {res::ID_BUTTON32929, res::ID_FORWARD, res::ID_HOME}) {
         AddCommand(id, [this, id] {
             if (Surfer* s = ActiveSurfer())
-                id == Surfer::kBack ? s->Back() : id == Surfer::kForward ? s->Forward() : s->Home();
+                id == res::ID_BUTTON32929 ? s->Back()
+                : id == res::ID_FORWARD   ? s->Forward()
+                                          : s->Home();
         });
         AddUpdate(id, [](platform::gui::CmdUI& ui) { ui.Enable(true); });
     }
@@ -133,7 +135,7 @@ int SurferFrm::Create() {
     auto bar = std::make_unique<NToolBar>();
     if (!bar->Create(this, CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
                      int(kToolBarId)) ||
-        !bar->LoadToolBar(kToolBarResource))
+        !bar->LoadToolBar(res::IDR_TOOLBAR1))
         return -1;
     bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     bar->EnableDocking(CBRS_ALIGN_TOP);

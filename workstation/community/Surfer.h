@@ -21,9 +21,6 @@ class Surfer : public platform::gui::View, public WebPageView {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kBack = res::ID_BUTTON32929, kForward = res::ID_FORWARD,
-                                   kHome = res::ID_HOME;
-
     // Off the record: nothing of the session (cookies, cache, history) is kept after it.
     explicit Surfer(bool offTheRecord = false, QWidget* parent = nullptr);
     ~Surfer() override;
@@ -59,8 +56,6 @@ class SurferFrm : public TMDIChildWnd {
     Q_OBJECT
 
 public:
-    static constexpr int kToolBarResource = res::IDR_TOOLBAR1;
-
     explicit SurferFrm(QWidget* parent = nullptr);
     ~SurferFrm() override;
 

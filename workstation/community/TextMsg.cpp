@@ -7,7 +7,7 @@
 
 namespace olbem {
 
-TextMsg::TextMsg(QWidget* parent) : Dialog(kTemplate, parent) {}
+TextMsg::TextMsg(QWidget* parent) : Dialog(res::IDD_TEXTMSG, parent) {}
 
 TextMsg::~TextMsg() = default;
 

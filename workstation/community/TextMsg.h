@@ -14,7 +14,6 @@ class TextMsg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_TEXTMSG;
     static constexpr int kTitleEdit = 1167, kPlaceholder = 1014, kRichViewId = 2000;
 
     explicit TextMsg(QWidget* parent = nullptr);

@@ -67,7 +67,7 @@ void SetDialogRefusal(DialogRefusal refusal) {
 
 // UploadDlg ------------------------------------------------------------------------------------
 
-UploadDlg::UploadDlg(QWidget* parent) : Dialog(kTemplate, parent) {}
+UploadDlg::UploadDlg(QWidget* parent) : Dialog(res::IDD_UPLOAD, parent) {}
 
 const std::set<std::string>& UploadDlg::Folders() {
     FillFolders();
@@ -140,7 +140,7 @@ void UploadDlg::OnOK() {
 
 // Upload2Dlg -----------------------------------------------------------------------------------
 
-Upload2Dlg::Upload2Dlg(QWidget* parent) : Dialog(kTemplate, parent) {}
+Upload2Dlg::Upload2Dlg(QWidget* parent) : Dialog(res::IDD_UPLOAD2, parent) {}
 
 bool Upload2Dlg::OnInitDialog() {
     Dialog::OnInitDialog();
@@ -168,7 +168,7 @@ void Upload2Dlg::OnOK() {
 
 // UserIDDlg ------------------------------------------------------------------------------------
 
-UserIDDlg::UserIDDlg(QWidget* parent) : Dialog(kTemplate, parent) {}
+UserIDDlg::UserIDDlg(QWidget* parent) : Dialog(res::IDD_USER_ID, parent) {}
 
 bool UserIDDlg::OnInitDialog() {
     Dialog::OnInitDialog();
@@ -193,7 +193,7 @@ void UserIDDlg::OnOK() {
 
 // CommMan --------------------------------------------------------------------------------------
 
-CommMan::CommMan(QWidget* parent) : Dialog(kTemplate, parent) {}
+CommMan::CommMan(QWidget* parent) : Dialog(res::IDD_COMM_MAN, parent) {}
 
 bool CommMan::OnInitDialog() {
     Dialog::OnInitDialog();

@@ -22,7 +22,6 @@ void SetDialogRefusal(DialogRefusal refusal);
 class UploadDlg : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 304;
     static constexpr int kFolderCombo = 1181, kTypeEdit = 1228, kNameEdit = 1167, kExtraEdit = 1168;
     explicit UploadDlg(QWidget* parent = nullptr);
 
@@ -46,7 +45,6 @@ public:
 class Upload2Dlg : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 315;
     static constexpr int kNameEdit = 1167, kExtraEdit = 1168;
     explicit Upload2Dlg(QWidget* parent = nullptr);
     int linkMode = 0;
@@ -61,7 +59,6 @@ public:
 class UserIDDlg : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 309;
     static constexpr int kUserIdEdit = 1014;
     explicit UserIDDlg(QWidget* parent = nullptr);
     std::string caption, userId;
@@ -75,7 +72,6 @@ public:
 class CommMan : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = res::IDD_COMM_MAN;
     static constexpr int kPageEdit = 1014, kRemoveCheck = 1303, kShowRadio = 1304,
                          kHideRadio = 1305;
     explicit CommMan(QWidget* parent = nullptr);

@@ -42,15 +42,6 @@ const TableDef kTables[] = {
     {"Currency", "Code", "Select * from Curr order by code"},
 };
 
-bool AllDigits(const std::string& text) {
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (!platform::IsDigit(c))
-            return false;
-    return true;
-}
-
 // "HH:MM[:SS]" in the C locale; false for anything else.
 bool ParseTime(std::string_view text, SessionTime& out) {
     text = platform::TrimBlanks(text);
@@ -247,7 +238,7 @@ int ReferenceTables::GetMarketSessions(const std::string& id, int& weekendMask,
         return 1;
     market = std::string(platform::TrimBlanks(market));
     // The column is written by the server: only a number goes into the query.
-    if (!AllDigits(market))
+    if (!platform::IsAllDigits(market))
         return 1;
     map = &m_marketHolidays[std::size_t(HolidayMapIndex(std::atoi(market.c_str())))];
     kelmora::ARset rs;

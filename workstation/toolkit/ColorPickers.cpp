@@ -244,7 +244,7 @@ void ColorBut::Click(int, int, int) {
 // ---- Colors ----
 
 Colors::Colors(std::array<COLORREF, 16>& table, QWidget* parent)
-    : Dialog(kTemplate, parent), m_table(table), m_copy(table) {}
+    : Dialog(res::IDD_COLORS, parent), m_table(table), m_copy(table) {}
 
 namespace {
 // A colour cell: a button painted in its entry's colour.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/PropDefs.h"
 
 // Named styles: colour sets under dotted names ("Cat.BgCol"), values either "%08lx"
@@ -62,7 +63,7 @@ bool LoadStyleFileAtStart(THemes& themes, const std::string& path);
 bool SaveStyleFile(THemes& themes, const std::string& path);
 
 // The message that hands widgets the selected style (lParam = the THeme).
-constexpr unsigned WmThemeChanged = 1581;
+constexpr unsigned WmThemeChanged = res::WmThemeChanged;
 
 // A widget's binding of a style and a section.
 class Theme {

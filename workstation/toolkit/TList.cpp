@@ -567,7 +567,7 @@ void TList::OnColumnClick(int column) {
         m_view->ShowHeaderMenu(column, QCursor::pos());
         return;
     }
-    const std::optional<Menu> base = Resources::LoadMenu(kMenuResource);
+    const std::optional<Menu> base = Resources::LoadMenu(res::IDR_MULTI_ROW);
     if (!base)
         return;
     std::map<std::uint32_t, std::pair<int, int>> choices;
@@ -598,7 +598,7 @@ void TList::OnClick(const QPoint& p) {
     if (m_view)
         m_view->OnRowClick(hit.item);
     if (Window* main = GetMainWnd())
-        main->PostMessage(WM_COMMAND, kCmdRowClicked, 0);
+        main->PostMessage(WM_COMMAND, res::CmdRefreshRibbon, 0);
 }
 
 void TList::OnDblClick(const QPoint& p) {
@@ -654,7 +654,7 @@ void TList::OnEdgeTimer() {
     // The nearest frame above the list: the grid view's child frame.
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* frame = qobject_cast<FrameWnd*>(w)) {
-            frame->PostMessage(WM_COMMAND, kCmdShowBar, 0);
+            frame->PostMessage(WM_COMMAND, res::ID_MAINVIEW_SHOW, 0);
             return;
         }
 }

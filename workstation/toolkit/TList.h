@@ -117,12 +117,10 @@ public:
     static constexpr std::uint32_t kEdgeTimerId = 1000;
     static constexpr std::uint32_t kEdgeDelayMs = 2000;
     static constexpr int kEdgeBand = 8;
-    // Commands posted by the list.
-    static constexpr std::uint32_t kCmdRowClicked = res::CmdRefreshRibbon; // to the main window
-    static constexpr std::uint32_t kCmdShowBar = res::ID_MAINVIEW_SHOW;    // to the parent frame
+    // Commands posted by the list: res::CmdRefreshRibbon to the main window on a row click,
+    // res::ID_MAINVIEW_SHOW to the parent frame.
     // Ids of a wrapped list's column submenus: column * 16 + kColumnMenuBase + action.
     static constexpr int kColumnMenuBase = 3029;
-    static constexpr int kMenuResource = res::IDR_MULTI_ROW;
 
     explicit TList(QWidget* parent = nullptr);
     ~TList() override;

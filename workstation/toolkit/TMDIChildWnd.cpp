@@ -39,7 +39,6 @@ enum Slot {
 
 constexpr int kTitleLeft = 30;
 constexpr int kIconLeft = 10;
-constexpr int kFrameToolBar = res::IDR_MAINVIEW; // tool bar and bitmap of the frames
 
 constexpr COLORREF Rgb(int r, int g, int b) {
     return COLORREF(r | (g << 8) | (b << 16));
@@ -81,14 +80,14 @@ TMDIChildWnd::TMDIChildWnd(QWidget* parent)
     EnableNonClient();
     // The workspace items of the system menu grey and check by the frame's own rules; run
     // through the command chain they do what the menu's message does.
-    AddUpdateRange(kCmdWorkspaceFirst, kCmdOneWorkspace, [this](platform::gui::CmdUI& ui) {
+    AddUpdateRange(res::CmdWorkspace0, res::CmdOneWorkspace, [this](platform::gui::CmdUI& ui) {
         WorkspaceRules::Update state;
         if (m_workspaces.UpdateCommand(ui.m_nID, state)) {
             ui.Enable(state.enabled);
             ui.SetCheck(state.checked ? 1 : 0);
         }
     });
-    AddCommandRange(kCmdWorkspaceFirst, kCmdOneWorkspace, [this](std::uint32_t id) {
+    AddCommandRange(res::CmdWorkspace0, res::CmdOneWorkspace, [this](std::uint32_t id) {
         bool hide = false;
         if (m_workspaces.OnCommand(id, CurrentWorkspace(), hide) && hide)
             LeaveWorkspace();
@@ -176,9 +175,9 @@ void TMDIChildWnd::CreateCaptionButtons() {
     m_toolBar->SetDlgCtrlID(int(kToolBarId));
     m_toolBar->SetOwner(this);
     m_toolBar->SetSizes(24, 24, 16, 15);
-    if (const ToolBarTemplate* t = Resources::FindToolBar(kFrameToolBar))
+    if (const ToolBarTemplate* t = Resources::FindToolBar(res::IDR_MAINVIEW))
         m_toolBar->LoadToolBar(*t);
-    m_toolBar->LoadButtonBitmaps(kFrameToolBar);
+    m_toolBar->LoadButtonBitmaps(res::IDR_MAINVIEW);
     m_reBar = new TReBar(this);
     m_reBar->SetDlgCtrlID(int(kReBarId));
     m_reBar->SetBkColor(ToQColor(GetColor(kRibbonBg) & 0xFFFFFF));

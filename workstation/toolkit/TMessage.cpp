@@ -55,7 +55,7 @@ QWidget* MainWindow() {
 
 TMessage::TMessage(const std::string& text, const std::string& caption, std::uint32_t type,
                    QWidget* parent)
-    : TD1(kMessageTemplateId, parent), m_message(text), m_caption(caption) {
+    : TD1(res::IDD_TMESSAGE, parent), m_message(text), m_caption(caption) {
     const int buttons = int(type & MB_TYPEMASK);
     // Every box can be closed: a button type it has no buttons for shows OK and Cancel.
     m_buttonType = (buttons == 0 || buttons == 1 || buttons == 4) ? buttons : 1;

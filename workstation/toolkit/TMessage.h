@@ -9,7 +9,6 @@
 // platform's type bits for buttons and icon and its answers (IDOK, IDCANCEL, IDYES, IDNO).
 namespace olbem {
 
-constexpr int kMessageTemplateId = res::IDD_TMESSAGE;
 constexpr int kMessageTextId = 1163;
 constexpr int kMessageIconId = 1001;
 

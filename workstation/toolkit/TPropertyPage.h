@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/PropertySheet.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TD1.h"
 
 // Themed property pages (the look of the themed dialogs) and the settings pages that bind
@@ -13,8 +14,8 @@
 namespace olbem {
 
 // To the sheet: store the binding's member into the property set / fill it from there.
-constexpr std::uint32_t WmSetProperty = 1561;
-constexpr std::uint32_t WmGetProperty = 1562;
+constexpr std::uint32_t WmSetProperty = res::WmSetProperty;
+constexpr std::uint32_t WmGetProperty = res::WmGetProperty;
 
 class TPropertyPage : public platform::gui::PropertyPage, public XThemeBase {
     Q_OBJECT

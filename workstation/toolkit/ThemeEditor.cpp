@@ -89,7 +89,7 @@ void TBListCtrl::OnClick(const QPoint& p) {
 
 // ---- XThemEdit ----
 
-XThemEdit::XThemEdit(QWidget* parent) : TD1(kTemplate, parent) {
+XThemEdit::XThemEdit(QWidget* parent) : TD1(res::IDD_THEME_EDIT, parent) {
     OnMessage(WmColorDropped, [this](WPARAM w, LPARAM l) {
         return ColorDropped(w, std::uint32_t(l), mapFromGlobal(QCursor::pos()));
     });

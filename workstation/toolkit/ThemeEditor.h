@@ -46,7 +46,6 @@ class XThemEdit : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_THEME_EDIT;
     enum Control {
         kValue = 1014,
         kUpdate = 1031,

@@ -77,7 +77,7 @@ void Title::paintEvent(QPaintEvent*) {
 }
 
 void Title::contextMenuEvent(QContextMenuEvent* e) {
-    const std::optional<Menu> menu = Resources::LoadMenu(kMenuResource);
+    const std::optional<Menu> menu = Resources::LoadMenu(res::IDR_TITLE_CONTEXT);
     if (!menu || !menu->GetSubMenu(0))
         return;
     const std::uint32_t id = TrackPopupReturnCmd(*menu->GetSubMenu(0), e->globalPos(), this, true);

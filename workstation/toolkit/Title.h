@@ -25,8 +25,6 @@ class Title : public platform::gui::Window, public platform::Serializable {
     QEB_DECLARE_SERIAL(Title)
 
 public:
-    static constexpr int kMenuResource = res::IDR_TITLE_CONTEXT;
-
     explicit Title(QWidget* parent = nullptr);
     // Keeps the text only when the strip has none yet; the window is titled "Title".
     bool Create(const std::string& text, const QRect& rect, QWidget* parent, int id);

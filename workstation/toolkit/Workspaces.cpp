@@ -37,9 +37,9 @@ void WorkspaceRules::AppendMenu(platform::gui::Menu& menu, const ToolkitServices
     if (n == 0)
         return;
     const std::string names = services ? services->GetSetting("WS_Names", "") : "";
-    menu.AppendMenu(0, kCmdOneWorkspace, "One WS");
+    menu.AppendMenu(0, res::CmdOneWorkspace, "One WS");
     for (int k = 0; k < n; ++k)
-        menu.AppendMenu(0, kCmdWorkspaceFirst + std::uint32_t(k), WorkspaceName(names, k));
+        menu.AppendMenu(0, res::CmdWorkspace0 + std::uint32_t(k), WorkspaceName(names, k));
 }
 
 std::string WorkspaceRules::WorkspaceName(const std::string& wsNames, int n) {
@@ -51,13 +51,13 @@ std::string WorkspaceRules::WorkspaceName(const std::string& wsNames, int n) {
 }
 
 bool WorkspaceRules::UpdateCommand(std::uint32_t id, Update& state) const {
-    if (id == kCmdOneWorkspace) {
+    if (id == res::CmdOneWorkspace) {
         state = {true, m_oneWorkspace};
         return true;
     }
-    if (id < kCmdWorkspaceFirst || id >= kCmdWorkspaceFirst + kWorkspaceCount)
+    if (id < res::CmdWorkspace0 || id >= res::CmdWorkspace0 + kWorkspaceCount)
         return false;
-    const int bit = 1 << (id - kCmdWorkspaceFirst);
+    const int bit = 1 << (id - res::CmdWorkspace0);
     if (m_oneWorkspace)
         state = {m_mask != bit, false};
     else
@@ -67,15 +67,15 @@ bool WorkspaceRules::UpdateCommand(std::uint32_t id, Update& state) const {
 
 bool WorkspaceRules::OnCommand(std::uint32_t id, int currentWorkspace, bool& hide) {
     hide = false;
-    if (id == kCmdOneWorkspace) {
+    if (id == res::CmdOneWorkspace) {
         m_oneWorkspace = !m_oneWorkspace;
         if (m_oneWorkspace)
             m_mask = Bit(currentWorkspace);
         return true;
     }
-    if (id < kCmdWorkspaceFirst || id >= kCmdWorkspaceFirst + kWorkspaceCount)
+    if (id < res::CmdWorkspace0 || id >= res::CmdWorkspace0 + kWorkspaceCount)
         return false;
-    const int bit = 1 << (id - kCmdWorkspaceFirst);
+    const int bit = 1 << (id - res::CmdWorkspace0);
     const int current = Bit(currentWorkspace);
     if (m_oneWorkspace) {
         if (m_mask != bit) {

@@ -14,9 +14,8 @@ namespace olbem {
 
 class ToolkitServices;
 
-// Command ids of the workspace menu: one per workspace, then the one-workspace toggle.
-inline constexpr std::uint32_t kCmdWorkspaceFirst = res::CmdWorkspace0;
-inline constexpr std::uint32_t kCmdOneWorkspace = res::CmdOneWorkspace;
+// The workspace menu: kWorkspaceCount commands from res::CmdWorkspace0, one per workspace, then
+// the one-workspace toggle res::CmdOneWorkspace.
 inline constexpr int kWorkspaceCount = 5;
 inline constexpr int kWorkspaceBits = (1 << kWorkspaceCount) - 1;
 

@@ -15,7 +15,6 @@ using namespace platform::gui;
 
 namespace {
 constexpr int kSlotRibbonBg = 23;
-constexpr int kMainViewMenu = res::IDR_TTOOLBAR;
 
 ToolkitServices* Services() {
     return GetToolkitServices();
@@ -270,7 +269,7 @@ LRESULT TToolBar::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         return 0;
     if (ToolkitServices* s = Services())
         s->SendToMainWindow(res::WmBandContextTarget, 0, LPARAM(this));
-    if (std::optional<Menu> menu = Resources::LoadMenu(kMainViewMenu))
+    if (std::optional<Menu> menu = Resources::LoadMenu(res::IDR_TTOOLBAR))
         if (const Menu* popup = menu->GetSubMenu(0))
             ShowPopupMenu(*popup, QPoint(PointParamX(l), PointParamY(l)), kPopupRightButton, this);
     return 1;

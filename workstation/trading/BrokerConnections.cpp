@@ -369,8 +369,7 @@ void VeskConnections::OnConnect() {
     if (passcodeMode == 1 && !passcode.empty()) {
         if (passcode.size() != 6)
             return Error("Passcode should be 6 digits");
-        if (!std::all_of(passcode.begin(), passcode.end(),
-                         [](unsigned char c) { return std::isdigit(c); }))
+        if (!platform::IsAllDigits(passcode))
             return Error("Passcode should be digits only");
     }
     std::string host = defaultHost;

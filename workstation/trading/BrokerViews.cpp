@@ -57,7 +57,7 @@ std::string Trim(const std::string& s) {
 // "(%s) %s" with the account's customer name, when the account id is a number.
 std::string AccountTitle(const std::string& accountId, bool withName, platform::Language language) {
     std::string name;
-    if (withName && DigitsOnly(accountId)) {
+    if (withName && platform::IsAllDigits(accountId)) {
         kelmora::ARset rs;
         const char* column =
             platform::IsArabic(language) ? "CustomerName_Arab" : "CustomerName_Eng";
@@ -209,20 +209,20 @@ int BrokerGridView::SelectRowAt(const QPoint& screen) {
 VeskOrders::VeskOrders(QWidget* parent) : BrokerGridView("VeskOrders.sav", parent) {
     setObjectName("VeskOrders");
     List().viewport()->installEventFilter(this);
-    AddCommand(kCmdNewOrder, [this] { OnNewOrder(); });
-    AddCommand(kCmdCancelOrder, [this] { OnCancelOrder(); });
-    AddCommand(kCmdModifyOrder, [this] { OnModifyOrder(); });
-    AddCommand(kCmdPrivateOrder, [this] { SetPrivateFlag(); });
+    AddCommand(res::ID_MAIN_VESKORDER, [this] { OnNewOrder(); });
+    AddCommand(res::ID_MAIN_CANCELVESKORDER, [this] { OnCancelOrder(); });
+    AddCommand(res::ID_MAIN_MODIFYVESKORDER, [this] { OnModifyOrder(); });
+    AddCommand(res::ID_VESKORDERS_PRIVATE, [this] { SetPrivateFlag(); });
     auto rowUpdate = [this](bool needsOpen) {
         return [this, needsOpen](pg::CmdUI& ui) {
             const int row = FirstSelectedRow();
             ui.Enable(m_logon && row >= 0 && (!needsOpen || IsChangeable(RowAt(row))));
         };
     };
-    AddUpdate(kCmdNewOrder, [this](pg::CmdUI& ui) { ui.Enable(m_logon != nullptr); });
-    AddUpdate(kCmdCancelOrder, rowUpdate(true));
-    AddUpdate(kCmdModifyOrder, rowUpdate(true));
-    AddUpdate(kCmdPrivateOrder, [this](pg::CmdUI& ui) {
+    AddUpdate(res::ID_MAIN_VESKORDER, [this](pg::CmdUI& ui) { ui.Enable(m_logon != nullptr); });
+    AddUpdate(res::ID_MAIN_CANCELVESKORDER, rowUpdate(true));
+    AddUpdate(res::ID_MAIN_MODIFYVESKORDER, rowUpdate(true));
+    AddUpdate(res::ID_VESKORDERS_PRIVATE, [this](pg::CmdUI& ui) {
         const int row = FirstSelectedRow();
         ui.Enable(m_logon && row >= 0);
         ui.SetCheck(row >= 0 && IsPrivateText(RowAt(row).privateText) ? 1 : 0);
@@ -444,18 +444,18 @@ pg::HMENU VeskOrders::BuildOrdersMenu(int row) {
     if (menu == 0)
         return 0;
     if (!PrivateOffered(m_logon->ServerVersion())) {
-        pg::DeleteMenu(menu, kCmdPrivateOrder, 0);
+        pg::DeleteMenu(menu, res::ID_VESKORDERS_PRIVATE, 0);
         const int last = pg::GetMenuItemCount(menu) - 1;
         if (last >= 0 && pg::GetMenuItemID(menu, last) == 0)
             pg::DeleteMenu(menu, std::uint32_t(last), pg::MF_BYPOSITION);
     }
     const OrderRow r = RowAt(row);
     const bool open = row >= 0 && IsChangeable(r);
-    for (std::uint32_t id : {kCmdCancelOrder, kCmdModifyOrder})
+    for (std::uint32_t id : {res::ID_MAIN_CANCELVESKORDER, res::ID_MAIN_MODIFYVESKORDER})
         pg::EnableMenuItem(menu, id, open ? pg::MF_ENABLED : pg::MF_GRAYED);
-    pg::EnableMenuItem(menu, kCmdPrivateOrder, row >= 0 ? pg::MF_ENABLED : pg::MF_GRAYED);
+    pg::EnableMenuItem(menu, res::ID_VESKORDERS_PRIVATE, row >= 0 ? pg::MF_ENABLED : pg::MF_GRAYED);
     if (row >= 0 && IsPrivateText(r.privateText))
-        pg::CheckMenuItem(menu, kCmdPrivateOrder, pg::MF_CHECKED);
+        pg::CheckMenuItem(menu, res::ID_VESKORDERS_PRIVATE, pg::MF_CHECKED);
     return menu;
 }
 
@@ -541,7 +541,7 @@ bool VeskOrders::DropSymbols(const pg::DataObject& data, std::uint32_t) {
     VeskOrder* form = NewForm();
     if (!form->Create())
         return false;
-    form->SendMessage(WmSymbolsDroppedMsg, 0, pg::LPARAM(&dropped));
+    form->SendMessage(res::WmSymbolsDropped, 0, pg::LPARAM(&dropped));
     form->show();
     return true;
 }
@@ -681,8 +681,8 @@ void SetAccountSearchRunner(AccountSearchRunner runner) {
 VeskAcc::VeskAcc(QWidget* parent) : BrokerGridView("VeskAcc.sav", parent) {
     setObjectName("VeskAcc");
     List().SetSingleSelection(true);
-    AddCommand(kCmdFindAccount, [this] { OnFind(); });
-    AddUpdate(kCmdFindAccount,
+    AddCommand(res::ID_VESKACC_FIND, [this] { OnFind(); });
+    AddUpdate(res::ID_VESKACC_FIND,
               [this](pg::CmdUI& ui) { ui.Enable(m_logon && m_logon->ManagerMode() != 0); });
 }
 
@@ -724,7 +724,7 @@ void VeskAcc::OnCellDoubleClick(int row, int, const QRect&) {
 pg::HMENU VeskAcc::BuildAccountsMenu() {
     const pg::HMENU menu = CopyPopup(kPopupAccounts);
     if (menu != 0 && m_logon && !m_logon->ManagerMode())
-        pg::EnableMenuItem(menu, kCmdFindAccount, pg::MF_GRAYED);
+        pg::EnableMenuItem(menu, res::ID_VESKACC_FIND, pg::MF_GRAYED);
     return menu;
 }
 
@@ -745,7 +745,7 @@ pg::LRESULT VeskAcc::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
         m_logon = reinterpret_cast<VeskCon*>(l);
         // The officer id goes into the filter unquoted: digits only.
         const std::string officer = m_logon->OfficerId();
-        SetViewFilter(DigitsOnly(officer) ? "ManID = " + officer : "ManID = -1");
+        SetViewFilter(platform::IsAllDigits(officer) ? "ManID = " + officer : "ManID = -1");
         SetTitle("Accounts of " + m_logon->UserId());
         m_logon->LinkView(BrokerViewKind::Accounts, this);
     } else if (w == 2 && l && m_logon) {
@@ -767,18 +767,18 @@ VeskManOrders::VeskManOrders(QWidget* parent) : BrokerGridView("VeskManOrders.sa
     setObjectName("VeskManOrders");
     List().SetSingleSelection(true);
     List().viewport()->installEventFilter(this);
-    const std::pair<std::uint32_t, int> toggles[] = {{kCmdFilterAccount, 0},
-                                                     {kCmdFilterDate, 1},
-                                                     {kCmdFilterState, 2},
-                                                     {kCmdFilterType, 3},
-                                                     {kCmdFilterSymbol, 4}};
+    const std::pair<std::uint32_t, int> toggles[] = {{res::ID_FILTER_BYACCOUNT, 0},
+                                                     {res::ID_FILTER_BYDATE, 1},
+                                                     {res::ID_BYORDERSTATE_SELECTED, 2},
+                                                     {res::ID_FILTER_BYORDERTYPE, 3},
+                                                     {res::ID_FILTER_BYSYMBOL, 4}};
     for (const auto& [id, filter] : toggles) {
         const int i = filter;
         AddCommand(id, [this, i] { Toggle(i); });
         AddUpdate(id, [this, i](pg::CmdUI& ui) { ui.SetCheck(m_filters.Active(i) ? 1 : 0); });
     }
-    AddCommand(kCmdFilterNone, [this] { ClearFilters(); });
-    AddCommand(kCmdLogOnAccount, [this] { LogOnAccount(); });
+    AddCommand(res::ID_FILTER_NONE, [this] { ClearFilters(); });
+    AddCommand(res::ID_VESKMANORDERS_LOG, [this] { LogOnAccount(); });
     AddCommandRange(kCmdOrderStateFirst, kCmdOrderStateLast,
                     [this](std::uint32_t id) { SetState(int(id - kCmdOrderStateFirst)); });
 }
@@ -841,7 +841,8 @@ pg::HMENU VeskManOrders::BuildManagerMenu() {
     pg::HMENU filters = 0;
     for (int i = 0; i < pg::GetMenuItemCount(menu) && !filters; ++i)
         if (pg::HMENU sub = pg::GetSubMenu(menu, i);
-            sub && pg::GetMenuItemCount(sub) > 0 && pg::GetMenuItemID(sub, 0) == kCmdFilterNone)
+            sub && pg::GetMenuItemCount(sub) > 0 &&
+            pg::GetMenuItemID(sub, 0) == res::ID_FILTER_NONE)
             filters = sub;
     if (!filters)
         return menu;
@@ -850,7 +851,7 @@ pg::HMENU VeskManOrders::BuildManagerMenu() {
             pg::CheckMenuItem(filters, std::uint32_t(i + 2), pg::MF_BYPOSITION | pg::MF_CHECKED);
     for (int i = 0; i < pg::GetMenuItemCount(filters); ++i) {
         pg::HMENU states = pg::GetSubMenu(filters, i);
-        if (!states || pg::GetMenuItemID(states, 0) != kCmdFilterState)
+        if (!states || pg::GetMenuItemID(states, 0) != res::ID_BYORDERSTATE_SELECTED)
             continue;
         // One item per order state, in the interface language.
         while (pg::GetMenuItemCount(states) > 1)

@@ -20,19 +20,8 @@
 // folder and is linked to its logon by WmViewLink.
 namespace olbem {
 
-inline constexpr std::uint32_t kCmdNewOrder = res::ID_MAIN_VESKORDER,
-                               kCmdCancelOrder = res::ID_MAIN_CANCELVESKORDER,
-                               kCmdModifyOrder = res::ID_MAIN_MODIFYVESKORDER,
-                               kCmdPrivateOrder = res::ID_VESKORDERS_PRIVATE,
-                               kCmdFindAccount = res::ID_VESKACC_FIND,
-                               kCmdFilterNone = res::ID_FILTER_NONE,
-                               kCmdFilterAccount = res::ID_FILTER_BYACCOUNT,
-                               kCmdFilterSymbol = res::ID_FILTER_BYSYMBOL,
-                               kCmdFilterDate = res::ID_FILTER_BYDATE,
-                               kCmdFilterType = res::ID_FILTER_BYORDERTYPE,
-                               kCmdLogOnAccount = res::ID_VESKMANORDERS_LOG,
-                               kCmdFilterState = res::ID_BYORDERSTATE_SELECTED,
-                               kCmdOrderStateFirst = 4301, kCmdOrderStateLast = 4310;
+// The order-state filter's entries, filled in from the states the server sent.
+inline constexpr std::uint32_t kCmdOrderStateFirst = 4301, kCmdOrderStateLast = 4310;
 inline constexpr int kPopupOrders = 3, kPopupAccounts = 4, kPopupManagerOrders = 8;
 
 // What the broker views share: their layout file, cells by field, the title in both halves.

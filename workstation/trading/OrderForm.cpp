@@ -257,7 +257,7 @@ bool VeskOrder::OnInitDialog() {
     else
         caption = Str(res::IDS_VESK_MODIFY_ORDER, "Modify Order") + " (" + values.orderId + ")";
     std::string name;
-    if (DigitsOnly(accountId)) {
+    if (platform::IsAllDigits(accountId)) {
         const char* column = Arabic() ? "CustomerName_Arab" : "CustomerName_Eng";
         auto rows = Rows(platform::FormatC("Select %s from VeskAccounts where AccountID = %s",
                                            column, accountId.c_str()),
@@ -390,7 +390,7 @@ void VeskOrder::ChooseSymbol(const std::string& symbol) {
 void VeskOrder::ReadMarketStats() {
     auto rows = Rows("Select MinPrice, MaxPrice, LastTradePrice from SymbolMarketStats where "
                      "SymbolID = '" +
-                         DoubleQuotes(m_symbolId) + "'",
+                         platform::DoubleQuotes(m_symbolId) + "'",
                      3);
     if (rows.empty())
         return;
@@ -612,7 +612,7 @@ void VeskOrder::OnPurchasePower() {
                 text += PurchasePowerLine(ReadBrokerNumber(row[1]), row[0]) + "\r\n";
     } else {
         for (const auto& row : Rows("Select CurCode, Value from PPower where AccountID = '" +
-                                        DoubleQuotes(accountId) + "'",
+                                        platform::DoubleQuotes(accountId) + "'",
                                     2))
             text += PurchasePowerLine(ReadBrokerNumber(row[1]), row[0]) + "\r\n";
     }
@@ -625,7 +625,7 @@ pg::LRESULT VeskOrder::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l)
         Refresh();
         return 0;
     }
-    if (msg == WmSymbolsDroppedMsg) {
+    if (msg == res::WmSymbolsDropped) {
         const auto* text = reinterpret_cast<const std::string*>(l);
         if (!text)
             return 0;

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/TD1.h"
 #include "workstation/trading/core/OrderDialogs.h"
@@ -20,8 +21,7 @@
 // hidden for the "Err" reply of its sequence number. Texts are the program's (UTF-8).
 namespace olbem {
 
-inline constexpr std::uint32_t WmVeskOrderDone = 4060;
-inline constexpr std::uint32_t WmSymbolsDroppedMsg = 4061;
+inline constexpr std::uint32_t WmVeskOrderDone = res::WmVeskOrderDone;
 
 // Message boxes of the broker windows: the themed box by default; tests answer instead.
 // `owner` is the form for a box in its own colours, else null.

@@ -390,7 +390,7 @@ GridView* GridSymbolActions::OnDuplicateSector() {
     rs.GetFieldValue(0, 1, name);
     // The id enters the filter bare: only a number may.
     sector = std::string(platform::TrimBlanks(sector));
-    if (sector.empty() || !std::all_of(sector.begin(), sector.end(), platform::IsDigit))
+    if (!platform::IsAllDigits(sector))
         return nullptr;
     const ViewDefinition& mine = m_view.Core().Definition();
     std::string filter = mine.filter;

@@ -31,9 +31,8 @@ const char* const kPresetCurrency =
 const char* const kPresetLists = "Select Name_Eng, Name_Eng from WsList Order by Name_Eng|Select "
                                  "Name_Eng, Name_Arab from WsList Order by Name_Arab{Lists|قوائم}";
 
-std::string QuotedId(std::string id) {
-    platform::ReplaceAll(id, "'", "''");
-    return "'" + id + "'";
+std::string QuotedId(const std::string& id) {
+    return "'" + platform::DoubleQuotes(id) + "'";
 }
 
 // The ids of a text in which the grid views join them by "','".

@@ -68,9 +68,8 @@ bool IsNumberCode(const std::string& code) {
     return digits && code.back() != '.';
 }
 
-std::string Quoted(std::string text) {
-    platform::ReplaceAll(text, "'", "''");
-    return "'" + text + "'";
+std::string Quoted(const std::string& text) {
+    return "'" + platform::DoubleQuotes(text) + "'";
 }
 
 std::string JoinTerms(const std::vector<std::string>& terms, const std::string& with) {

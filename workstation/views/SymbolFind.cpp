@@ -180,8 +180,7 @@ int SymbolFindView::BuildCondition(std::string& condition) const {
         const char* field = checked(kSymbolCode) ? "Symbol_Code"
                             : checked(kReuters)  ? "Reuters"
                                                  : "SymbolID";
-        std::string text = platform::ToUpper(like);
-        platform::ReplaceAll(text, "'", "''");
+        const std::string text = platform::DoubleQuotes(platform::ToUpper(like));
         parts.push_back(std::string(checked(kNot) ? " Not " : "") + field + " ~ '" + text + "'");
     }
     condition.clear();

@@ -1,5 +1,6 @@
 #include "workstation/views/SymbolViews.h"
 
+#include "platform/core/Text.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "workstation/feed/requests/SinkKinds.h"
@@ -36,13 +37,7 @@ void ReadDefaultLayout(GridView& view, const char* name) {
 } // namespace
 
 std::string SymbolIdFilter(const std::string& symbol) {
-    std::string quoted;
-    for (char c : symbol) {
-        quoted += c;
-        if (c == '\'')
-            quoted += '\'';
-    }
-    return "SymbolID = '" + quoted + "'";
+    return "SymbolID = '" + platform::DoubleQuotes(symbol) + "'";
 }
 
 std::optional<std::string> SymbolOfFilter(const std::string& filter) {

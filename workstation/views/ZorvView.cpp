@@ -273,7 +273,7 @@ bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32
             return false;
         CopyDefinition(*source);
         if (pg::MDIChildWnd* frame = ParentFrame())
-            frame->PostMessage(res::WmSelectionPane, 1, 0);
+            frame->PostMessage(res::WmSelectionRequest, 1, 0);
         if (GetDocument())
             GetDocument()->SetModifiedFlag(true);
         OpenQuery();
@@ -306,7 +306,7 @@ bool ZorvView::HandSymbolsToFrame(const std::string& text) {
         joined += c == '@' ? std::string("','") : std::string(1, c);
     for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
         if (auto* frame = dynamic_cast<pg::FrameWnd*>(w)) {
-            frame->SendMessage(res::WmSelectionPane, 10, reinterpret_cast<pg::LPARAM>(&joined));
+            frame->SendMessage(res::WmSelectionRequest, 10, reinterpret_cast<pg::LPARAM>(&joined));
             break;
         }
     return false; // the window's, not this drop's

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -428,6 +429,29 @@ TEST(ReplaceAll, LeftToRightWithoutSearchingTheReplacement) {
         ReplaceAll(c.text, c.from, c.to);
         EXPECT_EQ(c.text, c.out) << c.from;
     }
+}
+
+TEST(DoubleQuotes, EverySingleQuoteIsDoubledAndNothingElseChanges) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"O'Neil", "O''Neil"},
+        {"''", "''''"},
+        {"'a'", "''a''"},
+        {"\"x\" \\'", "\"x\" \\''"}, // double quotes and backslashes stay
+        {"\xd8\xb9'", "\xd8\xb9''"}, // an Arabic letter before it passes as it is
+    };
+    for (const auto& [text, out] : cases)
+        EXPECT_EQ(DoubleQuotes(text), out) << text;
+}
+
+TEST(IsAllDigits, OnlyANonEmptyRunOfAsciiDigits) {
+    const std::pair<std::string, bool> cases[] = {
+        {"0", true},    {"0123456789", true}, {"", false},   {"-1", false},
+        {"+1", false},  {"1.5", false},       {" 1", false}, {"1 ", false},
+        {"1e3", false}, {"\xd9\xa1", false}, // ARABIC-INDIC DIGIT ONE is no ASCII digit
+    };
+    for (const auto& [text, digits] : cases)
+        EXPECT_EQ(IsAllDigits(text), digits) << text;
 }
 
 TEST(SplitKeepingEmpty, EmptyPartsKeepTheirPlaces) {

@@ -17,8 +17,6 @@ namespace olbem::clubs {
 
 namespace {
 
-constexpr std::uint32_t kWmFileReceived = 4059;
-
 std::string LabelOf(int command) {
     return command >= 0 ? GetObjectCommandLabel(static_cast<std::uint32_t>(command))
                         : std::string();
@@ -162,7 +160,7 @@ VoteWindow BuildVoteWindow(const ClubObj& item, const std::string& ownUserName) 
     }
     // Concatenated, never formatted again with user data: the window replaces the last "%s".
     w.statement = "Begin Club_Vote2(" + std::to_string(item.Id()) + ", '" +
-                  QuoteSqlText(ownUserName) + "', %s); End;";
+                  platform::DoubleQuotes(ownUserName) + "', %s); End;";
     return w;
 }
 
@@ -215,7 +213,7 @@ DbObj* Club::OnCommand(int command, std::string& text, int& code, std::string& o
         std::string user;
         if (port->RunUserId("", user))
             SendRaw("ExecProc:Begin Club_Add_User(" + std::to_string(m_id) + ", '" +
-                    QuoteSqlText(user) + "'); End;");
+                    platform::DoubleQuotes(user) + "'); End;");
     } else if (label == "Add Friend") {
         std::string user;
         if (port->RunUserId("Add Friend", user))
@@ -247,7 +245,7 @@ int Club::Drop(DbObj* object, int& result, int flags) {
             if (member == nullptr || member->m_clubId == m_id)
                 continue;
             SendRaw("ExecProc:Begin Club_Add_User(" + std::to_string(m_id) + ", '" +
-                    QuoteSqlText(platform::TrimBlanks(member->m_userIdStr)) + "'); End;");
+                    platform::DoubleQuotes(platform::TrimBlanks(member->m_userIdStr)) + "'); End;");
         }
     }
     return 0;
@@ -261,8 +259,9 @@ int ClubObj::Edit() {
         return 0;
     std::string english = m_noteEng, arabic = m_noteArab;
     if (port->RunNotes(english, arabic))
-        Execute("Update Club_Obj set Note_Eng = '" + QuoteSqlText(english) + "', Note_Arab = '" +
-                QuoteSqlText(arabic) + "' where ID = " + std::to_string(m_id));
+        Execute("Update Club_Obj set Note_Eng = '" + platform::DoubleQuotes(english) +
+                "', Note_Arab = '" + platform::DoubleQuotes(arabic) +
+                "' where ID = " + std::to_string(m_id));
     return 0;
 }
 
@@ -298,7 +297,7 @@ DbObj* ClubObj::OnCommand(int command, std::string& text, int& code, std::string
         }
         auto* request = new FileImg; // the main window deletes it when it arrives
         request->SetKey("CommDataImg:");
-        request->SetNotice(kWmFileReceived, 1);
+        request->SetNotice(res::WmFileReceived, 1);
         request->SetKind(m_typeIdValue);
         request->SetTitle(m_nameEng);
         request->SetNames(m_nameEng, m_linkName);

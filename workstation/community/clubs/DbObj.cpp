@@ -60,12 +60,6 @@ std::string DoubleText(double value) {
 
 } // namespace
 
-std::string QuoteSqlText(std::string_view text) {
-    std::string out(text);
-    platform::ReplaceAll(out, "'", "''");
-    return out;
-}
-
 ZArray& GetTypeFields(int typeId) {
     QEB_INVARIANT(typeId >= 0);
     auto& lists = TypeFields();
@@ -78,7 +72,7 @@ bool XParam::ValueText(const DbObj& object, std::string& text) const {
     switch (kind) {
     case 1: {
         const std::string* s = object.MemberText(member);
-        text = "'" + QuoteSqlText(s ? *s : std::string()) + "'";
+        text = "'" + platform::DoubleQuotes(s ? *s : std::string()) + "'";
         return true;
     }
     case 2:

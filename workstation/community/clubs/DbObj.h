@@ -244,7 +244,4 @@ int GetObjectCommandRange(std::uint32_t& first, std::uint32_t& end);
 int AddObjectMenuItem(ObjectMenu& menu, const std::string& label);
 std::string GetObjectCommandLabel(std::uint32_t command);
 
-// Apostrophes doubled, for a value between apostrophes.
-std::string QuoteSqlText(std::string_view text);
-
 } // namespace olbem::clubs

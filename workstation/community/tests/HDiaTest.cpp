@@ -48,9 +48,9 @@ protected:
 
 TEST_F(HDiaTest, ConfirmationTableAcceptedOrCancelledInThePage) {
     for (const bool accept : {true, false}) {
-        auto d = Open(HDia::kConfirmPage,
-                      {"Sender ID|bob", "Object Title|Report <1>", "Object Type|Link"},
-                      "Please confirm acceptance..");
+        auto d =
+            Open(res::IDR_CONFIRM, {"Sender ID|bob", "Object Title|Report <1>", "Object Type|Link"},
+                 "Please confirm acceptance..");
         EXPECT_EQ(In(*d, "document.querySelectorAll('#Main tr').length").toInt(), 3);
         EXPECT_EQ(In(*d, "document.querySelector('#Main tr:nth-child(2) td.style1').innerText")
                       .toString(),
@@ -69,7 +69,7 @@ TEST_F(HDiaTest, ConfirmationTableAcceptedOrCancelledInThePage) {
 TEST_F(HDiaTest, ConfirmationPageShotInBothLanguages) {
     for (const platform::Language language : qebtest::kBothLanguages) {
         ASSERT_TRUE(SwitchResourceLanguage(language));
-        auto d = Open(HDia::kConfirmPage, {"Sender ID|bob", "Object Title|t", "Object Type|Link"});
+        auto d = Open(res::IDR_CONFIRM, {"Sender ID|bob", "Object Title|t", "Object Type|Link"});
         // Without a prompt the page's own goes.
         EXPECT_TRUE(In(*d, "document.getElementById('prompt') === null").toBool());
         WaitFrame(*d->GetDocument());
@@ -82,7 +82,7 @@ TEST_F(HDiaTest, ConfirmationPageShotInBothLanguages) {
 }
 
 TEST_F(HDiaTest, FormLinesBecomeElementsAndAcceptCollectsThem) {
-    auto d = Open(HDia::kFormPage,
+    auto d = Open(res::IDR_FORM_EMPTY,
                   {"label|<label>Name</label>", "input|<input type='text' name='Title' value='v1'>",
                    "<textarea name='note'>two\nlines</textarea>"},
                   "New vote", 1);
@@ -104,7 +104,7 @@ TEST_F(HDiaTest, FormLinesBecomeElementsAndAcceptCollectsThem) {
 }
 
 TEST_F(HDiaTest, NoLinesNoRowsAndNoPage) {
-    auto d = Open(HDia::kConfirmPage, {});
+    auto d = Open(res::IDR_CONFIRM, {});
     EXPECT_EQ(In(*d, "document.querySelectorAll('#Main tr').length").toInt(), 0);
     EXPECT_EQ(d->GetDocument()->geometry(), d->ClientRect());
     EXPECT_EQ(d->GetDocument()->GetDlgCtrlID(), HDia::kPaneId);
@@ -136,7 +136,7 @@ TEST_F(HDiaTest, VoteExecutesEachAcceptAndShowsResults) {
     FakeVote link;
     auto* d = new HDia;
     QPointer<HDia> alive(d);
-    d->pageId = HDia::kFormPage;
+    d->pageId = res::IDR_FORM_EMPTY;
     d->collectOnOk = 1;
     d->AddLine("input|<input type='radio' name='opt' value='0'>");
     d->AddLine("span|<span>Yes</span><span id='res0'></span>");
@@ -168,7 +168,7 @@ TEST_F(HDiaTest, VoteExecutesEachAcceptAndShowsResults) {
     EXPECT_EQ(link.refs, 0);
 
     auto* missing = new HDia;
-    missing->pageId = HDia::kFormPage;
+    missing->pageId = res::IDR_FORM_EMPTY;
     EXPECT_EQ(missing->ShowVote(nullptr, 8, 2, "%s", &link), 0);
     EXPECT_EQ(link.refs, 0);
     delete missing;
@@ -177,8 +177,8 @@ TEST_F(HDiaTest, VoteExecutesEachAcceptAndShowsResults) {
 TEST_F(HDiaTest, AnOptionFromAnotherUserIsShownAsText) {
     std::string option = "<img src=x onerror=\"bridge.func.invoke(1, [])\">";
     HtmlEscape(option);
-    auto d = Open(HDia::kFormPage, {"span|<span id='o'>" + option + "</span>",
-                                    "span|<img src=y onerror=\"bridge.func.invoke(1, [])\">"});
+    auto d = Open(res::IDR_FORM_EMPTY, {"span|<span id='o'>" + option + "</span>",
+                                        "span|<img src=y onerror=\"bridge.func.invoke(1, [])\">"});
     EXPECT_EQ(In(*d, "document.getElementById('o').innerText").toString(),
               QStringLiteral("<img src=x onerror=\"bridge.func.invoke(1, [])\">"));
     EXPECT_EQ(In(*d, "document.querySelectorAll('#o img').length").toInt(), 0);

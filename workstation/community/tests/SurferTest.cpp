@@ -97,9 +97,9 @@ TEST_F(SurferTest, BackForwardAndHomeFromTheFrameBar) {
     NToolBar* bar = b.frame->BrowserBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetButtonCount(), 4);
-    EXPECT_EQ(bar->GetButton(0)->idCommand, Surfer::kBack);
-    EXPECT_EQ(bar->GetButton(1)->idCommand, Surfer::kForward);
-    EXPECT_EQ(bar->GetButton(3)->idCommand, Surfer::kHome);
+    EXPECT_EQ(bar->GetButton(0)->idCommand, res::ID_BUTTON32929);
+    EXPECT_EQ(bar->GetButton(1)->idCommand, res::ID_FORWARD);
+    EXPECT_EQ(bar->GetButton(3)->idCommand, res::ID_HOME);
     EXPECT_EQ(bar->Images().Count(), 3);
 
     b.view->NavigateTo(server->Url("/a"));
@@ -125,14 +125,14 @@ TEST_F(SurferTest, BackForwardAndHomeFromTheFrameBar) {
     auto command = [&](std::uint32_t id) {
         b.frame->SendMessage(platform::gui::WM_COMMAND, id, 0);
     };
-    command(Surfer::kBack);
+    command(res::ID_BUTTON32929);
     ASSERT_TRUE(b.WaitTitle(server->Url("/b")));
-    command(Surfer::kForward);
+    command(res::ID_FORWARD);
     ASSERT_TRUE(b.WaitTitle(server->Url("/c")));
-    command(Surfer::kHome); // the address given, not the last page
+    command(res::ID_HOME); // the address given, not the last page
     ASSERT_TRUE(b.WaitTitle(server->Url("/a")));
     EXPECT_EQ(b.view->Url(), server->Url("/a"));
-    for (std::uint32_t id : {Surfer::kBack, Surfer::kForward, Surfer::kHome})
+    for (std::uint32_t id : {res::ID_BUTTON32929, res::ID_FORWARD, res::ID_HOME})
         EXPECT_TRUE(b.frame->QueryState(id).m_enabled) << id;
 }
 

@@ -90,7 +90,7 @@ TEST_F(WebWindowsTest, TheSharedGraphicsContextIsThereWhenTheModuleLoads) {
 TEST_F(WebWindowsTest, AnHtmlDialogWithoutTheModuleOpensEmptyAndAnswersNothing) {
     SetWebModulePath(m_dir.filePath(QStringLiteral("missing.so")).toStdString());
     HDia dialog;
-    dialog.pageId = HDia::kConfirmPage;
+    dialog.pageId = res::IDR_CONFIRM;
     dialog.AddLine("Sender ID|bob");
     ASSERT_TRUE(dialog.Create());
     dialog.show();

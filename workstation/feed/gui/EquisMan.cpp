@@ -320,7 +320,7 @@ void EquisRealTime::OnAdd() {
 
 std::unique_ptr<platform::gui::CMenu> EquisRealTime::MakeIntervalMenu(int row) const {
     platform::gui::CMenu bar;
-    if (!bar.LoadMenu(kIntervalMenu))
+    if (!bar.LoadMenu(res::IDR_MENU2))
         return nullptr;
     const platform::gui::HMENU popup = bar.GetSubMenu(kIntervalPopup);
     if (!popup)
@@ -330,7 +330,7 @@ std::unique_ptr<platform::gui::CMenu> EquisRealTime::MakeIntervalMenu(int row) c
     auto menu = std::make_unique<platform::gui::CMenu>();
     menu->Attach(popup);
     const int taken = m_list.TakenIntervals(row);
-    for (std::uint32_t c = kFirstIntervalCommand; c <= kLastIntervalCommand; ++c)
+    for (std::uint32_t c = res::ID_MAIN_GRAPHS_1MIN; c <= res::ID_MAIN_GRAPHS_1HOUR; ++c)
         platform::gui::EnableMenuItem(menu->GetSafeHmenu(), c,
                                       (taken & IntervalOfCommand(c))
                                           ? platform::gui::MF_BYCOMMAND | platform::gui::MF_GRAYED

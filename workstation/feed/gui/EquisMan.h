@@ -88,7 +88,7 @@ class EquisRealTime : public TPropertyPage {
 
 public:
     static constexpr int Template = 302, IdList = 1142;
-    static constexpr int kIntervalMenu = res::IDR_MENU2, kIntervalPopup = 4;
+    static constexpr int kIntervalPopup = 4; // of res::IDR_MENU2
     static constexpr std::uint32_t kPageTimer = 1000, kPageTimerMs = 60000;
 
     EquisRealTime(EquisMan& sheet, EquisRealTimeList& list);

@@ -49,9 +49,9 @@ std::string IntervalText(int bit) {
 }
 
 int IntervalOfCommand(std::uint32_t command) {
-    if (command < kFirstIntervalCommand || command > kLastIntervalCommand)
+    if (command < res::ID_MAIN_GRAPHS_1MIN || command > res::ID_MAIN_GRAPHS_1HOUR)
         return 0;
-    return 1 << (command - kFirstIntervalCommand);
+    return 1 << (command - res::ID_MAIN_GRAPHS_1MIN);
 }
 
 UnitCount UnitCountOf(int bit) {

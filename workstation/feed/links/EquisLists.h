@@ -27,9 +27,8 @@ enum EquisInterval : int {
     kUnassigned = 32,
     kAllIntervals = 31,
 };
-// The menu commands that choose 1, 2, 5, 10 minutes and 1 hour, in bit order.
-inline constexpr std::uint32_t kFirstIntervalCommand = res::ID_MAIN_GRAPHS_1MIN,
-                               kLastIntervalCommand = res::ID_MAIN_GRAPHS_1HOUR;
+// The menu commands that choose 1, 2, 5, 10 minutes and 1 hour, in bit order, run from
+// res::ID_MAIN_GRAPHS_1MIN to res::ID_MAIN_GRAPHS_1HOUR.
 
 // "%d Min." for 1, 2, 5 and 10 minutes, "1 Hour", and "" for an unassigned row.
 std::string IntervalText(int bit);

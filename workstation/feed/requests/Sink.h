@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workstation/resources/ResourceIds.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace olbem {
 
 // Posted to the main window (lParam = the id) when a request is destroyed before it was
 // marked done, so that the server is told to forget the id.
-inline constexpr std::uint32_t WmSinkDropped = 4058;
+inline constexpr std::uint32_t WmSinkDropped = res::WmSinkDropped;
 
 class NewsTree;
 

@@ -27,10 +27,6 @@ std::uint32_t Little32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::vector<std::string> SplitComma(std::string_view row) {
-    return platform::SplitKeepingEmpty(row, ',');
-}
-
 std::optional<platform::OleDate> ParseChartTime(const std::string& text) {
     if (auto d = platform::OleDate::Parse(text))
         return d;
@@ -136,7 +132,7 @@ int GraphData::OnData(std::string_view payload) {
         if (g_graphOpener)
             g_graphOpener(graph);
     }
-    std::vector<std::string> v = SplitComma(payload);
+    std::vector<std::string> v = platform::SplitKeepingEmpty(payload, ',');
     if (v.size() < 7)
         return 0;
     std::optional<platform::OleDate> date = ParseChartTime(v[1]);
@@ -187,7 +183,7 @@ int HistoryData::OnData(std::string_view payload) {
     kelmora::WRset* history = kelmora::WRset::GetEntity("History");
     if (!history)
         return 0;
-    std::vector<std::string> v = SplitComma(payload);
+    std::vector<std::string> v = platform::SplitKeepingEmpty(payload, ',');
     if (v.size() < 7)
         return 0;
     // ';' and '|' cannot come from the server's numbers; '^' stands for ';' in a value.

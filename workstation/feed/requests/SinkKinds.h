@@ -12,6 +12,7 @@
 #include "platform/core/FileReplace.h"
 #include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/requests/Sink.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace plintar {
 class PGraph;
@@ -22,9 +23,9 @@ class PGraph;
 namespace olbem {
 
 // Told to the window of a file or object transfer.
-inline constexpr std::uint32_t WmFileReceived = 4059;
+inline constexpr std::uint32_t WmFileReceived = res::WmFileReceived;
 // A club's branding object arrived: wParam the kind, lParam the request's id.
-inline constexpr std::uint32_t WmClubBranding = 4081;
+inline constexpr std::uint32_t WmClubBranding = res::WmClubBranding;
 
 // The length of a link packet payload: its first 2 bytes as a signed 16-bit number, cut to
 // the bytes present; 0 for a payload shorter than 2 bytes. `bytes` gets what follows.

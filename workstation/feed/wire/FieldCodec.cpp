@@ -329,13 +329,6 @@ bool DecodeShortDate(Reader& r, Sink& out, int baseYear) {
     return true;
 }
 
-bool AllDigits(std::string_view s) {
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 unsigned ReadDigits(std::string_view s) {
     unsigned v = 0;
     for (char c : s)
@@ -966,7 +959,10 @@ bool FieldCodec::PackNumber(std::string_view value, std::string& out) {
     std::string_view whole = v.substr(0, point);
     std::string_view fraction =
         point == std::string_view::npos ? std::string_view{} : v.substr(point + 1);
-    if (!AllDigits(whole) || !AllDigits(fraction) || (whole.empty() && fraction.empty()))
+    // Either side may be empty, not both.
+    if ((!whole.empty() && !platform::IsAllDigits(whole)) ||
+        (!fraction.empty() && !platform::IsAllDigits(fraction)) ||
+        (whole.empty() && fraction.empty()))
         return false;
 
     while (!fraction.empty() && fraction.back() == '0')
@@ -1044,7 +1040,7 @@ bool FieldCodec::PackDateTime(std::string_view value, std::string& out) {
             return false;
         digits = value.substr(1, 18);
     }
-    if (digits.size() != 18 || !AllDigits(digits))
+    if (digits.size() != 18 || !platform::IsAllDigits(digits))
         return false;
     int baseYear = GetBaseYear();
     int year = static_cast<int>(ReadDigits(digits.substr(0, 4)));
@@ -1170,7 +1166,8 @@ int FieldCodec::EncodeGraphRecord(std::string_view text, std::string& out) const
         // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm", as the decoder writes them.
         if ((v.size() != 10 && v.size() != 16) || v[4] != '-' || v[7] != '-')
             return -1;
-        if (!AllDigits(v.substr(0, 4)) || !AllDigits(v.substr(5, 2)) || !AllDigits(v.substr(8, 2)))
+        if (!platform::IsAllDigits(v.substr(0, 4)) || !platform::IsAllDigits(v.substr(5, 2)) ||
+            !platform::IsAllDigits(v.substr(8, 2)))
             return -1;
         int year = static_cast<int>(ReadDigits(v.substr(0, 4)));
         unsigned month = ReadDigits(v.substr(5, 2));
@@ -1182,8 +1179,8 @@ int FieldCodec::EncodeGraphRecord(std::string_view text, std::string& out) const
         if (v.size() == 10) {
             s |= 0x800000u;
         } else {
-            if (v[10] != ' ' || v[13] != ':' || !AllDigits(v.substr(11, 2)) ||
-                !AllDigits(v.substr(14, 2)))
+            if (v[10] != ' ' || v[13] != ':' || !platform::IsAllDigits(v.substr(11, 2)) ||
+                !platform::IsAllDigits(v.substr(14, 2)))
                 return -1;
             unsigned hour = ReadDigits(v.substr(11, 2));
             unsigned minute = ReadDigits(v.substr(14, 2));

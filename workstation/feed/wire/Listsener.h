@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "workstation/feed/wire/MarketProtocol.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace platform {
 class EventLoop;
@@ -26,7 +27,7 @@ namespace olbem {
 class WSock;
 
 // Posted to the owner on state changes (wParam below, lParam 0).
-inline constexpr std::uint32_t WmLinkState = 1575;
+inline constexpr std::uint32_t WmLinkState = res::WmLinkState;
 enum LinkState : std::uintptr_t {
     LinkConnectFailed = 0, // failures-per-notice connects failed in a row
     LinkLost = 1,          // an established connection was lost; a reconnect follows
@@ -35,7 +36,7 @@ enum LinkState : std::uintptr_t {
 };
 // Posted to the owner (wParam and lParam 0) when the incoming list turns non-empty and when
 // the connection comes or goes: an owner that has drained the list may sleep until then.
-inline constexpr std::uint32_t WmLinkWake = 1576;
+inline constexpr std::uint32_t WmLinkWake = res::WmLinkWake;
 
 // Queued on the outgoing list: ends the connection without being sent; the thread reconnects.
 inline constexpr const char* kBreakMessage = "_Break_:";

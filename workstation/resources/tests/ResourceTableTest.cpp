@@ -102,8 +102,8 @@ protected:
 TEST(ResourceTableRows, NoTwoNamesOfOneKindShareANumber) {
     std::map<std::pair<std::string, int>, std::set<std::string>> names;
     for (const Row& r : kRows) {
-        // Control names repeat across dialogs and messages go to different windows.
-        if (r.kind == "control" || r.kind == "message" || r.kind == "editor")
+        // Control names repeat across dialogs.
+        if (r.kind == "control" || r.kind == "editor")
             continue;
         names[{UniquenessKind(r.kind), r.id}].insert(r.name);
     }

@@ -16,11 +16,14 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "charting/ResSwitch.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/KeyStore.h"
 #include "platform/core/PathMap.h"
@@ -64,8 +67,6 @@ using Module = std::shared_ptr<pg::ResourceModule>;
 constexpr std::uint32_t kLastId = 0xFFFF;
 // The information bar's workspace button and market combo.
 constexpr std::uint32_t kWorkspaceButton = 1326, kMarketCombo = 1239;
-// The chart library's context menus (its own resource module).
-constexpr int kChartContextMenu = 3004, kChartListMenu = 3025;
 
 // Ids handled by the target's own chain (no application, no main frame).
 Ids Handled(const std::function<bool(std::uint32_t)>& query) {
@@ -303,7 +304,9 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
         // frame's caption bar and its view's context menus.
         const std::vector<int> grid = {res::IDR_MENU1, res::IDR_MENU2, res::IDR_MULTI_ROW,
                                        res::IDR_TITLE_CONTEXT};
-        const std::vector<int> chart = {kChartContextMenu, kChartListMenu};
+        // The chart library's context menus (its own resource module).
+        const std::vector<int> chart = {vantrel::res::IDR_CHART_CONTEXT,
+                                        vantrel::res::IDR_LIST_CONTEXT};
         for (const auto& t : docs->Templates()) {
             const std::string name = t->GetDocString(TMultiDocTemplate::docName);
             // Its resource id is the frame's context menu's; no command or file type opens it.
@@ -828,13 +831,109 @@ std::vector<Literal> Literals(const std::string& code) {
     return out;
 }
 
-// Command ids of the resources, by number: the workstation's and the chart library's.
-std::map<long, std::string> CommandNames() {
+// The chart library's rows, from its own symbol list.
+const Row kLibraryRows[] = {
+#include "charting/resources/ResourceSymbolRows.inc"
+};
+
+// Folders whose sources are not yet held to the names-only rules (they still carry aliases and
+// typed numbers of their own): an item they register by an alias or a number counts as
+// registered, and the second-name check passes over them.
+const char* const kNotYetHeld[] = {"workstation/views/", "workstation/shell/"};
+
+bool NotYetHeld(const std::string& path) {
+    for (const char* folder : kNotYetHeld)
+        if (path.rfind(folder, 0) == 0)
+            return true;
+    return false;
+}
+
+bool IsCommandKind(std::string_view kind) {
+    return kind == "command" || kind == "chartcommand";
+}
+
+// The chart library's sources name the library's symbols, all others the workstation's.
+bool InLibrary(const std::string& path) {
+    return path.rfind("charting/", 0) == 0;
+}
+
+// Command ids of the workstation's resources or the chart library's, by number.
+std::map<long, std::string> CommandNames(bool library) {
     std::map<long, std::string> out;
-    for (const Row& r : kRows)
-        if (std::string_view(r.kind) == "command" || std::string_view(r.kind) == "chartcommand")
-            out.emplace(r.id, r.name);
+    auto add = [&out](const auto& rows) {
+        for (const Row& r : rows)
+            if (IsCommandKind(r.kind))
+                out.emplace(r.id, r.name);
+    };
+    if (library)
+        add(kLibraryRows);
+    else
+        add(kRows);
     return out;
+}
+
+// Every number a resource of the workstation or of the chart library is known by, but
+// controls (their numbers repeat from dialog to dialog) and the resource editor's bookkeeping
+// values.
+std::map<long, std::string> ResourceNames(bool library) {
+    std::map<long, std::string> out;
+    auto add = [&out](const auto& rows) {
+        for (const Row& r : rows)
+            if (std::string_view(r.kind) != "control" && std::string_view(r.kind) != "editor")
+                out.emplace(r.id, r.name);
+    };
+    if (library)
+        add(kLibraryRows);
+    else
+        add(kRows);
+    return out;
+}
+
+// A constant or enumerator defined as a res:: value or a bare number.
+struct SecondName {
+    int line;
+    std::string name, value;
+};
+
+// The definitions of constants and enumerators in code (comments and literals blanked).
+std::vector<SecondName> Definitions(const std::string& code) {
+    std::vector<SecondName> out;
+    static const std::regex declaration(R"((constexpr|enum)[^;{]*(\{[^}]*\}|[^;]*;))");
+    static const std::regex definition(
+        R"((?:^|[^\w.>:])(\w+)\s*=\s*((?:\w+::)*res::\w+|\d+)\s*[,;}])");
+    for (auto d = std::sregex_iterator(code.begin(), code.end(), declaration);
+         d != std::sregex_iterator(); ++d) {
+        const std::string text = d->str();
+        const int at = int(std::count(code.begin(), code.begin() + d->position(), '\n')) + 1;
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), definition);
+             m != std::sregex_iterator(); ++m) {
+            const int line =
+                at + int(std::count(text.begin(), text.begin() + m->position(1), '\n'));
+            out.push_back({line, (*m)[1], (*m)[2]});
+        }
+    }
+    return out;
+}
+
+// The name a definition gives a second time, or nothing: an alias of another res:: name (one
+// of the same name only re-exports it), or a named resource's number under a resource-like
+// name.
+std::optional<std::string> SecondNameOf(const SecondName& d,
+                                        const std::map<long, std::string>& names) {
+    if (const std::size_t at = d.value.rfind("res::"); at != std::string::npos) {
+        const std::string target = d.value.substr(at + 5);
+        if (target != d.name)
+            return "res::" + target;
+        return std::nullopt;
+    }
+    static const std::regex resourceLike(
+        R"(^(k\w*(Menu|Template|Dialog|Cmd|Command|ToolBar|Toolbar|Msg|Message|Wm|Popup)\w*|ID[A-Z]*_\w+|Wm[A-Z]\w*|WM_\w+|Msg[A-Z]\w*)$)");
+    if (!std::regex_match(d.name, resourceLike) || d.value.size() > 9)
+        return std::nullopt;
+    auto it = names.find(std::stol(d.value));
+    if (it == names.end())
+        return std::nullopt;
+    return "res::" + it->second;
 }
 
 // Numbers that stay typed where they are, and why. A value of 0 stands for every number there.
@@ -895,10 +994,13 @@ std::filesystem::path fs_path(const std::string& relative) {
 // A command's number is its resource name everywhere outside the resources, so a menu item can
 // be followed to its handler by name.
 TEST(CommandNames, NoCommandNumberIsTypedOutsideTheResources) {
-    const std::map<long, std::string> names = source::CommandNames();
-    ASSERT_FALSE(names.empty());
+    const std::map<long, std::string> workstation = source::CommandNames(false),
+                                      library = source::CommandNames(true);
+    ASSERT_FALSE(workstation.empty() || library.empty());
     std::vector<std::string> found;
-    for (const std::string& path : source::CodeFiles({"workstation", "tools", "bench"})) {
+    for (const std::string& path :
+         source::CodeFiles({"workstation", "tools", "bench", "charting"})) {
+        const std::map<long, std::string>& names = source::InLibrary(path) ? library : workstation;
         const std::string code = source::CodeOnly(source::Read(fs_path(path)));
         for (const source::Literal& l : source::Literals(code)) {
             // Below the library's range the numbers are dialogs, controls and run-time ranges.
@@ -916,8 +1018,57 @@ TEST(CommandNames, NoCommandNumberIsTypedOutsideTheResources) {
     EXPECT_TRUE(found.empty()) << found.size() << " typed command numbers:" << listed;
 }
 
-// The scan sees through comments and literals and keeps the lines it counts.
-TEST(CommandNames, TheScanReadsOnlyCode) {
+// No resource number has a second name in code: no constant or enumerator stands for another
+// res:: name or for a named dialog's, menu's, message's or command's bare number.
+TEST(CommandNames, NoResourceNumberHasASecondNameInCode) {
+    const std::map<long, std::string> workstation = source::ResourceNames(false),
+                                      library = source::ResourceNames(true);
+    std::vector<std::string> found;
+    for (const std::string& path :
+         source::CodeFiles({"workstation", "tools", "bench", "charting"})) {
+        if (source::NotYetHeld(path) || source::IsTyped(path, 0))
+            continue;
+        const std::map<long, std::string>& names = source::InLibrary(path) ? library : workstation;
+        const std::string code = source::CodeOnly(source::Read(fs_path(path)));
+        for (const source::SecondName& d : source::Definitions(code))
+            if (const std::optional<std::string> name = source::SecondNameOf(d, names))
+                found.push_back(path + ":" + std::to_string(d.line) + " " + d.name + " = " +
+                                d.value + " names " + *name + " again");
+    }
+    std::string listed;
+    for (const std::string& f : found)
+        listed += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << found.size() << " second names:" << listed;
+}
+
+// The chart library's symbols and the workstation's agree: the chart view's commands the
+// workstation's resources carry, and every other name both tables hold (the chart window's
+// indicator items, the messages to the main window), have one name and one number; the library
+// gives no number two names of one kind.
+TEST(CommandNames, TheChartLibraryAndTheWorkstationSpellEachSymbolAlike) {
+    std::map<std::pair<std::string, int>, std::string> byNumber;
+    std::map<std::string, int> library;
+    for (const source::Row& r : source::kLibraryRows) {
+        const auto [it, fresh] = byNumber.emplace(std::pair{std::string(r.kind), r.id}, r.name);
+        EXPECT_TRUE(fresh) << r.kind << " " << r.id << " is " << it->second << " and " << r.name;
+        library.emplace(r.name, r.id);
+    }
+    std::size_t shared = 0;
+    for (const source::Row& r : source::kRows) {
+        auto it = library.find(r.name);
+        if (std::string_view(r.kind) == "chartcommand") {
+            EXPECT_NE(it, library.end()) << r.name << " " << r.id << " is no library name";
+        }
+        if (it == library.end())
+            continue;
+        ++shared;
+        EXPECT_EQ(it->second, r.id) << r.name;
+    }
+    EXPECT_GT(shared, 50u);
+}
+
+// The scans see through comments and literals and keep the lines they count.
+TEST(CommandNames, TheScansReadOnlyCode) {
     const std::string text =
         "int a = 31049; // 31050\n"
         "/* 31051\n 31052 */ auto s = \"31053\"; char c = '3';\n"
@@ -926,23 +1077,45 @@ TEST(CommandNames, TheScanReadsOnlyCode) {
     for (const source::Literal& l : source::Literals(source::CodeOnly(text)))
         got.push_back({l.line, l.value});
     EXPECT_EQ(got, (std::vector<std::pair<int, long>>{{1, 31049}, {4, 0x7A01}}));
+
+    // Second names: an alias, a named number under a resource-like name, in a declaration or
+    // an enum; not a re-export under the same name, a member set at run time, a count or a
+    // number the resources do not name.
+    const std::map<long, std::string> names = {{res::IDD_DIALOG2, "IDD_DIALOG2"},
+                                               {res::ID_CROSS_HAIR, "ID_CROSS_HAIR"}};
+    const std::string code =
+        source::CodeOnly("static constexpr int kTemplate = 133, kCount = 133;\n"
+                         "inline constexpr std::uint32_t kCmdCross = res::ID_CROSS_HAIR,\n"
+                         "    WmSame = res::WmSame;\n"
+                         "enum : int { IdMine = 5, ID_CROSS = 32829 };\n"
+                         "void f() { item.id = res::ID_TEST; kCmdOther = res::ID_TEST; }\n"
+                         "constexpr int kMenuOther = 134; // \"= res::ID_X;\"\n");
+    std::vector<std::string> second;
+    for (const source::SecondName& d : source::Definitions(code))
+        if (const std::optional<std::string> name = source::SecondNameOf(d, names))
+            second.push_back(std::to_string(d.line) + " " + d.name + " " + *name);
+    EXPECT_EQ(second, (std::vector<std::string>{"1 kTemplate res::IDD_DIALOG2",
+                                                "2 kCmdCross res::ID_CROSS_HAIR",
+                                                "4 ID_CROSS res::ID_CROSS_HAIR"}));
 }
 
-// Every item a menu or tool bar of either resource file offers names a command some code
-// registers by that name (the chart library's own commands by the names of its list).
+// Every item a menu or tool bar of the workstation's or the chart library's resource files
+// offers names a command some code registers by that name: a search for the item's name leads
+// from the item to its handler. A run of items is registered from its first name.
 TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
-    std::string workstation, chart;
-    for (const std::string& path : source::CodeFiles({"workstation"}))
-        if (path.find("/tests/") == std::string::npos)
-            workstation += source::CodeOnly(source::Read(fs_path(path)));
-    for (const std::string& path : source::CodeFiles({"charting"}))
-        chart += source::CodeOnly(source::Read(fs_path(path)));
-    // The chart library sits below the resources and names its commands in lists of its own.
-    std::set<long> chartNumbers;
-    for (const std::string& path : source::CodeFiles({"charting"}))
-        for (const source::Literal& l :
-             source::Literals(source::CodeOnly(source::Read(fs_path(path)))))
-            chartNumbers.insert(l.value);
+    std::string code, notYetHeld;
+    for (const std::string& path : source::CodeFiles({"workstation", "charting"})) {
+        if (path.find("/tests/") != std::string::npos)
+            continue;
+        const std::string text = source::CodeOnly(source::Read(fs_path(path)));
+        code += text;
+        if (source::NotYetHeld(path))
+            notYetHeld += text;
+    }
+    // What the folders not yet held to the rule register by a typed number.
+    std::set<long> typed;
+    for (const source::Literal& l : source::Literals(notYetHeld))
+        typed.insert(l.value);
     // Items a handler takes as one run of ids, from the first name to the last.
     struct Run {
         const char* first;
@@ -951,20 +1124,12 @@ TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
     const Run runs[] = {
         {"ID_CELLS_FORMAT", "ID_CELLS_NOTRANSLATE"},          // the full quote's cell items
         {"ID_POSCOPTEXT_ID_ISIN", "ID_POSCOPTEXT_ID_SYMBOL"}, // the position display's name kinds
-        {"ID_IND_MFI", "ID_IND_AD"}, // the chart window's indicators: the pane's ids, 2000 higher
     };
-    auto inRun = [&](int id) {
-        for (const Run& r : runs) {
-            const std::optional<int> first = ResolveResourceSymbol(r.first);
-            const std::optional<int> last = ResolveResourceSymbol(r.last);
-            if (first && last && id >= *first && id <= *last)
-                return true;
-        }
-        return false;
-    };
-    // Items whose ids a popup fills in when it opens.
-    const std::set<std::string> filled = {"ID_MARKET_JUNK", "ID_LIST_ALLOW_0", "ID_LIST_STOP_0",
-                                          "ID_FROMLIST_JUNK", "ID_FILE_MRU_FILE1"};
+    // Items whose ids a popup fills in when it opens, and the chart library's items no code
+    // handles (they show greyed: the bottom bar's Chart, the axis's and the view's Properties).
+    const std::set<std::string> filled = {
+        "ID_MARKET_JUNK",    "ID_LIST_ALLOW_0", "ID_LIST_STOP_0",     "ID_FROMLIST_JUNK",
+        "ID_FILE_MRU_FILE1", "ID_CHART",        "ID_AXIS_PROPERTIES", "ID_VIEW_PROPERTIES"};
     auto word = [](const std::string& text, const std::string& name) {
         for (std::size_t at = text.find(name); at != std::string::npos;
              at = text.find(name, at + 1)) {
@@ -978,16 +1143,33 @@ TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
         }
         return false;
     };
-    for (const char* file : {"workstation/resources/Olbem.rsc", "langres/Zorvania.rsc"}) {
+    using Resolve = std::optional<int> (*)(std::string_view);
+    const std::pair<const char*, Resolve> files[] = {
+        {"workstation/resources/Olbem.rsc", &ResolveResourceSymbol},
+        {"langres/Zorvania.rsc", &ResolveResourceSymbol},
+        {"charting/resources/Vantrel.rsc", &vantrel::LibraryResourceSymbol},
+        {"charting/resources/VantrelResa.rsc", &vantrel::LibraryResourceSymbol},
+    };
+    auto inRun = [&](Resolve resolve, int id) {
+        for (const Run& r : runs) {
+            const std::optional<int> first = resolve(r.first);
+            const std::optional<int> last = resolve(r.last);
+            if (first && last && id >= *first && id <= *last &&
+                word(code, std::string("res::") + r.first))
+                return true;
+        }
+        return false;
+    };
+    for (const auto& [file, resolve] : files) {
         SCOPED_TRACE(file);
         const std::set<std::string> items = source::ItemNames(fs_path(file));
-        EXPECT_GT(items.size(), 100u);
+        EXPECT_GT(items.size(), 20u);
         std::vector<std::string> unnamed;
         for (const std::string& name : items) {
-            if (filled.count(name) || word(workstation, "res::" + name) || word(chart, name))
+            if (filled.count(name) || word(code, "res::" + name))
                 continue;
-            const std::optional<int> id = ResolveResourceSymbol(name);
-            if (id && (chartNumbers.count(*id) || inRun(*id)))
+            const std::optional<int> id = resolve(name);
+            if (id && (typed.count(*id) || inRun(resolve, *id)))
                 continue;
             unnamed.push_back(name);
         }
@@ -997,6 +1179,26 @@ TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
         std::cout << file << ": " << items.size() << " items, " << unnamed.size()
                   << " registered by no name:" << listed << "\n";
         EXPECT_TRUE(unnamed.empty()) << listed;
+    }
+}
+
+// An item written as a bare number would be found by no search: every menu, tool bar, item and
+// button of both resource sets goes by a name.
+TEST(CommandNames, NoMenuOrToolBarItemIsWrittenAsANumber) {
+    for (const char* file :
+         {"workstation/resources/Olbem.rsc", "langres/Zorvania.rsc",
+          "charting/resources/Vantrel.rsc", "charting/resources/VantrelResa.rsc"}) {
+        std::istringstream in(source::Read(fs_path(file)));
+        int line = 0;
+        for (std::string text; std::getline(in, text);) {
+            ++line;
+            std::istringstream words(text);
+            std::string word, name;
+            words >> word >> name;
+            if (word == "ITEM" || word == "BUTTON" || word == "MENU" || word == "TOOLBAR")
+                EXPECT_FALSE(!name.empty() && std::isdigit(static_cast<unsigned char>(name[0])))
+                    << file << ":" << line << " " << text;
+        }
     }
 }
 

@@ -577,7 +577,7 @@ TEST_F(DocTemplatesTest, AChartAsksToBeSavedOnceItsPanesChanged) {
     };
     auto addIndicator = [](GraphView2& view) {
         // On Balance Volume: asks for no parameters, opens a pane of its own.
-        EXPECT_TRUE(view.ExecuteCommand(32897 + vantrel::kFrameIndicatorOffset));
+        EXPECT_TRUE(view.ExecuteCommand(res::ID_IND_OBV));
     };
 
     GraphView2* view = openChart();

@@ -427,7 +427,7 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
         EXPECT_NE(chart->Inds().front()->GetTitle().find("RSI"), std::string::npos);
         EXPECT_GT(chart->Inds().front()->GetMainPGraph()->GetSize(), 0);
         // The trend line tool, then a drag over the price pane.
-        ASSERT_TRUE(chart->ExecuteCommand(vantrel::ID_TOOL_TREND));
+        ASSERT_TRUE(chart->ExecuteCommand(vantrel::res::ID_TREND_LINE));
         vantrel::XWnd& price = chart->m_Price;
         const QPoint from(price.width() / 4, price.height() / 3),
             to(price.width() * 3 / 4, price.height() / 2);

@@ -381,7 +381,7 @@ TEST(TListRecord, AShortRecordThrowsAndChangesNothing) {
 // ---- the column menu ----
 
 platform::gui::Menu MenuResource() {
-    auto menu = platform::gui::Resources::LoadMenu(TList::kMenuResource);
+    auto menu = platform::gui::Resources::LoadMenu(res::IDR_MULTI_ROW);
     EXPECT_TRUE(menu.has_value());
     return menu.value_or(platform::gui::Menu());
 }
@@ -542,7 +542,7 @@ TEST(TListEvents, AClickCallsTheViewAndPostsToTheMainWindow) {
     platform::gui::SetMainWnd(nullptr);
     EXPECT_EQ(f.view.rowClicks, std::vector<int>{2});
     EXPECT_EQ(f.view.selected, std::vector<int>{2});
-    EXPECT_EQ(commands, std::vector<platform::gui::WPARAM>{TList::kCmdRowClicked});
+    EXPECT_EQ(commands, std::vector<platform::gui::WPARAM>{res::CmdRefreshRibbon});
     EXPECT_EQ(f.list.GetNextSelectedItem(), 2);
     // A view that swallows the button-up gets no click.
     f.view.swallowUp = true;
@@ -634,7 +634,7 @@ TEST(TListEvents, RestingInTheRightEdgeAsksTheFrameForItsBar) {
         EXPECT_TRUE(commands.empty());
         loop.Advance(1);
         platform::gui::PumpPending();
-        EXPECT_EQ(commands, std::vector<platform::gui::WPARAM>{TList::kCmdShowBar});
+        EXPECT_EQ(commands, std::vector<platform::gui::WPARAM>{res::ID_MAINVIEW_SHOW});
         // Leaving the band before the delay stops it; outside it nothing starts.
         commands.clear();
         SendMouse(vp, QEvent::MouseMove, QPoint(right, 20), Qt::NoButton);

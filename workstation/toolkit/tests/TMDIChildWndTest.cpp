@@ -129,13 +129,13 @@ TEST(ThemedMdiChild, WorkspaceMessages) {
     EXPECT_EQ(menu.GetMenuItemCount(), 6);
     // As a pop-up shows them: the only workspace it shows on can't be left, and is checked.
     Menu items;
-    for (std::uint32_t id = kCmdWorkspaceFirst; id <= kCmdOneWorkspace; ++id)
+    for (std::uint32_t id = res::CmdWorkspace0; id <= res::CmdOneWorkspace; ++id)
         items.AppendMenu(0, id, "item");
     const HMENU h = CreateMenuFrom(std::move(items));
     ApplyRoutedStates(h, *c);
-    for (std::uint32_t id = kCmdWorkspaceFirst; id <= kCmdOneWorkspace; ++id) {
+    for (std::uint32_t id = res::CmdWorkspace0; id <= res::CmdOneWorkspace; ++id) {
         const std::uint32_t s = GetMenuState(h, id, 0);
-        const bool own = id == kCmdWorkspaceFirst + 3;
+        const bool own = id == res::CmdWorkspace0 + 3;
         EXPECT_EQ((s & MF_GRAYED) != 0, own) << id;
         EXPECT_EQ((s & MF_CHECKED) != 0, own) << id;
     }

@@ -74,8 +74,8 @@ TEST(WorkspaceMenu, CountAndNames) {
 TEST(WorkspaceState, WriteAndRead) {
     WorkspaceRules rules(0);
     bool hide = false;
-    ASSERT_TRUE(rules.OnCommand(kCmdOneWorkspace, 0, hide)); // several workspaces
-    ASSERT_TRUE(rules.OnCommand(kCmdWorkspaceFirst + 2, 0, hide));
+    ASSERT_TRUE(rules.OnCommand(res::CmdOneWorkspace, 0, hide)); // several workspaces
+    ASSERT_TRUE(rules.OnCommand(res::CmdWorkspace0 + 2, 0, hide));
     EXPECT_FALSE(hide);
     std::string state;
     ASSERT_TRUE(rules.WriteState(state));

@@ -31,7 +31,7 @@ std::string NumberAfter(const std::string& text, const char* tag) {
 
 bool ReadWhole(const std::string& text, long long& out) {
     const std::string t = Trim(text);
-    if (!DigitsOnly(t))
+    if (!platform::IsAllDigits(t))
         return false;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
     return r.ec == std::errc() && r.ptr == t.data() + t.size();
@@ -58,21 +58,6 @@ std::string Grouped(const std::string& number) {
 }
 
 } // namespace
-
-bool DigitsOnly(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string DoubleQuotes(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
 
 bool RepliesAwaited(float v) {
     return static_cast<double>(v) >= 2.29;
@@ -340,25 +325,25 @@ SearchError BuildSearchWhere(const AccountSearch& s, std::string& where) {
     std::string condition;
     switch (s.matchType) {
     case 1:
-        condition = field + " like '" + DoubleQuotes(s.text) + "%'";
+        condition = field + " like '" + platform::DoubleQuotes(s.text) + "%'";
         break;
     case 2:
-        condition = field + " like '%" + DoubleQuotes(s.text) + "%'";
+        condition = field + " like '%" + platform::DoubleQuotes(s.text) + "%'";
         break;
     case 3:
-        condition = field + " like '%" + DoubleQuotes(s.text) + "'";
+        condition = field + " like '%" + platform::DoubleQuotes(s.text) + "'";
         break;
     default:
         if (s.text.empty())
             condition = field + " > 0";
-        else if (!DigitsOnly(s.text))
+        else if (!platform::IsAllDigits(s.text))
             return SearchError::NotDigits;
         else
             condition = field + " = " + s.text;
         break;
     }
     if (!s.managerRestriction.empty()) {
-        if (!DigitsOnly(s.managerRestriction))
+        if (!platform::IsAllDigits(s.managerRestriction))
             return SearchError::BadRestriction;
         condition = "AccountmanagerID = " + s.managerRestriction + " And " + condition;
     }
@@ -405,7 +390,8 @@ std::string ManagerFilters::FilterText() const {
             continue;
         if (!text.empty())
             text += " And ";
-        text += m_fields[i] + (i == kDate ? " _ '" : " = '") + DoubleQuotes(m_values[i]) + "'";
+        text += m_fields[i] + (i == kDate ? " _ '" : " = '") + platform::DoubleQuotes(m_values[i]) +
+                "'";
     }
     return text;
 }

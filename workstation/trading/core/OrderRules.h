@@ -167,7 +167,4 @@ bool HoldingOfAccount(const std::string& dragged, const std::string& accountId);
 // The dropped text ('@' turned ';'): symbol and custodian (0 when none).
 void SplitDroppedHolding(const std::string& text, std::string& symbol, int& custodian);
 
-bool DigitsOnly(const std::string& s);
-std::string DoubleQuotes(const std::string& s);
-
 } // namespace olbem

@@ -10,18 +10,6 @@ namespace olbem {
 
 namespace {
 
-std::vector<std::string> Split(const std::string& s) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t bar = s.find('|', start);
-        parts.push_back(s.substr(start, bar == std::string::npos ? bar : bar - start));
-        if (bar == std::string::npos)
-            return parts;
-        start = bar + 1;
-    }
-}
-
 std::string Forbidden(const std::string& text, const std::string& forbidden) {
     for (char c : forbidden)
         if (text.find(c) != std::string::npos)
@@ -32,7 +20,7 @@ std::string Forbidden(const std::string& text, const std::string& forbidden) {
 } // namespace
 
 std::array<std::string, 3> SecondPasswordPositions(const std::string& payload) {
-    auto parts = Split(payload);
+    auto parts = platform::SplitKeepingEmpty(payload, '|');
     if (parts.size() < 3)
         return {};
     std::array<std::string, 3> shown{parts[0], parts[1], parts[2]};
@@ -101,7 +89,7 @@ std::string QuestionText(const std::map<int, std::string>& texts, int id,
 QuestionLayout LayOutQuestions(const std::map<int, std::string>& texts,
                                const std::string& chosenList, platform::Language language) {
     std::set<int> chosen;
-    for (const std::string& part : Split(chosenList))
+    for (const std::string& part : platform::SplitKeepingEmpty(chosenList, '|'))
         if (!part.empty())
             chosen.insert(platform::ReadLong(part));
     QuestionLayout layout;

@@ -19,35 +19,6 @@ constexpr std::uint32_t kTickUpMs = 10;
 constexpr std::uint32_t kTickDownMs = 500;
 const char* const kLinkName = "Vesk";
 
-bool AllDigits(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-// A value placed inside single quotes of a local filter.
-std::string Quoted(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
-
-std::vector<std::string> SplitBars(const std::string& s) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t bar = s.find('|', start);
-        parts.push_back(s.substr(start, bar == std::string::npos ? bar : bar - start));
-        if (bar == std::string::npos)
-            break;
-        start = bar + 1;
-    }
-    return parts;
-}
-
 std::uint32_t ReadKey(std::string_view text) {
     return static_cast<std::uint32_t>(platform::ReadLong(text));
 }
@@ -368,7 +339,7 @@ void VeskCon::OnSessionKey(const std::string& payload) {
 }
 
 void VeskCon::OnSecondPasswordChars(const std::string& payload) {
-    auto parts = SplitBars(payload);
+    auto parts = platform::SplitKeepingEmpty(payload, '|');
     TakeKeyFromParts(parts);
     m_portOut.AskSecondPasswordChars(
         payload, Guarded(m_alive, [this](std::string answer) { Send("PW2:" + answer); }));
@@ -384,7 +355,7 @@ void VeskCon::OnNewSecondPassword(const std::string& payload) {
 void VeskCon::OnQuestion(const std::string& payload) {
     const platform::Language language = m_portOut.InterfaceLanguage();
     const int number = BrokerLanguageNumber(language);
-    auto parts = SplitBars(payload);
+    auto parts = platform::SplitKeepingEmpty(payload, '|');
     TakeKeyFromParts(parts);
     parts.resize(std::max<std::size_t>(parts.size(), 3));
     std::string id = parts[0];
@@ -395,7 +366,7 @@ void VeskCon::OnQuestion(const std::string& payload) {
 }
 
 void VeskCon::OnQuestionText(const std::string& payload) {
-    auto parts = SplitBars(payload);
+    auto parts = platform::SplitKeepingEmpty(payload, '|');
     TakeKeyFromParts(parts);
     parts.resize(std::max<std::size_t>(parts.size(), 3));
     m_questionTexts[platform::ReadLong(parts[0])] = parts[1] + "|" + parts[2];
@@ -477,7 +448,7 @@ void VeskCon::OnCustomerId(const std::string& payload, int& result) {
         if (customer != m_customerId) {
             m_customerId = customer;
             changed = true;
-            if (AllDigits(m_officerId)) {
+            if (platform::IsAllDigits(m_officerId)) {
                 auto ids = m_portOut.SelectIds("select id from VeskOrderTmp where Officer_ID = " +
                                                m_officerId + " and State = 'L'");
                 if (ids.size() == 1)
@@ -571,7 +542,7 @@ void VeskCon::ShowViews(bool linkBack, bool customerChanged) {
         if (m_customerId.empty())
             return;
     }
-    const std::string filter = "CustomerID = '" + Quoted(m_customerId) + "'";
+    const std::string filter = "CustomerID = '" + platform::DoubleQuotes(m_customerId) + "'";
     const std::string title = m_officerId.empty() ? m_userId : m_accountId;
     bool holdingsOpened = false;
     if (!m_holdingsView || customerChanged) {
@@ -610,7 +581,7 @@ int VeskCon::SelectAccount(const std::string& accountId) {
         return 0;
     }
     if (!m_accountId.empty()) {
-        const std::string filter = "AccountID = '" + Quoted(m_accountId) + "'";
+        const std::string filter = "AccountID = '" + platform::DoubleQuotes(m_accountId) + "'";
         m_portOut.DeleteRows("Stocks", filter);
         m_portOut.DeleteRows("VeskOrders", filter);
     }
@@ -627,14 +598,14 @@ int VeskCon::SearchAccounts(const std::string& where) {
 
 void VeskCon::ClearLocalTables() {
     if (!m_officerId.empty()) {
-        if (AllDigits(m_officerId))
+        if (platform::IsAllDigits(m_officerId))
             m_portOut.DeleteRows("VeskAccounts", "ManID = " + m_officerId);
         m_portOut.DeleteRows("VeskOrderTmp2", "");
         m_portOut.DeleteRows("VeskOrderTmp", "");
         m_portOut.DeleteRows("VeskManOrders", "");
     }
     if (!m_customerId.empty()) {
-        const std::string filter = "CustomerID = '" + Quoted(m_customerId) + "'";
+        const std::string filter = "CustomerID = '" + platform::DoubleQuotes(m_customerId) + "'";
         m_portOut.DeleteRows("Stocks", filter);
         m_portOut.DeleteRows("VeskOrders", filter);
     }

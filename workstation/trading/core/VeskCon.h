@@ -13,6 +13,7 @@
 #include "platform/core/EventLoop.h"
 #include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/trading/core/BrokerProtocol.h"
 
 // One logon to the broker server: its link thread, the logon line, the dispatch of the
@@ -26,8 +27,8 @@ class OrderReplyTarget;
 class VeskCon;
 
 // WmVeskState's wParam towards the connections manager and the orders view.
-inline constexpr std::uint32_t WmVeskState = 4063;
-inline constexpr std::uint32_t WmViewLink = 4077;
+inline constexpr std::uint32_t WmVeskState = res::WmVeskState;
+inline constexpr std::uint32_t WmViewLink = res::WmViewLink;
 // The market link's period: a session without a line for this long sends "HB:"; when a
 // further period passes without a line it shows "no answer" until the next line comes, and
 // sends "HB:" again each period while the silence lasts.

@@ -229,12 +229,14 @@ TEST_F(BrokerViewsTest, OrdersMenuByVersionAndRowState) {
         pg::CMenu menu;
         ASSERT_TRUE(menu.Attach(view.BuildOrdersMenu(row))) << c.version;
         const pg::HMENU h = menu.GetSafeHmenu();
-        const std::uint32_t privateState = pg::GetMenuState(h, kCmdPrivateOrder, 0);
+        const std::uint32_t privateState = pg::GetMenuState(h, res::ID_VESKORDERS_PRIVATE, 0);
         EXPECT_EQ(privateState != 0xFFFFFFFFu, c.privateOffered) << c.version;
         EXPECT_NE(pg::GetMenuItemID(h, pg::GetMenuItemCount(h) - 1), 0u) << "no separator last";
-        EXPECT_EQ((pg::GetMenuState(h, kCmdCancelOrder, 0) & pg::MF_GRAYED) == 0, c.cancelEnabled)
+        EXPECT_EQ((pg::GetMenuState(h, res::ID_MAIN_CANCELVESKORDER, 0) & pg::MF_GRAYED) == 0,
+                  c.cancelEnabled)
             << c.version;
-        EXPECT_EQ((pg::GetMenuState(h, kCmdModifyOrder, 0) & pg::MF_GRAYED) == 0, c.cancelEnabled);
+        EXPECT_EQ((pg::GetMenuState(h, res::ID_MAIN_MODIFYVESKORDER, 0) & pg::MF_GRAYED) == 0,
+                  c.cancelEnabled);
         if (c.privateOffered) {
             EXPECT_EQ((privateState & pg::MF_CHECKED) != 0, c.privateChecked) << c.version;
         }
@@ -423,7 +425,7 @@ TEST_F(BrokerViewsTest, ManagerOrdersFiltersAndTheirMenu) {
     VeskManOrders view;
     Open(view, seed::BrokerManagerOrdersView());
     view.SelectRecord(RowOf(view, "OrderID", "502"));
-    view.ExecuteCommand(kCmdFilterAccount);
+    view.ExecuteCommand(res::ID_FILTER_BYACCOUNT);
     EXPECT_EQ(view.Core().Definition().filter, "AccountID = '1001001'");
     view.ExecuteCommand(kCmdOrderStateFirst + 3);
     view.ExecuteCommand(kCmdOrderStateFirst + 1); // always sets
@@ -432,7 +434,8 @@ TEST_F(BrokerViewsTest, ManagerOrdersFiltersAndTheirMenu) {
     ASSERT_TRUE(menu.Attach(view.BuildManagerMenu()));
     pg::HMENU filters = 0;
     for (int i = 0; i < menu.GetMenuItemCount(); ++i)
-        if (pg::HMENU sub = menu.GetSubMenu(i); sub && pg::GetMenuItemID(sub, 0) == kCmdFilterNone)
+        if (pg::HMENU sub = menu.GetSubMenu(i);
+            sub && pg::GetMenuItemID(sub, 0) == res::ID_FILTER_NONE)
             filters = sub;
     ASSERT_NE(filters, pg::HMENU(0));
     EXPECT_TRUE(pg::GetMenuState(filters, 2, pg::MF_BYPOSITION) & pg::MF_CHECKED);  // account
@@ -448,7 +451,7 @@ TEST_F(BrokerViewsTest, ManagerOrdersFiltersAndTheirMenu) {
             return out;
         for (int i = 0; i < again.GetMenuItemCount(); ++i) {
             pg::HMENU sub = again.GetSubMenu(i);
-            if (!sub || pg::GetMenuItemID(sub, 0) != kCmdFilterNone)
+            if (!sub || pg::GetMenuItemID(sub, 0) != res::ID_FILTER_NONE)
                 continue;
             const pg::HMENU list = pg::GetSubMenu(sub, 4);
             pg::Menu* m = pg::MenuFromHandle(list);
@@ -465,7 +468,7 @@ TEST_F(BrokerViewsTest, ManagerOrdersFiltersAndTheirMenu) {
         ASSERT_TRUE(platform::IsArabic(app.InterfaceLanguage()));
         EXPECT_EQ(labels(), (std::vector<std::string>{"1 مفتوح", "3 ملغى"}));
     }
-    view.ExecuteCommand(kCmdFilterNone);
+    view.ExecuteCommand(res::ID_FILTER_NONE);
     EXPECT_EQ(view.Core().Definition().filter, "");
     // The first list column of an open private order is grey.
     CellStyle style;

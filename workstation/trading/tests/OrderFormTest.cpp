@@ -323,10 +323,10 @@ TEST_F(OrderFormTest, ManagerRulesNeedABlockLimitForABlockRule) {
 TEST_F(OrderFormTest, DroppedHoldingsOfItsAccountOnly) {
     VeskOrder* f = Make(2.40f);
     std::string other = "EGS2@1|1002001", own = "EGS2@12|1001001";
-    EXPECT_EQ(f->SendMessage(WmSymbolsDroppedMsg, 1, pg::LPARAM(&other)), pg::DROPEFFECT_NONE);
-    EXPECT_EQ(f->SendMessage(WmSymbolsDroppedMsg, 1, pg::LPARAM(&own)), pg::DROPEFFECT_COPY);
+    EXPECT_EQ(f->SendMessage(res::WmSymbolsDropped, 1, pg::LPARAM(&other)), pg::DROPEFFECT_NONE);
+    EXPECT_EQ(f->SendMessage(res::WmSymbolsDropped, 1, pg::LPARAM(&own)), pg::DROPEFFECT_COPY);
     std::string dropped = "EGS2;12|1001001";
-    f->SendMessage(WmSymbolsDroppedMsg, 0, pg::LPARAM(&dropped));
+    f->SendMessage(res::WmSymbolsDropped, 0, pg::LPARAM(&dropped));
     EXPECT_EQ(f->SymbolId(), "EGS2");
     auto* custodian = qobject_cast<QComboBox*>(f->GetDlgItem(VeskOrder::IdCustodian));
     EXPECT_EQ(custodian->currentText(), "Main Custodian");

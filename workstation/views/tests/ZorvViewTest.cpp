@@ -265,7 +265,7 @@ TEST_F(ZorvViewTest, SymbolsDroppedOnASelectionPaneGoToItsWindow) {
     struct PaneFrame : pg::FrameWnd {
         std::vector<std::string> handed;
         pg::LRESULT WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) override {
-            if (msg == std::uint32_t(res::WmSelectionPane) && w == 10)
+            if (msg == std::uint32_t(res::WmSelectionRequest) && w == 10)
                 handed.push_back(*reinterpret_cast<const std::string*>(l));
             return pg::FrameWnd::WindowProc(msg, w, l);
         }
