@@ -500,9 +500,17 @@ void GGraph::AddDrawState(PictureKey& key) const {
 }
 
 int GGraph::ScaleToSight(const PaneRect& rect, int xShift) {
-    int first = SeqFromX(m_LeftMargin + std::abs(xShift), -1);
-    if (first < 0)
-        first = SeqFromX(m_LeftMargin + std::abs(xShift), 1);
+    // Finding the first point at an offset can walk the calendar: a picture drawn in strips
+    // asks for the same offset again.
+    PictureKey sight;
+    sight << xShift << m_LeftMargin << m_HRez << m_XFactor << m_YFactor << m_FactorCount
+          << m_Series->GetSize() << m_Series->GetGeneration() << GetLag();
+    int first = m_SightFirst;
+    if (sight.Bytes() != m_Sight) {
+        first = SeqFromX(m_LeftMargin + std::abs(xShift), -1);
+        if (first < 0)
+            first = SeqFromX(m_LeftMargin + std::abs(xShift), 1);
+    }
     if (m_YFactor == 0 || first != m_FirstSeq) {
         m_FirstSeq = first;
         MakeFactor(rect);
@@ -513,6 +521,11 @@ int GGraph::ScaleToSight(const PaneRect& rect, int xShift) {
         m_MinVal = m_MainGraph->m_MinVal;
         m_MaxVal = m_MainGraph->m_MaxVal;
     }
+    PictureKey now;
+    now << xShift << m_LeftMargin << m_HRez << m_XFactor << m_YFactor << m_FactorCount
+        << m_Series->GetSize() << m_Series->GetGeneration() << GetLag();
+    m_Sight = now.Bytes();
+    m_SightFirst = first;
     return first;
 }
 

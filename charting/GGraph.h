@@ -233,6 +233,8 @@ private:
     int m_Limits = AutoMax | AutoMin;
     int m_Selected = 0;
     int m_SelStep = 10;
+    std::string m_Sight; // what the first point in sight was last found for
+    int m_SightFirst = -1;
     int m_HasStart = 1;
     int m_Linear = 1;
     int m_Percent = 0;
