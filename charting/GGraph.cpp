@@ -113,6 +113,7 @@ void GGraph::Repaint() {
 
 void GGraph::Reset(const PaneRect* rect) {
     m_YFactor = 0;
+    m_Sight.clear(); // the calendar may have moved the points
     if (rect)
         MakeFactor(*rect);
 }
