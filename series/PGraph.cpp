@@ -777,20 +777,7 @@ TradeDate PGraph::FirstPlus(int n) const {
         n - m_step.n <= 1000) {
         m_step.date = m_step.date + (n - m_step.n);
     } else {
-        if (!m_step.valid || m_step.holidays != holidays)
-            m_step.marks.clear();
-        if (n < 0) {
-            m_step.date = m_first + n;
-        } else {
-            // A step back starts from the mark below it: a chart scrolled left at the end of
-            // a long series would walk the calendar from the first date at every step.
-            const std::size_t k = static_cast<std::size_t>(n / StepCache::kMarkUnits);
-            if (m_step.marks.empty())
-                m_step.marks.push_back(m_first);
-            while (m_step.marks.size() <= k)
-                m_step.marks.push_back(m_step.marks.back() + StepCache::kMarkUnits);
-            m_step.date = m_step.marks[k] + (n - static_cast<int>(k) * StepCache::kMarkUnits);
-        }
+        m_step.date = m_first + n;
         m_step.holidays = holidays;
         m_step.valid = true;
     }

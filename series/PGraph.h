@@ -410,10 +410,6 @@ private:
         int n = 0;
         std::size_t holidays = 0;
         TradeDate date;
-        // The first date plus 0, kMarkUnits, 2 kMarkUnits, ... as far as asked; dropped with
-        // the answer.
-        static constexpr int kMarkUnits = 1024;
-        std::vector<TradeDate> marks;
     };
     mutable StepCache m_step;
     // UnitsToNext of points 0, 1, ... as far as asked: stamps never change once the next
