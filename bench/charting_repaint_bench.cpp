@@ -174,6 +174,31 @@ void BM_ViewScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewScrollStep)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The same on screen (the platform's backing store): the view shown, its price pane's
+// picture made again and the window repainted at once.
+void BM_ViewRepaintOnScreen(benchmark::State& state) {
+    WholeView w(static_cast<int>(state.range(0)));
+    w.view.show();
+    platform::gui::PumpPending();
+    for (auto _ : state) {
+        w.view.m_Price.Redraw();
+        w.view.repaint();
+    }
+}
+BENCHMARK(BM_ViewRepaintOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ViewScrollStepOnScreen(benchmark::State& state) {
+    WholeView w(static_cast<int>(state.range(0)));
+    w.view.show();
+    platform::gui::PumpPending();
+    int step = 0;
+    for (auto _ : state) {
+        w.view.OnHScroll((step++ & 1) ? 0 /* line left */ : 1 /* line right */, 0);
+        w.view.repaint();
+    }
+}
+BENCHMARK(BM_ViewScrollStepOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // ---- open to first paint ----
 
 constexpr int kOpenBars = 10000, kOpenWidth = 1000, kOpenHeight = 700;
@@ -271,6 +296,47 @@ void BM_QCustomPlotViewRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QCustomPlotViewRepaint)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_QCustomPlotViewScrollStep(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    Plot p(points);
+    p.plot.resize(kWidth, kViewHeight);
+    QImage image(kWidth, kViewHeight, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        const double from = points - (kWidth - 60) - 500 - 5 * (step++ & 1);
+        p.plot.xAxis->setRange(from, from + kWidth - 60);
+        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+        p.plot.render(&image);
+    }
+}
+BENCHMARK(BM_QCustomPlotViewScrollStep)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Its widget shown, replotted and repainted at once.
+void BM_QCustomPlotViewRepaintOnScreen(benchmark::State& state) {
+    Plot p(static_cast<int>(state.range(0)));
+    p.plot.resize(kWidth, kViewHeight);
+    p.plot.show();
+    platform::gui::PumpPending();
+    for (auto _ : state)
+        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+}
+BENCHMARK(BM_QCustomPlotViewRepaintOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_QCustomPlotViewScrollStepOnScreen(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    Plot p(points);
+    p.plot.resize(kWidth, kViewHeight);
+    p.plot.show();
+    platform::gui::PumpPending();
+    int step = 0;
+    for (auto _ : state) {
+        const double from = points - (kWidth - 60) - 500 - 5 * (step++ & 1);
+        p.plot.xAxis->setRange(from, from + kWidth - 60);
+        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+BENCHMARK(BM_QCustomPlotViewScrollStepOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same opening in QCustomPlot: candles and the two averages over the price, RSI, MACD
 // and rate of change in rects of their own; the values computed as such a program would.

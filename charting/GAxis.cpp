@@ -579,6 +579,7 @@ void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
                         (static_cast<WPARAM>(m_TickUnits) << 16) + static_cast<WPARAM>(i);
                     if (m_Owner->SendMessage(CM_GETTICKSTR, w, reinterpret_cast<LPARAM>(&text)))
                         cached = text;
+                    m_LabelsMissing = m_LabelsMissing || cached.empty();
                 }
                 label = cached;
                 const int w = dc.GetTextExtent(label).width();
@@ -602,9 +603,40 @@ void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
     dc.SelectPen(oldPen);
 }
 
+PictureKey GAxis::PictureState() {
+    PictureKey key = WidgetKey(*this);
+    key << m_Type << m_BackColor << m_FgColor << LabelFont().key();
+    if (m_Type == 2) {
+        key << m_Divisions << ExponentText();
+        for (const std::string& label : YLabels())
+            key << label;
+        return key;
+    }
+    // As the drawing prepares them: the step, the dates it counts from and the label cache.
+    if (m_TickUnits == 0)
+        ComputeTickUnits();
+    m_Dates.Align(m_TickUnits);
+    if (m_MaxVal == 0)
+        DropStaleLabels();
+    key << m_XShift << m_HRez << m_TickUnits << m_LeftOffset << m_MaxVal << TickCountFromOwner()
+        << std::string_view(m_LabelKey);
+    return key;
+}
+
 void GAxis::paintEvent(QPaintEvent*) {
-    DC dc(this);
-    DrawAxis(dc, rect(), m_XShift, false);
+    // The view repaints its axes with every pane; an axis draws only when what it shows moved.
+    if (!m_Picture.Fresh(*this, PictureState())) {
+        {
+            DC dc(&m_Picture.Image());
+            dc.Painter().setLayoutDirection(layoutDirection());
+            m_LabelsMissing = false;
+            DrawAxis(dc, rect(), m_XShift, false);
+        }
+        // A label the owner could not give yet is asked for again at the next paint.
+        if (!m_LabelsMissing)
+            m_Picture.Keep();
+    }
+    QPainter(this).drawImage(0, 0, m_Picture.Image());
 }
 
 void GAxis::mouseMoveEvent(QMouseEvent* e) {

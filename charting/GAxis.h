@@ -7,6 +7,7 @@
 
 #include "charting/AxisMath.h"
 #include "charting/InvertOverlay.h"
+#include "charting/PictureCache.h"
 #include "charting/Trackers.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/DC.h"
@@ -179,11 +180,20 @@ protected:
     void DropStaleLabels();
     void mouseMoveEvent(QMouseEvent* e) override;
 
+public:
+    // The ticks the owner counts for the current step.
+    int TickCount() { return TickCountFromOwner(); }
+    // The axis window's last picture, drawn again only when what it shows changed.
+    const PictureCache& Picture() const { return m_Picture; }
+
 private:
+    PictureKey PictureState();
     void ComputeTickUnits();
     int TickCountFromOwner();
     QPointer<platform::gui::Window> m_Owner;
     bool m_HasWindow = false;
+    PictureCache m_Picture;
+    bool m_LabelsMissing = false;
 };
 
 } // namespace vantrel

@@ -113,6 +113,7 @@ void GGraph::Repaint() {
 
 void GGraph::Reset(const PaneRect* rect) {
     m_YFactor = 0;
+    m_Sight.clear(); // the calendar may have moved the points
     if (rect)
         MakeFactor(*rect);
 }
@@ -483,13 +484,34 @@ long GGraph::SetValue(unsigned id, long value) {
     return 0;
 }
 
-int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
-    using namespace platform::gui;
-    if (!m_Series || m_Series->GetSize() == 0)
-        return 0;
-    int first = SeqFromX(m_LeftMargin + std::abs(xShift), -1);
-    if (first < 0)
-        first = SeqFromX(m_LeftMargin + std::abs(xShift), 1);
+void GGraph::AddDrawState(PictureKey& key) const {
+    const int size = m_Series ? m_Series->GetSize() : 0;
+    key << m_Series << size;
+    // Appending moves the size and other changes the generation; a tick merges into the last
+    // point.
+    if (size > 0) {
+        const auto last = static_cast<std::size_t>(size - 1);
+        key << m_Series->GetGeneration() << m_Series->Closes()[last] << m_Series->OpenAt(last)
+            << m_Series->HighAt(last) << m_Series->LowAt(last) << OffsetOf(size - 1);
+    }
+    key << m_Style << m_Color << m_BackColor << m_PenStyle << m_LineWidth << m_Selected << m_SelStep
+        << m_HRez << m_XFactor << m_YFactor << m_MaxVal << m_MinVal << m_Linear << m_Percent
+        << m_RefValue << m_LeftMargin << m_BottomMargin << GetLag() << m_LevelOnly << m_FactorCount
+        << m_MainGraph << m_SameScale;
+}
+
+int GGraph::ScaleToSight(const PaneRect& rect, int xShift) {
+    // Finding the first point at an offset can walk the calendar: a picture drawn in strips
+    // asks for the same offset again.
+    PictureKey sight;
+    sight << xShift << m_LeftMargin << m_HRez << m_XFactor << m_YFactor << m_FactorCount
+          << m_Series->GetSize() << m_Series->GetGeneration() << GetLag();
+    int first = m_SightFirst;
+    if (sight.Bytes() != m_Sight) {
+        first = SeqFromX(m_LeftMargin + std::abs(xShift), -1);
+        if (first < 0)
+            first = SeqFromX(m_LeftMargin + std::abs(xShift), 1);
+    }
     if (m_YFactor == 0 || first != m_FirstSeq) {
         m_FirstSeq = first;
         MakeFactor(rect);
@@ -500,6 +522,19 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
         m_MinVal = m_MainGraph->m_MinVal;
         m_MaxVal = m_MainGraph->m_MaxVal;
     }
+    PictureKey now;
+    now << xShift << m_LeftMargin << m_HRez << m_XFactor << m_YFactor << m_FactorCount
+        << m_Series->GetSize() << m_Series->GetGeneration() << GetLag();
+    m_Sight = now.Bytes();
+    m_SightFirst = first;
+    return first;
+}
+
+int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift, int fromX, int toX) {
+    using namespace platform::gui;
+    if (!m_Series || m_Series->GetSize() == 0)
+        return 0;
+    const int first = ScaleToSight(rect, xShift);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldBk = dc.GetBkColor();
     const Pen pen =
@@ -526,6 +561,13 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
     // So do a histogram's bars.
     const bool gatherBars = (m_Style & Histogram) && !m_LevelOnly && !m_Selected;
     std::vector<QLine> bars;
+    // A point's marks reach 3 pixels either side of it; a curve's segment reaches back to the
+    // point before, which starts the line.
+    constexpr int kReach = 3;
+    const long long from = static_cast<long long>(fromX) - xShift - kReach;
+    const long long to = static_cast<long long>(toX) - xShift + kReach;
+    bool skipped = false;
+    int skippedX = 0, skippedY = 0;
     for (int i = start; i >= 0 && i < count; ++i) {
         const int k = m_FactorCount == size
                           ? i
@@ -533,6 +575,16 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
         const std::size_t u = static_cast<std::size_t>(k);
         const int yC = row(closes[u]);
         const int x = Saturate(static_cast<double>(OffsetOf(k)) * m_HRez + x0);
+        if (!m_LevelOnly && x < from) {
+            skipped = true;
+            skippedX = x;
+            skippedY = yC;
+            continue;
+        }
+        if (skipped && (m_Style & Curve) && !(m_Style & (Histogram | Point)) && !moved) {
+            dc.MoveTo(skippedX, skippedY);
+            moved = true;
+        }
         if (m_LevelOnly) {
             dc.MoveTo(x, yC);
             dc.LineTo(rightEdge, yC);
@@ -582,7 +634,7 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
         }
         if (m_Selected && (m_Style & (Histogram | Curve)) && m_SelStep > 0 && i % m_SelStep == 0)
             DrawSel(dc, x - 3, yC - 3, 6, 6);
-        if (x > rightEdge)
+        if (x > rightEdge || x > to)
             break; // the next points are all outside
     }
     if (!curve.empty())

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "charting/PictureCache.h"
 #include "platform/core/Archive.h"
 #include "platform/core/OleDate.h"
 #include "platform/gui/Color.h"
@@ -92,6 +93,8 @@ public:
     }
     GGraph* GetMainGraph() const { return m_MainGraph; }
     int SetMargins(int left, int bottom, int lag, int baseLag);
+    // Where the graph starts in the pane: the points left of it are not drawn.
+    int GetLeftMargin() const { return m_LeftMargin; }
     int SetStartGraph(const platform::OleDate& date);
     const platform::OleDate& GetStartGraph() const { return m_StartDate; }
     const platform::OleDate& GetRefDate() const { return m_RefDate; }
@@ -122,6 +125,12 @@ public:
     // 0, changing nothing, when the series has no point at the date.
     int SetRefDate(const platform::OleDate& date);
     double GetRefValue() const { return m_RefValue; }
+    // Everything Display draws from apart from the scroll offset: equal keys before and after
+    // a scroll mean the picture only moved.
+    void AddDrawState(PictureKey& key) const;
+    // The scale of the points in sight at the offset, as Display finds it before drawing;
+    // the first point in sight.
+    int ScaleToSight(const PaneRect& rect, int xShift);
     void GetMinMax(int from, int to, int highField, int lowField, double& max, double& min) const;
     void AdjustMinMax(int from, int to, int highField, int lowField, double& max,
                       double& min) const;
@@ -175,7 +184,11 @@ public:
     // Draws the visible points in the graph's style; rect is the pane's client rectangle
     // (inclusive), xShift the scroll offset. 0 without a series or points, else 1. Stops after
     // the first point past the right edge.
-    int Display(const PaneRect& rect, platform::gui::DC& dc, int xShift);
+    // Draws the points in sight; with a column range (pane pixels) only the points whose
+    // marks reach it, for a picture that is drawn again in strips under a clip.
+    int Display(const PaneRect& rect, platform::gui::DC& dc, int xShift,
+                int fromX = std::numeric_limits<int>::min(),
+                int toX = std::numeric_limits<int>::max());
     // Time unit offset of point i (in range), from the columns.
     int OffsetOf(int i) const;
     // Inverts a cx x cy block at (x, y) with green, as an exclusive-or copy (image DCs).
@@ -220,6 +233,8 @@ private:
     int m_Limits = AutoMax | AutoMin;
     int m_Selected = 0;
     int m_SelStep = 10;
+    std::string m_Sight; // what the first point in sight was last found for
+    int m_SightFirst = -1;
     int m_HasStart = 1;
     int m_Linear = 1;
     int m_Percent = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include <QCursor>
 #include <QMenu>
@@ -466,8 +468,10 @@ void XWnd::RepaintTimeAxis() {
 void XWnd::OnHScroll(unsigned code, unsigned pos) {
     const int c = code == SB_THUMBPOSITION ? SB_THUMBTRACK : static_cast<int>(code);
     const int amount = ScrollAmount(c, static_cast<int>(pos), m_XShift);
-    if (amount != 0)
+    if (amount != 0) {
+        m_ScrollPending = true;
         update();
+    }
 }
 
 int XWnd::ToolTipText(unsigned id, std::string& text) {
@@ -724,7 +728,7 @@ long XWnd::SetValue(unsigned id, long value) {
 
 // ---- painting ----
 
-void XWnd::DrawOnDC(DC& dc, const PaneRect& rect, int xShift) {
+void XWnd::DrawOnDC(DC& dc, const PaneRect& rect, int xShift, int fromX, int toX) {
     const COLORREF oldBk = dc.GetBkColor();
     dc.FillSolidRect(
         QRect(rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1),
@@ -778,7 +782,7 @@ void XWnd::DrawOnDC(DC& dc, const PaneRect& rect, int xShift) {
     }
     dc.SelectPen(oldPen);
     for (GGraph* g : m_Graphs)
-        g->Display(rect, dc, xShift);
+        g->Display(rect, dc, xShift, fromX, toX);
 }
 
 void XWnd::DrawDC(DC& dc, const QRect& rect, bool printing) {
@@ -797,18 +801,11 @@ void XWnd::paintEvent(QPaintEvent* e) {
         Window::paintEvent(e);
     if (client.isEmpty())
         return;
+    const bool dirty = m_ContentDirty;
     m_OverlayOnly = false;
     m_ContentDirty = false;
-    if (!overlayOnly) {
-        if (m_LastPaint.size() != client.size())
-            m_LastPaint = QImage(client.size(), QImage::Format_RGB32);
-        DC dc(&m_LastPaint);
-        // A clip of the whole image changes no pixel, but Qt writes thin lines under a
-        // rectangular clip straight into the image instead of blending them span by span.
-        dc.SelectClipRect(QRect(QPoint(0, 0), m_LastPaint.size()));
-        DrawDC(dc, client, false);
-        ++m_ContentPaints;
-    }
+    if (!overlayOnly)
+        PaintContent(client, dirty);
     QPainter p(this);
     if (m_Overlay.IsEmpty()) {
         p.drawImage(ClientOrigin(), m_LastPaint);
@@ -827,6 +824,90 @@ void XWnd::paintEvent(QPaintEvent* e) {
             p.drawImage(ClientOrigin() + block.topLeft(), m_Overlay.Compose(m_LastPaint, block));
         }
     }
+}
+
+PictureKey XWnd::ContentState() {
+    PictureKey key = WidgetKey(*this);
+    key << m_BgColor << m_GridHorz << m_GridVert << m_HRez;
+    if (m_GridHorz && m_YAxis && m_YAxis->HasWindow())
+        for (int i = 0, y = 0; (y = m_YAxis->GetTick(i)) != -1; ++i)
+            key << y;
+    if (GAxis* x = GetXAxis())
+        key << x << x->m_TickUnits << x->m_LeftOffset << x->TickCount();
+    if (plintar::PGraph* s = GetMainPGraph())
+        key << s << s->GetSize();
+    for (const GGraph* g : m_Graphs)
+        g->AddDrawState(key);
+    return key;
+}
+
+void XWnd::PaintContent(const QRect& client, bool dirty) {
+    const bool sized = m_LastPaint.size() == client.size();
+    if (!sized)
+        m_LastPaint = QImage(client.size(), QImage::Format_RGB32);
+    const int dx = m_XShift - m_PaintedShift;
+    const bool scrolled = std::exchange(m_ScrollPending, false);
+    if (!dirty && sized && ContentState().Bytes() == m_PaintedState) {
+        // Nothing it is drawn from changed: the view repaints its panes with any one of them.
+        if (dx == 0)
+            return;
+        if (dx != 0 && scrolled && ScrollContent(client, dx)) {
+            m_PaintedShift = m_XShift;
+            ++m_ContentPaints;
+            ++m_ScrollPaints;
+            return;
+        }
+    }
+    {
+        DC dc(&m_LastPaint);
+        // A clip of the whole image changes no pixel, but Qt writes thin lines under a
+        // rectangular clip straight into the image instead of blending them span by span.
+        dc.SelectClipRect(QRect(QPoint(0, 0), m_LastPaint.size()));
+        DrawDC(dc, client, false);
+    }
+    ++m_ContentPaints;
+    // After the drawing: a graph scales itself to the points in sight as it draws.
+    m_PaintedState = ContentState().Bytes();
+    m_PaintedShift = m_XShift;
+}
+
+bool XWnd::ScrollContent(const QRect& client, int dx) {
+    // Near either edge, and where the graphs start, a first or last segment and the grid
+    // rows' ends are not where a shifted picture puts them: those columns are drawn again with
+    // the strip that came in.
+    const int edge = 2 * m_HRez + 8;
+    int start = 0;
+    for (const GGraph* g : m_Graphs)
+        start = std::max(start, g->GetLeftMargin());
+    const int w = m_LastPaint.width(), h = m_LastPaint.height();
+    const int moved = std::abs(dx);
+    if (start + moved + 2 * edge >= w / 2)
+        return false;
+    // The points that come into sight may change a graph's scale: then the whole picture is
+    // drawn.
+    const PaneRect rect = GraphClientRect();
+    for (GGraph* g : m_Graphs)
+        if (g->GetPGraph() && g->GetPGraph()->GetSize() > 0)
+            g->ScaleToSight(rect, m_XShift);
+    if (ContentState().Bytes() != m_PaintedState)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_LastPaint.scanLine(y));
+        if (dx > 0)
+            std::memmove(line + dx, line, sizeof(QRgb) * std::size_t(w - dx));
+        else
+            std::memmove(line, line - dx, sizeof(QRgb) * std::size_t(w + dx));
+    }
+    const int left = start + (dx > 0 ? moved + edge : edge);
+    const int right = dx > 0 ? edge : moved + edge;
+    for (const QRect& strip : {QRect(0, 0, left, h), QRect(w - right, 0, right, h)}) {
+        DC dc(&m_LastPaint);
+        dc.SelectClipRect(strip);
+        dc.SetViewportOrg(client.left(), client.top());
+        DrawOnDC(dc, PaneRect{0, 0, client.width() - 1, client.height() - 1}, m_XShift,
+                 strip.left() - client.left(), strip.right() - client.left());
+    }
+    return true;
 }
 
 void XWnd::AddPoint() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,9 @@ public:
     const platform::OleDate& CursorDate() const { return m_CursorDate; }
     // Full repaints of the client (graphs drawn again), as opposed to overlay-only ones.
     int ContentPaints() const { return m_ContentPaints; }
+    // Of those, the ones that moved the last picture and drew only the strips a scroll
+    // uncovered.
+    int ScrollPaints() const { return m_ScrollPaints; }
     static constexpr std::uint32_t kInfoTimer = 1000;
 
     // ---- indicator commands ----
@@ -209,7 +213,10 @@ public:
     void OnViewXwndAnalyse();
 
     // ---- painting ----
-    void DrawOnDC(platform::gui::DC& dc, const PaneRect& rect, int xShift);
+    // With a column range, the graphs draw only the points that reach it (see GGraph::Display).
+    void DrawOnDC(platform::gui::DC& dc, const PaneRect& rect, int xShift,
+                  int fromX = std::numeric_limits<int>::min(),
+                  int toX = std::numeric_limits<int>::max());
     void DrawDC(platform::gui::DC& dc, const QRect& rect, bool printing);
     // Every shown drawing object draws itself for the printer, where the printed graphs put
     // its anchors (the print starts at the first unit, unscrolled).
@@ -305,6 +312,11 @@ private:
     QRect CloseBox() const;
     int NcHitTest(const QPoint& windowPoint) const;
     void PaintFrame();
+    // What the client's picture is drawn from, the scroll offset apart.
+    PictureKey ContentState();
+    // The client's picture: drawn, kept, or moved by a scroll with the strips it uncovers.
+    void PaintContent(const QRect& client, bool dirty);
+    bool ScrollContent(const QRect& client, int dx);
 
     platform::gui::LRESULT ShapeMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
                                         platform::gui::LPARAM lParam, bool& handled);
@@ -332,6 +344,7 @@ private:
     bool m_ContentDirty = true;
     bool m_OverlayOnly = false;
     int m_ContentPaints = 0;
+    int m_ScrollPaints = 0;
 
     std::vector<GGraph*> m_Graphs;
     GGraph* m_CurrGraph = nullptr;
@@ -339,6 +352,9 @@ private:
     kelmora::WatchList m_Watches;
     void* m_MainWatch = nullptr;
     QImage m_LastPaint;
+    std::string m_PaintedState;
+    int m_PaintedShift = 0;
+    bool m_ScrollPending = false;
     InvertOverlay m_Overlay;
     bool m_Recording = false;
     std::vector<QRect> m_Invalidations;

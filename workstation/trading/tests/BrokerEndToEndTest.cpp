@@ -300,10 +300,10 @@ TEST_F(BrokerOrdersEndToEnd, ViewsLeftOpenByTheDisconnectNoLongerReachTheLogon) 
         holdings = OpenView<VeskView>();
         return orders && holdings && orders->Core().RecordCount() == 2;
     }));
-    ASSERT_TRUE(orders->QueryState(kCmdNewOrder).m_enabled);
+    ASSERT_TRUE(orders->QueryState(res::ID_MAIN_VESKORDER).m_enabled);
     EXPECT_EQ(m_app->DisconnectBroker(), 1);
     EXPECT_EQ(orders->Logon(), nullptr);
-    EXPECT_FALSE(orders->QueryState(kCmdNewOrder).m_enabled);
+    EXPECT_FALSE(orders->QueryState(res::ID_MAIN_VESKORDER).m_enabled);
     for (pg::Document* doc : {holdings->GetDocument(), orders->GetDocument()})
         AppDocuments::FrameOf(doc)->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

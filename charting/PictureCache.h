@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace vantrel {
+
+// Everything a picture is drawn from, as bytes: two keys are equal only when every value
+// that went into them is.
+class PictureKey {
+public:
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T> PictureKey&
+    operator<<(T v) {
+        m_bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+    PictureKey& operator<<(std::string_view s) {
+        *this << s.size();
+        m_bytes.append(s);
+        return *this;
+    }
+    PictureKey& operator<<(const QString& s) { return *this << std::string_view(s.toStdString()); }
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// What any widget's picture depends on before its own state: its size and screen, palette,
+// font, direction, style and whether it is enabled.
+inline PictureKey WidgetKey(const QWidget& w) {
+    PictureKey key;
+    key << w.width() << w.height() << w.devicePixelRatioF() << w.palette().cacheKey()
+        << w.palette().currentColorGroup() << w.font().key() << w.layoutDirection() << w.style()
+        << w.isEnabled();
+    return key;
+}
+
+// A widget's last picture with the key it was drawn for.
+class PictureCache {
+public:
+    // True when the picture was drawn for this key; otherwise the image is made ready (opaque,
+    // the widget's size and ratio) for the caller to draw, and Keep marks it drawn.
+    bool Fresh(const QWidget& w, const PictureKey& key) {
+        if (!m_image.isNull() && key.Bytes() == m_key)
+            return true;
+        const qreal ratio = w.devicePixelRatioF();
+        const QSize size = (w.size() * ratio).expandedTo(QSize(1, 1));
+        if (m_image.size() != size)
+            m_image = QImage(size, QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(ratio);
+        m_key.clear();
+        m_pending = key.Bytes();
+        ++m_draws;
+        return false;
+    }
+    void Keep() { m_key = std::move(m_pending); }
+    // Drawn anew at the next paint whatever the key.
+    void Drop() { m_key.clear(); }
+    QImage& Image() { return m_image; }
+    // Pictures drawn anew so far.
+    int Draws() const { return m_draws; }
+
+private:
+    QImage m_image;
+    std::string m_key;
+    std::string m_pending;
+    int m_draws = 0;
+};
+
+} // namespace vantrel
