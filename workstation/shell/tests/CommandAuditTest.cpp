@@ -836,18 +836,6 @@ const Row kLibraryRows[] = {
 #include "charting/resources/ResourceSymbolRows.inc"
 };
 
-// Folders whose sources are not yet held to the names-only rules (they still carry aliases and
-// typed numbers of their own): an item they register by an alias or a number counts as
-// registered, and the second-name check passes over them.
-const char* const kNotYetHeld[] = {"workstation/views/", "workstation/shell/"};
-
-bool NotYetHeld(const std::string& path) {
-    for (const char* folder : kNotYetHeld)
-        if (path.rfind(folder, 0) == 0)
-            return true;
-    return false;
-}
-
 bool IsCommandKind(std::string_view kind) {
     return kind == "command" || kind == "chartcommand";
 }
@@ -927,7 +915,7 @@ std::optional<std::string> SecondNameOf(const SecondName& d,
         return std::nullopt;
     }
     static const std::regex resourceLike(
-        R"(^(k\w*(Menu|Template|Dialog|Cmd|Command|ToolBar|Toolbar|Msg|Message|Wm|Popup)\w*|ID[A-Z]*_\w+|Wm[A-Z]\w*|WM_\w+|Msg[A-Z]\w*)$)");
+        R"(^(k(Cmd|Command|Wm|Msg|Template|Dialog)\w*|k\w*(Menu|Template|Dialog|Command|ToolBar|Toolbar|Message)|ID[A-Z]*_\w+|Wm[A-Z]\w*|WM_\w+|Msg[A-Z]\w*)$)");
     if (!std::regex_match(d.name, resourceLike) || d.value.size() > 9)
         return std::nullopt;
     auto it = names.find(std::stol(d.value));
@@ -946,6 +934,7 @@ const Typed kTyped[] = {
     {"workstation/resources/tests/", 0, "pin the numbers the names stand for"},
     {"workstation/toolkit/tests/ResourceSymbolsTest.cpp", 0, "pins names to their numbers"},
     {"workstation/toolkit/tests/SharedHelpersTest.cpp", 0, "menus of its own with made-up ids"},
+    {"workstation/shell/ReBarInfo.h", 0, "band positions, not resource numbers"},
     // The column visuals tool window sends numbers of its own that share the chart
     // commands' range; no resource names them.
     {"workstation/shell/tests/CommandAuditTest.cpp", 32864, "column visuals: default alignment"},
@@ -1026,7 +1015,7 @@ TEST(CommandNames, NoResourceNumberHasASecondNameInCode) {
     std::vector<std::string> found;
     for (const std::string& path :
          source::CodeFiles({"workstation", "tools", "bench", "charting"})) {
-        if (source::NotYetHeld(path) || source::IsTyped(path, 0))
+        if (source::IsTyped(path, 0))
             continue;
         const std::map<long, std::string>& names = source::InLibrary(path) ? library : workstation;
         const std::string code = source::CodeOnly(source::Read(fs_path(path)));
@@ -1103,19 +1092,12 @@ TEST(CommandNames, TheScansReadOnlyCode) {
 // offers names a command some code registers by that name: a search for the item's name leads
 // from the item to its handler. A run of items is registered from its first name.
 TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
-    std::string code, notYetHeld;
+    std::string code;
     for (const std::string& path : source::CodeFiles({"workstation", "charting"})) {
         if (path.find("/tests/") != std::string::npos)
             continue;
-        const std::string text = source::CodeOnly(source::Read(fs_path(path)));
-        code += text;
-        if (source::NotYetHeld(path))
-            notYetHeld += text;
+        code += source::CodeOnly(source::Read(fs_path(path)));
     }
-    // What the folders not yet held to the rule register by a typed number.
-    std::set<long> typed;
-    for (const source::Literal& l : source::Literals(notYetHeld))
-        typed.insert(l.value);
     // Items a handler takes as one run of ids, from the first name to the last.
     struct Run {
         const char* first;
@@ -1169,7 +1151,7 @@ TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
             if (filled.count(name) || word(code, "res::" + name))
                 continue;
             const std::optional<int> id = resolve(name);
-            if (id && (typed.count(*id) || inRun(resolve, *id)))
+            if (id && inRun(resolve, *id))
                 continue;
             unnamed.push_back(name);
         }

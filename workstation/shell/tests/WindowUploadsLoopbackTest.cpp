@@ -27,10 +27,6 @@
 namespace olbem {
 namespace {
 
-constexpr std::uint32_t kFileNewPosition = res::ID_FILE_NEW_POSITION,
-                        kFileNewTree = res::ID_FILE_NEW_TREE, kCmdUpload = res::ID_MAIN_UPLOAD,
-                        kCmdChartUpload = res::ID_GRAPHS_UPLOAD;
-
 class WindowUploads : public StartedAppLoopback<> {
 protected:
     void SetUp() override {
@@ -96,7 +92,7 @@ TEST_F(WindowUploads, EachWindowSendsItsArchiveUnderTheNameGiven) {
         std::string object;
     };
     const std::vector<Case> cases = {
-        {"position display", [&] { return OpenByCommand<PosView>(kFileNewPosition); },
+        {"position display", [&] { return OpenByCommand<PosView>(res::ID_FILE_NEW_POSITION); },
          res::ID_POSCOPTEXT_UPLOAD,
          [](platform::gui::View& v) {
              platform::Archive ar;
@@ -109,14 +105,15 @@ TEST_F(WindowUploads, EachWindowSendsItsArchiveUnderTheNameGiven) {
              return dynamic_cast<GraphView2*>(
                  m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 3, 1, nullptr));
          },
-         kCmdChartUpload,
+         res::ID_GRAPHS_UPLOAD,
          [](platform::gui::View& v) {
              platform::Archive ar;
              static_cast<GraphView2&>(v).Serialize(ar);
              return std::string(ar.Buffer().begin(), ar.Buffer().end());
          },
          "Desk.Mine.tgr"},
-        {"navigator", [&] { return OpenByCommand<TView>(kFileNewTree); }, kCmdUpload,
+        {"navigator", [&] { return OpenByCommand<TView>(res::ID_FILE_NEW_TREE); },
+         res::ID_MAIN_UPLOAD,
          [](platform::gui::View& v) {
              platform::Archive ar;
              v.GetDocument()->Serialize(ar);
