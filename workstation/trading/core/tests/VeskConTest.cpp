@@ -371,6 +371,7 @@ TEST_F(VeskConTest, PrivilegesAreReadOnceAndKeptOnlyWhileTheOrdersViewIsOpen) {
     EXPECT_EQ(l.Privileges(), "|12|ChPW=Y|Ver=3.10|Pw2=3|");
     EXPECT_EQ(orders.privileges, l.Privileges());
     EXPECT_EQ(port.states, std::vector<int>{2});
+    l.LinkView(BrokerViewKind::Orders, nullptr); // as a closing view does, before it goes
 }
 
 TEST_F(VeskConTest, HundredLinesATick) {
