@@ -448,11 +448,13 @@ TEST_P(TraderDay, TwelveTasks) {
     // The chart to MetaStock from its menu: the daily folder then holds the chart's symbol
     // with every bar of its series.
     {
+        // Two charts of the symbol may share the caption: the one the Window menu brings up.
         GraphView2* chart = AnyView<GraphView2>();
         ASSERT_NE(chart, nullptr);
         ChooseWindow(*frame,
                      AppDocuments::FrameOf(chart->GetDocument())->windowTitle().toStdString());
-        ASSERT_TRUE(pg::PumpUntil([&] { return ActiveView(*frame) == chart; }));
+        ASSERT_TRUE(pg::PumpUntil(
+            [&] { return (chart = dynamic_cast<GraphView2*>(ActiveView(*frame))) != nullptr; }));
         const plintar::PGraph* series = chart->GetMainPGraph();
         ASSERT_NE(series, nullptr);
         const auto bars = LoadSeriesPoints(*series);
