@@ -1,14 +1,15 @@
 // A trader's whole day on the real program against the loopback market and broker servers,
 // in English and in Arabic: log on, the watch, an own view, a chart with an indicator and a
 // trend line, depth, full quote and trades, the language switched and back, a theme and the
-// Defaults as administrator, the layout saved and loaded, export and the spreadsheet link,
-// messages, a broker order placed, modified and cancelled, then clubs, chat and news. Each task
-// is checked; with QEB_TOUR_SHOTS set each also leaves a picture in that folder.
+// Defaults as administrator, the layout saved and loaded, export, the spreadsheet link and the
+// chart to MetaStock, messages, a broker order placed, modified and cancelled, then clubs, chat and
+// news. Each task is checked; with QEB_TOUR_SHOTS set each also leaves a picture in that folder.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@
 #include "workstation/app/ProgramServices.h"
 #include "workstation/feed/gui/Elink.h"
 #include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/feed/links/MetaStockWriter.h"
+#include "workstation/feed/links/Msfl.h"
 #include "workstation/shell/DefDialogs.h"
 #include "workstation/shell/tests/UserDriver.h"
 #include "workstation/toolkit/TPalette.h"
@@ -125,6 +128,25 @@ protected:
     static std::string Trimmed(const std::string& s) {
         return std::string(platform::TrimBlanks(s));
     }
+    // How many of the series' daily bars the MetaStock folder holds under the symbol.
+    static int StoredBars(const fs::path& folder, const std::string& symbol,
+                          const plintar::PGraph& series) {
+        std::int8_t dir = 0;
+        if (msfl::MSFL1_OpenDirectory(folder.c_str(), &dir, msfl::MSFL_DIR_READ_ONLY) != 0)
+            return 0;
+        int found = 0;
+        std::int32_t handle = 0;
+        const auto key = MetaStockWriter::MakeKey(symbol, dir, 0);
+        if (msfl::MSFL1_GetSecurityHandle(&key, &handle) == 0)
+            for (const MetaStockBar& bar : LoadSeriesPoints(series)) {
+                const auto rec = MetaStockWriter::MakePrice(bar, 0);
+                const msfl::MSFL_DATE_TIME when{rec.lDate, rec.lTime};
+                std::int32_t position = 0;
+                found += msfl::MSFL1_FindDataDate(handle, &when, &position, 2) == 0;
+            }
+        msfl::MSFL1_CloseDirectory(dir);
+        return found;
+    }
 
     std::unique_ptr<loopback::BrokerServer> m_broker;
     std::string m_shots;
@@ -151,6 +173,11 @@ TEST_P(TraderDay, TwelveTasks) {
     const fs::path work = m_root / (std::string("day-") + l.tag);
     fs::remove_all(work);
     fs::create_directories(work);
+    // Task 9's MetaStock folder: the program reads its settings once, at the start.
+    const fs::path metaStock = work / "ms";
+    fs::create_directories(metaStock);
+    SetSettingForTest("MS_Path", metaStock.string());
+    SetSettingForTest("MS_Daily", "Daily");
 
     // 1. Log on: the disclaimer and the logon answered through their windows.
     Answers answers;
@@ -418,6 +445,28 @@ TEST_P(TraderDay, TwelveTasks) {
     ASSERT_TRUE(pg::PumpUntil([&] { return !opened.empty(); }));
     Elink::SetOpener(nullptr);
     EXPECT_TRUE(fs::is_regular_file(opened.front()));
+    // The chart to MetaStock from its menu: the daily folder then holds the chart's symbol
+    // with every bar of its series.
+    {
+        // Two charts of the symbol may share the caption: the one the Window menu brings up.
+        GraphView2* chart = AnyView<GraphView2>();
+        ASSERT_NE(chart, nullptr);
+        ChooseWindow(*frame,
+                     AppDocuments::FrameOf(chart->GetDocument())->windowTitle().toStdString());
+        ASSERT_TRUE(pg::PumpUntil(
+            [&] { return (chart = dynamic_cast<GraphView2*>(ActiveView(*frame))) != nullptr; }));
+        const plintar::PGraph* series = chart->GetMainPGraph();
+        ASSERT_NE(series, nullptr);
+        const auto bars = LoadSeriesPoints(*series);
+        const int valid = int(std::count_if(bars.begin(), bars.end(), MetaStockWriter::IsValidBar));
+        ASSERT_GT(valid, 0);
+        EXPECT_EQ(StoredBars(metaStock / "Daily", Trimmed(firstSymbol), *series), 0);
+        Choose(*frame, res::ID_GRAPHS_TOMETASTOCK);
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            return StoredBars(metaStock / "Daily", Trimmed(firstSymbol), *series) == valid;
+        })) << ::testing::PrintToString(m_errors);
+    }
+    EXPECT_EQ(m_errors, std::vector<std::string>{}) << "task 9";
     TaskShot(frame, 9, "export");
     EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 9";
 
