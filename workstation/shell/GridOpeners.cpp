@@ -267,7 +267,9 @@ GridView* GridOpeners::OpenListView(GridView& source, int listId) {
     std::string name = "Test";
     for (const SymbolLists::List& l : lists.Lists())
         if (l.id == listId) {
-            name = l.nameEng;
+            // Both halves, so the title follows a later change of language too.
+            name =
+                l.nameArab.empty() || l.nameEng.empty() ? l.nameEng : l.nameEng + "|" + l.nameArab;
             break;
         }
     GridView* view = OpenGrid("Olbem");

@@ -45,11 +45,11 @@ bool MarketSymbolLists::Loaded() const {
 std::vector<SymbolLists::List> MarketSymbolLists::Lists() const {
     std::vector<List> lists;
     kelmora::ARset set;
-    if (!set.Open("Select ID, Name_Eng from WsList order by ID"))
+    if (!set.Open("Select ID, Name_Eng, Name_Arab from WsList order by ID"))
         return lists;
     for (int row = 0; row < set.GetCount(); ++row)
-        lists.push_back(
-            {LeadingNumber(platform::TrimBlanks(Field(set, row, 0))), Field(set, row, 1)});
+        lists.push_back({LeadingNumber(platform::TrimBlanks(Field(set, row, 0))),
+                         Field(set, row, 1), Field(set, row, 2)});
     return lists;
 }
 

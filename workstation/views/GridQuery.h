@@ -21,6 +21,7 @@ public:
     struct List {
         int id = 0;
         std::string nameEng;
+        std::string nameArab;
     };
     virtual ~SymbolLists() = default;
     // False until the lists' members have arrived.

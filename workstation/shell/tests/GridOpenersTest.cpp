@@ -379,8 +379,9 @@ struct Lists {
         defs.AddColumn(2, "isin", 0);
         defs.Register();
     }
-    void List(int id, const std::string& name) {
-        lists.WriteRec(std::to_string(id), "0=" + std::to_string(id) + ";1=" + name + ";2=x;");
+    void List(int id, const std::string& name, const std::string& arabic = "") {
+        lists.WriteRec(std::to_string(id),
+                       "0=" + std::to_string(id) + ";1=" + name + ";2=" + arabic + ";");
     }
     void Member(int id, const std::string& symbol) {
         const std::string key = std::to_string(++rows);
@@ -450,7 +451,7 @@ class GridListCommandsTest : public GridOpenersTest {
 protected:
     void SetUp() override {
         GridOpenersTest::SetUp();
-        m_lists.List(4, "Banks");
+        m_lists.List(4, "Banks", "بنوك");
         m_lists.List(140, "Mills"); // past the range a list ID would reach
         m_lists.Member(4, "A");
         m_lists.Member(140, "C");
@@ -498,6 +499,21 @@ TEST_F(GridListCommandsTest, AListViewJoinsTheSourceFilterAndTakesTheListName) {
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(unknown->Core().Definition().filter, "Sector_ID = 5 And SymbolID in ()");
     EXPECT_EQ(unknown->GetDocument()->GetTitle(), "Test");
+}
+
+// In Arabic a list view takes the list's Arabic name where the list has one.
+TEST_F(GridListCommandsTest, AListViewInArabicTakesTheArabicNameWhereThereIsOne) {
+    ASSERT_EQ(m_app.SwitchLanguage(), Language::Arabic);
+    const struct {
+        int list;
+        const char* title;
+    } cases[] = {{4, "بنوك"}, {140, "Mills"}, {77, "Test"}};
+    for (const auto& c : cases) {
+        GridView* view = m_openers->OpenListView(*m_source, c.list);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetDocument()->GetTitle(), c.title) << c.list;
+    }
+    m_app.SwitchLanguage();
 }
 
 TEST_F(GridListCommandsTest, DuplicatesKeepTheColumns) {
