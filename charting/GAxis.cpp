@@ -625,6 +625,14 @@ PictureKey GAxis::PictureState() {
 
 void GAxis::paintEvent(QPaintEvent*) {
     // The view repaints its axes with every pane; an axis draws only when what it shows moved.
+    if (!PictureCache::Worth(*this)) {
+        m_Picture.Release();
+        DC dc(this);
+        dc.Painter().setLayoutDirection(layoutDirection());
+        m_LabelsMissing = false;
+        DrawAxis(dc, rect(), m_XShift, false);
+        return;
+    }
     if (!m_Picture.Fresh(*this, PictureState())) {
         {
             DC dc(&m_Picture.Image());

@@ -45,6 +45,14 @@ inline PictureKey WidgetKey(const QWidget& w) {
 // A widget's last picture with the key it was drawn for.
 class PictureCache {
 public:
+    // Worth keeping: a widget far larger than any screen (a pane laid out taller than its
+    // view) is drawn straight, so that its picture does not hold hundreds of megabytes.
+    static bool Worth(const QWidget& w) {
+        const qreal ratio = w.devicePixelRatioF();
+        return qreal(w.width()) * w.height() * ratio * ratio <= kMostPixels;
+    }
+    static constexpr qreal kMostPixels = 4096.0 * 2160.0;
+
     // True when the picture was drawn for this key; otherwise the image is made ready (opaque,
     // the widget's size and ratio) for the caller to draw, and Keep marks it drawn.
     bool Fresh(const QWidget& w, const PictureKey& key) {
@@ -63,7 +71,13 @@ public:
     void Keep() { m_key = std::move(m_pending); }
     // Drawn anew at the next paint whatever the key.
     void Drop() { m_key.clear(); }
+    // The picture's memory given back.
+    void Release() {
+        m_image = QImage();
+        m_key.clear();
+    }
     QImage& Image() { return m_image; }
+    bool Held() const { return !m_image.isNull(); }
     // Pictures drawn anew so far.
     int Draws() const { return m_draws; }
 

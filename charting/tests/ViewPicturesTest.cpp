@@ -202,4 +202,24 @@ TEST_F(ViewPictures, ACaptionShowsItsNewTitle) {
     }
 }
 
+// An axis laid out far larger than any screen (a hostile template can make a pane that tall)
+// keeps no picture of itself, and still shows what drawing it afresh gives.
+TEST_F(ViewPictures, AnAxisLargerThanAnyScreenKeepsNoPicture) {
+    auto view = MakeView(GGraph::Curve, 1);
+    GAxis* price = view->m_Price.GetYAxis();
+    ASSERT_TRUE(price);
+    GrabWindow(view.get());
+    ASSERT_TRUE(price->Picture().Held());
+    price->resize(300, 40000);
+    const QImage shown = GrabWindow(price);
+    EXPECT_FALSE(price->Picture().Held());
+    QImage fresh(price->size(), QImage::Format_RGB32);
+    {
+        DC dc(&fresh);
+        dc.Painter().setLayoutDirection(price->layoutDirection());
+        price->DrawAxis(dc, price->rect(), price->m_XShift, false);
+    }
+    EXPECT_EQ(shown.copy(0, 0, 300, 400), fresh.copy(0, 0, 300, 400));
+}
+
 } // namespace
