@@ -80,9 +80,29 @@ TEST_F(ServiceInventoryTest, ListsEverySlotOfTheRegistriesOnce) {
          {"TView::SetServices", "ZorvView::SetServices", "GraphData::SetGraphOpener",
           "GraphData::SetExporter", "SetToolkitServices", "SetGridActionServices",
           "GridView::SetAlarmPlayer", "GridView::SetToolWindowRelay", "SelListView::SetNameAsker",
-          "WRset::SetFormulaMaker"})
+          "WRset::SetFormulaMaker", "GridOpenerPort::Set", "TView::SetUploadPrompt",
+          "SelListView::SetRowSource", "SelListView::SetReporter", "GridView::SetErrorReporter"})
         EXPECT_TRUE(names.count(std::string("process.") + setter)) << setter;
-    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(names.size(), 15u);
+}
+
+// The libraries' setters that main's installers fill are filled once they ran, and those the
+// program leaves to their own default are not, each with its reason. Setters of a start-up
+// step wait for InitInstance.
+TEST_F(ServiceInventoryTest, TheInstallersFillTheProcessSettersTheyName) {
+    COlbemApp app;
+    InstallProgramServices(app, m_loop);
+    for (const ServiceSlot& s : ListProcessSetters()) {
+        SCOPED_TRACE(std::string(s.name) + " by " + s.filledBy);
+        const bool byDesign = std::string(s.filledBy) == "nothing";
+        if (byDesign) {
+            EXPECT_EQ(s.State(), Filled::No);
+            EXPECT_TRUE(s.emptyBecause && *s.emptyBecause);
+        } else if (!s.atStartUp && InThisBuild(s.filledBy) &&
+                   std::string(s.filledBy).rfind("Install", 0) == 0) {
+            EXPECT_EQ(s.State(), Filled::Yes);
+        }
+    }
 }
 
 // What main installs fills each slot the inventory says it fills, leaves for start-up the ones
