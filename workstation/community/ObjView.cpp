@@ -1,7 +1,5 @@
 #include "workstation/community/ObjView.h"
 
-#include <map>
-
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 
