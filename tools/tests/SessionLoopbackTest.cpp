@@ -90,11 +90,11 @@ TEST_F(Live, LoginLoadsTheTables) {
     EXPECT_EQ(lines[0], platform::ToCp1256(s->LoginLine(false)));
     EXPECT_EQ(lines[1].rfind("Update:", 0), 0u);
     EXPECT_EQ(s->GetSessionValue(), 24680);
-    ASSERT_NE(s->GetEntity(8), nullptr);
-    EXPECT_EQ(s->GetEntity(8)->Set().GetCount(), 6);
-    EXPECT_TRUE(s->GetEntity(8)->Set().Exists("EGS60121C018;"));
-    EXPECT_EQ(s->GetEntity(1)->Set().GetCount(), 6);
-    EXPECT_EQ(s->GetEntity(14)->Set().GetCount(), 6);
+    ASSERT_NE(s->Tables().GetEntity(8), nullptr);
+    EXPECT_EQ(s->Tables().GetEntity(8)->Set().GetCount(), 6);
+    EXPECT_TRUE(s->Tables().GetEntity(8)->Set().Exists("EGS60121C018;"));
+    EXPECT_EQ(s->Tables().GetEntity(1)->Set().GetCount(), 6);
+    EXPECT_EQ(s->Tables().GetEntity(14)->Set().GetCount(), 6);
     EXPECT_TRUE(s->IsInitialLoadDone());
 }
 
@@ -110,11 +110,11 @@ TEST_F(Live, TheLivelyFeedFillsTheIndexesAndMovesTheDepth) {
     loopbacktest::PointAt(*s, *server);
     s->Connect(false);
     ASSERT_TRUE(PumpUntil([&] { return port.allSent > 0; }));
-    kelmora::WRset& market = s->GetEntity(8)->Set();
+    kelmora::WRset& market = s->Tables().GetEntity(8)->Set();
     EXPECT_EQ(market.GetCount(), 9);
     for (const std::string& index : loopback::IndexSymbols())
         EXPECT_TRUE(market.Exists(index + ";")) << index;
-    kelmora::WRset& depth = s->GetEntity(14)->Set();
+    kelmora::WRset& depth = s->Tables().GetEntity(14)->Set();
     auto bidLevels = [&] {
         std::string levels;
         depth.GetData("EGS60121C018;", depth.GetColumnSeq("BidLevels"), levels);
@@ -171,7 +171,7 @@ TEST_F(Live, UseIpSwitchesServersAndLogsOnAgain) {
     server->Broadcast("UseIP:127.0.0.1");
     ASSERT_TRUE(PumpUntil([&] { return port.allSent == 3 && relogin(2).size() >= 2; }));
     std::string refs;
-    for (const auto& [id, e] : s->Tables())
+    for (const auto& [id, e] : s->Tables().All())
         e->GetURefStr(refs);
     EXPECT_EQ(relogin(2), (std::vector<std::string>{"Pass:1 -*", "Update:71SetURef:" + refs}));
     // Counted after the line is logged.
@@ -233,7 +233,7 @@ struct Replay {
     std::string dump;
 
     explicit Replay(bool coded) {
-        s.SetTimeZoneOffset(2);
+        s.Tables().SetTimeZoneOffset(2);
         loopback::MarketData data = loopback::MarketData::BuiltIn();
         loopback::FeedOptions options{2026, coded, "1.0"};
         for (const std::string& line : loopback::BuildInitialLoad(data, options, kNoon))
@@ -265,7 +265,7 @@ struct Replay {
     }
     void Snapshot(const std::string& title) {
         for (int id : {8, 1, 14, 13, 31, 32})
-            if (olbem::Entity* e = s.GetEntity(id))
+            if (olbem::Entity* e = s.Tables().GetEntity(id))
                 dump += "== " + title + " " + e->GetName() + "\n" + feedtest::DumpTable(e->Set());
         dump += "== " + title + " TradesAll\n" + feedtest::DumpTable(summary.set);
         Sums(title);

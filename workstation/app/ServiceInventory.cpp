@@ -10,6 +10,8 @@
 #include "workstation/trading/TradingHost.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridAlarm.h"
+#include "workstation/views/GridListCommands.h"
+#include "workstation/views/GridView.h"
 #include "workstation/views/GridVisualsBinding.h"
 #include "workstation/views/SelListView.h"
 #include "workstation/views/TView.h"
@@ -133,15 +135,28 @@ const Row<Process> kProcessRows[] = {
      [](const Process&) { return GetToolkitServices() != nullptr; }},
     {"SetGridActionServices", kFrameStep, true,
      [](const Process&) { return GetGridActionServices() != nullptr; }},
-    {"GridView::SetAlarmPlayer", kAudio, true,
+    {"GridAlarm::SetPlayer", kAudio, true,
      [](const Process&) { return GridAlarm::Player() != nullptr; }},
-    {"GridView::SetToolWindowRelay", kNothing, false,
+    {"GridVisualsBinding::SetRelay", kNothing, false,
      [](const Process&) { return GridVisualsBinding::HasRelay(); },
      "unset, a view asks the main window itself to bind its tool windows"},
     {"SelListView::SetNameAsker", kViews, false,
      [](const Process&) { return SelListView::HasNameAsker(); }},
     {"WRset::SetFormulaMaker", "the formula columns, as the program loads", false,
      [](const Process&) { return kelmora::WRset::GetFormulaMaker() != nullptr; }},
+    {"GridOpenerPort::Set", kTemplatesStep, true,
+     [](const Process&) { return GridOpenerPort::Get() != nullptr; }},
+    {"TView::SetUploadPrompt", kClubs, false,
+     [](const Process&) { return TView::HasUploadPrompt(); }},
+    {"SelListView::SetRowSource", kNothing, false,
+     [](const Process&) { return SelListView::HasRowSource(); },
+     "unset, a list runs its query on the memory tables itself"},
+    {"SelListView::SetReporter", kNothing, false,
+     [](const Process&) { return SelListView::HasReporter(); },
+     "unset, a list tells its notices in a themed message box"},
+    {"GridView::SetErrorReporter", kNothing, false,
+     [](const Process&) { return HasGridViewErrorReporter(); },
+     "unset, a definition that cannot be taken is told in a message box"},
 };
 
 template <class Registry, std::size_t N>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "workstation/views/ObjView.h"
+#include "workstation/community/ObjView.h"
 
 // A pane of the clubs window. Tags in its definition's options say its role: "{Club}" lists
 // clubs and its selection drives the others, "{Slave}" a list whose selected user drives

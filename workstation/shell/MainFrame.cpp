@@ -132,7 +132,7 @@ CMainFrame::CMainFrame(COlbemApp& app)
     MarketSession& s = Session();
     s.SetDefaultHost(BuiltInMarketHost());
     s.SetServerPort(kDefaultMarketPort);
-    s.SetTimeZoneOffset(m_app.TimeZoneOffset());
+    s.Tables().SetTimeZoneOffset(m_app.TimeZoneOffset());
     Services().Messages().SetShow([this] { OnMessages(); });
     Services().Messages().SetTones([](const Tone& tone) {
         if (AlarmPlayer* player = g_audioPlayer)
@@ -431,7 +431,7 @@ void CMainFrame::MakeSectorPicker() {
 }
 
 void CMainFrame::AddMarketBoardTable() {
-    Entity& board = Session().AddLocalTable("MarketBoardSector", kMarketBoardTable);
+    Entity& board = Session().Tables().AddLocalTable("MarketBoardSector", kMarketBoardTable);
     if (board.Set().GetColumnCount() > 0)
         return;
     const char* texts[] = {"marketId", "boardId", "sectorId"};

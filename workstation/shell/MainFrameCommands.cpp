@@ -275,7 +275,7 @@ void CMainFrame::OnInitMenuPopup(pg::HMENU popup) {
     // The market popup: its placeholder gives way to one entry per market.
     if (pg::GetMenuItemCount(popup) > 0 && pg::GetMenuItemID(popup, 0) == res::ID_MARKET_JUNK) {
         const platform::Language language = m_app.InterfaceLanguage();
-        for (const auto& [id, name] : Session().Markets())
+        for (const auto& [id, name] : Session().Tables().Markets())
             pg::AppendMenu(popup, 0,
                            res::CmdFirstMarket + std::uint32_t(std::bit_width(std::uint64_t(id))) -
                                1,
@@ -366,7 +366,7 @@ void CMainFrame::RefillMarketCombo() {
     const int selected = combo->currentIndex() >= 0 ? combo->currentData().toInt() : -1;
     const platform::Language language = m_app.InterfaceLanguage();
     combo->clear();
-    for (const auto& [id, name] : Session().Markets())
+    for (const auto& [id, name] : Session().Tables().Markets())
         combo->addItem(QString::fromStdString(LanguageHalf(name, language)), int(id));
     combo->setCurrentIndex(combo->findData(selected));
 }

@@ -83,14 +83,14 @@ void FrameUpdate::HoldRunLock() {
 }
 
 bool FrameUpdate::HasVersionTable() {
-    return m_frame.Session().Tables().count(kVersionTable) != 0;
+    return m_frame.Session().Tables().All().count(kVersionTable) != 0;
 }
 
 std::string FrameUpdate::AnnouncedVersion() {
     std::string text = m_frame.App().GetCommandLine().version;
     if (text.empty()) {
-        const auto it = m_frame.Session().Tables().find(kVersionTable);
-        if (it == m_frame.Session().Tables().end() || !it->second)
+        const auto it = m_frame.Session().Tables().All().find(kVersionTable);
+        if (it == m_frame.Session().Tables().All().end() || !it->second)
             return {};
         kelmora::WRset& set = it->second->Set();
         const int ordinal = set.GetColOrd(kVersionColumn);

@@ -324,7 +324,7 @@ bool COlbemApp::InitInstance() {
     GraphData::SetTimeZoneOffset(m_timeZoneOffset);
     if (m_services.marketSession)
         if (MarketSession* session = m_services.marketSession())
-            session->SetTimeZoneOffset(m_timeZoneOffset);
+            session->Tables().SetTimeZoneOffset(m_timeZoneOffset);
     Step("commandLine", [&] {
         m_commandLine = ParseCommandLine(m_rawCommandLine);
         return true;

@@ -9,7 +9,7 @@
 #include "platform/gui/Dialog.h"
 #include "workstation/toolkit/TD1.h"
 #include "workstation/trading/core/VeskCon.h"
-#include "workstation/views/ObjView.h"
+#include "workstation/views/OfficerLogon.h"
 
 // The broker logons' windows: one logon's small window (template 265) and the connections
 // manager (268) through which the user opens, shows and closes them. The logon's protocol is

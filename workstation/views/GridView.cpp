@@ -93,6 +93,10 @@ void GridView::SetErrorReporter(std::function<void(const std::string&)> reporter
     TheReporter() = std::move(reporter);
 }
 
+bool HasGridViewErrorReporter() {
+    return bool(TheReporter());
+}
+
 bool GridView::CheckDefinition(const std::vector<std::uint8_t>& bytes, std::string* error) {
     ViewDefinition read;
     return LoadViewFile(bytes, ViewFileContext{}, read, error) != 0;

@@ -345,4 +345,7 @@ private:
     std::unique_ptr<GridPrinting> m_printing;
 };
 
+// Whether GridView::SetErrorReporter holds a reporter (the program's list of services asks).
+bool HasGridViewErrorReporter();
+
 } // namespace olbem

@@ -104,6 +104,9 @@ SelColumnClip& SelColumnClip::Instance() {
 void SelListView::SetRowSource(RowSource source) {
     TheRowSource() = std::move(source);
 }
+bool SelListView::HasRowSource() {
+    return bool(TheRowSource());
+}
 void SelListView::SetNameAsker(NameAsker asker) {
     TheNameAsker() = std::move(asker);
 }
@@ -112,6 +115,9 @@ bool SelListView::HasNameAsker() {
 }
 void SelListView::SetReporter(Reporter reporter) {
     TheReporter() = std::move(reporter);
+}
+bool SelListView::HasReporter() {
+    return bool(TheReporter());
 }
 
 SelListView::SelListView(QWidget* parent)

@@ -75,9 +75,11 @@ public:
     ~SelListView() override;
 
     static void SetRowSource(RowSource source);
+    static bool HasRowSource();
     static void SetNameAsker(NameAsker asker);
     static bool HasNameAsker();
     static void SetReporter(Reporter reporter);
+    static bool HasReporter();
     // The interface language the view starts in; a language change message switches it.
     void SetLanguage(platform::Language language) { m_language = language; }
     bool IsArabic() const { return platform::IsArabic(m_language); }

@@ -85,6 +85,10 @@ void TView::SetUploadPrompt(UploadPrompt prompt) {
     ThePrompt() = std::move(prompt);
 }
 
+bool TView::HasUploadPrompt() {
+    return bool(ThePrompt());
+}
+
 void TView::Upload() {
     pg::Document* doc = GetDocument();
     if (doc == nullptr || !MayUpload())

@@ -75,6 +75,7 @@ public:
     using UploadPrompt =
         std::function<bool(std::string& folder, std::string& name, const std::string& type)>;
     static void SetUploadPrompt(UploadPrompt prompt);
+    static bool HasUploadPrompt();
     // The tree as a user object of type "trv"; the document's path becomes its name.
     void Upload();
     static constexpr const char* kUploadType = "trv";

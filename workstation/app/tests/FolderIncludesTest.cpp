@@ -1,5 +1,6 @@
-// The folders' include graph over the source tree: its folders form no circle, the program's
-// wiring is included by no other folder, and the broker and community windows reach the shell
+// The folders' include graph over the source tree: its folders form no circle, nor do its top
+// folders (the workstation's parts each count as one), the program's wiring is included by no
+// other folder, and the broker and community windows reach the shell
 // only through their own interfaces. Tests and fuzzers include what they test and stand apart.
 #include <gtest/gtest.h>
 
@@ -97,6 +98,24 @@ bool Within(const std::string& folder, const std::string& top) {
     return folder == top || folder.rfind(top + "/", 0) == 0;
 }
 
+// The top folder a folder belongs to: its first part, or its first two under workstation/.
+std::string TopOf(const std::string& folder) {
+    std::size_t end = folder.find('/');
+    if (end != std::string::npos && folder.compare(0, end, "workstation") == 0)
+        end = folder.find('/', end + 1);
+    return folder.substr(0, end);
+}
+
+// The graph between top folders; what a top folder includes of itself is no edge.
+Graph TopFolders(const Graph& graph) {
+    Graph tops;
+    for (const auto& [folder, targets] : graph)
+        for (const std::string& target : targets)
+            if (TopOf(folder) != TopOf(target))
+                tops[TopOf(folder)].insert(TopOf(target));
+    return tops;
+}
+
 TEST(FolderIncludesTest, FindsACircleAndNoneWhereThereIsNone) {
     const Graph circle = {{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {"a"}}};
     EXPECT_EQ(Joined(FindCircle(circle)), "a -> b -> c -> a");
@@ -104,10 +123,26 @@ TEST(FolderIncludesTest, FindsACircleAndNoneWhereThereIsNone) {
     EXPECT_TRUE(FindCircle(tree).empty());
 }
 
+// Two parts can lean on each other through different subfolders: no circle among the folders
+// themselves, one between the parts they belong to.
+TEST(FolderIncludesTest, FindsACircleBetweenTopFoldersThroughTheirSubfolders) {
+    const Graph graph = {{"workstation/views", {"workstation/community/clubs", "platform/core"}},
+                         {"workstation/community", {"workstation/views"}},
+                         {"workstation/community/clubs", {"platform/core"}},
+                         {"tools/seed", {"workstation/views"}}};
+    EXPECT_TRUE(FindCircle(graph).empty());
+    const Graph tops = TopFolders(graph);
+    EXPECT_EQ(Joined(FindCircle(tops)),
+              "workstation/views -> workstation/community -> workstation/views");
+    EXPECT_EQ(tops.at("tools"), std::set<std::string>{"workstation/views"});
+    EXPECT_EQ(tops.count("platform"), 0u);
+}
+
 TEST(FolderIncludesTest, TheSourceTreeHasNoCircleAndItsWiringStandsAbove) {
     const Graph graph = ReadGraph(QEB_SOURCE_DIR);
     ASSERT_GT(graph.size(), 20u);
     EXPECT_EQ(Joined(FindCircle(graph)), "");
+    EXPECT_EQ(Joined(FindCircle(TopFolders(graph))), "");
     for (const auto& [folder, targets] : graph)
         for (const std::string& target : targets) {
             if (Within(target, "workstation/app"))

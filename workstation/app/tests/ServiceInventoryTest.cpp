@@ -3,6 +3,9 @@
 // and whether the program's installers fill it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -79,10 +82,54 @@ TEST_F(ServiceInventoryTest, ListsEverySlotOfTheRegistriesOnce) {
     for (const char* setter :
          {"TView::SetServices", "ZorvView::SetServices", "GraphData::SetGraphOpener",
           "GraphData::SetExporter", "SetToolkitServices", "SetGridActionServices",
-          "GridView::SetAlarmPlayer", "GridView::SetToolWindowRelay", "SelListView::SetNameAsker",
-          "WRset::SetFormulaMaker"})
+          "GridAlarm::SetPlayer", "GridVisualsBinding::SetRelay", "SelListView::SetNameAsker",
+          "WRset::SetFormulaMaker", "GridOpenerPort::Set", "TView::SetUploadPrompt",
+          "SelListView::SetRowSource", "SelListView::SetReporter", "GridView::SetErrorReporter"})
         EXPECT_TRUE(names.count(std::string("process.") + setter)) << setter;
-    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(names.size(), 15u);
+}
+
+// The libraries' setters that main's installers fill are filled once they ran, and those the
+// program leaves to their own default are not, each with its reason. Setters of a start-up
+// step wait for InitInstance.
+TEST_F(ServiceInventoryTest, TheInstallersFillTheProcessSettersTheyName) {
+    COlbemApp app;
+    InstallProgramServices(app, m_loop);
+    for (const ServiceSlot& s : ListProcessSetters()) {
+        SCOPED_TRACE(std::string(s.name) + " by " + s.filledBy);
+        const bool byDesign = std::string(s.filledBy) == "nothing";
+        if (byDesign) {
+            EXPECT_EQ(s.State(), Filled::No);
+            EXPECT_TRUE(s.emptyBecause && *s.emptyBecause);
+        } else if (!s.atStartUp && InThisBuild(s.filledBy) &&
+                   std::string(s.filledBy).rfind("Install", 0) == 0) {
+            EXPECT_EQ(s.State(), Filled::Yes);
+        }
+    }
+}
+
+// A setter renamed or moved leaves its line naming something nobody can find: each name is one
+// the program's sources define.
+TEST_F(ServiceInventoryTest, EachProcessSetterIsNamedAsTheSourcesDefineIt) {
+    namespace fs = std::filesystem;
+    std::set<std::string> missing;
+    for (const ServiceSlot& s : ListProcessSetters())
+        missing.insert(std::string(s.name) + "(");
+    for (const char* folder : {"workstation", "recordsets", "charting", "series", "platform"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(QEB_SOURCE_DIR) / folder)) {
+            const std::string path = e.path().generic_string();
+            if (!e.is_regular_file() || e.path().extension() != ".cpp" ||
+                path.find("/tests/") != std::string::npos)
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            std::erase_if(missing,
+                          [&](const std::string& n) { return text.find(n) != std::string::npos; });
+        }
+    std::string names;
+    for (const std::string& n : missing)
+        names += n + " ";
+    EXPECT_EQ(names, "");
 }
 
 // What main installs fills each slot the inventory says it fills, leaves for start-up the ones

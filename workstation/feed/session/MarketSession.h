@@ -2,25 +2,22 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/core/EventLoop.h"
-#include "recordsets/queries/GRset.h"
-#include "workstation/feed/session/Entity.h"
+#include "workstation/feed/session/MarketTables.h"
 #include "workstation/feed/session/SessionPort.h"
 #include "workstation/feed/wire/ClientId.h"
-#include "workstation/feed/wire/FieldCodec.h"
 #include "workstation/feed/wire/MarketProtocol.h"
 #include "workstation/feed/wire/StrScrambler.h"
 
 // The session with the market server, without windows: the connect sequence and login line,
-// the dispatcher of server messages, the message pump and the silence watchdog, the market
-// tables with their watches. It lives on the user-interface thread; its frame supplies the
-// port. Texts inside are UTF-8; the wire is Windows-1256.
+// the dispatcher of server messages, the message pump and the silence watchdog; it owns the
+// market tables the server declares and fills. It lives on the user-interface thread; its frame
+// supplies the port. Texts inside are UTF-8; the wire is Windows-1256.
 namespace olbem {
 
 // A link thread over an owner's incoming list and lock, posting WmLinkState and WmLinkWake
@@ -114,17 +111,9 @@ public:
     // it on.
     void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
 
-    // The table map and the market tables.
-    Entity* GetEntity(int id) const;
-    const std::map<int, std::unique_ptr<Entity>>& Tables() const { return m_tables; }
-    // A table the frame declares itself (no server declaration makes it); the one already
-    // under the id when there is one.
-    Entity& AddLocalTable(const std::string& name, int id);
-    kelmora::GRset* GetGroupSet(const std::string& name) const;
-    FieldCode& Codes() { return m_fieldCode; }
-    // The markets the market table announced: id (one bit) -> "English|Arabic".
-    const std::map<long, std::string>& Markets() const { return m_markets; }
-    SymbolCode& Symbols() { return m_symbolCode; }
+    // The market tables, their codes and the feed's trade clock.
+    MarketTables& Tables() { return m_tables; }
+    const MarketTables& Tables() const { return m_tables; }
 
     // Session state.
     const std::string& GetHost() const { return m_host; }
@@ -137,25 +126,18 @@ public:
     int GetServerFlags() const { return m_serverFlags; }
     bool IsInitialLoadDone() const { return m_initialLoad; }
     const std::string& GetLoginServer() const { return m_loginServer; }
-    int GetFeedDate() const { return m_feedDate; }
-    int GetFeedTime() const { return m_feedTime; }
     bool GetIndicator() const { return m_indicator; }
     long GetHandledCount() const { return m_handled; }
     int GetWaitingCount() const { return m_waiting; }
     int GetDisconnections() const { return m_disconnections; }
     bool HasLink() const { return m_link != nullptr; }
-    void SetTimeZoneOffset(int hours) { m_timeZoneOffset = hours; }
     // The "Update:" number: 64 + the server flags, or 15 when parameter 3 (else 4) > 0.
     int FeedRequestNumber() const;
-
-    // Forgets a watch whose table went away (event 1 of a watched table).
-    void ForgetWatch(void* handle);
 
     // The watched symbols whose orders "AllSent" asks for again.
     void SetDepthSymbols(std::vector<std::string> symbols) { m_depthSymbols = std::move(symbols); }
 
 private:
-    friend struct TableWatches;
     // One server line as the dispatcher hands it on.
     struct ServerLine {
         const std::string& wire; // the whole line, wire bytes
@@ -198,41 +180,11 @@ private:
     void OnLoginReply(const std::string& reply);
     void ContinueLogin();
     void LoginHandshake(int n);
-    void DeclareTable(const std::string& payload);
-    void DeclareColumns(const std::string& payload);
-    void AddMarketTableColumns(Entity& e, bool extension);
-    void AddSymbolLookups(Entity& e);
-    void Lookup(Entity& e, const char* name, const char* source, const char* key);
-    void AddNumeric(Entity& e, int code, const char* name, int type = 1);
-    int TableRowLine(const std::string& command, std::string_view payload);
-    // A coded row's items and the values handed to its table, kept from row to row.
-    struct RowItems {
-        FieldItems decoded;
-        std::vector<kelmora::CodedValue> values;
-        std::string symbol;
-        char clock[24];
-    };
-    // The key rules, the trade time and the row itself into the table.
-    int ApplyRow(Entity& e, bool market, bool coded, std::string_view keyBytes,
-                 std::string_view rowBytes, std::string& key, std::string& row, RowItems& items);
-    // ApplyRow for a coded row as values: false, with nothing changed, when the row is one
-    // to read as text.
-    bool ApplyItems(Entity& e, bool market, std::string_view rowBytes, std::string& key,
-                    RowItems& items, int& applied);
-    // The trade clock of a stamp's 18 digits, written into clock; a later day starts a new
-    // market day, a later time is shown.
-    std::string_view TradeClock(std::string_view digits, char* clock);
     bool AcceptServerHost(const std::string& host) const;
     bool MaySetSetting(const std::string& name) const;
     void OnAllSent();
     void PostDirect(const std::string& text);
     void ResetThreadLine();
-    void ResetMarketGroup(const std::string& payload);
-    void OnNewMarketDay();
-    kelmora::GRset* MakeGroup(const std::string& name, const std::string& source,
-                              const std::string& groups, const std::string& columns,
-                              const std::string& filter, bool applicationSet = false);
-    bool WatchOnce(kelmora::WRset& set, const std::string& tag, kelmora::WatchCallback cb);
     bool SettingOn(const char* name);
     void ShowDialogMessage(const std::string& payload);
     // Starts a stopped pump: at once, or after one period.
@@ -265,9 +217,7 @@ private:
     bool m_sameVersion = false;
     std::string m_versionText;
     int m_allTrades = 1, m_marketByPrice = 0;
-    int m_feedDate = 0, m_feedTime = 0;
     bool m_arabicStartApplied = false;
-    int m_timeZoneOffset = 2;
 
     bool m_indicator = false;
     int m_countdown = 60;
@@ -277,21 +227,9 @@ private:
     int m_waiting = 0;
     int m_disconnections = 0;
 
-    std::map<int, std::unique_ptr<Entity>> m_tables;
-    std::map<std::string, std::unique_ptr<kelmora::GRset>> m_groups;
-    std::map<std::string, kelmora::GRset*> m_applicationGroups; // owned by the port's side
-    // Watches taken, by table and callback, so that a table declared again is not watched twice.
-    std::map<std::string, kelmora::WatchList> m_watches;
+    MarketTables m_tables;
     std::vector<std::string> m_depthSymbols;
-    std::map<long, std::string> m_markets; // id -> English '|' Arabic name
-
-    FieldCode m_fieldCode;
-    SymbolCode m_symbolCode;
-    FieldCodec m_codec;
     StrScrambler m_scrambler;
-    std::string m_decoded;                // scratch of the coded rows
-    std::string m_rowKey, m_rowText;      // room of the last row's key and text, reused
-    std::unique_ptr<RowItems> m_rowItems; // the same for a coded row's items
     // Dialog answers hold it weakly: an answer that comes after the session is gone is dropped.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

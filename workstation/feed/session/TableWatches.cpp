@@ -10,7 +10,8 @@
 #include "platform/core/Text.h"
 #include "recordsets/records/UpdateString.h"
 #include "recordsets/records/WRset.h"
-#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/session/MarketTables.h"
+#include "workstation/feed/wire/MarketProtocol.h"
 
 namespace olbem {
 
@@ -20,12 +21,12 @@ using kelmora::UpdateString;
 using kelmora::WRecord;
 using kelmora::WRset;
 
-// A watched table that goes away first: the session forgets the handle, so that it never
+// A watched table that goes away first: the tables forget the handle, so that it never
 // reaches back into the gone table's watcher.
 bool GoingAway(unsigned long event, void* context, void* item) {
     if (event != kelmora::WatchGoingAway)
         return false;
-    static_cast<MarketSession*>(context)->ForgetWatch(item);
+    static_cast<MarketTables*>(context)->ForgetWatch(item);
     return true;
 }
 
@@ -130,7 +131,7 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
         return 0;
     auto* trades = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
-    auto* session = static_cast<MarketSession*>(context);
+    auto* tables = static_cast<MarketTables*>(context);
     const std::string& key = r->GetKey();
     std::size_t semi = key.find(';', 1);
     if (semi == std::string::npos)
@@ -140,7 +141,7 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
     const std::string symbolKey = key.substr(0, key.back() == ';' ? semi + 1 : semi);
     // One text and one value buffer for the whole row: no allocation per field.
     std::string update, v;
-    if (Entity* market = session->GetEntity(kTableSymbolStats)) {
+    if (Entity* market = tables->GetEntity(kTableSymbolStats)) {
         WRset& m = market->Set();
         if (m.Exists(symbolKey)) {
             for (int code : {130, 131, 117})
@@ -215,7 +216,7 @@ int TableWatches::OnByOrderRow(long, unsigned long event, void* context, void* s
         return 0;
     auto* set = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
-    Entity* market = static_cast<MarketSession*>(context)->GetEntity(8);
+    Entity* market = static_cast<MarketTables*>(context)->GetEntity(8);
     if (!market || !market->Set().Exists(r->GetKey()))
         return 0;
     std::string update = Field(23, ByCode(*set, r, 23)) + Field(24, ByCode(*set, r, 24));
@@ -434,19 +435,19 @@ int TableWatches::OnMarketRow(long, unsigned long event, void* context, void* se
                               void*) {
     if (!Acts(event, context, item, Inserts))
         return 0;
-    auto* session = static_cast<MarketSession*>(context);
+    auto* tables = static_cast<MarketTables*>(context);
     auto* set = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
-    SessionPort& port = session->m_port;
+    SessionPort& port = tables->m_port;
     long id = platform::ReadLong(ByName(*set, r, "ID"));
-    if (!port.HasMarketCombo() || session->m_markets.count(id))
+    if (!port.HasMarketCombo() || tables->m_markets.count(id))
         return 0;
     std::string maskText;
     long mask = port.GetParam(5, maskText) && !maskText.empty() ? platform::ReadLong(maskText) : 1;
     if ((id & mask) == 0)
         return 0;
     std::string eng = ByName(*set, r, "Name_Eng"), arab = ByName(*set, r, "Name_Arab");
-    session->m_markets[id] = eng + "|" + arab;
+    tables->m_markets[id] = eng + "|" + arab;
     port.AddMarket(static_cast<int>(id), platform::IsArabic(port.InterfaceLanguage()) ? arab : eng,
                    ByName(*set, r, "Hol_Str"));
     return 0;
@@ -456,12 +457,12 @@ int TableWatches::OnAllSymbolsRow(long, unsigned long event, void* context, void
                                   void* item, void*) {
     if (!Acts(event, context, item, Changes))
         return 0;
-    auto* session = static_cast<MarketSession*>(context);
+    auto* tables = static_cast<MarketTables*>(context);
     auto* set = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
     std::string code = ByName(*set, r, "SCode");
     if (!code.empty())
-        session->Symbols().Add(r->GetKey(), code);
+        tables->Symbols().Add(r->GetKey(), code);
     return 0;
 }
 

@@ -4,10 +4,10 @@
 
 // The main frame's watches on market tables: values computed in the same row or carried into
 // other tables while a row arrives. Each runs inside the record-set update that raised it;
-// the context is the MarketSession.
+// the context is the MarketTables.
 namespace olbem {
 
-class MarketSession;
+class MarketTables;
 
 struct TableWatches {
     static int OnTradeRow(long, unsigned long event, void* context, void* sender, void* item,

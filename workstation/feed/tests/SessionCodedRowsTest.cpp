@@ -85,27 +85,27 @@ Trace Feed(bool coded) {
     platform::ManualLoop loop;
     feedtest::FakePort port;
     MarketSession s(port, loop);
-    s.SetTimeZoneOffset(2);
+    s.Tables().SetTimeZoneOffset(2);
     for (const char* l : kDeclare)
         s.OnServerMessage(platform::ToCp1256(l));
     s.OnServerMessage(kFieldDefinition);
     olbem::FieldCodec codec;
-    codec.SetFieldCode(&s.Codes());
-    codec.SetDictionary(&s.Symbols());
+    codec.SetFieldCode(&s.Tables().Codes());
+    codec.SetDictionary(&s.Tables().Symbols());
     Trace run;
     kelmora::WatchList watches;
     for (int id : {8, 5})
-        watches.Add(s.GetEntity(id)->Set().Watch(1, &Record, &run));
+        watches.Add(s.Tables().GetEntity(id)->Set().Watch(1, &Record, &run));
     for (const Row& r : kRows) {
         std::string binary, text;
         EXPECT_GT(codec.Encode(platform::ToCp1256(r.text), binary), 0) << r.text;
         EXPECT_GT(codec.Decode(binary, text), 0) << r.text;
         std::string head = std::string(r.table) + ";" + r.key + "|";
         s.OnServerMessage((coded ? "C:" : "D:") + head + (coded ? binary : text));
-        run.lines.push_back(std::string("after ") + r.text + "\n" +
-                            DumpTable(s.GetEntity(8)->Set()) + DumpTable(s.GetEntity(5)->Set()) +
-                            "date " + std::to_string(s.GetFeedDate()) + " shown " +
-                            port.lastTradeTime);
+        run.lines.push_back(
+            std::string("after ") + r.text + "\n" + DumpTable(s.Tables().GetEntity(8)->Set()) +
+            DumpTable(s.Tables().GetEntity(5)->Set()) + "date " +
+            std::to_string(s.Tables().GetFeedDate()) + " shown " + port.lastTradeTime);
     }
     return run;
 }

@@ -172,7 +172,7 @@ TEST_F(Session, ReloginWithTheSameVersionSendsReferencesAndNoSendAll) {
     std::size_t bar = Sent()[1].find('|');
     ASSERT_NE(bar, std::string::npos);
     std::string refs;
-    s->GetEntity(30)->GetURefStr(refs);
+    s->Tables().GetEntity(30)->GetURefStr(refs);
     EXPECT_EQ(Sent()[1].substr(0, bar), "Update:71SetURef:" + refs);
     olbem::StrScrambler scrambler;
     std::string answer;

@@ -22,7 +22,7 @@ struct Tables : ::testing::Test {
         for (const std::string& l : lines)
             s->OnServerMessage(platform::ToCp1256(l));
     }
-    kelmora::WRset& Set(int id) { return s->GetEntity(id)->Set(); }
+    kelmora::WRset& Set(int id) { return s->Tables().GetEntity(id)->Set(); }
     std::string Columns(int id) {
         std::string list;
         Set(id).GetColumnList(list);
@@ -32,13 +32,13 @@ struct Tables : ::testing::Test {
 
 TEST_F(Tables, DeclaringTables) {
     Feed({"E:9=Market2", "E:8=Other", "E:14=Depth", "E:13=Orders13", "E:3=Plain", "E:=x", "E:x"});
-    ASSERT_NE(s->GetEntity(8), nullptr);
-    EXPECT_EQ(s->GetEntity(8)->GetName(), "Market2");
+    ASSERT_NE(s->Tables().GetEntity(8), nullptr);
+    EXPECT_EQ(s->Tables().GetEntity(8)->GetName(), "Market2");
     EXPECT_EQ(kelmora::WRset::GetEntity("market2"), &Set(8));
     EXPECT_EQ(kelmora::WRset::GetEntity("Other"), nullptr);
-    EXPECT_NE(dynamic_cast<olbem::ByPrice*>(s->GetEntity(14)), nullptr);
-    EXPECT_NE(dynamic_cast<olbem::ByOrder*>(s->GetEntity(13)), nullptr);
-    EXPECT_EQ(s->Tables().size(), 4u);
+    EXPECT_NE(dynamic_cast<olbem::ByPrice*>(s->Tables().GetEntity(14)), nullptr);
+    EXPECT_NE(dynamic_cast<olbem::ByOrder*>(s->Tables().GetEntity(13)), nullptr);
+    EXPECT_EQ(s->Tables().All().size(), 4u);
     EXPECT_EQ(Set(8).GetTableType(), 8);
 }
 
@@ -68,7 +68,7 @@ TEST_F(Tables, MarketTableExtensionAddsNothingTwice) {
     EXPECT_NE(once.find("LASTTRADEVOL;"), std::string::npos);
     EXPECT_NE(once.find("PRICE_HIGH;"), std::string::npos);
     EXPECT_NE(once.find("TOTALBIDCOUNT;"), std::string::npos);
-    ASSERT_NE(s->GetGroupSet("MarketTotal"), nullptr);
+    ASSERT_NE(s->Tables().GetGroupSet("MarketTotal"), nullptr);
     Feed({"T:9;113=LastTradeVol|N;114=SymbolState;", "T:8;104=YestClose|N;"});
     std::string twice = Columns(8);
     EXPECT_EQ(twice, once + "SYMBOLSTATE;");
@@ -77,11 +77,11 @@ TEST_F(Tables, MarketTableExtensionAddsNothingTwice) {
 TEST_F(Tables, AGroupThatCannotBeBuiltIsNotRegistered) {
     // The market totals group the market statistics, not declared yet.
     Feed({"E:8=SymbolMarketStats", "T:8;101=SymbolID;102=GroupID|N;", "T:9;113=LastTradeVol|N;"});
-    EXPECT_EQ(s->GetGroupSet("MarketTotal"), nullptr);
+    EXPECT_EQ(s->Tables().GetGroupSet("MarketTotal"), nullptr);
     EXPECT_EQ(kelmora::WRset::GetEntity("MarketTotal"), nullptr);
     // Once the source is there, the next declaration builds it.
     Feed({kMarketStats[0], kMarketStats[1], "T:9;114=SymbolState;"});
-    kelmora::GRset* totals = s->GetGroupSet("MarketTotal");
+    kelmora::GRset* totals = s->Tables().GetGroupSet("MarketTotal");
     ASSERT_NE(totals, nullptr);
     EXPECT_EQ(kelmora::WRset::GetEntity("MarketTotal"), totals);
 }
@@ -103,8 +103,8 @@ TEST_F(Tables, ShortCodesAndMarketKeys) {
     // Key: the code replaced, then cut after the symbol's ';'; only the whole field 101.
     EXPECT_EQ(DumpTable(Set(8)), "EGS1;|SymbolID=EGS1;GroupID=1;Other=FE1;\n");
     olbem::FieldCodec codec;
-    codec.SetFieldCode(&s->Codes());
-    codec.SetDictionary(&s->Symbols());
+    codec.SetFieldCode(&s->Tables().Codes());
+    codec.SetDictionary(&s->Tables().Symbols());
     Feed({"FDef:0|101,102"});
     std::string bin;
     ASSERT_GT(codec.Encode("101=EGS1;102=2;", bin), 0);
@@ -116,13 +116,13 @@ TEST_F(Tables, ShortCodesAndMarketKeys) {
 }
 
 TEST_F(Tables, TradeTimeRules) {
-    s->SetTimeZoneOffset(2);
+    s->Tables().SetTimeZoneOffset(2);
     Feed({"E:8=SymbolMarketStats", "T:8;101=SymbolID;102=GroupID|N;",
           "D:8;A;1;|102=1;117='202401011015000001';"});
     std::string v;
     Set(8).GetData("A;", Set(8).GetColOrd(117), v);
     EXPECT_EQ(v, "12:15:00");
-    EXPECT_EQ(s->GetFeedDate(), 20240101);
+    EXPECT_EQ(s->Tables().GetFeedDate(), 20240101);
     EXPECT_EQ(port.lastTradeTime, "12:15:00");
     struct Case {
         const char* row;
@@ -140,20 +140,20 @@ TEST_F(Tables, TradeTimeRules) {
         Feed({"D:8;B;1;|117=;", std::string("D:8;B;1;|") + c.row});
         Set(8).GetData("B;", Set(8).GetColOrd(117), v);
         EXPECT_EQ(v, c.stored) << c.row;
-        EXPECT_EQ(s->GetFeedDate(), 20240101) << c.row;
+        EXPECT_EQ(s->Tables().GetFeedDate(), 20240101) << c.row;
     }
     std::string group;
     Set(8).GetData("B;", Set(8).GetColOrd(102), group);
     EXPECT_EQ(group, "1"); // the field after a removed one survives
     // A later day starts a new market day: the day's last trade times are emptied.
     Feed({"D:8;C;2;|102=2;117='202401020930000001';"});
-    EXPECT_EQ(s->GetFeedDate(), 20240102);
+    EXPECT_EQ(s->Tables().GetFeedDate(), 20240102);
     Set(8).GetData("A;", Set(8).GetColOrd(117), v);
     EXPECT_EQ(v, "");
     Set(8).GetData("C;", Set(8).GetColOrd(117), v);
     EXPECT_EQ(v, "11:30:00");
     Feed({"Reset:"});
-    EXPECT_EQ(s->GetFeedDate(), 0);
+    EXPECT_EQ(s->Tables().GetFeedDate(), 0);
     EXPECT_EQ(port.lastTradeTime, "");
 }
 
@@ -171,7 +171,7 @@ TEST_F(Tables, TradeTimeClockWidth) {
     };
     std::string v;
     for (const Case& c : cases) {
-        s->SetTimeZoneOffset(c.offset);
+        s->Tables().SetTimeZoneOffset(c.offset);
         Feed({std::string("D:8;A;1;|102=1;117='20240101") + c.time + "0001';"});
         Set(8).GetData("A;", Set(8).GetColOrd(117), v);
         EXPECT_EQ(v, c.stored) << c.offset << " " << c.time;

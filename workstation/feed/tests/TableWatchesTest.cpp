@@ -49,11 +49,12 @@ TEST_F(Watches, TradesFeedTheMarketTableAndTheSummary) {
           "117=TradeTime;",
           "D:8;'S1';1;|101=S1;288=9.5;",
           "D:1;'S1';7;|101=S1;409=10.25;410=100;130=0.75;131=7.89;117='202401010800000001';"});
-    EXPECT_EQ(DumpTable(s->GetEntity(8)->Set()),
+    EXPECT_EQ(DumpTable(s->Tables().GetEntity(8)->Set()),
               "'S1';|SymbolID=S1;ClosePrice=9.5;PriceChangeFromClose=0.75;"
               "PercentChangeFromClose=7.89;LastTradeTime=10:00:00;\n");
     std::string close;
-    s->GetEntity(1)->Set().GetData("'S1';7;", s->GetEntity(1)->Set().GetColOrd(288), close);
+    s->Tables().GetEntity(1)->Set().GetData("'S1';7;",
+                                            s->Tables().GetEntity(1)->Set().GetColOrd(288), close);
     EXPECT_EQ(close, "9.5");
     Feed({"D:1;'S1';8;|101=S1;409=10.25;410=50;", "D:1;'S1';9;|101=S1;409=10.5;410=5;",
           "D:1;NOSEMI|101=S1;409=1;410=1;"});
@@ -95,7 +96,7 @@ TEST_F(Watches, TradeValuesWithSemicolonsReachTheMarketTableWhole) {
     Feed({"E:8=SymbolMarketStats", "T:8;101=SymbolID;288=ClosePrice|N;", "E:1=SymbolTrade",
           "T:1;101=SymbolID;409=TradePrice|N;410=TradeVolume|N;130=Change|N;117=TradeTime;",
           "D:8;'S1';1;|101=S1;288=9.5;", "D:1;'S1';7;|101=S1;409=10;410=3;130=1.5;117=a^b;"});
-    kelmora::WRset& market = s->GetEntity(8)->Set();
+    kelmora::WRset& market = s->Tables().GetEntity(8)->Set();
     std::string v;
     market.GetData("'S1';", market.GetColOrd(117), v);
     EXPECT_EQ(v, "a;b");
@@ -118,7 +119,7 @@ struct Book : Watches {
                                                                             {6, "Volume1"},
                                                                             {7, "Price1"}});
         Feed({"E:16=Orders", "T:16;1=SymbolID;2=OrderType|N;3=Price|N;4=Volume|N;5=deleted|N;"});
-        ASSERT_NE(s->GetGroupSet("Ordersall2"), nullptr);
+        ASSERT_NE(s->Tables().GetGroupSet("Ordersall2"), nullptr);
     }
     void TearDown() override {
         s.reset();
@@ -289,11 +290,11 @@ TEST_F(Watches, PricesReachHoldingsStocksAndOrders) {
           "T:60;1=SymbolID;2=AccountID;3=MarketFlag;4=OrderStatus;5=OrderType;",
           "D:60;O1|1=S1;2=7;", "D:60;O2|1=S1;2=8;", "D:60;O3|1=S1;2=seven;"});
     // A comma in the server's numbers groups thousands.
-    EXPECT_EQ(DumpTable(s->GetEntity(50)->Set()),
+    EXPECT_EQ(DumpTable(s->Tables().GetEntity(50)->Set()),
               "H1|SymbolID=S1;TotalQty=100;AvgCost=3.5;Price=4;Value=400.00;Profit=50.00;\n"
               "H2|SymbolID=S1;TotalQty=1,500;AvgCost=1,002.5;Price=4;Value=6000.00;"
               "Profit=-1497750.00;\n");
-    EXPECT_EQ(DumpTable(s->GetEntity(60)->Set()),
+    EXPECT_EQ(DumpTable(s->Tables().GetEntity(60)->Set()),
               "O1|SymbolID=S1;AccountID=7;Price=4;CustomerName_Eng=Ann;CustomerName_Arab=An;\n"
               "O2|SymbolID=S1;AccountID=8;Price=4;\n"
               "O3|SymbolID=S1;AccountID=seven;Price=4;\n");
@@ -305,7 +306,7 @@ TEST_F(Watches, PricesReachHoldingsStocksAndOrders) {
     // An update of the holding itself uses its own price.
     s->OnServerMessage("D:50;H1|25=6;");
     s->OnServerMessage("D:50;H2|25=1,006;");
-    EXPECT_EQ(DumpTable(s->GetEntity(50)->Set()),
+    EXPECT_EQ(DumpTable(s->Tables().GetEntity(50)->Set()),
               "H1|SymbolID=S1;TotalQty=100;AvgCost=3.5;Price=6;Value=600.00;Profit=250.00;\n"
               "H2|SymbolID=S1;TotalQty=1,500;AvgCost=1,002.5;Price=1,006;Value=1509000.00;"
               "Profit=5250.00;\n");

@@ -111,7 +111,7 @@ protected:
 TEST_F(AppLoopbackTest, TheServersReferenceCommandsReachTheApplication) {
     // The initial load's holidays of market 1 fill the default calendar.
     EXPECT_FALSE(m_app->Tables().DefaultHolidays().empty());
-    EXPECT_EQ(m_port->Session().GetGroupSet("Connections"), nullptr);
+    EXPECT_EQ(m_port->Session().Tables().GetGroupSet("Connections"), nullptr);
 
     Send({"Privs:1=broker.local:9100|4=1|16=Graph.V40|9=Ready", "STimes:09:30|14:00||15:10",
           "BrokerStr:Alpha;Beta", "GHols:20990101;"});
@@ -172,8 +172,8 @@ TEST_F(AppLoopbackTest, GroupSetsOfTheServersTablesBelongToTheApplication) {
     kelmora::GRset* logged = m_app->GroupSets()[1].get();
     EXPECT_EQ(kelmora::WRset::GetEntity("Connections"), connections);
     EXPECT_EQ(kelmora::WRset::GetEntity("OffLogged"), logged);
-    EXPECT_EQ(m_port->Session().GetGroupSet("connections"), connections);
-    EXPECT_EQ(m_port->Session().GetGroupSet("OffLogged"), logged);
+    EXPECT_EQ(m_port->Session().Tables().GetGroupSet("connections"), connections);
+    EXPECT_EQ(m_port->Session().Tables().GetGroupSet("OffLogged"), logged);
 
     // A column of the first (here the only) group.
     auto text = [](kelmora::GRset* g, int, const char* column) {

@@ -830,7 +830,7 @@ TEST_F(MainFrameStartTest, TheSectorPickerAnswersTheWindowThatAskedAndTheBoardTa
     picker->hide();
 
     // The market-board table under its id, registered by name, with its twenty columns.
-    Entity* board = frame->Session().GetEntity(CMainFrame::kMarketBoardTable);
+    Entity* board = frame->Session().Tables().GetEntity(CMainFrame::kMarketBoardTable);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetName(), "MarketBoardSector");
     EXPECT_EQ(kelmora::WRset::GetEntity("MarketBoardSector"), &board->Set());

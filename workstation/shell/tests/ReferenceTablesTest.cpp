@@ -146,8 +146,8 @@ TEST_F(SeedRootTest, OrderRowsNameTheirStateFlagAndType) {
                              "4=OrderType|N;",
                              "D:54;7;|1=7;2=2;3=1;4=1;", "D:54;8;|1=8;2=4;3=0;4=2;"})
         session.OnServerMessage(platform::ToCp1256(line));
-    ASSERT_NE(session.GetEntity(54), nullptr);
-    const kelmora::WRset& orders = session.GetEntity(54)->Set();
+    ASSERT_NE(session.Tables().GetEntity(54), nullptr);
+    const kelmora::WRset& orders = session.Tables().GetEntity(54)->Set();
     struct Case {
         const char* key;
         const char* column;

@@ -1,6 +1,4 @@
-#include "workstation/views/ObjView.h"
-
-#include <map>
+#include "workstation/community/ObjView.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -98,28 +96,6 @@ bool InObjectRange(std::uint32_t id) {
     clubs::GetObjectCommandRange(first, end);
     return id >= first && id < end;
 }
-
-std::map<std::intptr_t, OfficerLogon*>& OfficerLogons() {
-    static std::map<std::intptr_t, OfficerLogon*> logons;
-    return logons;
-}
-
-} // namespace
-
-void RegisterOfficerLogon(const void* address, OfficerLogon* logon) {
-    const auto key = reinterpret_cast<std::intptr_t>(address);
-    if (logon)
-        OfficerLogons()[key] = logon;
-    else
-        OfficerLogons().erase(key);
-}
-
-OfficerLogon* FindOfficerLogon(std::intptr_t address) {
-    auto it = OfficerLogons().find(address);
-    return it == OfficerLogons().end() ? nullptr : it->second;
-}
-
-namespace {
 
 bool Allowed(const std::string& right) {
     GridActionServices* s = GetGridActionServices();

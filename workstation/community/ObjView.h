@@ -7,6 +7,7 @@
 #include "workstation/community/clubs/DbObj.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/OfficerLogon.h"
 #include "workstation/views/SplitFrm.h"
 
 // A grid view whose rows stand for community objects: for the selected rows it makes the
@@ -20,18 +21,6 @@ namespace olbem {
 // text's address. Sent, not posted, so the panes have requeried before the sender goes on.
 // Menu 134's popup of the object views.
 inline constexpr int kObjectPopup = 7;
-
-// What an object view reads of a broker logon that links it (WmViewLink mode 1, lParam the
-// logon's address). Logons register while they live; an address not registered is ignored.
-class OfficerLogon {
-public:
-    virtual ~OfficerLogon() = default;
-    virtual std::string LinkedOfficerId() const = 0;
-    virtual bool IsTypeDOfficer() const = 0;
-};
-// Null unregisters the address.
-void RegisterOfficerLogon(const void* address, OfficerLogon* logon);
-OfficerLogon* FindOfficerLogon(std::intptr_t address);
 
 // The layout an object view without columns reads from the data folder.
 inline constexpr const char* kObjViewLayout = "VeskOrderTmp2.sav";
