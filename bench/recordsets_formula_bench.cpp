@@ -8,6 +8,7 @@
 #endif
 
 #include <cctype>
+#include <cmath>
 #include <ctime>
 #include <iterator>
 #include <string>
@@ -176,7 +177,77 @@ void CalcAgainstMuparserInterleaved(benchmark::State& state, bool allMoving) {
     state.counters["ns_ours"] = ours * 1e9 / static_cast<double>(state.iterations() * kRun);
     state.counters["ns_muparser"] = theirs * 1e9 / static_cast<double>(state.iterations() * kRun);
 }
+
+// The floor under the six-digit rule, against muparser in the same loop: the changing value's
+// six roundings one after another as the expression's spine takes them (Last, then each of the
+// six operators on its way to the root), each with the fewest operations a rounding to six
+// digits can take (scale, round to a whole number, scale back: one multiply fewer than the
+// exact rounding), every other operand a constant; no tree, no tests, no change tracking.
+// Reports muparser_vs_floor, the most any evaluator that keeps the rule could reach.
+void RoundingChainFloorAgainstMuparser(benchmark::State& state) {
+    std::vector<double> slots(std::begin(Values), std::end(Values));
+    mu::Parser parser;
+    try {
+        for (std::size_t i = 0; i < std::size(Names); ++i)
+            parser.DefineVar(Names[i], &slots[i]);
+        parser.SetExpr(Expression);
+        parser.Eval();
+    } catch (const mu::Parser::exception_type& e) {
+        state.SkipWithError(e.GetMsg().c_str());
+        return;
+    }
+    // The spine: ((((((Last + Bid*Ask) - Open/High) + Low*Close) - Volume) + Turnover*Change)
+    // - Trades); the constant operands, rounded, and each step's decimal scale.
+    const double v[] = {Values[0], Values[1], Values[2], Values[3], Values[4], Values[5],
+                        Values[6], Values[7], Values[8], Values[9], Values[10]};
+    const double constants[6] = {v[1] * v[2], -(v[3] / v[4]), v[5] * v[6],
+                                 -v[7],       v[8] * v[9],    -v[10]};
+    double up[6], down[6];
+    double t = v[0];
+    for (int i = 0; i < 6; ++i) {
+        const int e = static_cast<int>(std::floor(std::log10(std::fabs(t))));
+        up[i] = std::pow(10.0, 5 - e);
+        down[i] = std::pow(10.0, e - 5);
+        t = std::nearbyint(t * up[i]) * down[i] + constants[i];
+    }
+    constexpr double Magic = 6755399441055744.0;
+    auto cpu = [] {
+        timespec c{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+        return static_cast<double>(c.tv_sec) + static_cast<double>(c.tv_nsec) * 1e-9;
+    };
+    constexpr int kRun = 512;
+    double floorTime = 0, theirs = 0, sum = 0;
+    auto run = [&](auto&& eval) {
+        const double start = cpu();
+        for (int k = 0; k < kRun; ++k) {
+            slots[0] = Values[0] + 0.01 * (k & 7);
+            const double value = eval();
+            benchmark::DoNotOptimize(value);
+            sum += value;
+        }
+        return cpu() - start;
+    };
+    for (auto _ : state) {
+        floorTime += run([&] {
+            double x = slots[0];
+            for (int i = 0; i < 6; ++i)
+                x = (((x * up[i]) + Magic) - Magic) * down[i] + constants[i];
+            return x;
+        });
+        theirs += run([&] { return parser.Eval(); });
+    }
+    benchmark::DoNotOptimize(sum);
+    const double n = static_cast<double>(state.iterations() * kRun);
+    state.SetItemsProcessed(state.iterations() * kRun);
+    state.counters["muparser_vs_floor"] = floorTime > 0 ? theirs / floorTime : 0;
+    state.counters["ns_floor"] = floorTime * 1e9 / n;
+    state.counters["ns_muparser"] = theirs * 1e9 / n;
+}
 #else
+void RoundingChainFloorAgainstMuparser(benchmark::State& state) {
+    state.SkipWithError("built without muparser (install libmuparser-dev): no reference");
+}
 void MuparserOverBoundDoubles(benchmark::State& state, bool) {
     state.SkipWithError("built without muparser (install libmuparser-dev): no reference");
 }
@@ -188,6 +259,7 @@ BENCHMARK_CAPTURE(MuparserOverBoundDoubles, OneMoving, false);
 BENCHMARK_CAPTURE(MuparserOverBoundDoubles, AllMoving, true);
 BENCHMARK_CAPTURE(CalcAgainstMuparserInterleaved, OneMoving, false);
 BENCHMARK_CAPTURE(CalcAgainstMuparserInterleaved, AllMoving, true);
+BENCHMARK(RoundingChainFloorAgainstMuparser);
 
 // A record as a record set keeps one: texts by column, found by name without regard to case.
 class Record : public kelmora::TextValues {

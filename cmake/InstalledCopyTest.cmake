@@ -17,6 +17,7 @@ if(NOT rc EQUAL 0)
   fail("install failed: ${rc}")
 endif()
 foreach(f bin/olbem bin/olbem-seed-root bin/olbem-default-palette bin/ondra-pkg bin/libsorbix.so bin/libolbem-web.so
+    bin/libolbem-sound.so
     bin/Olbem.rsc bin/Zorvania.rsc bin/Vantrel.rsc bin/Logon.rsc bin/Sorbix.rsc bin/MainView.xpm
     bin/help/Contents.htm bin/help/ar/Contents.htm bin/help/help.map share/qeb/update.pub)
   if(NOT EXISTS ${PREFIX}/${f})

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Usage: web-module-binds.sh PROGRAM MODULE
+# Usage: web-module-binds.sh PROGRAM MODULE (the web module, the sound module)
 # Every symbol the module needs must come from the program's exports or from a library the
 # module names; the load would fail on any other.
 set -eu

@@ -11,14 +11,8 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/ProgramAudio.h"
+#include "workstation/shell/SoundModule.h"
 #include "workstation/toolkit/TMessage.h"
-
-#ifdef QEB_QT_AUDIO
-#include "platform/audio-qt/QtAudioOutput.h"
-#endif
-#ifdef QEB_QT_AUDIO_INPUT
-#include "workstation/community/audio-qt/QtAudioInput.h"
-#endif
 
 namespace olbem {
 
@@ -41,8 +35,8 @@ std::unique_ptr<ChatHost> MakeHost(COlbemApp& app, platform::EventLoop& loop) {
         const char* file = std::getenv(kAudioFileVariable);
         if (file != nullptr && *file != '\0')
             return std::make_unique<platform::AudioFileOutput>(loop, file);
-#ifdef QEB_QT_AUDIO
-        return std::make_unique<platform::QtAudioOutput>(loop);
+#ifdef QEB_SOUND_MODULE
+        return MakeDeviceOutput(loop, nullptr);
 #else
         return nullptr;
 #endif
@@ -51,8 +45,10 @@ std::unique_ptr<ChatHost> MakeHost(COlbemApp& app, platform::EventLoop& loop) {
         const char* file = std::getenv(kAudioInputFileVariable);
         if (file != nullptr && *file != '\0')
             return std::make_unique<AudioFileInput>(loop, file);
-#ifdef QEB_QT_AUDIO_INPUT
-        return std::make_unique<QtAudioInput>(loop);
+#ifdef QEB_SOUND_INPUT
+        using Entry = AudioInput* (*)(platform::EventLoop&);
+        auto entry = reinterpret_cast<Entry>(SoundModuleEntry("olbem_sound_input", nullptr));
+        return std::unique_ptr<AudioInput>(entry ? entry(loop) : nullptr);
 #else
         return nullptr;
 #endif

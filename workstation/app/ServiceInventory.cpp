@@ -120,7 +120,8 @@ const Row<Trading> kTradingRows[] = {
 struct Process {};
 constexpr const char* kTemplatesStep = "COlbemApp, document templates step";
 constexpr const char* kFrameStep = "COlbemApp, main frame step";
-constexpr const char* kAudio = "ProgramAudio, with a sound device";
+constexpr const char* kAudio =
+    "ProgramAudio, where the sound module was built or QEB_AUDIO_FILE opens";
 
 const Row<Process> kProcessRows[] = {
     {"TView::SetServices", kTemplatesStep, true,

@@ -5,9 +5,7 @@
 #include "platform/core/AudioFileOutput.h"
 #include "workstation/shell/MainFrame.h"
 
-#ifdef QEB_QT_AUDIO
-#include "platform/audio-qt/QtAudioOutput.h"
-#endif
+#include "workstation/shell/SoundModule.h"
 
 namespace olbem {
 
@@ -17,8 +15,10 @@ std::unique_ptr<AudioAlarmPlayer> MakeProgramPlayer(platform::EventLoop& loop, s
     if (file != nullptr && *file != '\0') {
         output = std::make_unique<platform::AudioFileOutput>(loop, file);
     } else {
-#ifdef QEB_QT_AUDIO
-        output = std::make_unique<platform::QtAudioOutput>(loop);
+#ifdef QEB_SOUND_MODULE
+        // Opened at the first sound, with the module that drives the device, so that the
+        // start does not wait for Qt Multimedia and the sound server.
+        return std::make_unique<AudioAlarmPlayer>(std::make_unique<DeferredDeviceOutput>(loop));
 #else
         if (why)
             *why = "built without a sound device backend";
