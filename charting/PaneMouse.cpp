@@ -1,9 +1,10 @@
+#include "charting/PaneMouse.h"
+
 #include <algorithm>
 
 #include "charting/ChartMessages.h"
 #include "charting/GShape.h"
 #include "charting/Handle.h"
-#include "charting/PaneMouse.h"
 #include "charting/Signal.h"
 #include "charting/Trackers.h"
 #include "charting/XWnd.h"
