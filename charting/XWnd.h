@@ -141,12 +141,14 @@ public:
     // ---- the mouse: tools, crosshair and read-out ----
     PaneMouse& Mouse() { return m_Mouse; }
     const PaneMouse& Mouse() const { return m_Mouse; }
+    // The read-out box's timer: the description shows once the mouse rests.
+    static constexpr std::uint32_t kInfoTimer = 1000;
+
     // Full repaints of the client (graphs drawn again), as opposed to overlay-only ones.
     int ContentPaints() const { return m_ContentPaints; }
     // Of those, the ones that moved the last picture and drew only the strips a scroll
     // uncovered.
     int ScrollPaints() const { return m_ScrollPaints; }
-    static constexpr std::uint32_t kInfoTimer = 1000;
 
     // ---- painting ----
     // With a column range, the graphs draw only the points that reach it (see GGraph::Display).
