@@ -379,7 +379,7 @@ void BM_CrosshairMoves(benchmark::State& state) {
     long moves = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
-            pane.OnMouseMoveClient(QPoint(100 + (i * 7) % 800, 20 + (i * 3) % 100));
+            pane.Mouse().OnMouseMoveClient(QPoint(100 + (i * 7) % 800, 20 + (i * 3) % 100));
             QCoreApplication::processEvents();
         }
         moves += 1000;
@@ -417,7 +417,7 @@ void BM_ShapesAfterSetHRez(benchmark::State& state) {
                          vantrel::GShape::TextKind};
     for (int i = 0; i < 200; ++i) {
         const int x = 70 + (i * 37) % 800, y = 5 + (i * 13) % 80;
-        pane.NewShape(QRect(x, y, 60, 30), kinds[i % 7], QPoint(x, y), 0);
+        pane.Objects().NewShape(QRect(x, y, 60, 30), kinds[i % 7], QPoint(x, y), 0);
     }
     int rez = 1;
     for (auto _ : state) {

@@ -211,8 +211,8 @@ bool GraphView::LoadTemplate(const std::filesystem::path& path, std::string* err
         m_Price.SetTitle(m_Price.m_Title);
         m_Volume.SetTitle(m_Volume.m_Title);
         AttachInds();
-        SetHRez(m_HRez);
-        Scroll();
+        m_Zoom.SetHRez(m_HRez);
+        m_Zoom.Scroll();
         LayOut();
     }
     return true;

@@ -54,7 +54,7 @@ void ChartPrinter::OnPrint(DC& dc, const DeviceMode& mode) {
         const QPoint old = dc.SetViewportOrg(static_cast<int>(std::lround(r.left() * s)),
                                              static_cast<int>(std::lround(r.top() * s)));
         pane.DrawOnDC(dc, PaneRect{0, 0, W - 1, r.height() - 1}, 0);
-        pane.PrintShapes(dc);
+        pane.Objects().PrintShapes(dc);
         dc.SetViewportOrg(old.x(), old.y());
     };
     for (XInd* ind : m_view.Inds())

@@ -113,7 +113,7 @@ int ChartRequests::BestPriceGraph(const std::string& stockId, int bid) {
     if (database.empty())
         database = Params().m_Database;
     source->SetName(database);
-    if (kelmora::XDb* db = m_view.GetDB(source->GetName()))
+    if (kelmora::XDb* db = m_view.Databases().GetDB(source->GetName()))
         source->Fetch(db, nullptr, 15000);
     return 1;
 }
@@ -187,8 +187,8 @@ int ChartRequests::Request(const CompanyParams& c) {
     // Intraday asks for real-time rows after the last update reference, with the start date
     // only under "Use Date"; otherwise the history between the dates.
     const std::string start = !c.m_Intraday || c.m_UseDate ? c.m_StartDate : std::string();
-    m_view.StartDbSource(source, c.m_Database, c.m_Intraday ? kDbRealTime : kDbHistory, unit, start,
-                         c.m_EndDate, c.m_Bar, c.m_StockId, refresh);
+    m_view.Databases().StartDbSource(source, c.m_Database, c.m_Intraday ? kDbRealTime : kDbHistory,
+                                     unit, start, c.m_EndDate, c.m_Bar, c.m_StockId, refresh);
     m_view.LayOut();
     m_view.m_PointCount = std::max(m_view.m_PointCount, series->GetSize());
     return 1;
@@ -215,7 +215,8 @@ plintar::PGraph* ChartRequests::MakePGraph(const std::string& database, int time
     source->SetName(database);
     source->SetRefreshRate(0);
     // The unit, the stock and the dates only feed the query.
-    m_view.StartDbSource(source, database, kDbHistory, timeUnit, start, end, bar, stockId, 0);
+    m_view.Databases().StartDbSource(source, database, kDbHistory, timeUnit, start, end, bar,
+                                     stockId, 0);
     return series;
 }
 
@@ -232,7 +233,7 @@ int ChartRequests::MakeCompany(plintar::PGraph* series, CompanyParams& c) {
     c.m_StockId = std::to_string(number);
     c.m_Frequency = std::clamp(series->GetTimeUnit() - 2, 0, 7);
     c.m_Units = static_cast<unsigned>(std::clamp(series->GetUnits(), 1, 100));
-    if (DBsMan* man = m_view.GetDBsMan())
+    if (DBsMan* man = m_view.Databases().Manager())
         man->LookupCompany(c.m_Database, c.m_StockId, c.m_CompanyName, c.m_Symbol);
     return Zoom(c);
 }
@@ -253,7 +254,7 @@ void ChartRequests::OnNewGraph(unsigned flags, const PaneRect* rect) {
     if (!rect)
         return;
     // Without a database manager the prepared request goes nowhere.
-    if (m_view.GetDBsMan())
+    if (m_view.Databases().Manager())
         (void)ZoomRequest(flags, *rect);
 }
 
@@ -317,56 +318,5 @@ int ChartRequests::Zoom(CompanyParams& c) {
 }
 
 // ---- the view's forwarders ----
-
-int GraphView::DrawFile(plintar::Source* source, plintar::SourceFile* file, const std::string& name,
-                        const std::string& title) {
-    return m_Requests.DrawFile(source, file, name, title);
-}
-
-int GraphView::BestPriceGraph(const std::string& stockId, int bid) {
-    return m_Requests.BestPriceGraph(stockId, bid);
-}
-
-int GraphView::Request(const CompanyParams& params) {
-    return m_Requests.Request(params);
-}
-
-plintar::PGraph* GraphView::MakePGraph(const std::string& database, int timeUnit,
-                                       const std::string& title, const std::string& stockId,
-                                       const std::string& start, const std::string& end, int bar) {
-    return m_Requests.MakePGraph(database, timeUnit, title, stockId, start, end, bar);
-}
-
-plintar::PGraph* GraphView::MakePGraph(const CompanyParams& params) {
-    return m_Requests.MakePGraph(params);
-}
-
-int GraphView::MakeCompany(plintar::PGraph* series, CompanyParams& params) {
-    return m_Requests.MakeCompany(series, params);
-}
-
-std::optional<CompanyParams> GraphView::ZoomRequest(unsigned flags, const PaneRect& rect) {
-    return m_Requests.ZoomRequest(flags, rect);
-}
-
-void GraphView::OnNewGraph(unsigned flags, const PaneRect* rect) {
-    m_Requests.OnNewGraph(flags, rect);
-}
-
-void GraphView::OnCompanyOk(int row) {
-    m_Requests.OnCompanyOk(row);
-}
-
-void GraphView::Init(const std::string& stockId, int intraday) {
-    m_Requests.Init(stockId, intraday);
-}
-
-void GraphView::Init(const CompanyParams& params) {
-    m_Requests.Init(params);
-}
-
-int GraphView::Zoom(CompanyParams& params) {
-    return ChartRequests::Zoom(params);
-}
 
 } // namespace vantrel

@@ -122,8 +122,8 @@ bool ChartTextImport::Draw(std::string text, const std::string& name, const std:
                    title, MB_OK | MB_ICONHAND);
         return false;
     }
-    m_view.DrawFile(source.release(), new plintar::MemorySourceFile(std::move(*mapped)), name,
-                    title);
+    m_view.Requests().DrawFile(source.release(), new plintar::MemorySourceFile(std::move(*mapped)),
+                               name, title);
     return true;
 }
 

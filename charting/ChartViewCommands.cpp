@@ -65,14 +65,14 @@ void ChartViewCommands::AddToolCommands() {
 
 void ChartViewCommands::AddZoomCommands() {
     GraphView& v = m_view;
-    v.AddCommand(res::ID_ZOOM_IN, [&v] { v.OnZoomIn(); });
+    v.AddCommand(res::ID_ZOOM_IN, [&v] { v.Zoom().OnZoomIn(); });
     v.AddUpdate(res::ID_ZOOM_IN, [&v](CmdUI& ui) {
         // 255 is the most the archive keeps.
         ui.Enable(v.m_Price.GraphCount() > 0 && v.m_HRez < kMaxHRez);
     });
-    v.AddCommand(res::ID_ZOOM_OUT, [&v] { v.OnZoomOut(); });
+    v.AddCommand(res::ID_ZOOM_OUT, [&v] { v.Zoom().OnZoomOut(); });
     v.AddUpdate(res::ID_ZOOM_OUT, [&v](CmdUI& ui) { ui.Enable(v.m_HRez > 1); });
-    v.AddCommand(res::ID_ZOOM_RESET, [&v] { v.OnZoomReset(); });
+    v.AddCommand(res::ID_ZOOM_RESET, [&v] { v.Zoom().OnZoomReset(); });
     v.AddUpdate(res::ID_ZOOM_RESET, [&v](CmdUI& ui) { ui.Enable(v.m_HRez != 1); });
 }
 
@@ -85,7 +85,7 @@ void ChartViewCommands::AddIndicatorCommands() {
         v.AddCommand(frameId, [&v, id = id] {
             if (!v.m_Price.GetCurrGraph())
                 v.m_Price.SetCurrGraph(v.m_Price.GetMainGGraph());
-            v.m_Price.RunIndicator(id);
+            v.m_Price.Indicators().Run(id);
         });
     }
 }
@@ -106,19 +106,19 @@ void ChartViewCommands::AddPaneCommands() {
     v.AddCommand(res::ID_VIEW_WINDOWS_INFO,
                  [&v] { v.GetInfo().setVisible(!v.GetInfo().isVisible()); });
     v.AddCommand(res::ID_VIEW_XWND_COLOR, [&v] {
-        if (XWnd* pane = v.ContextPane())
+        if (XWnd* pane = v.Commands().ContextPane())
             pane->ExecuteCommand(res::ID_VIEW_XWND_COLOR);
     });
     v.AddCommand(res::ID_VIEW_XWND_SETREFDATE, [this, &v] {
-        if (XWnd* pane = v.ContextPane())
+        if (XWnd* pane = v.Commands().ContextPane())
             pane->SetRefDate(m_ContextPoint);
     });
     v.AddCommand(res::ID_VIEW_XWND_PROPERTIES, [this] { ShowPaneProperties(); });
     v.AddCommand(res::ID_VIEW_XWND_PASTE, [this] { PasteIntoPane(); });
     v.AddCommand(res::ID_VIEW_XWND_COMPAREALL, [this] { CompareAll(); });
     v.AddCommand(res::ID_VIEW_XWND_ANALYSE, [&v] {
-        if (XWnd* pane = v.ContextPane())
-            pane->OnViewXwndAnalyse();
+        if (XWnd* pane = v.Commands().ContextPane())
+            pane->Indicators().OnAnalyse();
     });
     for (std::uint32_t id : kEmptyCommands)
         v.AddCommand(id, [] {});
@@ -128,16 +128,16 @@ void ChartViewCommands::AddFileCommands() {
     GraphView& v = m_view;
     v.AddCommand(res::ID_FILE_LOADTEMPLATE, [&v] { v.OnFileLoadtemplate(); });
     v.AddCommand(res::ID_FILE_SAVETEMPLATE, [&v] { v.OnFileSavetemplate(); });
-    v.AddCommand(res::ID_FILE_PRINT, [&v] { v.PrintDirect(); });
-    v.AddCommand(res::ID_FILE_PRINT_DIRECT, [&v] { v.PrintDirect(); });
-    v.AddCommand(res::ID_FILE_PRINT_PREVIEW, [&v] { v.OnFilePrintPreview(); });
+    v.AddCommand(res::ID_FILE_PRINT, [&v] { v.Printer().PrintDirect(); });
+    v.AddCommand(res::ID_FILE_PRINT_DIRECT, [&v] { v.Printer().PrintDirect(); });
+    v.AddCommand(res::ID_FILE_PRINT_PREVIEW, [&v] { v.Printer().OnFilePrintPreview(); });
 }
 
 void ChartViewCommands::PasteText() {
     const std::optional<std::string> text = GetClipboardData(CF_TEXT);
     if (!text)
         return;
-    m_view.DrawText(*text, "", "Clipboard");
+    m_view.TextImport().Draw(*text, "", "Clipboard");
 }
 
 void ChartViewCommands::PickFromFile() {
@@ -155,16 +155,17 @@ void ChartViewCommands::PickFromFile() {
     if (!in)
         return;
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    m_view.DrawText(std::move(text), *path, *path);
+    m_view.TextImport().Draw(std::move(text), *path, *path);
 }
 
 void ChartViewCommands::PickFromExcel() {
-    m_view.m_ExcelGraph.reset(m_view.MakePGraph("yahoo", 5, "S&P 500", "13404", "1/1/2002", "", 0));
+    m_view.m_ExcelGraph.reset(
+        m_view.Requests().MakePGraph("yahoo", 5, "S&P 500", "13404", "1/1/2002", "", 0));
     m_view.SetTimer(1000, 1000);
 }
 
 void ChartViewCommands::ShowPaneProperties() {
-    if (XWnd* pane = m_view.ContextPane()) {
+    if (XWnd* pane = m_view.Commands().ContextPane()) {
         ResSwitch rs;
         rs.Switch();
         GPropertySheet sheet("XWnd Properties", pane);
@@ -173,15 +174,15 @@ void ChartViewCommands::ShowPaneProperties() {
 }
 
 void ChartViewCommands::PasteIntoPane() {
-    if (XWnd* pane = m_view.ContextPane())
+    if (XWnd* pane = m_view.Commands().ContextPane())
         if (plintar::Source* s = pane->Paste()) {
             m_view.WatchSource(s);
-            m_view.StartSource(s);
+            m_view.Databases().StartSource(s);
         }
 }
 
 void ChartViewCommands::CompareAll() {
-    m_view.m_CompareTarget = m_view.ContextPane();
+    m_view.m_CompareTarget = m_view.Commands().ContextPane();
     m_view.ShowChartParams();
 }
 

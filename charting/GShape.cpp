@@ -912,135 +912,140 @@ LRESULT GShape::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         Refresh();
         update();
         return 0;
-    case CM_GETVALUE: {
-        const unsigned id = static_cast<unsigned>(wParam);
-        switch (id) {
-        case 4:
-            return m_PenBkColor;
-        case 5:
-            return m_LineColor;
-        case 6:
-            return m_FillColor;
-        case 7:
-            return m_FillBkColor;
-        case 8:
-            return m_FillStyle;
-        case 15:
-            return m_LineWidth;
-        case 26:
-            return m_PenStyle;
-        case 13:
-        case 14:
-            if (lParam)
-                *reinterpret_cast<std::string*>(lParam) = id == 13 ? m_Name : m_Description;
-            return 0;
-        case 16:
-        case 18:
-            if (lParam)
-                *reinterpret_cast<double*>(lParam) = m_Values[id == 18 ? 1 : 0];
-            return 0;
-        case 17:
-        case 19:
-            if (lParam)
-                *reinterpret_cast<platform::OleDate*>(lParam) = m_Dates[id == 19 ? 1 : 0];
-            return 0;
-        case 29:
-        case 31:
-        case 33:
-            return 1;
-        default:
-            return 0;
-        }
-    }
-    case CM_SETVALUE: {
-        const unsigned id = static_cast<unsigned>(wParam) & 0xFF;
-        auto redraw = [this] { SendMessage(CM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor)); };
-        auto replace = [this] {
-            hide();
-            if (Window* pane = Pane())
-                pane->SendMessage(SM_ADJUSTSHAPE, 1, reinterpret_cast<LPARAM>(this));
-            show();
-        };
-        auto set = [&](COLORREF& field) {
-            if (field != static_cast<COLORREF>(lParam)) {
-                field = static_cast<COLORREF>(lParam);
-                redraw();
-            }
-        };
-        switch (id) {
-        case 4:
-            set(m_PenBkColor);
-            break;
-        case 6:
-            set(m_FillColor);
-            break;
-        case 7:
-            set(m_FillBkColor);
-            break;
-        case 8:
-            if (m_FillStyle != static_cast<int>(lParam)) {
-                m_FillStyle = static_cast<int>(lParam);
-                m_RegionCurrent = false; // a fill changes what the region covers
-                redraw();
-            }
-            break;
-        case 5:
-            if (m_LineColor != static_cast<COLORREF>(lParam))
-                SendMessage(CM_SETCOLOR, 0, lParam);
-            break;
-        case 13:
-        case 14:
-            if (lParam)
-                (id == 13 ? m_Name : m_Description) = *reinterpret_cast<const std::string*>(lParam);
-            break;
-        case 15: {
-            const int v = static_cast<int>(lParam);
-            if (v > 0 && v != m_LineWidth)
-                SetLineWidth(v);
-            else if (v == -1 && m_LineWidth <= 5)
-                SetLineWidth(m_LineWidth + 1);
-            else if (v == -2 && m_LineWidth >= 2)
-                SetLineWidth(m_LineWidth - 1);
-            break;
-        }
-        case 16:
-        case 18:
-            if (lParam) {
-                const double v = *reinterpret_cast<const double*>(lParam);
-                double& field = m_Values[id == 18 ? 1 : 0];
-                if (v != field) {
-                    field = v;
-                    replace();
-                }
-            }
-            break;
-        case 17:
-        case 19:
-            if (lParam) {
-                const auto& v = *reinterpret_cast<const platform::OleDate*>(lParam);
-                platform::OleDate& field = m_Dates[id == 19 ? 1 : 0];
-                if (v.Value() != field.Value() || v.GetStatus() != field.GetStatus()) {
-                    field = v;
-                    replace();
-                }
-            }
-            break;
-        case 26:
-            if (m_PenStyle != static_cast<int>(lParam)) {
-                m_PenStyle = static_cast<int>(lParam);
-                SetLineWidth(m_LineWidth);
-            }
-            break;
-        default:
-            break;
-        }
-        if (!(wParam & 0x100))
-            SendToLinked(CM_SETVALUE, (wParam & 0xFF) + 0x100, lParam);
+    case CM_GETVALUE:
+        return PropertyValue(static_cast<unsigned>(wParam), lParam);
+    case CM_SETVALUE:
+        SetProperty(wParam, lParam);
         return 0;
-    }
     default:
         return Window::WindowProc(msg, wParam, lParam);
     }
+}
+
+LRESULT GShape::PropertyValue(unsigned id, LPARAM lParam) {
+    switch (id) {
+    case 4:
+        return m_PenBkColor;
+    case 5:
+        return m_LineColor;
+    case 6:
+        return m_FillColor;
+    case 7:
+        return m_FillBkColor;
+    case 8:
+        return m_FillStyle;
+    case 15:
+        return m_LineWidth;
+    case 26:
+        return m_PenStyle;
+    case 13:
+    case 14:
+        if (lParam)
+            *reinterpret_cast<std::string*>(lParam) = id == 13 ? m_Name : m_Description;
+        return 0;
+    case 16:
+    case 18:
+        if (lParam)
+            *reinterpret_cast<double*>(lParam) = m_Values[id == 18 ? 1 : 0];
+        return 0;
+    case 17:
+    case 19:
+        if (lParam)
+            *reinterpret_cast<platform::OleDate*>(lParam) = m_Dates[id == 19 ? 1 : 0];
+        return 0;
+    case 29:
+    case 31:
+    case 33:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void GShape::SetProperty(WPARAM wParam, LPARAM lParam) {
+    const unsigned id = static_cast<unsigned>(wParam) & 0xFF;
+    auto redraw = [this] { SendMessage(CM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor)); };
+    auto replace = [this] {
+        hide();
+        if (Window* pane = Pane())
+            pane->SendMessage(SM_ADJUSTSHAPE, 1, reinterpret_cast<LPARAM>(this));
+        show();
+    };
+    auto set = [&](COLORREF& field) {
+        if (field != static_cast<COLORREF>(lParam)) {
+            field = static_cast<COLORREF>(lParam);
+            redraw();
+        }
+    };
+    switch (id) {
+    case 4:
+        set(m_PenBkColor);
+        break;
+    case 6:
+        set(m_FillColor);
+        break;
+    case 7:
+        set(m_FillBkColor);
+        break;
+    case 8:
+        if (m_FillStyle != static_cast<int>(lParam)) {
+            m_FillStyle = static_cast<int>(lParam);
+            m_RegionCurrent = false; // a fill changes what the region covers
+            redraw();
+        }
+        break;
+    case 5:
+        if (m_LineColor != static_cast<COLORREF>(lParam))
+            SendMessage(CM_SETCOLOR, 0, lParam);
+        break;
+    case 13:
+    case 14:
+        if (lParam)
+            (id == 13 ? m_Name : m_Description) = *reinterpret_cast<const std::string*>(lParam);
+        break;
+    case 15: {
+        const int v = static_cast<int>(lParam);
+        if (v > 0 && v != m_LineWidth)
+            SetLineWidth(v);
+        else if (v == -1 && m_LineWidth <= 5)
+            SetLineWidth(m_LineWidth + 1);
+        else if (v == -2 && m_LineWidth >= 2)
+            SetLineWidth(m_LineWidth - 1);
+        break;
+    }
+    case 16:
+    case 18:
+        if (lParam) {
+            const double v = *reinterpret_cast<const double*>(lParam);
+            double& field = m_Values[id == 18 ? 1 : 0];
+            if (v != field) {
+                field = v;
+                replace();
+            }
+        }
+        break;
+    case 17:
+    case 19:
+        if (lParam) {
+            const auto& v = *reinterpret_cast<const platform::OleDate*>(lParam);
+            platform::OleDate& field = m_Dates[id == 19 ? 1 : 0];
+            if (v.Value() != field.Value() || v.GetStatus() != field.GetStatus()) {
+                field = v;
+                replace();
+            }
+        }
+        break;
+    case 26:
+        if (m_PenStyle != static_cast<int>(lParam)) {
+            m_PenStyle = static_cast<int>(lParam);
+            SetLineWidth(m_LineWidth);
+        }
+        break;
+    default:
+        break;
+    }
+    if (!(wParam & 0x100))
+        SendToLinked(CM_SETVALUE, (wParam & 0xFF) + 0x100, lParam);
 }
 
 // ---- archive ----

@@ -233,6 +233,10 @@ private:
     // A handle going away on its own (its window deleted with the pane).
     void ForgetHandle(vantrel::Handle* h);
     void Unlink();
+    // The property CM_GETVALUE asks for (text, value and date ones written through lParam),
+    // and CM_SETVALUE's change, passed on to the linked objects unless it came from them.
+    platform::gui::LRESULT PropertyValue(unsigned id, platform::gui::LPARAM lParam);
+    void SetProperty(platform::gui::WPARAM wParam, platform::gui::LPARAM lParam);
 };
 
 } // namespace vantrel

@@ -139,7 +139,7 @@ GraphView::~GraphView() {
     for (plintar::Source* s : m_Sources)
         delete s;
     m_Sources.clear();
-    ReleaseDbs(); // after the sources that read them
+    m_Databases.Release(); // after the sources that read them
     m_Axes.clear();
     if (m_RegSlot >= 0)
         SendToMain(res::WmChartRegister, static_cast<WPARAM>(m_RegSlot), 0);
@@ -170,7 +170,7 @@ bool GraphView::Create(Window* parent, const QRect& rect, int id) {
     m_Volume.SetCover(&m_Price);
     m_ChartParams.CreateFromLibrary();
     m_ChartParams.m_Target = this;
-    SetDBsMan(GetDBsMan()); // the dialog takes it and lists its databases
+    m_Databases.SetManager(m_Databases.Manager()); // the dialog takes it and lists its databases
     return true;
 }
 
@@ -223,7 +223,7 @@ void GraphView::UpdateAfterLoad() {
             CreateShapes(0);
             m_ShapesPending = 1;
         }
-        SetHRez(m_HRez);
+        m_Zoom.SetHRez(m_HRez);
         CreateShapes(1);
     }
     if (m_FrameRect.left != -1000) {
@@ -270,7 +270,7 @@ void GraphView::OnSize(unsigned type, int cx, int cy) {
         Redisplay(type, cx, cy);
         if (type == 0)
             m_BotLine.SetBarRange(0, 0, m_PointCount, true);
-        ScheduleFit();
+        m_Zoom.ScheduleFit();
     }
 }
 
@@ -347,40 +347,8 @@ void GraphView::OnXWndClose(XWnd* pane) {
 
 // ---- resolution and scrolling ----
 
-void GraphView::SetHRez(int hRez) {
-    m_Zoom.SetHRez(hRez);
-}
-
-void GraphView::ApplyHRez() {
-    m_Zoom.ApplyHRez();
-}
-
 void GraphView::OnHScroll(unsigned code, unsigned pos) {
     m_Zoom.OnHScroll(code, pos);
-}
-
-void GraphView::Scroll() {
-    m_Zoom.Scroll();
-}
-
-LRESULT GraphView::OnSetHrez(int hRez, const int* firstUnit) {
-    return m_Zoom.OnSetHrez(hRez, firstUnit);
-}
-
-int GraphView::PlotWidth() const {
-    return m_Zoom.PlotWidth();
-}
-
-bool GraphView::ShowsNewest() const {
-    return m_Zoom.ShowsNewest();
-}
-
-void GraphView::ScheduleFit() {
-    m_Zoom.ScheduleFit();
-}
-
-void GraphView::FitToPane() {
-    m_Zoom.FitToPane();
 }
 
 void GraphView::AddPoint() {
@@ -436,7 +404,7 @@ int GraphView::ShowPGraph(plintar::PGraph* series) {
         LayOut();
         m_PointCount = std::max(m_PointCount, series->GetSize());
     }
-    ScheduleFit();
+    m_Zoom.ScheduleFit();
     return 1;
 }
 
@@ -490,7 +458,7 @@ int GraphView::MakeLinks() {
     AttachInds();
     for (plintar::Source* s : m_Sources) {
         WatchSource(s);
-        StartSource(s);
+        m_Databases.StartSource(s);
     }
     update();
     return 1;
@@ -521,7 +489,7 @@ int GraphView::OnSourceEvent(long, unsigned long event, void* context, void*, vo
     if (event == 65) {
         if (view->m_ShapesPending) {
             view->m_ShapesPending = view->CreateShapes(1);
-            view->Scroll();
+            view->Zoom().Scroll();
         } else {
             view->update();
         }
@@ -535,10 +503,10 @@ int GraphView::CreateShapes(int phase) {
         SetTimer(kShapesTimer, 1000);
         return 0;
     }
-    m_Price.CreateShapes(phase);
-    m_Volume.CreateShapes(phase);
+    m_Price.Objects().CreateShapes(phase);
+    m_Volume.Objects().CreateShapes(phase);
     for (XInd* ind : m_Inds)
-        ind->CreateShapes(phase);
+        ind->Objects().CreateShapes(phase);
     if (phase == 1) {
         LinkVertLines();
         update();
@@ -556,44 +524,7 @@ void GraphView::OnTimer(std::uint32_t id) {
     }
 }
 
-// ---- chart databases ----
-
-void GraphView::SetDBsMan(DBsMan* man) {
-    m_Databases.SetManager(man);
-}
-
-kelmora::XDb* GraphView::GetDB(const std::string& name) {
-    return m_Databases.GetDB(name);
-}
-
-void GraphView::ReleaseDbs() {
-    m_Databases.Release();
-}
-
-void GraphView::StartSource(plintar::Source* source) {
-    m_Databases.StartSource(source);
-}
-
-int GraphView::StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
-                             int timeUnit, const std::string& start, const std::string& end,
-                             int bar, const std::string& stockId, int refresh) {
-    return m_Databases.StartDbSource(source, database, kind, timeUnit, start, end, bar, stockId,
-                                     refresh);
-}
-
-// ---- tools, pasted text, colours, zoom, drops and printing ----
-
-int GraphView::GetToolType(int id) {
-    return ChartTools::ToolType(id);
-}
-
-int GraphView::GetCursorID(int id, int flag) {
-    return ChartTools::CursorID(id, flag);
-}
-
-const QCursor* GraphView::ToolCursor(int flag) {
-    return m_Tools.Cursor(m_ToolId, flag);
-}
+// ---- relays, vertical lines and colours ----
 
 void GraphView::RelayToPane(XWnd& pane, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     pane.SendMessage(msg, wParam, lParam);
@@ -630,86 +561,12 @@ void GraphView::LinkVertLines() {
     }
 }
 
-std::optional<std::string> GraphView::MapTextColumns(plintar::Source& source, std::string text) {
-    return ChartTextImport::MapColumns(source, std::move(text));
-}
-
-bool GraphView::DrawText(std::string text, const std::string& name, const std::string& title) {
-    return m_TextImport.Draw(std::move(text), name, title);
-}
-
 void GraphView::SetColor(COLORREF c) {
     // A window may answer by changing the selection: walk a copy.
     const std::vector<QPointer<Window>> selection = m_Selection;
     for (const QPointer<Window>& w : selection)
         if (w)
             w->SendMessage(CM_SETCOLOR, 0, static_cast<LPARAM>(c));
-}
-
-void GraphView::OnZoomIn() {
-    m_Zoom.OnZoomIn();
-}
-
-void GraphView::OnZoomOut() {
-    m_Zoom.OnZoomOut();
-}
-
-void GraphView::OnZoomReset() {
-    m_Zoom.OnZoomReset();
-}
-
-// ---- colour drops ----
-
-int GraphView::ColorDragEffect(const DataObject& data) {
-    return ChartColorDrop::DragEffect(data);
-}
-
-bool GraphView::DropColor(const DataObject& data, std::uint32_t keyState, QPoint point) {
-    return m_DropTarget.Drop(data, keyState, point);
-}
-
-// ---- printing ----
-
-int GraphView::PrintWidth() const {
-    return m_Printer.PrintWidth();
-}
-
-double GraphView::PrintScale(const DeviceMode& mode) const {
-    return m_Printer.PrintScale(mode);
-}
-
-void GraphView::OnPrint(DC& dc, const DeviceMode& mode) {
-    m_Printer.OnPrint(dc, mode);
-}
-
-PrintJob GraphView::MakePrintJob(const DeviceMode& mode) {
-    return m_Printer.MakePrintJob(mode);
-}
-
-bool GraphView::PrintToPdf(const std::string& path) {
-    return m_Printer.PrintToPdf(path);
-}
-
-bool GraphView::PrintDirect() {
-    return m_Printer.PrintDirect();
-}
-
-void GraphView::OnFilePrintPreview() {
-    m_Printer.OnFilePrintPreview();
-}
-
-// ---- the context menu ----
-
-Menu GraphView::ContextMenu() const {
-    return m_Commands.ContextMenu();
-}
-
-void GraphView::OnContext(const QPoint& screen) {
-    m_Commands.OnContext(screen);
-}
-
-XWnd* GraphView::ContextPane() const {
-    return m_Commands.ContextPane();
 }
 
 // ---- messages ----
@@ -730,7 +587,7 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         // The pane's request record carries the screen point.
         if (const auto* request = reinterpret_cast<const ContextRequest*>(lParam);
             request && request->point)
-            OnContext(*request->point);
+            m_Commands.OnContext(*request->point);
         return 0;
     case CM_NEWAXIS:
         if (lParam)
@@ -785,9 +642,9 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         if (m_ToolId == 0)
             return 0;
         if (wParam == 1)
-            return reinterpret_cast<LRESULT>(ToolCursor(static_cast<int>(lParam)));
+            return reinterpret_cast<LRESULT>(m_Tools.Cursor(m_ToolId, static_cast<int>(lParam)));
         if (wParam == 2)
-            return GetToolType(m_ToolId);
+            return ChartTools::ToolType(m_ToolId);
         return 0;
     case CM_GETXAXIS: {
         // The price pane always carries its own X axis; never ask back.
@@ -804,7 +661,7 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             const int p = -(m_XShift / m_HRez);
             if (m_XShift < 0 && p < m_PointCount)
                 OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(p));
-            ScheduleFit();
+            m_Zoom.ScheduleFit();
         }
         AfterNewPoint(0, lParam);
         return 0;
@@ -822,19 +679,20 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         // A vertical line in the price pane, repeated in every other pane and linked to it.
         auto* line = reinterpret_cast<GShape*>(m_Price.SendMessage(msg, wParam, lParam));
         if (line) {
-            m_Price.AddVLines(&m_Volume);
+            m_Price.Objects().AddVLines(&m_Volume);
             for (XInd* ind : m_Inds)
-                m_Price.AddVLines(ind);
+                m_Price.Objects().AddVLines(ind);
         }
         return reinterpret_cast<LRESULT>(line);
     }
     case CM_SETHREZ:
-        return OnSetHrez(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
+        return m_Zoom.OnSetHrez(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
     case CM_COMPANYOK:
-        OnCompanyOk(static_cast<int>(wParam));
+        m_Requests.OnCompanyOk(static_cast<int>(wParam));
         return 0;
     case CM_NEWGRAPH:
-        OnNewGraph(static_cast<unsigned>(wParam), reinterpret_cast<const PaneRect*>(lParam));
+        m_Requests.OnNewGraph(static_cast<unsigned>(wParam),
+                              reinterpret_cast<const PaneRect*>(lParam));
         return 0;
     case CM_MAKEGRAPH:
         m_CompareTarget = reinterpret_cast<XWnd*>(lParam);

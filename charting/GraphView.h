@@ -129,8 +129,6 @@ public:
     int ShowPGraph(plintar::PGraph* series, const plintar::GFunc* func);
     GGraph* NewGraph(plintar::PGraph* series, int lag);
     plintar::PGraph* GetMainPGraph() const;
-    // Kept within 1..255, the range the archive holds.
-    void SetHRez(int hRez);
     int NewGraphID() { return m_NextGraphId++; }
     int SizeInds(unsigned type, int cx, int cy);
     int MakeLinks();
@@ -138,68 +136,33 @@ public:
     // Rings are not stored: after a load, each vertical line of the price pane is joined
     // with the lines of the same id in the other panes.
     void LinkVertLines();
-    void Scroll();
     void AddPoint();
     void Reset();
     double Liquidity(const platform::OleDate& date) const;
-    // The chart database manager a host supplies (not owned; it must outlive the view). The
-    // Chart Params dialog takes it and lists its databases. Without one, as the program
-    // runs, database requests build no query and database sources stay idle.
-    void SetDBsMan(DBsMan* man);
-    DBsMan* GetDBsMan() const { return m_Databases.Manager(); }
-    // A definition's open database; the view holds one use of it until it ends, so that the
-    // sources reading it keep it. Null without a manager or when it does not open.
-    kelmora::XDb* GetDB(const std::string& name);
 
-    // ---- series the view builds itself ----
-    // A series from a delimited file or text read by the source (which takes the file); the
-    // first one also feeds the volume pane, a later one overlays the main graph.
-    // Pasted or read text: its columns mapped from its header line (date, time, open, high,
-    // low, close, volume, in English or Arabic) or, without one, by the usual order
-    // (date, open, high, low, close, volume). The text to read, its header first; nothing
-    // when no date and price column maps.
-    static std::optional<std::string> MapTextColumns(plintar::Source& source, std::string text);
-    // Charts the text as Paste does; false, after saying so, when nothing maps.
-    bool DrawText(std::string text, const std::string& name, const std::string& title);
-    int DrawFile(plintar::Source* source, plintar::SourceFile* file, const std::string& name,
-                 const std::string& title);
-    // The best bid or ask of a stock as a level; its source waits for a database.
-    int BestPriceGraph(const std::string& stockId, int bid);
-    // A chart database request from a parameter set: history (kind 0), or real-time rows
-    // (kind 1) for an intraday one. Without a manager or database no query is built and the
-    // source stays idle; the panes still show the titled series.
-    int Request(const CompanyParams& params);
-    // A series from a chart database's history, for the caller (a pane or the Excel command);
-    // its source joins the view and, without a manager or database, stays idle.
-    plintar::PGraph* MakePGraph(const std::string& database, int timeUnit, const std::string& title,
-                                const std::string& stockId, const std::string& start,
-                                const std::string& end, int bar);
-    plintar::PGraph* MakePGraph(const CompanyParams& params);
-    // The parameter set of a series, one zoom step finer.
-    int MakeCompany(plintar::PGraph* series, CompanyParams& params);
-    // A Ctrl-drag rectangle over the price pane (flag 2): the zoomed request for the dates
-    // under its edges, or nothing without a main series.
-    std::optional<CompanyParams> ZoomRequest(unsigned flags, const PaneRect& rect);
-    void OnNewGraph(unsigned flags, const PaneRect* rect);
-    // A row of the dialog's company list was confirmed: its series goes to the pane waiting
-    // for a comparison, else the view requests it. A row the list does not hold does nothing.
-    void OnCompanyOk(int row);
-    // Prefills and shows the Chart Params dialog.
-    void Init(const std::string& stockId, int intraday);
-    // A prepared parameter set into the dialog, then its request.
-    void Init(const CompanyParams& params);
-    // One step to a finer resolution.
-    static int Zoom(CompanyParams& params);
+    // ---- the view's parts ----
+    // The series the view requests, reads or builds itself.
+    ChartRequests& Requests() { return m_Requests; }
+    // Pasted or read text mapped to columns and charted.
+    ChartTextImport& TextImport() { return m_TextImport; }
+    // Resolution, scrolling, zoom, fitting new bars to the pane.
+    ChartZoom& Zoom() { return m_Zoom; }
+    const ChartZoom& Zoom() const { return m_Zoom; }
+    // The host's chart database manager and the databases and sources the view holds.
+    ChartDatabases& Databases() { return m_Databases; }
+    const ChartDatabases& Databases() const { return m_Databases; }
+    // The tools' object kinds and cursors.
+    ChartTools& Tools() { return m_Tools; }
+    // The view's commands and its context menu.
+    ChartViewCommands& Commands() { return m_Commands; }
+    const ChartViewCommands& Commands() const { return m_Commands; }
+    // Colours dropped on a pane or an axis.
+    ChartColorDrop& ColorDrop() { return m_DropTarget; }
+    ChartPrinter& Printer() { return m_Printer; }
+    const ChartPrinter& Printer() const { return m_Printer; }
 
     // ---- tools and commands ----
     void SetToolID(int id) { m_ToolId = id; }
-    // The drawing-object kind of a tool command (0 for none) and its cursor resource (flag 0
-    // while placing, else while dragging; 0 for none).
-    static int GetToolType(int id);
-    static int GetCursorID(int id, int flag);
-    // The tool's cursor as 0x60C answers it: a pointer to a cursor the view keeps for its life,
-    // null without a tool.
-    const QCursor* ToolCursor(int flag);
     // Every selected window gets 0x60E with the colour.
     void SetColor(platform::gui::COLORREF c);
     void OnRed() { SetColor(0x0000FF); }
@@ -217,53 +180,12 @@ public:
     void OnPink() { SetColor(0xFFC0FF); }
     void OnWhile() { SetColor(0xFFFFFF); }
     void OnYellow() { SetColor(0xC0FFFF); }
-    void OnZoomIn();
-    void OnZoomOut();
-    void OnZoomReset();
-    // The view's menu at a screen point (sub-menu "View" of the library's menu
-    // res::IDR_CHART_CONTEXT).
-    void OnContext(const QPoint& screen);
-    platform::gui::Menu ContextMenu() const;
-    // The pane under the last context-menu point, null when none.
-    XWnd* ContextPane() const;
     const std::vector<QPointer<platform::gui::Window>>& Selection() const { return m_Selection; }
-
-    // A colour dropped on a child: a pane takes it as its main graph's colour (Shift) or
-    // background, an axis as its colour (Shift) or background. False, changing nothing, for
-    // data without a colour block of at least 4 bytes.
-    bool DropColor(const platform::gui::DataObject& data, std::uint32_t keyState, QPoint point);
-    // What a drag over the view shows: copy for a colour, else nothing.
-    static int ColorDragEffect(const platform::gui::DataObject& data);
-
-    // ---- printing ----
-    // The scale h of the chart on the page: its window extent is 100 x 100 and its viewport
-    // extent h x h, so that the chart's width fills the paper's.
-    double PrintScale(const platform::gui::DeviceMode& mode) const;
-    // The chart width in screen pixels that printing covers.
-    int PrintWidth() const;
-    // Draws the panes, axes, bottom line and title on a page.
-    void OnPrint(platform::gui::DC& dc, const platform::gui::DeviceMode& mode);
-    platform::gui::PrintJob MakePrintJob(const platform::gui::DeviceMode& mode);
-    // One page into a PDF file (A4, the printer's resolution of 300 dots per inch).
-    bool PrintToPdf(const std::string& path);
-    // Direct printing on the default printer, without a dialog; false without one.
-    bool PrintDirect();
-    void OnFilePrintPreview();
 
     virtual void OnHScroll(unsigned code, unsigned pos);
     void OnSize(unsigned type, int cx, int cy);
     XInd* OnNewInd();
     void OnXWndClose(XWnd* pane);
-    platform::gui::LRESULT OnSetHrez(int hRez, const int* firstUnit);
-    // Widens the bars until they fill the price pane (never past a readable width) and puts
-    // the newest at the right edge, while the view shows the newest and the user chose no
-    // resolution of his own.
-    void FitToPane();
-    // The price pane's width for bars, right of its price axis.
-    int PlotWidth() const;
-    // Did the last fit leave the newest bar in sight?
-    bool ShowsNewest() const;
-    bool UserZoomed() const { return m_Zoom.UserZoomed(); }
 
     const std::list<XInd*>& Inds() const { return m_Inds; }
     const std::vector<GAxis*>& Axes() const { return m_Axes; }
@@ -296,13 +218,7 @@ public:
     // For the view's parts.
     void LayOut();
     std::vector<plintar::Source*> m_Sources;
-    int StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
-                      int timeUnit, const std::string& start, const std::string& end, int bar,
-                      const std::string& stockId, int refresh);
     void WatchSource(plintar::Source* source);
-    // A loaded or pasted source: a database source runs its stored query only when a manager
-    // is set and each part of the query is one SELECT; otherwise it stays idle.
-    void StartSource(plintar::Source* source);
     XWnd* m_CompareTarget = nullptr;
     std::unique_ptr<plintar::PGraph> m_ExcelGraph; // made by From Excel; no pane shows it
 
@@ -313,7 +229,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void OnTimer(std::uint32_t id) override;
-    void ApplyHRez();
 
     Info m_Info;
     BotLine m_BotLine;
@@ -326,7 +241,6 @@ protected:
     int m_NextGraphId = 1;
     int m_RegSlot = -1;
     int m_ShapesPending = 0;
-    void ScheduleFit();
 
 private:
     static int OnSourceEvent(long a, unsigned long event, void* context, void* sender, void* item,
@@ -335,7 +249,6 @@ private:
     void ReadRecord(platform::Archive& ar, bool apply);
     void ReplaceInds(std::vector<std::unique_ptr<XInd>> inds);
     void AttachInds();
-    void ReleaseDbs();
     kelmora::WatchList m_SourceWatches;
     ChartColorDrop m_DropTarget{*this};
     ChartTools m_Tools;

@@ -196,22 +196,4 @@ void PaneIndicators::OnAnalyse() {
     MessageBox(&m_pane, AnalyseText(), "Analyse", MB_OK | MB_ICONASTERISK);
 }
 
-// ---- the pane's forwarders ----
-
-std::vector<std::uint32_t> XWnd::IndicatorIds() {
-    return PaneIndicators::Ids();
-}
-
-bool XWnd::RunIndicator(std::uint32_t id) {
-    return m_Indicators.Run(id);
-}
-
-std::string XWnd::AnalyseText() const {
-    return m_Indicators.AnalyseText();
-}
-
-void XWnd::OnViewXwndAnalyse() {
-    m_Indicators.OnAnalyse();
-}
-
 } // namespace vantrel

@@ -31,7 +31,7 @@ int PaneMarks::DisplaySignal(const plintar::PObj* point, int high, int atClose) 
         if (s->GetKind() == GShape::SignalKind && !s->IsRemoving() && s->m_LineColor == colour &&
             s->AnchorValue(0) == value && s->AnchorDate(0) == date)
             return 1;
-    m_pane.DisplaySignal(date, value, high);
+    m_pane.Objects().DisplaySignal(date, value, high);
     return 1;
 }
 
@@ -73,28 +73,6 @@ int PaneMarks::CheckHighestClose() {
         if (const std::optional<int> at = HighestClose(*s))
             MarkAll(*this, *s, {*at}, 1, 1);
     return 1;
-}
-
-// ---- the pane's forwarders ----
-
-int XWnd::DisplaySignal(const plintar::PObj* point, int high, int atClose) {
-    return m_Marks.DisplaySignal(point, high, atClose);
-}
-
-int XWnd::CheckHL(int high) {
-    return m_Marks.CheckHL(high);
-}
-
-int XWnd::CheckSpikes(int high) {
-    return m_Marks.CheckSpikes(high);
-}
-
-int XWnd::CheckGaps(int high) {
-    return m_Marks.CheckGaps(high);
-}
-
-int XWnd::CheckHighestClose() {
-    return m_Marks.CheckHighestClose();
 }
 
 } // namespace vantrel

@@ -260,7 +260,7 @@ LRESULT PaneShapes::ShapeMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam
             std::string text;
             m_pane.SetCurrGraph(m_pane.GetPtDescription(p.x(), p.y(), text));
         }
-        m_pane.ContextMenu(*relay->screen);
+        m_pane.GraphCommands().ContextMenu(*relay->screen);
         return 0;
     }
     case CM_SETCOLOR: {
@@ -280,64 +280,6 @@ LRESULT PaneShapes::ShapeMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam
         handled = false;
         return 0;
     }
-}
-
-// ---- the pane's forwarders ----
-
-GShape* XWnd::NewShape(const QRect& rect, int kind, const QPoint& click, int id) {
-    return m_ShapeObjects.NewShape(rect, kind, click, id);
-}
-
-QRect XWnd::KeepMarkInRows(const QRect& placed) const {
-    return m_ShapeObjects.KeepMarkInRows(placed);
-}
-
-int XWnd::AdjustShapeRect(GShape* shape, int redraw) {
-    return m_ShapeObjects.AdjustShapeRect(shape, redraw);
-}
-
-void XWnd::RecalcInds(int redraw) {
-    m_ShapeObjects.RecalcInds(redraw);
-}
-
-void XWnd::CreateShapes(int phase) {
-    m_ShapeObjects.CreateShapes(phase);
-}
-
-GShape* XWnd::OnVertLine(WPARAM wParam, const QPoint* screen) {
-    return m_ShapeObjects.OnVertLine(wParam, screen);
-}
-
-int XWnd::AddVLines(XWnd* other) {
-    return m_ShapeObjects.AddVLines(other);
-}
-
-QRegion XWnd::GetRgn() {
-    return m_ShapeObjects.GetRgn();
-}
-
-void XWnd::GetShapeList(std::string& out) {
-    m_ShapeObjects.GetShapeList(out);
-}
-
-LRESULT XWnd::SendToShapes(std::uint32_t msg, LPARAM lParam, QWidget* except) {
-    return m_ShapeObjects.SendToShapes(msg, lParam, except);
-}
-
-GShape* XWnd::DisplaySignal(const platform::OleDate& date, double value, int high) {
-    return m_ShapeObjects.DisplaySignal(date, value, high);
-}
-
-void XWnd::PrintShapes(DC& dc) {
-    m_ShapeObjects.PrintShapes(dc);
-}
-
-void XWnd::DeleteShapes() {
-    m_ShapeObjects.DeleteShapes();
-}
-
-LRESULT XWnd::ShapeMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, bool& handled) {
-    return m_ShapeObjects.ShapeMessage(msg, wParam, lParam, handled);
 }
 
 } // namespace vantrel

@@ -22,6 +22,7 @@
 #include "charting/ResSwitch.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/ColorDialog.h"
+#include "platform/gui/MouseTracking.h"
 #include "platform/gui/Resources.h"
 #include "series/GFunc.h"
 #include "series/Source.h"
@@ -72,6 +73,25 @@ XWnd::XWnd(QWidget* parent)
     setMouseTracking(true);
 }
 
+void XWnd::Invalidate() {
+    m_ContentDirty = true;
+    update();
+}
+
+void XWnd::UpdateOverlay(const QRect& r) {
+    m_OverlayOnly = true;
+    update(r.translated(ClientOrigin()));
+}
+
+void XWnd::OnTimer(std::uint32_t id) {
+    if (id != kInfoTimer)
+        return;
+    KillTimer(kInfoTimer);
+    if (GetCapture() || QWidget::mouseGrabber())
+        return;
+    m_Mouse.ShowReadout();
+}
+
 bool XWnd::EnsureCurrGraph() {
     if (!m_CurrGraph) {
         const QPoint p = mapFromGlobal(QCursor::pos()) - ClientOrigin();
@@ -79,18 +99,6 @@ bool XWnd::EnsureCurrGraph() {
         m_CurrGraph = GetPtDescription(p.x(), p.y(), text);
     }
     return m_CurrGraph != nullptr;
-}
-
-bool XWnd::GraphCommand(std::uint32_t id) {
-    return m_GraphCommands.Run(id);
-}
-
-Menu XWnd::GraphMenu() {
-    return m_GraphCommands.GraphMenu();
-}
-
-void XWnd::ContextMenu(QPoint screen) {
-    m_GraphCommands.ContextMenu(screen);
 }
 
 void XWnd::PriceRatio(plintar::PGraph* other) {
@@ -341,7 +349,7 @@ int XWnd::RemoveGraph(GGraph* graph) {
 }
 
 void XWnd::Clean() {
-    DeleteShapes();
+    m_ShapeObjects.DeleteShapes();
     m_Watches.RemoveAll();
     m_MainWatch = nullptr;
     for (GGraph* g : m_Graphs)
@@ -448,7 +456,7 @@ void XWnd::Redraw() {
             m_YAxis->SetLimits(m_Graphs[0]->GetMaxVal(), m_Graphs[0]->GetMinVal(),
                                m_Graphs[0]->GetExponent());
     }
-    RecalcInds(0);
+    m_ShapeObjects.RecalcInds(0);
     Invalidate();
     RepaintTimeAxis();
 }
@@ -486,7 +494,7 @@ void XWnd::SetHRez(int hRez) {
     m_HRez = hRez < 1 ? 1 : hRez;
     for (GGraph* g : m_Graphs)
         g->SetHRez(m_HRez);
-    RecalcInds(0);
+    m_ShapeObjects.RecalcInds(0);
 }
 
 int XWnd::SetXShift(int shift) {
@@ -1030,10 +1038,10 @@ void XWnd::PaintFrame() {
 
 LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     bool handled = false;
-    const LRESULT shapeResult = ShapeMessage(msg, wParam, lParam, handled);
+    const LRESULT shapeResult = m_ShapeObjects.ShapeMessage(msg, wParam, lParam, handled);
     if (handled)
         return shapeResult;
-    const LRESULT mouseResult = MouseMessage(msg, wParam, lParam, handled);
+    const LRESULT mouseResult = m_Mouse.Message(msg, wParam, lParam, handled);
     if (handled)
         return mouseResult;
     switch (msg) {
@@ -1131,7 +1139,9 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             m_Info->ShowInfo(static_cast<int>(wParam));
         return 0;
     case CM_GETPARAM:
-        return wParam == 0 ? static_cast<LRESULT>(m_BgColor) : wParam == 1 ? m_CrossShown : 0;
+        return wParam == 0   ? static_cast<LRESULT>(m_BgColor)
+               : wParam == 1 ? m_Mouse.IsCrossShown()
+                             : 0;
     case CM_SETSCALE: {
         int& flag = lParam == 0 ? m_Linear : m_Percent;
         flag = static_cast<int>(wParam);
@@ -1159,11 +1169,11 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CONTEXTMENU:
-        ContextMenu(QPoint(PointParamX(lParam), PointParamY(lParam)));
+        m_GraphCommands.ContextMenu(QPoint(PointParamX(lParam), PointParamY(lParam)));
         return 0;
     case CM_MOUSEMOVE2:
         if (lParam)
-            OnMouseMoveClient(*reinterpret_cast<const QPoint*>(lParam));
+            m_Mouse.OnMouseMoveClient(*reinterpret_cast<const QPoint*>(lParam));
         return 0;
     case CM_GETVALUE:
         return GetValue(static_cast<unsigned>(wParam), static_cast<long>(lParam));
@@ -1206,8 +1216,8 @@ void XWnd::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     const QPoint p = e->position().toPoint() - ClientOrigin();
-    if (ClientRect().contains(p) || m_LineDrag || m_Band) {
-        OnMouseMoveClient(p);
+    if (ClientRect().contains(p) || m_Mouse.Dragging()) {
+        m_Mouse.OnMouseMoveClient(p);
         e->accept();
         return;
     }
@@ -1230,9 +1240,9 @@ void XWnd::mousePressEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint() - ClientOrigin();
     if (ClientRect().contains(p)) {
         if (e->button() == Qt::LeftButton)
-            OnLButtonDown(p, e->modifiers());
+            m_Mouse.OnLButtonDown(p, e->modifiers());
         else if (e->button() == Qt::RightButton)
-            InfoHide(0);
+            m_Mouse.InfoHide(0);
         e->accept();
         return;
     }
@@ -1245,8 +1255,8 @@ void XWnd::mouseReleaseEvent(QMouseEvent* e) {
         WindowProc(WM_EXITSIZEMOVE, 0, 0);
     }
     const QPoint p = e->position().toPoint() - ClientOrigin();
-    if (e->button() == Qt::LeftButton && (m_LineDrag || m_Band)) {
-        OnLButtonUp(p);
+    if (e->button() == Qt::LeftButton && m_Mouse.Dragging()) {
+        m_Mouse.OnLButtonUp(p);
         e->accept();
         return;
     }

@@ -17,6 +17,7 @@
 #include "charting/PaneIndicators.h"
 #include "charting/PaneLayout.h"
 #include "charting/PaneMarks.h"
+#include "charting/PaneMouse.h"
 #include "charting/PaneShapes.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/Menu.h"
@@ -125,92 +126,29 @@ public:
     // series is let go. The other series stays the caller's.
     void PriceRatio(plintar::PGraph* other);
     void MakeRelative(GGraph* graph, plintar::PGraph* other);
-    // Sub-menu "Graph" of the library's menu as the context menu shows it for the current
-    // graph: its style checked under "Type", Show enabled by the view, Remove greyed for the
-    // main graph or a single graph. Empty without the library's menu.
-    platform::gui::Menu GraphMenu();
-    // Runs a graph command on the current graph (or the one under the cursor); false when
-    // there is none.
-    bool GraphCommand(std::uint32_t id);
     // Property 35's list for the current graph (null without one).
     std::unique_ptr<OptionList> StyleOptions() const;
 
-    // ---- drawing objects (owned by the pane; child windows of it) ----
-    // A new object of the kind on rect (client coordinates, right and bottom exclusive),
-    // anchored at its corners, with the id or the next child id, shown. Not placed yet.
-    GShape* NewShape(const QRect& rect, int kind, const QPoint& click, int id);
-    // The object's anchors back into pixels: placed, told the resolution, region rebuilt.
-    int AdjustShapeRect(GShape* shape, int redraw);
-    // A mark's window rectangle moved, when needed, to lie within the rows of the graph.
-    QRect KeepMarkInRows(const QRect& placed) const;
-    void RecalcInds(int redraw);
-    // Phase 0 makes the windows of loaded objects with their stored ids; phase 1 places and
-    // shows them.
-    void CreateShapes(int phase);
-    // The vertical line of that id (wParam id << 4), made at the screen point's x when the
-    // pane has none; null for a wParam with any of its low four bits set.
-    // The vertical line of that id (id << 4 in wParam), else a new one at the screen point;
-    // without a point only an existing line is answered.
-    GShape* OnVertLine(platform::gui::WPARAM wParam, const QPoint* screen);
-    // Copies every vertical line into the other pane, each joining the ring of its original.
-    int AddVLines(XWnd* other);
-    // The union of the objects' outlines in client coordinates.
-    QRegion GetRgn();
-    void GetShapeList(std::string& out);
-    platform::gui::LRESULT SendToShapes(std::uint32_t msg, platform::gui::LPARAM lParam,
-                                        QWidget* except);
+    // ---- the pane's parts: drawing objects (owned by the pane; child windows of it), graph
+    // commands, indicator commands, pattern marks ----
     const std::vector<GShape*>& Shapes() const { return m_Shapes; }
-    // A signal mark at the date and value: red for a high, green for a low.
-    GShape* DisplaySignal(const platform::OleDate& date, double value, int high);
-    // A signal mark at a point of the main series: at its close with atClose, else at its
-    // high (low). 1; nothing for a point without a date.
-    int DisplaySignal(const plintar::PObj* point, int high, int atClose);
-    // Pattern marks on the main series (nothing without one); each answers 1.
-    int CheckHL(int high);
-    int CheckSpikes(int high);
-    int CheckGaps(int high);
-    int CheckHighestClose();
+    PaneShapes& Objects() { return m_ShapeObjects; }
+    PaneGraphCommands& GraphCommands() { return m_GraphCommands; }
+    PaneIndicators& Indicators() { return m_Indicators; }
+    PaneMarks& Marks() { return m_Marks; }
     int m_NextChildId = 100;
 
-    // ---- mouse tools, crosshair and read-out ----
-    // The crosshair through the overlay: the previous lines inverted away, then (with draw) a
-    // vertical line at x and, in the pane holding the mouse, a horizontal one at y (-1: none).
-    void SetCross(const QPoint& point, int draw, int keep);
-    void CrossHair(int show);
-    void SendPositionInfo(const QPoint& p);
-    void InfoHide(int);
-    QCursor GetCurrCursor();
-    // The handlers of the client mouse, in client coordinates (also driven by relays).
-    void OnLButtonDown(const QPoint& p, Qt::KeyboardModifiers keys);
-    void OnMouseMoveClient(const QPoint& p);
-    void OnLButtonUp(const QPoint& p);
-    void OnMouseLeave();
-    int CrossX() const { return m_CrossX; }
-    int CrossY() const { return m_CrossY; }
-    int IsCrossShown() const { return m_CrossShown; }
-    int SelCount() const { return m_SelCount; }
-    int LineDrag() const { return m_LineDrag; }
-    int HoldsMouse() const { return m_Tracking; }
-    GShape* PendingShape() const { return m_PendingShape; }
-    const platform::OleDate& CursorDate() const { return m_CursorDate; }
+    // ---- the mouse: tools, crosshair and read-out ----
+    PaneMouse& Mouse() { return m_Mouse; }
+    const PaneMouse& Mouse() const { return m_Mouse; }
+    // The read-out box's timer: the description shows once the mouse rests.
+    static constexpr std::uint32_t kInfoTimer = 1000;
+
     // Full repaints of the client (graphs drawn again), as opposed to overlay-only ones.
     int ContentPaints() const { return m_ContentPaints; }
     // Of those, the ones that moved the last picture and drew only the strips a scroll
     // uncovered.
     int ScrollPaints() const { return m_ScrollPaints; }
-    static constexpr std::uint32_t kInfoTimer = 1000;
-
-    // ---- indicator commands ----
-    // The indicator of the command over the current graph: an overlay here or a new
-    // indicator pane, after the parameters dialog where the command has one. False, changing
-    // nothing, without a current graph, for a command without an indicator or when the
-    // dialog is cancelled.
-    bool RunIndicator(std::uint32_t id);
-    // The indicator commands, in menu order.
-    static std::vector<std::uint32_t> IndicatorIds();
-    // What Analyse shows for the pane's graphs, and the command that shows it.
-    std::string AnalyseText() const;
-    void OnViewXwndAnalyse();
 
     // ---- painting ----
     // With a column range, the graphs draw only the points that reach it (see GGraph::Display).
@@ -218,9 +156,6 @@ public:
                   int fromX = std::numeric_limits<int>::min(),
                   int toX = std::numeric_limits<int>::max());
     void DrawDC(platform::gui::DC& dc, const QRect& rect, bool printing);
-    // Every shown drawing object draws itself for the printer, where the printed graphs put
-    // its anchors (the print starts at the first unit, unscrolled).
-    void PrintShapes(platform::gui::DC& dc);
     // What the client showed at the last paint (the overlay composes over it).
     const QImage& LastPaint() const { return m_LastPaint; }
     InvertOverlay& Overlay() { return m_Overlay; }
@@ -280,7 +215,6 @@ public:
     void Invalidate();
     // The graph whose comparison the view is asked for.
     GGraph* m_CompareGraph = nullptr;
-    void ContextMenu(QPoint screen);
     std::vector<GShape*> m_Shapes;
     // The object being drawn with a tool, until the button is let go.
     GShape* m_PendingShape = nullptr;
@@ -318,29 +252,8 @@ private:
     void PaintContent(const QRect& client, bool dirty);
     bool ScrollContent(const QRect& client, int dx);
 
-    platform::gui::LRESULT ShapeMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
-                                        platform::gui::LPARAM lParam, bool& handled);
-    void DeleteShapes();
-    platform::gui::LRESULT MouseMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
-                                        platform::gui::LPARAM lParam, bool& handled);
-    int AskTool(int* param);
     void UpdateOverlay(const QRect& r);
-    void ShowReadout();
-    void ClientCursor();
 
-    int m_OverGraph = 0;
-    int m_CursorDirty = 1;
-    int m_Tracking = 0;
-    int m_CrossShown = 0;
-    int m_SelCount = 0;
-    int m_LineDrag = 0;
-    int m_Captured = 0;
-    int m_CrossX = -1, m_CrossY = -1;
-    platform::OleDate m_CursorDate;
-    // The rubber band of a tool between button down and up; the tool code it serves.
-    std::unique_ptr<class RectTracker> m_Band;
-    int m_BandTool = -1;
-    QPoint m_BandStart;
     bool m_ContentDirty = true;
     bool m_OverlayOnly = false;
     int m_ContentPaints = 0;
@@ -368,6 +281,8 @@ private:
     PaneShapes m_ShapeObjects{*this};
     PaneIndicators m_Indicators{*this};
     PaneMarks m_Marks{*this};
+    PaneMouse m_Mouse{*this};
+    friend class PaneMouse;
 };
 
 // An indicator pane: full width, placed from the top; a Y axis of two divisions fixed at

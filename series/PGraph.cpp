@@ -770,17 +770,57 @@ int PGraph::UnitsToNext(int k) const {
     return compute(k);
 }
 
+int PGraph::KeptBelow(int n) const {
+    const auto want = static_cast<std::size_t>(n / kKeptStep);
+    // Only a range both ends of which are dates is walked and kept.
+    if (!m_first.IsValid() || !m_last.IsValid())
+        return -1;
+    if (m_kept.empty())
+        m_kept.push_back(m_first);
+    while (m_kept.size() <= want && m_kept.size() < kMaxKept) {
+        const OleDate& last = m_kept.back();
+        if (!last.IsValid() || StampAfter(last, m_last))
+            break;
+        const int at = static_cast<int>(m_kept.size() - 1) * kKeptStep;
+        const int next = at + kKeptStep;
+        TradeDate from = m_first;
+        int fromN = at;
+        // A forward walk that has just passed the kept date is nearer.
+        if (m_step.n > at && m_step.n <= next) {
+            from = m_step.date;
+            fromN = m_step.n;
+        } else {
+            static_cast<OleDate&>(from) = last;
+        }
+        m_kept.push_back(from + (next - fromN));
+    }
+    return static_cast<int>(std::min(want, m_kept.size() - 1));
+}
+
 TradeDate PGraph::FirstPlus(int n) const {
     const std::size_t holidays = m_first.GetHolidays() ? m_first.GetHolidays()->size() : 0;
-    // Only forward steps compose: a step back and one forward need not return to the start.
-    if (m_step.valid && m_step.holidays == holidays && m_step.n >= 0 && n >= m_step.n &&
-        n - m_step.n <= 1000) {
-        m_step.date = m_step.date + (n - m_step.n);
-    } else {
-        m_step.date = m_first + n;
+    if (!m_step.valid || m_step.holidays != holidays) {
+        m_kept.clear();
+        m_step.date = m_first;
+        m_step.n = 0;
         m_step.holidays = holidays;
         m_step.valid = true;
     }
+    if (n < 0)
+        return m_first + n;
+    TradeDate base = m_first;
+    int baseN = 0;
+    const int kept = KeptBelow(n);
+    if (kept > 0) {
+        static_cast<OleDate&>(base) = m_kept[static_cast<std::size_t>(kept)];
+        baseN = kept * kKeptStep;
+    }
+    // Only forward steps compose: a step back and one forward need not return to the start.
+    if (m_step.n >= baseN && m_step.n <= n) {
+        base = m_step.date;
+        baseN = m_step.n;
+    }
+    m_step.date = base + (n - baseN);
     m_step.n = n;
     return m_step.date;
 }

@@ -357,6 +357,7 @@ private:
     }
     void CalendarChanged() {
         m_step.valid = false;
+        m_kept.clear();
         m_unitsToNext.clear();
         m_shortUntil = kNoShortAppend;
         m_cols.offset.clear(); // offsets count units of the calendar they were found in
@@ -412,6 +413,16 @@ private:
         TradeDate date;
     };
     mutable StepCache m_step;
+    // The first date moved i * kKeptStep units, for i = 0, 1, ... as far as asked, up to the
+    // first one past the last date: a step back starts from the nearest one below instead of
+    // the first date. Steps only compose forward, so nothing is ever stepped back from.
+    // Dropped with m_step.
+    static constexpr int kKeptStep = 1024;
+    static constexpr std::size_t kMaxKept = std::size_t{1} << 16;
+    mutable std::vector<platform::OleDate> m_kept;
+    // The index of the kept date nearest at or below offset n (n >= 0), the table extended
+    // as far as it may go; -1 with none.
+    int KeptBelow(int n) const;
     // UnitsToNext of points 0, 1, ... as far as asked: stamps never change once the next
     // point exists, so only a calendar change drops them.
     mutable std::vector<std::int32_t> m_unitsToNext;

@@ -178,7 +178,7 @@ TEST_F(ChartArchive, FieldsThatCannotBeStoredAsTheyAreAndOddRecords) {
 TEST_F(ChartArchive, ARecordThatDoesNotReadLeavesTheViewAsItWas) {
     auto view = Running();
     view->SendMessage(CM_NEWIND);
-    view->SetHRez(2);
+    view->Zoom().SetHRez(2);
     view->m_XShift = -40;
     view->m_Price.SetTitle("Before");
     Bytes good = Header(-10 * 256 + 5, 3, 0, 0, 10, -10);
@@ -231,7 +231,7 @@ TEST_F(ChartArchive, TemplateSavedAndLoadedLooksTheSame) {
     b->SetTitle("Upper");
     first->m_Price.SetTitle("Prices");
     first->m_Price.SetBgColor(0xE0FFE0);
-    first->SetHRez(3);
+    first->Zoom().SetHRez(3);
     const auto file = dir / "chart.tlt";
     std::string error;
     ASSERT_TRUE(first->SaveTemplate(file, &error)) << error;

@@ -90,9 +90,9 @@ TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
                  {40000, 0, 0, 0}};
     for (const auto& t : tools) {
         SCOPED_TRACE(t.id);
-        EXPECT_EQ(GraphView::GetToolType(t.id), t.type);
-        EXPECT_EQ(GraphView::GetCursorID(t.id, 0), t.cursor);
-        EXPECT_EQ(GraphView::GetCursorID(t.id, 1), t.dragCursor);
+        EXPECT_EQ(ChartTools::ToolType(t.id), t.type);
+        EXPECT_EQ(ChartTools::CursorID(t.id, 0), t.cursor);
+        EXPECT_EQ(ChartTools::CursorID(t.id, 1), t.dragCursor);
     }
     // No tool: both answers 0.
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 1, 0), 0);
@@ -179,7 +179,7 @@ TEST_F(ChartCommands, ZoomKeepsTheResolutionWithinWhatTheArchiveHolds) {
     } cases[] = {{0, 1}, {-4, 1}, {254, 254}, {255, 255}, {256, 255}, {100000, 255}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
-        view->SetHRez(c.asked);
+        view->Zoom().SetHRez(c.asked);
         EXPECT_EQ(view->m_HRez, c.kept);
         const int first = 0;
         view->SendMessage(0x61E, static_cast<WPARAM>(c.asked), reinterpret_cast<LPARAM>(&first));
@@ -232,7 +232,7 @@ TEST_F(ChartCommands, TheContextMenuActsOnThePaneUnderItsPoint) {
     EXPECT_EQ(shown[0].GetMenuState(res::ID_VIEW_WINDOWS_INFO, 0) & MF_CHECKED, 0u);
     EXPECT_NE(shown[0].GetMenuState(res::ID_VIEW_XWND_COLOR, 0), 0xFFFFFFFFu);
     EXPECT_TRUE(view->GetInfo().isVisible()); // Info chosen: shown
-    EXPECT_EQ(view->ContextPane(), &view->m_Price);
+    EXPECT_EQ(view->Commands().ContextPane(), &view->m_Price);
     view->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&request));
     EXPECT_NE(shown[1].GetMenuState(res::ID_VIEW_WINDOWS_INFO, 0) & MF_CHECKED, 0u);
     EXPECT_FALSE(view->GetInfo().isVisible());
@@ -241,7 +241,7 @@ TEST_F(ChartCommands, TheContextMenuActsOnThePaneUnderItsPoint) {
     ContextRequest away{0, &outside, &view->m_Price};
     choice = 0;
     view->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&away));
-    EXPECT_EQ(view->ContextPane(), nullptr);
+    EXPECT_EQ(view->Commands().ContextPane(), nullptr);
 }
 
 QMimeData* ColourData(std::string block) {
@@ -338,26 +338,26 @@ DeviceMode A4(int orientation = DMORIENT_PORTRAIT) {
 
 TEST_F(ChartCommands, PrintScaleFillsThePaperWidth) {
     view->ShowPGraph(Closes(std::vector<double>(40, 5.0)));
-    const int W = view->PrintWidth();
+    const int W = view->Printer().PrintWidth();
     EXPECT_EQ(W, view->m_Price.GetSpan() * view->m_HRez + 260);
     const double screenDpi = 1024 * 25.4 / 270;
     auto expected = [&](double paperTenths, double printerDpi, double dpi) {
         return paperTenths / 10 / (W * 25.4 / dpi) * 100 * printerDpi / dpi;
     };
-    EXPECT_NEAR(view->PrintScale(A4()), expected(2100, 300, screenDpi), 1e-9);
+    EXPECT_NEAR(view->Printer().PrintScale(A4()), expected(2100, 300, screenDpi), 1e-9);
     DeviceMode landscape = A4(DMORIENT_LANDSCAPE);
     landscape.dpiY = 600;
-    EXPECT_NEAR(view->PrintScale(landscape), expected(2970, 600, screenDpi), 1e-9);
+    EXPECT_NEAR(view->Printer().PrintScale(landscape), expected(2970, 600, screenDpi), 1e-9);
     // Sizes only by code: from the paper list; an unknown code: the printer's page width.
     DeviceMode byCode = A4();
     byCode.paperWidth = byCode.paperLength = 0;
-    EXPECT_NEAR(view->PrintScale(byCode), expected(2100, 300, screenDpi), 1e-9);
+    EXPECT_NEAR(view->Printer().PrintScale(byCode), expected(2100, 300, screenDpi), 1e-9);
     byCode.paperSize = 999;
-    EXPECT_NEAR(view->PrintScale(byCode), expected(2000, 300, screenDpi), 1e-9);
+    EXPECT_NEAR(view->Printer().PrintScale(byCode), expected(2000, 300, screenDpi), 1e-9);
     // A screen that reports no millimetres counts as 96 dots per inch.
     static const ScreenCaps noSize{1024, 768, 0, 0};
     SetScreenCaps(&noSize);
-    const double h = view->PrintScale(A4());
+    const double h = view->Printer().PrintScale(A4());
     EXPECT_TRUE(std::isfinite(h));
     EXPECT_NEAR(h, expected(2100, 300, 96), 1e-9);
     FixScreen();
@@ -377,12 +377,12 @@ TEST_F(ChartCommands, APrintedPageAndAPdf) {
     QImage page(2480, 3508, QImage::Format_RGB32);
     page.fill(Qt::white);
     const DeviceMode dm = A4();
-    const double s = std::lround(view->PrintScale(dm)) / 100.0;
+    const double s = std::lround(view->Printer().PrintScale(dm)) / 100.0;
     {
         DC dc(&page);
-        view->OnPrint(dc, dm);
+        view->Printer().OnPrint(dc, dm);
     }
-    const int W = view->PrintWidth();
+    const int W = view->Printer().PrintWidth();
     const int bottom = view->rect().bottom();
     // The bottom line runs from the left to left + W, scaled.
     const int lineY = static_cast<int>(std::lround(bottom * s));
@@ -413,7 +413,7 @@ TEST_F(ChartCommands, APrintedPageAndAPdf) {
 
     const auto pdf = std::filesystem::temp_directory_path() / "qeb-chart-print.pdf";
     std::filesystem::remove(pdf);
-    ASSERT_TRUE(view->PrintToPdf(pdf.string()));
+    ASSERT_TRUE(view->Printer().PrintToPdf(pdf.string()));
     std::ifstream in(pdf, std::ios::binary);
     std::string head(4, '\0');
     in.read(head.data(), 4);
@@ -436,7 +436,7 @@ TEST_F(ChartCommands, PreviewShowsAWindowAndDirectPrintingNeedsAPrinter) {
     PumpPending();
     // Without a default printer the direct commands do nothing and report it.
     if (!DefaultPrinter()) {
-        EXPECT_FALSE(view->PrintDirect());
+        EXPECT_FALSE(view->Printer().PrintDirect());
         EXPECT_TRUE(view->ExecuteCommand(res::ID_FILE_PRINT_DIRECT));
         EXPECT_TRUE(view->ExecuteCommand(res::ID_FILE_PRINT));
     }

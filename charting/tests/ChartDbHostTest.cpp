@@ -483,7 +483,7 @@ std::unique_ptr<GraphView> MakeChart(DBsMan* man, Qt::LayoutDirection dir) {
     auto view = std::make_unique<GraphView>();
     view->setLayoutDirection(dir);
     EXPECT_TRUE(view->Create(nullptr, QRect(0, 0, 800, 520), 59648));
-    view->SetDBsMan(man);
+    view->Databases().SetManager(man);
     view->OnInitialUpdate();
     view->resize(800, 520);
     return view;
@@ -570,7 +570,7 @@ TEST_F(ChartDbHost, ACompanyChosenInChartParamsIsDrawnFromItsHistoryRows) {
         GGraph* candles = view->m_Price.GetMainGGraph();
         ASSERT_NE(candles, nullptr);
         candles->SetStyle(GGraph::Candle);
-        view->SetHRez(12);
+        view->Zoom().SetHRez(12);
         view->show();
         PumpPending();
         const QImage shot = GrabWindow(view.get());
@@ -606,7 +606,7 @@ TEST_F(ChartDbHost, AStoredQueryRunsOnlyAsOneSelectOnAManagersDatabase) {
         c.m_StockId = "2020";
         c.m_StartDate = "";
         c.m_CompanyName = "Bank of Aden";
-        view->Request(c);
+        view->Requests().Request(c);
         auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
         if (query)
             source->SetQuery(*query);
@@ -640,7 +640,7 @@ TEST_F(ChartDbHost, AStoredQueryRunsOnlyAsOneSelectOnAManagersDatabase) {
         const std::vector<std::uint8_t> bytes = saved(&c.query, c.database);
         auto view = std::make_unique<GraphView>();
         ASSERT_TRUE(view->Create(nullptr, QRect(0, 0, 800, 520), 59648));
-        view->SetDBsMan(c.manager ? &host.man : nullptr);
+        view->Databases().SetManager(c.manager ? &host.man : nullptr);
         platform::Archive ar(bytes);
         view->Serialize(ar);
         view->OnInitialUpdate(); // links the loaded graphs and starts the sources
@@ -670,12 +670,12 @@ TEST_F(ChartDbHost, AReloadedComparisonAndTheBestPriceLevelFindTheirDatabase) {
     c.m_StockId = "2020";
     c.m_StartDate = "";
     c.m_CompanyName = "Bank of Aden";
-    view->Request(c);
+    view->Requests().Request(c);
     c.m_CompanyName = "Compared";
-    plintar::PGraph* compared = view->MakePGraph(c);
+    plintar::PGraph* compared = view->Requests().MakePGraph(c);
     ASSERT_NE(view->m_Price.NewGraph(compared, 0, 0), nullptr);
     ExpectHistory(compared);
-    view->BestPriceGraph("2020", 1);
+    view->Requests().BestPriceGraph("2020", 1);
     ASSERT_EQ(view->Sources().size(), 3u);
     for (plintar::Source* s : view->Sources())
         EXPECT_EQ(s->GetName(), "Local");
@@ -685,7 +685,7 @@ TEST_F(ChartDbHost, AReloadedComparisonAndTheBestPriceLevelFindTheirDatabase) {
 
     auto read = std::make_unique<GraphView>();
     ASSERT_TRUE(read->Create(nullptr, QRect(0, 0, 800, 520), 59648));
-    read->SetDBsMan(&host.man);
+    read->Databases().SetManager(&host.man);
     platform::Archive in(ar.Buffer());
     read->Serialize(in);
     read->OnInitialUpdate();
@@ -713,8 +713,8 @@ TEST_F(ChartDbHost, RequestsWithoutAQueryLeaveTheirSourcesIdle) {
         c.m_Database = database;
         c.m_StockId = "2020";
         c.m_StartDate = "";
-        view->Request(c);
-        plintar::PGraph* side = view->MakePGraph(c);
+        view->Requests().Request(c);
+        plintar::PGraph* side = view->Requests().MakePGraph(c);
         auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
         ASSERT_NE(source, nullptr);
         EXPECT_EQ(source->GetPassCount(), 0);
@@ -728,7 +728,7 @@ TEST_F(ChartDbHost, RequestsWithoutAQueryLeaveTheirSourcesIdle) {
     c.m_Database = "Local";
     c.m_StockId = "2020";
     c.m_StartDate = "";
-    plintar::PGraph* side = view->MakePGraph(c);
+    plintar::PGraph* side = view->Requests().MakePGraph(c);
     ExpectHistory(side);
     delete side;
 }
@@ -752,7 +752,7 @@ TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
             params.m_Database = "Local";
             params.m_StockId = "2020";
             params.m_StartDate = "";
-            from->Request(params);
+            from->Requests().Request(params);
             auto* source = dynamic_cast<plintar::DbSource*>(from->Sources().at(0));
             source->SetQuery(source->GetQuery() + c.tail);
             ASSERT_TRUE(from->m_Price.Copy(from->m_Price.GetMainGGraph()));
@@ -760,7 +760,7 @@ TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
         std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
         view->show();
         PumpPending();
-        view->OnContext(view->m_Price.mapToGlobal(view->m_Price.rect().center()));
+        view->Commands().OnContext(view->m_Price.mapToGlobal(view->m_Price.rect().center()));
         ASSERT_EQ(view->Sources().size(), 1u);
         auto* pasted = dynamic_cast<plintar::DbSource*>(view->Sources()[0]);
         ASSERT_NE(pasted, nullptr);
@@ -789,7 +789,7 @@ TEST_F(ChartDbHost, AnIntradayRequestReadsOnlyRowsAfterItsLastUpdate) {
     c.m_Intraday = 1;
     c.m_Frequency = 1; // minutes
     c.m_Units = 1;
-    view->Request(c);
+    view->Requests().Request(c);
     auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->GetRefreshRate(), 15000);

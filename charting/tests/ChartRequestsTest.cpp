@@ -77,7 +77,7 @@ TEST_F(ChartRequests, PastedTextMapsItsColumnsFromItsHeaderOrTheUsualOrder) {
         days += line;
         bare += line;
     }
-    ASSERT_TRUE(view->DrawText(days, "", "Clipboard"));
+    ASSERT_TRUE(view->TextImport().Draw(days, "", "Clipboard"));
     ASSERT_EQ(view->Sources().size(), 1u);
     const plintar::Source* s = view->Sources().front();
     EXPECT_EQ(s->GetColumn(plintar::ItemStamp), 0);
@@ -110,7 +110,7 @@ TEST_F(ChartRequests, PastedTextMapsItsColumnsFromItsHeaderOrTheUsualOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         plintar::FileSource source;
-        const std::optional<std::string> text = GraphView::MapTextColumns(source, c.text);
+        const std::optional<std::string> text = ChartTextImport::MapColumns(source, c.text);
         ASSERT_TRUE(text);
         EXPECT_EQ(source.GetColumn(plintar::ItemStamp), c.stamp);
         EXPECT_EQ(source.GetColumn(plintar::ItemPrice), c.price);
@@ -121,7 +121,7 @@ TEST_F(ChartRequests, PastedTextMapsItsColumnsFromItsHeaderOrTheUsualOrder) {
     for (const char* nothing : {"", "Name,Sector\nBank,1\n", "hello world\n", "Date,Open\n1,2\n"}) {
         SCOPED_TRACE(nothing);
         plintar::FileSource source;
-        EXPECT_FALSE(GraphView::MapTextColumns(source, nothing));
+        EXPECT_FALSE(ChartTextImport::MapColumns(source, nothing));
     }
     // Refused on the view: said so, and no source or series is left behind.
     auto empty = std::make_unique<GraphView>();
@@ -133,7 +133,7 @@ TEST_F(ChartRequests, PastedTextMapsItsColumnsFromItsHeaderOrTheUsualOrder) {
             box->close();
         }
     });
-    EXPECT_FALSE(empty->DrawText("Name,Sector\nBank,1\n", "", "Clipboard"));
+    EXPECT_FALSE(empty->TextImport().Draw("Name,Sector\nBank,1\n", "", "Clipboard"));
     EXPECT_EQ(said, "Clipboard");
     EXPECT_TRUE(empty->Sources().empty());
     EXPECT_EQ(empty->m_Price.GraphCount(), 0);
@@ -141,7 +141,7 @@ TEST_F(ChartRequests, PastedTextMapsItsColumnsFromItsHeaderOrTheUsualOrder) {
 
 TEST_F(ChartRequests, TextIntoAnEmptyViewFeedsBothPanesAndASecondOneOverlays) {
     plintar::FileSource* first = TextSource();
-    ASSERT_EQ(view->DrawFile(first, Text(), "Clipboard", ""), 1);
+    ASSERT_EQ(view->Requests().DrawFile(first, Text(), "Clipboard", ""), 1);
     plintar::PGraph* price = view->GetMainPGraph();
     plintar::PGraph* volume = view->m_Volume.GetMainPGraph();
     ASSERT_TRUE(price && volume);
@@ -164,7 +164,7 @@ TEST_F(ChartRequests, TextIntoAnEmptyViewFeedsBothPanesAndASecondOneOverlays) {
 
     GGraph* volumeGraph = view->m_Volume.GetMainGGraph();
     plintar::FileSource* second = TextSource();
-    view->DrawFile(second, Text(), "other.csv", "Other");
+    view->Requests().DrawFile(second, Text(), "other.csv", "Other");
     ASSERT_EQ(view->m_Price.GraphCount(), 2);
     GGraph* overlay = view->m_Price.Graphs()[1];
     EXPECT_EQ(overlay->GetPGraph()->GetTitle(), "Other");
@@ -190,7 +190,8 @@ TEST_F(ChartRequests, PastedChartWithTwoIndicatorPanesInBothDirections) {
         for (int i = 0; i < 40; ++i)
             text += "2024-05-" + std::to_string(10 + i / 2) + (i % 2 ? " 15:00" : " 10:00") + "," +
                     std::to_string(20 + (i * 7) % 11) + "," + std::to_string(100 + 13 * i) + "\n";
-        chart.DrawFile(TextSource(), new plintar::MemorySourceFile(text), "Clipboard", "");
+        chart.Requests().DrawFile(TextSource(), new plintar::MemorySourceFile(text), "Clipboard",
+                                  "");
         for (int i = 0; i < 60; ++i)
             loop.Advance(10);
         chart.SendMessage(CM_NEWIND);
@@ -222,7 +223,7 @@ TEST_F(ChartRequests, BestPriceLevelWaitsForADatabase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const std::size_t before = view->Sources().size();
-        view->BestPriceGraph(c.id, c.bid);
+        view->Requests().BestPriceGraph(c.id, c.bid);
         ASSERT_EQ(view->Sources().size(), before + 1);
         auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().back());
         ASSERT_TRUE(source);
@@ -247,7 +248,7 @@ TEST_F(ChartRequests, ADatabaseRequestWithoutADatabaseShowsTitlesAndStaysIdle) {
     c.m_Intraday = 1;
     c.m_Frequency = 1;
     c.m_Units = 5;
-    view->Init(c);
+    view->Requests().Init(c);
     EXPECT_EQ(static_cast<CompanyParams&>(view->GetChartParams()), c);
     EXPECT_EQ(view->m_StockId, "4242");
     EXPECT_EQ(view->SendMessage(CM_QUERY, 0), 1);
@@ -277,7 +278,7 @@ TEST_F(ChartRequests, ZoomStepsToFinerUnitsAndInitPrefillsTheDialog) {
         const char* database;
     } steps[] = {{2, 1, 1, "spanish"}, {1, 10, 1, "spanish"}, {1, 1, 1, "spanish"}};
     for (const auto& s : steps) {
-        GraphView::Zoom(p);
+        vantrel::ChartRequests::Zoom(p);
         EXPECT_EQ(p.m_Frequency, s.frequency);
         EXPECT_EQ(p.m_Units, s.units);
         EXPECT_EQ(p.m_Intraday, s.intraday);
@@ -287,17 +288,17 @@ TEST_F(ChartRequests, ZoomStepsToFinerUnitsAndInitPrefillsTheDialog) {
     CompanyParams weekly;
     weekly.m_Frequency = 5;
     weekly.m_Bar = 0;
-    GraphView::Zoom(weekly);
+    vantrel::ChartRequests::Zoom(weekly);
     EXPECT_EQ(weekly.m_Frequency, 4);
     EXPECT_EQ(weekly.m_Bar, 1);
     EXPECT_EQ(weekly.m_Database, "yahoo");
 
-    view->Init("5050", 1);
+    view->Requests().Init("5050", 1);
     Company& d = view->GetChartParams();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.GetDlgItemText(Company::kStockId), "5050");
     EXPECT_EQ(d.IsDlgButtonChecked(Company::kFrequencyIds[1]), 1);
-    view->Init("6060", 0);
+    view->Requests().Init("6060", 0);
     EXPECT_EQ(d.m_Frequency, 3);
     EXPECT_EQ(d.GetDlgItemText(Company::kStartDate), "1/1/2000");
 }
@@ -308,7 +309,7 @@ TEST_F(ChartRequests, ADatabaseSeriesForAPaneOrTheViewFromACompanyRow) {
     c.m_Database = "Quotes";
     c.m_CompanyName = "Harbour Mills";
     c.m_Bar = 1;
-    plintar::PGraph* made = view->MakePGraph(c);
+    plintar::PGraph* made = view->Requests().MakePGraph(c);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->GetTitle(), "Harbour Mills");
     EXPECT_EQ(made->GetType(), plintar::PointDatedBar);
@@ -366,14 +367,14 @@ TEST_F(ChartRequests, TheZoomRequestOfARectangleTakesTheDatesUnderItsEdges) {
                                     {2, 3, 1, 2, 10},
                                     {2, 3, 1, 2, 10}});
     s->SetID("Quotes", "HMIL", 1010);
-    EXPECT_FALSE(view->ZoomRequest(2, PaneRect{70, 10, 80, 50})); // no main series yet
+    EXPECT_FALSE(view->Requests().ZoomRequest(2, PaneRect{70, 10, 80, 50})); // no main series yet
     view->ShowPGraph(s);
-    view->SetHRez(10);
+    view->Zoom().SetHRez(10);
     PumpPending();
-    EXPECT_FALSE(view->ZoomRequest(1, PaneRect{70, 10, 80, 50})); // only with flag 2
+    EXPECT_FALSE(view->Requests().ZoomRequest(1, PaneRect{70, 10, 80, 50})); // only with flag 2
     int margin = 0, bottom = 0;
     view->m_Price.GetMargins(margin, bottom);
-    const auto c = view->ZoomRequest(2, PaneRect{margin + 15, 10, margin + 45, 50});
+    const auto c = view->Requests().ZoomRequest(2, PaneRect{margin + 15, 10, margin + 45, 50});
     ASSERT_TRUE(c);
     EXPECT_EQ(c->m_StockId, "1010");
     EXPECT_EQ(c->m_Symbol, "HMIL");

@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(InstallLibraryResources());
         view = MakeShownChartView(GetParam());
         view->m_Price.ShowGraph(Bars100());
-        view->SetHRez(4);
+        view->Zoom().SetHRez(4);
         PumpPending();
         std::filesystem::create_directories("charting-png");
     }
@@ -46,11 +46,13 @@ TEST_P(FilledShapes, ASolidFillCoversTheWholeFace) {
         const char* name;
     } cases[] = {{GShape::Rect, "rect"}, {GShape::Ellipse, "ellipse"}};
     for (const Case& c : cases) {
-        GShape* hollow = pane.NewShape(QRect(120, 40, 140, 90), c.kind, QPoint(120, 40), 0);
-        GShape* filled = pane.NewShape(QRect(300, 40, 140, 90), c.kind, QPoint(300, 40), 0);
+        GShape* hollow =
+            pane.Objects().NewShape(QRect(120, 40, 140, 90), c.kind, QPoint(120, 40), 0);
+        GShape* filled =
+            pane.Objects().NewShape(QRect(300, 40, 140, 90), c.kind, QPoint(300, 40), 0);
         filled->SendMessage(CM_SETVALUE, 6, static_cast<LPARAM>(kFill));
         filled->SendMessage(CM_SETVALUE, 8, 1);
-        pane.RecalcInds(0);
+        pane.Objects().RecalcInds(0);
         PumpPending();
         const QImage shot = GrabWindow(view.get());
         GrabToPng(view.get(),

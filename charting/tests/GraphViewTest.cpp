@@ -252,7 +252,7 @@ TEST_F(ChartView, ScrollingKeepsPixelsAndUnitsApart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        view->SetHRez(c.hRez);
+        view->Zoom().SetHRez(c.hRez);
         view->m_XShift = c.shift;
         bar->setValue(-(c.shift / c.hRez));
         view->OnHScroll(c.code, c.pos);
@@ -264,18 +264,18 @@ TEST_F(ChartView, ScrollingKeepsPixelsAndUnitsApart) {
         }
     }
     // Zooming in twice from 1: the range stays the point count.
-    view->SetHRez(1);
+    view->Zoom().SetHRez(1);
     view->m_XShift = 0;
     for (int i = 0; i < 2; ++i) {
         const int first = 0;
-        view->OnSetHrez(view->m_HRez + 1, &first);
+        view->Zoom().OnSetHrez(view->m_HRez + 1, &first);
     }
     EXPECT_EQ(view->m_HRez, 3);
     EXPECT_EQ(view->m_Price.GetHRez(), 3);
     EXPECT_EQ(bar->maximum(), 100);
     // A loaded offset re-applied stays where it was; a new resolution scrolls to its unit.
     view->m_XShift = -300;
-    view->Scroll();
+    view->Zoom().Scroll();
     EXPECT_EQ(view->m_XShift, -300);
     EXPECT_EQ(bar->value(), 100);
     const int firstUnit = 40;
@@ -283,9 +283,9 @@ TEST_F(ChartView, ScrollingKeepsPixelsAndUnitsApart) {
     EXPECT_EQ(view->m_XShift, -160);
     EXPECT_EQ(view->m_Price.GetXShift(), -160);
     // The resolution stays what the archive can hold.
-    view->SetHRez(0);
+    view->Zoom().SetHRez(0);
     EXPECT_EQ(view->m_HRez, 1);
-    view->SetHRez(300);
+    view->Zoom().SetHRez(300);
     EXPECT_EQ(view->m_HRez, 255);
 }
 
@@ -325,13 +325,13 @@ TEST_F(ChartView, BarsFillThePaneWithTheNewestAtTheRight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto view = MakeView(700, 500);
-        view->SetHRez(c.hRez);
+        view->Zoom().SetHRez(c.hRez);
         std::vector<Bar> bars;
         for (int i = 0; i < c.bars; ++i)
             bars.push_back({10.0 + i % 7, 12.0 + i % 7, 9.0 + i % 5, 11.0 + i % 6, 100.0 + i});
         view->ShowPGraph(DailyBars(bars));
         PumpPending();
-        const int plot = view->PlotWidth();
+        const int plot = view->Zoom().PlotWidth();
         const int span = view->m_Price.GetSpan();
         EXPECT_EQ(view->m_HRez, std::min(c.wantHRez, std::max(c.hRez, plot / span)));
         EXPECT_EQ(view->GetBotLine().ScrollBar()->maximum(), span);
@@ -347,20 +347,20 @@ TEST_F(ChartView, BarsFillThePaneWithTheNewestAtTheRight) {
             EXPECT_LE(first, right - plot + 2 * view->m_HRez) << "bars from the left edge";
         else
             EXPECT_GE(last - first, plot * 8 / 10);
-        EXPECT_TRUE(view->ShowsNewest());
+        EXPECT_TRUE(view->Zoom().ShowsNewest());
     }
 }
 
 // The price axis fits the bars in sight, not the whole series.
 TEST_F(ChartView, ThePriceAxisFitsTheBarsInSight) {
     auto view = MakeView(700, 500);
-    view->SetHRez(5);
+    view->Zoom().SetHRez(5);
     std::vector<Bar> bars;
     for (int i = 0; i < 1000; ++i)
         bars.push_back(i < 500 ? Bar{100, 110, 90, 100, 10} : Bar{10, 12, 9, 11, 10});
     view->ShowPGraph(DailyBars(bars));
     PumpPending();
-    ASSERT_TRUE(view->ShowsNewest());
+    ASSERT_TRUE(view->Zoom().ShowsNewest());
     GAxis* y = view->m_Price.GetYAxis();
     ASSERT_NE(y, nullptr);
     const double p = std::pow(10.0, view->m_Price.GetMainGGraph()->GetExponent());
@@ -371,7 +371,7 @@ TEST_F(ChartView, ThePriceAxisFitsTheBarsInSight) {
 // Points that come while the newest is in sight move the view along; scrolled back, it stays.
 TEST_F(ChartView, NewPointsMoveTheViewAlongOnlyWhenItShowsTheNewest) {
     auto view = MakeView(700, 500);
-    view->SetHRez(5);
+    view->Zoom().SetHRez(5);
     std::vector<Bar> bars(400, Bar{10, 12, 9, 11, 100});
     plintar::PGraph* series = DailyBars(bars);
     view->ShowPGraph(series);
@@ -384,19 +384,19 @@ TEST_F(ChartView, NewPointsMoveTheViewAlongOnlyWhenItShowsTheNewest) {
         series->AddPoint(11, day, 100, 10, 12, 9, 0);
     PumpPending();
     EXPECT_LT(view->m_XShift, shift);
-    EXPECT_TRUE(view->ShowsNewest());
+    EXPECT_TRUE(view->Zoom().ShowsNewest());
     view->OnHScroll(SB_THUMBTRACK, 10);
     const int back = view->m_XShift;
     series->AddPoint(11, day, 100, 10, 12, 9, 0);
     PumpPending();
     EXPECT_EQ(view->m_XShift, back);
-    EXPECT_FALSE(view->ShowsNewest());
+    EXPECT_FALSE(view->Zoom().ShowsNewest());
 }
 
 // The first points of a reply widen the bars; the rest narrow them again to the given width.
 TEST_F(ChartView, ABurstOfPointsIsFittedAsAWhole) {
     auto view = MakeView(700, 500);
-    view->SetHRez(5);
+    view->Zoom().SetHRez(5);
     plintar::PGraph* series = DailyBars({{10, 12, 9, 11, 100}, {10, 12, 9, 11, 100}});
     view->ShowPGraph(series);
     PumpPending();
@@ -409,9 +409,9 @@ TEST_F(ChartView, ABurstOfPointsIsFittedAsAWhole) {
     }
     PumpPending();
     EXPECT_EQ(view->m_HRez, 5);
-    EXPECT_TRUE(view->ShowsNewest());
+    EXPECT_TRUE(view->Zoom().ShowsNewest());
     // Zoomed by the user: his width stays.
-    view->OnZoomIn();
+    view->Zoom().OnZoomIn();
     series->AddPoint(11, day + platform::OleDateSpan(1.0), 100, 10, 12, 9, 0);
     PumpPending();
     EXPECT_EQ(view->m_HRez, 6);

@@ -249,7 +249,7 @@ TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
                 d->SendMessage(WM_COMMAND, IDCANCEL);
             }
         });
-        EXPECT_FALSE(view.m_Price.RunIndicator(res::ID_GRAPH_RSI));
+        EXPECT_FALSE(view.m_Price.Indicators().Run(res::ID_GRAPH_RSI));
         if (lang == Language::English) {
             EXPECT_EQ(title, "Relative Strength Index Parameters");
             EXPECT_EQ(label, "Period");
@@ -273,7 +273,7 @@ TEST_F(LibraryLanguage, PaneAndAxisMenusFollowTheLanguage) {
     for (Language lang : {Language::English, Language::Arabic}) {
         SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
         ResSwitch::SetLang(lang);
-        const Menu graph = view.m_Price.GraphMenu();
+        const Menu graph = view.m_Price.GraphCommands().GraphMenu();
         ASSERT_GT(graph.GetMenuItemCount(), 0);
         EXPECT_EQ(HasArabic(graph.ItemAt(0)->text), IsArabic(lang)) << graph.ItemAt(0)->text;
         // Its indicators, every one of them, under the pane's ids.
@@ -286,12 +286,12 @@ TEST_F(LibraryLanguage, PaneAndAxisMenusFollowTheLanguage) {
             }
         };
         walk(graph);
-        for (std::uint32_t id : XWnd::IndicatorIds())
+        for (std::uint32_t id : PaneIndicators::Ids())
             EXPECT_TRUE(offered.count(id)) << id;
         const Menu axis = view.m_Price.GetYAxis()->AxisMenu();
         ASSERT_GT(axis.GetMenuItemCount(), 0);
         EXPECT_EQ(HasArabic(axis.ItemAt(0)->text), IsArabic(lang));
-        const Menu chart = view.ContextMenu();
+        const Menu chart = view.Commands().ContextMenu();
         ASSERT_GT(chart.GetMenuItemCount(), 0);
         EXPECT_EQ(HasArabic(chart.ItemAt(0)->text), IsArabic(lang));
     }

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(PaneCommands, GraphMenuChecksTheStyleAndGreysWhatCannotRun) {
     pane->SetCurrGraph(main);
-    Menu menu = pane->GraphMenu();
+    Menu menu = pane->GraphCommands().GraphMenu();
     ASSERT_GT(menu.GetMenuItemCount(), 5);
     EXPECT_TRUE(Checked(menu, res::ID_GRAPH_CURVE));
     EXPECT_FALSE(Checked(menu, res::ID_GRAPH_CANDLE));
@@ -48,7 +48,7 @@ TEST_F(PaneCommands, GraphMenuChecksTheStyleAndGreysWhatCannotRun) {
     view->query = 1;
     overlay->SetStyle(GGraph::Candle);
     pane->SetCurrGraph(overlay);
-    menu = pane->GraphMenu();
+    menu = pane->GraphCommands().GraphMenu();
     EXPECT_TRUE(Checked(menu, res::ID_GRAPH_CANDLE));
     EXPECT_FALSE(Checked(menu, res::ID_GRAPH_CURVE));
     EXPECT_FALSE(Grayed(menu, res::ID_GRAPH_REMOVE));
@@ -56,13 +56,13 @@ TEST_F(PaneCommands, GraphMenuChecksTheStyleAndGreysWhatCannotRun) {
     // A pane with a single graph never offers Remove.
     pane->RemoveGraph(overlay);
     pane->SetCurrGraph(nullptr);
-    menu = pane->GraphMenu();
+    menu = pane->GraphCommands().GraphMenu();
     EXPECT_TRUE(Grayed(menu, res::ID_GRAPH_REMOVE));
 }
 
 TEST_F(PaneCommands, StyleAndRemoveCommandsActOnTheCurrentGraph) {
     // Nothing under the cursor and no current graph: the commands do nothing.
-    EXPECT_FALSE(pane->GraphCommand(res::ID_GRAPH_BAR));
+    EXPECT_FALSE(pane->GraphCommands().Run(res::ID_GRAPH_BAR));
     EXPECT_EQ(main->GetStyle(), unsigned(GGraph::Curve));
     const struct {
         std::uint32_t id;

@@ -102,7 +102,7 @@ TEST_F(PaneIndicators, TheDialogOffersEachCommandsDefaultsAndCancelChangesNothin
         SCOPED_TRACE(t.id);
         DialogSeen seen;
         AnswerParams(seen, IDCANCEL);
-        EXPECT_FALSE(view->m_Price.RunIndicator(t.id));
+        EXPECT_FALSE(view->m_Price.Indicators().Run(t.id));
         ASSERT_TRUE(seen.shown);
         EXPECT_EQ(seen.title, t.title);
         EXPECT_EQ(seen.label1, t.label1);
@@ -120,10 +120,10 @@ TEST_F(PaneIndicators, TheDialogOffersEachCommandsDefaultsAndCancelChangesNothin
 TEST_F(PaneIndicators, OverlaysStayInThePaneAndTheOthersGetANewPane) {
     DialogSeen seen;
     AnswerParams(seen, IDOK);
-    ASSERT_TRUE(view->m_Price.RunIndicator(res::ID_GRAPH_SMA)); // MA over the price
+    ASSERT_TRUE(view->m_Price.Indicators().Run(res::ID_GRAPH_SMA)); // MA over the price
     EXPECT_EQ(view->m_Price.GraphCount(), 2);
     AnswerParams(seen, IDOK);
-    ASSERT_TRUE(view->m_Price.RunIndicator(res::ID_GRAPH_BOLLINGER)); // two bands
+    ASSERT_TRUE(view->m_Price.Indicators().Run(res::ID_GRAPH_BOLLINGER)); // two bands
     ASSERT_EQ(view->m_Price.GraphCount(), 4);
     // The upper band lies above the lower one.
     plintar::PGraph* upper = view->m_Price.Graphs()[2]->GetPGraph();
@@ -152,7 +152,7 @@ TEST_F(PaneIndicators, OverlaysStayInThePaneAndTheOthersGetANewPane) {
         if (p.dialog)
             AnswerParams(asked, IDOK);
         const std::size_t before = view->Inds().size();
-        ASSERT_TRUE(view->m_Price.RunIndicator(p.id));
+        ASSERT_TRUE(view->m_Price.Indicators().Run(p.id));
         EXPECT_EQ(asked.shown, p.dialog);
         ASSERT_EQ(view->Inds().size(), before + 1);
         XInd* ind = view->Inds().front();
@@ -190,7 +190,7 @@ TEST_F(PaneIndicators, OverlaysStayInThePaneAndTheOthersGetANewPane) {
 // above the pane's ids) run it on the price pane's main graph.
 TEST_F(PaneIndicators, TheGraphMenuAndTheFrameItemsReachEveryIndicator) {
     view->m_Price.SetCurrGraph(nullptr);
-    const Menu menu = view->m_Price.GraphMenu();
+    const Menu menu = view->m_Price.GraphCommands().GraphMenu();
     ASSERT_GT(menu.GetMenuItemCount(), 0);
     const Menu* indicators = nullptr;
     for (int i = 0; i < menu.GetMenuItemCount(); ++i)
@@ -198,7 +198,7 @@ TEST_F(PaneIndicators, TheGraphMenuAndTheFrameItemsReachEveryIndicator) {
                                                item->submenu->ItemAt(0)->id == res::ID_GRAPH_SMA)
             indicators = item->submenu.get();
     ASSERT_NE(indicators, nullptr);
-    const std::vector<std::uint32_t> ids = XWnd::IndicatorIds();
+    const std::vector<std::uint32_t> ids = vantrel::PaneIndicators::Ids();
     ASSERT_EQ(indicators->GetMenuItemCount(), int(ids.size()));
     for (int i = 0; i < indicators->GetMenuItemCount(); ++i) {
         EXPECT_EQ(indicators->ItemAt(i)->id, ids[i]);
@@ -218,10 +218,10 @@ TEST_F(PaneIndicators, TheGraphMenuAndTheFrameItemsReachEveryIndicator) {
 }
 
 TEST_F(PaneIndicators, WithoutACurrentGraphOrForOtherCommandsNothingHappens) {
-    EXPECT_FALSE(view->m_Price.RunIndicator(res::ID_GRAPH_WILLIAMS)); // Williams %R: nothing
-    EXPECT_FALSE(view->m_Price.RunIndicator(res::ID_GRAPH_FORMULA));  // Formula: nothing
+    EXPECT_FALSE(view->m_Price.Indicators().Run(res::ID_GRAPH_WILLIAMS)); // Williams %R: nothing
+    EXPECT_FALSE(view->m_Price.Indicators().Run(res::ID_GRAPH_FORMULA));  // Formula: nothing
     XInd* empty = reinterpret_cast<XInd*>(view->SendMessage(CM_NEWIND));
-    EXPECT_FALSE(empty->RunIndicator(res::ID_GRAPH_OBV));
+    EXPECT_FALSE(empty->Indicators().Run(res::ID_GRAPH_OBV));
     EXPECT_EQ(view->Inds().size(), 1u);
 }
 

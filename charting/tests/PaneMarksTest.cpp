@@ -136,7 +136,7 @@ TEST_F(PaneMarks, EachCommandMarksItsPointsAtTheirDatesValuesAndPixels) {
 TEST_F(PaneMarks, TheCommandsAreOnTheGraphMenuAndDoNothingWithoutASeries) {
     MarkPane chart;
     chart.pane.SetCurrGraph(chart.pane.GetMainGGraph());
-    Menu menu = chart.pane.GraphMenu();
+    Menu menu = chart.pane.GraphCommands().GraphMenu();
     const struct {
         const char* popup;
         std::uint32_t high, low;
@@ -164,7 +164,7 @@ TEST_F(PaneMarks, TheCommandsAreOnTheGraphMenuAndDoNothingWithoutASeries) {
         EXPECT_EQ(empty.SendMessage(WM_COMMAND, id), 1) << id;
     }
     EXPECT_TRUE(empty.Shapes().empty());
-    EXPECT_EQ(empty.CheckHL(1), 1);
+    EXPECT_EQ(empty.Marks().CheckHL(1), 1);
 }
 
 TEST_F(PaneMarks, APointIsMarkedAtItsCloseOrItsExtreme) {
@@ -177,15 +177,15 @@ TEST_F(PaneMarks, APointIsMarkedAtItsCloseOrItsExtreme) {
     } cases[] = {{1, 1, 10.2}, {1, 0, 16}, {0, 0, 10}, {0, 1, 10.2}};
     for (const auto& c : cases) {
         const std::size_t before = chart.Marks().size();
-        EXPECT_EQ(chart.pane.DisplaySignal(spike, c.high, c.atClose), 1);
+        EXPECT_EQ(chart.pane.Marks().DisplaySignal(spike, c.high, c.atClose), 1);
         ASSERT_EQ(chart.Marks().size(), before + 1);
         EXPECT_EQ(chart.Marks().back()->AnchorValue(0), c.value) << c.high << c.atClose;
     }
     // No point, or one without a date to hang from: nothing is placed.
     std::unique_ptr<plintar::PGraph> ticks(Closes({1, 2, 3}));
     const std::size_t before = chart.Marks().size();
-    EXPECT_EQ(chart.pane.DisplaySignal(nullptr, 1, 1), 1);
-    EXPECT_EQ(chart.pane.DisplaySignal(ticks->GetPoint(1), 1, 1), 1);
+    EXPECT_EQ(chart.pane.Marks().DisplaySignal(nullptr, 1, 1), 1);
+    EXPECT_EQ(chart.pane.Marks().DisplaySignal(ticks->GetPoint(1), 1, 1), 1);
     EXPECT_EQ(chart.Marks().size(), before);
 }
 
@@ -349,10 +349,10 @@ TEST_F(HostedMarks, MarkerMarksPointTheirWayAndComeBackAfterALoad) {
         platform::Archive in(out.Buffer());
         b.pane.Serialize(in);
         b.pane.MakeLinks();
-        b.pane.CreateShapes(0);
+        b.pane.Objects().CreateShapes(0);
         b.pane.SetMainPGraph(DailyBars(MarkBars()));
         b.pane.SetHRez(kRez);
-        b.pane.CreateShapes(1);
+        b.pane.Objects().CreateShapes(1);
         PumpPending();
         // Each loaded signal asked the main window again and took its marker back.
         EXPECT_EQ(host().asked, (std::vector<int>{1, 1})) << rtl;
@@ -379,7 +379,7 @@ TEST_F(PaneMarks, AChartViewLeavesTheMarkerQuestionUnanswered) {
     // Without a main window a mark asks the window it lives in, here the chart view, and so
     // shows the library's bitmap.
     view.m_Price.ShowGraph(DailyBars(MarkBars()));
-    view.m_Price.CheckHighestClose();
+    view.m_Price.Marks().CheckHighestClose();
     ASSERT_EQ(view.m_Price.Shapes().size(), 1u);
     auto* mark = static_cast<Signal*>(view.m_Price.Shapes().front());
     EXPECT_EQ(mark->m_Marker, nullptr);
@@ -414,13 +414,13 @@ TEST_F(PaneMarks, RepeatedCommandsMarkOnceAndLowMarksStayAboveTheAxis) {
                   rtl ? "charting-png/low-marks-ar.png" : "charting-png/low-marks-en.png");
         // A high and a low mark at the same point are two marks, not a repeat.
         const std::size_t before = chart.Marks().size();
-        chart.pane.DisplaySignal(chart.Series().GetPoint(3), 1, 1);
-        chart.pane.DisplaySignal(chart.Series().GetPoint(3), 0, 1);
+        chart.pane.Marks().DisplaySignal(chart.Series().GetPoint(3), 1, 1);
+        chart.pane.Marks().DisplaySignal(chart.Series().GetPoint(3), 0, 1);
         EXPECT_EQ(chart.Marks().size(), before + 2);
         int yAxisWidth = 0, xAxisHeight = 0;
         chart.pane.GetMargins(yAxisWidth, xAxisHeight);
         const int lowestRow = chart.pane.GraphClientRect().bottom - xAxisHeight;
-        chart.pane.RecalcInds(0);
+        chart.pane.Objects().RecalcInds(0);
         for (Signal* m : chart.Marks()) {
             const QRect shown = m->PaneRectOfWindow();
             EXPECT_LE(shown.bottom(), lowestRow) << m->AnchorValue(0) << (rtl ? " rtl" : "");

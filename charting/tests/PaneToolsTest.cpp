@@ -123,14 +123,14 @@ TEST_P(PaneTools, HorizontalAndLinkedVerticalLines) {
     XWnd& price = chart->price;
     chart->view->tool = GShape::HorzLine;
     QTest::mousePress(&price, Qt::LeftButton, {}, ThreePanes::W(price, QPoint(200, 100)));
-    EXPECT_EQ(price.LineDrag(), 1);
+    EXPECT_EQ(price.Mouse().LineDrag(), 1);
     QTest::mouseMove(&price, ThreePanes::W(price, QPoint(210, 120)));
-    EXPECT_EQ(price.CrossY(), 120);
+    EXPECT_EQ(price.Mouse().CrossY(), 120);
     QTest::mouseRelease(&price, Qt::LeftButton, {}, ThreePanes::W(price, QPoint(210, 120)));
     ASSERT_EQ(price.Shapes().size(), 1u);
     GShape* h = price.Shapes()[0];
     EXPECT_EQ(h->GetKind(), GShape::HorzLine);
-    EXPECT_EQ(price.CrossY(), -1);
+    EXPECT_EQ(price.Mouse().CrossY(), -1);
     int y0 = 0, y1 = 0;
     price.ValueToPosition(h->AnchorDate(0), h->AnchorValue(0), y0);
     price.ValueToPosition(h->AnchorDate(1), h->AnchorValue(1), y1);
@@ -141,11 +141,11 @@ TEST_P(PaneTools, HorizontalAndLinkedVerticalLines) {
     QTest::mousePress(&price, Qt::LeftButton, {}, ThreePanes::W(price, QPoint(260, 60)));
     // Every pane shows the vertical line while it is dragged.
     for (XWnd* p : chart->view->panes)
-        EXPECT_EQ(p->CrossX(), 260);
+        EXPECT_EQ(p->Mouse().CrossX(), 260);
     QTest::mouseRelease(&price, Qt::LeftButton, {}, ThreePanes::W(price, QPoint(260, 60)));
     std::set<GShape*> ring;
     for (XWnd* p : chart->view->panes) {
-        EXPECT_EQ(p->CrossX(), -1);
+        EXPECT_EQ(p->Mouse().CrossX(), -1);
         GShape* v = nullptr;
         for (GShape* s : p->Shapes())
             if (s->GetKind() == GShape::VertLine)
@@ -193,29 +193,29 @@ TEST_P(PaneTools, CrosshairInEveryPaneThroughTheOverlay) {
     EXPECT_EQ(chart->Px(shot, price, QPoint(600, 90)), inverted(price, QPoint(600, 90)));
     EXPECT_EQ(chart->Px(shot, price, QPoint(200, 10)), chart->Px(plain, price, QPoint(200, 10)));
     for (XWnd* p : {static_cast<XWnd*>(&chart->ind), static_cast<XWnd*>(&chart->volume)}) {
-        EXPECT_EQ(p->CrossX(), 222);
-        EXPECT_EQ(p->CrossY(), -1); // only the pane under the mouse
+        EXPECT_EQ(p->Mouse().CrossX(), 222);
+        EXPECT_EQ(p->Mouse().CrossY(), -1); // only the pane under the mouse
         EXPECT_EQ(chart->Px(shot, *p, QPoint(222, 10)), inverted(*p, QPoint(222, 10)));
         EXPECT_EQ(chart->Px(shot, *p, QPoint(600, 10)), chart->Px(plain, *p, QPoint(600, 10)));
     }
-    EXPECT_EQ(price.CrossY(), 90);
+    EXPECT_EQ(price.Mouse().CrossY(), 90);
     EXPECT_EQ(price.SendMessage(CM_GETPARAM, 1), 1);
 
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&price, &leave);
     for (XWnd* p : chart->view->panes) {
-        EXPECT_EQ(p->CrossX(), -1);
+        EXPECT_EQ(p->Mouse().CrossX(), -1);
         EXPECT_TRUE(p->Overlay().IsEmpty());
     }
-    EXPECT_EQ(price.HoldsMouse(), 0);
+    EXPECT_EQ(price.Mouse().HoldsMouse(), 0);
 
     // While the view's crosshair is off, codes 10 and above still pass.
     chart->view->crossOn = false;
     QTest::mouseMove(&price, ThreePanes::W(price, QPoint(230, 90)));
-    EXPECT_EQ(chart->ind.CrossX(), -1);
+    EXPECT_EQ(chart->ind.Mouse().CrossX(), -1);
     chart->view->tool = GShape::VertLine;
     QTest::mousePress(&price, Qt::LeftButton, {}, ThreePanes::W(price, QPoint(230, 90)));
-    EXPECT_EQ(chart->ind.CrossX(), 230);
+    EXPECT_EQ(chart->ind.Mouse().CrossX(), 230);
     QTest::mouseRelease(&price, Qt::LeftButton, {}, ThreePanes::W(price, QPoint(230, 90)));
 }
 
@@ -251,13 +251,13 @@ TEST_P(PaneTools, GraphSelectionTellsTheViewOnTheFirstAndTheLast) {
     EXPECT_EQ(chart->view->selects[0].who, &price);
     click(QPoint(x, y2)); // the second: nothing for the view
     EXPECT_EQ(chart->view->selects.size(), 1u);
-    EXPECT_EQ(price.SelCount(), 2);
+    EXPECT_EQ(price.Mouse().SelCount(), 2);
     click(QPoint(x, y1)); // one left selected: still nothing
     EXPECT_EQ(chart->view->selects.size(), 1u);
     click(QPoint(x, y2)); // the last goes
     ASSERT_EQ(chart->view->selects.size(), 2u);
     EXPECT_EQ(chart->view->selects[1].flag, 0);
-    EXPECT_EQ(price.SelCount(), 0);
+    EXPECT_EQ(price.Mouse().SelCount(), 0);
     // A click on no graph deselects every one and tells the view once.
     click(QPoint(x, y1));
     click(QPoint(30, 5));
@@ -271,9 +271,9 @@ TEST_P(PaneTools, AnObjectUnderTheMouseIsDescribedAfterASecond) {
     platform::EventLoop::SetCurrent(&loop);
     const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
     XWnd& price = chart->price;
-    GShape* h = price.NewShape(QRect(0, 150, price.ClientRect().width(), 1), GShape::HorzLine,
-                               QPoint(0, 150), 0);
-    price.RecalcInds(0);
+    GShape* h = price.Objects().NewShape(QRect(0, 150, price.ClientRect().width(), 1),
+                                         GShape::HorzLine, QPoint(0, 150), 0);
+    price.Objects().RecalcInds(0);
     PumpPending();
     // On the line: the object becomes hot and asks the pane for its description. The move is
     // given to the object itself: the window system would route it by the object's shape.
@@ -291,7 +291,7 @@ TEST_P(PaneTools, AnObjectUnderTheMouseIsDescribedAfterASecond) {
     };
     EXPECT_EQ(under(onLine), h);
     EXPECT_EQ(under(onLine + QPoint(0, 10)), &price);
-    EXPECT_EQ(price.PendingShape(), h);
+    EXPECT_EQ(price.m_PendingShape, h);
     loop.Advance(1000);
     ASSERT_TRUE(price.GetInfo()->IsShown());
     EXPECT_EQ(price.GetInfo()->Text().rfind("Horizontal Line at ", 0), 0u);
@@ -300,12 +300,12 @@ TEST_P(PaneTools, AnObjectUnderTheMouseIsDescribedAfterASecond) {
     PumpPending();
     GrabToPng(chart->view.get(), Png("pane-object-readout"));
     // Removed while its description is pending: nothing is asked of it later.
-    price.InfoHide(0);
+    price.Mouse().InfoHide(0);
     h->m_Hot = 0;
     moveTo(onLine + QPoint(5, 0));
-    EXPECT_EQ(price.PendingShape(), h);
+    EXPECT_EQ(price.m_PendingShape, h);
     h->Remove();
-    EXPECT_EQ(price.PendingShape(), nullptr);
+    EXPECT_EQ(price.m_PendingShape, nullptr);
     loop.Advance(1000);
     EXPECT_FALSE(price.GetInfo()->IsShown());
 }

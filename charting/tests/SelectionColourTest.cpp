@@ -26,10 +26,11 @@ protected:
         view = MakeShownChartView(GetParam());
         view->m_Price.ShowGraph(Bars100());
         view->m_Volume.ShowGraph(Bars100());
-        view->SetHRez(4);
+        view->Zoom().SetHRez(4);
         PumpPending();
-        box = view->m_Price.NewShape(QRect(300, 30, 120, 60), GShape::Rect, QPoint(300, 30), 0);
-        view->m_Price.RecalcInds(0);
+        box = view->m_Price.Objects().NewShape(QRect(300, 30, 120, 60), GShape::Rect,
+                                               QPoint(300, 30), 0);
+        view->m_Price.Objects().RecalcInds(0);
         PumpPending();
         std::filesystem::create_directories("charting-png");
     }

@@ -30,8 +30,8 @@ protected:
         SetScreenCaps(nullptr);
     }
     GShape* Make(int kind, QRect rect, QPoint click) {
-        GShape* s = chart->pane.NewShape(rect, kind, click, 0);
-        chart->pane.RecalcInds(0);
+        GShape* s = chart->pane.Objects().NewShape(rect, kind, click, 0);
+        chart->pane.Objects().RecalcInds(0);
         return s;
     }
     // Drags the handle's centre by d in steps through the scripted mouse, then releases.

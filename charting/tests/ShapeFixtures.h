@@ -105,7 +105,7 @@ public:
             XWnd* first = panes.front();
             auto* line = reinterpret_cast<GShape*>(first->SendMessage(SM_VERTLINE, 0, l));
             for (std::size_t i = 1; i < panes.size(); ++i)
-                first->AddVLines(panes[i]);
+                first->Objects().AddVLines(panes[i]);
             return reinterpret_cast<platform::gui::LRESULT>(line);
         }
         case SM_SETHREZ:

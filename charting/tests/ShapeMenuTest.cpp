@@ -42,7 +42,7 @@ protected:
         QApplication::setLayoutDirection(GetParam()); // the sheet is a window of its own
         view = MakeShownChartView(GetParam());
         view->m_Price.ShowGraph(Bars100());
-        view->SetHRez(4);
+        view->Zoom().SetHRez(4);
         PumpPending();
         box = Make(QRect(80, 20, 120, 60));
         SetMenuTracker([this](const Menu& menu, QPoint screen, QWidget* owner) {
@@ -57,8 +57,8 @@ protected:
         SetScreenCaps(nullptr);
     }
     GShape* Make(QRect r) {
-        GShape* s = view->m_Price.NewShape(r, GShape::Rect, r.topLeft(), 0);
-        view->m_Price.RecalcInds(0);
+        GShape* s = view->m_Price.Objects().NewShape(r, GShape::Rect, r.topLeft(), 0);
+        view->m_Price.Objects().RecalcInds(0);
         PumpPending();
         return s;
     }

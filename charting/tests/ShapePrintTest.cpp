@@ -40,17 +40,17 @@ protected:
         view = MakeShownChartView(GetParam());
         view->m_Price.ShowGraph(Bars100());
         view->m_Price.GetMainGGraph()->SetColor(0);
-        view->SetHRez(4);
+        view->Zoom().SetHRez(4);
         PumpPending();
         XWnd& price = view->m_Price;
-        box = price.NewShape(QRect(80, 20, 120, 60), GShape::Rect, QPoint(80, 20), 0);
+        box = price.Objects().NewShape(QRect(80, 20, 120, 60), GShape::Rect, QPoint(80, 20), 0);
         box->m_LineColor = kRed;
         box->SetLineWidth(2);
         text = static_cast<Text*>(
-            price.NewShape(QRect(240, 20, 90, 24), GShape::TextKind, QPoint(240, 20), 0));
+            price.Objects().NewShape(QRect(240, 20, 90, 24), GShape::TextKind, QPoint(240, 20), 0));
         text->m_Text = GetParam() == Qt::RightToLeft ? "اختراق" : "Breakout";
         text->m_TextColor = 0x008000;
-        price.RecalcInds(0);
+        price.Objects().RecalcInds(0);
         PumpPending();
     }
     void TearDown() override {
@@ -61,10 +61,10 @@ protected:
         QImage page(2480, 3508, QImage::Format_RGB32);
         page.fill(Qt::white);
         DC dc(&page);
-        view->OnPrint(dc, A4());
+        view->Printer().OnPrint(dc, A4());
         return page;
     }
-    double Scale() { return std::lround(view->PrintScale(A4())) / 100.0; }
+    double Scale() { return std::lround(view->Printer().PrintScale(A4())) / 100.0; }
     // A rectangle of the price pane's client (printed unscrolled) on the page.
     QRect OnPage(QRect client) {
         const double s = Scale();
@@ -126,7 +126,7 @@ TEST_P(ShapePrint, AScrolledPanePrintsItsObjectsUnscrolled) {
     const QImage before = Print();
     XWnd& price = view->m_Price;
     price.m_XShift = -40;
-    price.RecalcInds(0);
+    price.Objects().RecalcInds(0);
     PumpPending();
     ASSERT_NE(box->PaneRectOfWindow().left(), 80 - box->m_MarginX); // moved on screen
     const QImage after = Print();

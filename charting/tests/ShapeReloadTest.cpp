@@ -26,7 +26,7 @@ protected:
 // One object of every kind on the pane.
 void Populate(XWnd& pane) {
     auto make = [&](int kind, QRect r, QPoint click) {
-        GShape* s = pane.NewShape(r, kind, click, 0);
+        GShape* s = pane.Objects().NewShape(r, kind, click, 0);
         return s;
     };
     make(GShape::Line, QRect(80, 40, 120, 80), QPoint(200, 40));
@@ -43,11 +43,11 @@ void Populate(XWnd& pane) {
     t->m_Text = "Breakout";
     t->m_TextColor = 0x000080;
     make(GShape::Fib, QRect(480, 40, 90, 160), QPoint(480, 40));
-    pane.RecalcInds(0);
+    pane.Objects().RecalcInds(0);
     double value = 0;
     const platform::OleDate day = pane.PositionToValue(60 + 4 * 30, 0, value);
-    pane.DisplaySignal(day, 30, 1);
-    pane.DisplaySignal(day, 26, 0);
+    pane.Objects().DisplaySignal(day, 30, 1);
+    pane.Objects().DisplaySignal(day, 26, 0);
 }
 
 TEST_P(ShapeReload, EveryKindSavedAndReloadedInTwoPhasesLooksTheSame) {
@@ -66,7 +66,7 @@ TEST_P(ShapeReload, EveryKindSavedAndReloadedInTwoPhasesLooksTheSame) {
     EXPECT_TRUE(in.AtEnd());
     ASSERT_EQ(b.pane.Shapes().size(), a.pane.Shapes().size());
     b.pane.MakeLinks();
-    b.pane.CreateShapes(0);
+    b.pane.Objects().CreateShapes(0);
     // Phase 0 made the windows with their stored ids, not placed yet.
     for (std::size_t i = 0; i < b.pane.Shapes().size(); ++i)
         EXPECT_EQ(b.pane.Shapes()[i]->GetDlgCtrlID(), a.pane.Shapes()[i]->GetDlgCtrlID());
@@ -74,7 +74,7 @@ TEST_P(ShapeReload, EveryKindSavedAndReloadedInTwoPhasesLooksTheSame) {
     // The series comes back from its data source before the second phase.
     b.pane.SetMainPGraph(Bars100());
     b.pane.SetHRez(4);
-    b.pane.CreateShapes(1);
+    b.pane.Objects().CreateShapes(1);
     PumpPending();
     for (std::size_t i = 0; i < b.pane.Shapes().size(); ++i) {
         GShape* x = a.pane.Shapes()[i];
@@ -105,10 +105,10 @@ TEST_P(ShapeReload, EveryKindSavedAndReloadedInTwoPhasesLooksTheSame) {
 
 TEST_P(ShapeReload, FibonacciLevelsAndTheHorizontalLineInPixelRows) {
     OnePane c(GetParam());
-    c.pane.NewShape(QRect(100, 40, 200, 200), GShape::Fib, QPoint(100, 40), 0);
-    c.pane.NewShape(QRect(0, 120, c.pane.ClientRect().width(), 1), GShape::HorzLine, QPoint(0, 120),
-                    0);
-    c.pane.RecalcInds(0);
+    c.pane.Objects().NewShape(QRect(100, 40, 200, 200), GShape::Fib, QPoint(100, 40), 0);
+    c.pane.Objects().NewShape(QRect(0, 120, c.pane.ClientRect().width(), 1), GShape::HorzLine,
+                              QPoint(0, 120), 0);
+    c.pane.Objects().RecalcInds(0);
     const QImage shot = GrabWindow(c.view.get());
     const COLORREF blue = 0xFF0000; // the default line colour
     for (int row : {40, 40 + 76, 40 + 100, 40 + 123, 40 + 152, 240})

@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_F(SignalObject, MoreAndLessStepByFourAndNeverBelowZero) {
-    auto* s = static_cast<Signal*>(chart->pane.DisplaySignal(Day(20), 50, 1));
+    auto* s = static_cast<Signal*>(chart->pane.Objects().DisplaySignal(Day(20), 50, 1));
     ASSERT_EQ(s->FixedSize(), QSize(16, 16));
     s->SendMessage(WM_COMMAND, res::ID_SHAPE_MORE);
     EXPECT_EQ(s->FixedSize(), QSize(20, 20));
@@ -125,7 +125,7 @@ TEST_F(SignalObject, MarksAreTheDiamondInTheirColour) {
     const QImage plain = GrabWindow(chart->view.get());
     // The mark of a high is red, of a low green; black around the diamond is transparent.
     for (int high : {1, 0}) {
-        auto* s = static_cast<Signal*>(chart->pane.DisplaySignal(Day(20), 50, high));
+        auto* s = static_cast<Signal*>(chart->pane.Objects().DisplaySignal(Day(20), 50, high));
         const QImage picture = s->Picture(s->m_LineColor);
         ASSERT_EQ(picture.size(), QSize(12, 12)) << "bitmap 1 of the library";
         const COLORREF colour = high ? 0x0000FF : 0x00FF00;

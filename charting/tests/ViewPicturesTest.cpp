@@ -49,7 +49,7 @@ protected:
         view->m_Price.NewGraph(DailyBars(SawBars(400)), 3, 0)->SetColor(0x0000FF);
         view->resize(700, 420);
         PumpPending();
-        view->SetHRez(hRez);
+        view->Zoom().SetHRez(hRez);
         return view;
     }
     static QImage PaneClient(XWnd& pane) {
@@ -146,7 +146,7 @@ TEST_F(ViewPictures, KeptPicturesFollowWhatTheyShow) {
              price->SetLimits(500, 100, 0);
              price->update();
          }},
-        {"resolution", true, [&] { view->SetHRez(5); }},
+        {"resolution", true, [&] { view->Zoom().SetHRez(5); }},
         {"size", true, [&] { view->resize(640, 400); }},
         // The panes draw time left to right in every language; their captions are the frame's.
         {"language", false, [&] { view->setLayoutDirection(Qt::RightToLeft); }},

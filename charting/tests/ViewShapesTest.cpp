@@ -36,7 +36,7 @@ TEST_F(ViewShapes, TheVerticalLineToolLinksALineInEveryPane) {
     ASSERT_NE(ind, nullptr);
     for (XWnd* p : {&view->m_Price, static_cast<XWnd*>(&view->m_Volume), static_cast<XWnd*>(ind)})
         p->ShowGraph(Bars100());
-    view->SetHRez(4);
+    view->Zoom().SetHRez(4);
     PumpPending();
     view->SendMessage(WM_COMMAND, res::ID_VERTICAL_LINE); // the vertical line tool
     XWnd& price = view->m_Price;
@@ -61,7 +61,7 @@ TEST_F(ViewShapes, RingsOfVerticalLinesAreRebuiltAfterALoad) {
     ASSERT_NE(ind, nullptr);
     for (XWnd* p : {&view->m_Price, static_cast<XWnd*>(&view->m_Volume), static_cast<XWnd*>(ind)})
         p->ShowGraph(Bars100());
-    view->SetHRez(4);
+    view->Zoom().SetHRez(4);
     PumpPending();
     view->SendMessage(WM_COMMAND, res::ID_VERTICAL_LINE); // the vertical line tool
     XWnd& price = view->m_Price;
@@ -69,7 +69,7 @@ TEST_F(ViewShapes, RingsOfVerticalLinesAreRebuiltAfterALoad) {
     QTest::mousePress(&price, Qt::LeftButton, {}, at);
     QTest::mouseRelease(&price, Qt::LeftButton, {}, at);
     // A line of the price pane alone, no other pane has its id.
-    price.NewShape(QRect(300, 0, 1, 100), GShape::VertLine, QPoint(300, 0), 77);
+    price.Objects().NewShape(QRect(300, 0, 1, 100), GShape::VertLine, QPoint(300, 0), 77);
     platform::Archive out;
     view->Serialize(out);
 

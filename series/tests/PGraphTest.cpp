@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -748,6 +749,50 @@ TEST(PriceSeriesPoints, FirstPlusFollowsTheCalendar) {
     check(202);
     g->SetTimeUnit(3, 5);
     check(203);
+}
+
+// Whatever order offsets are asked in (a scroll goes back a step at the newest end), each
+// answer is the first date walked n units along the calendar.
+TEST(PriceSeriesPoints, FirstPlusInAnyOrderIsTheWalkFromTheFirstDate) {
+    struct Case {
+        const char* name;
+        int unit, n;
+        OleDate first, last;
+    };
+    const Case cases[] = {
+        {"seconds", 2, 1, D(2024, 5, 12, 9, 45), D(2024, 5, 14, 11, 0)},
+        {"minutes", 3, 1, D(2024, 1, 1, 9, 45), D(2024, 4, 1, 11, 0)},
+        {"seven minutes", 3, 7, D(2023, 1, 1, 9, 45), D(2024, 4, 1, 11, 0)},
+        {"hours", 4, 1, D(2016, 1, 3, 10, 0), D(2024, 1, 1, 10, 0)},
+        {"days", 5, 1, D(2000, 1, 2), D(2024, 1, 1)},
+        {"three days", 5, 3, D(1960, 1, 3), D(2024, 1, 1)},
+        {"months", 7, 1, D(1700, 1, 1), D(2024, 1, 1)},
+        {"no points", 3, 1, OleDate(), OleDate()},
+    };
+    for (const Case& c : cases) {
+        plintar::HolidayMap holidays;
+        PGraph g;
+        g.SetType(3);
+        g.SetTimeUnit(c.unit, c.n);
+        g.SetHolidays(&holidays, 96);
+        if (c.first.IsValid()) {
+            g.AddPoint(1, c.first, 1, 0, 0, 0, 0);
+            g.AddPoint(2, c.last, 1, 0, 0, 0, 0);
+        }
+        const int end = std::max(g.GetFirstDate().UnitDiff(g.GetLastDateRef()), 3000);
+        const int asked[] = {0,    1,       1023,    1024,    1025,       3000,
+                             2999, end,     end - 1, end - 2, end - 1500, end + 5,
+                             2055, end * 2, -3,      5000,    3072,       end - 1};
+        auto checkAll = [&](const char* when) {
+            for (int n : asked)
+                ASSERT_EQ(Text(g.FirstPlus(n)), Text(g.GetFirstDate() + n))
+                    << c.name << " " << when << " at " << n;
+        };
+        checkAll("first");
+        // A holiday inside the range moves every later date.
+        holidays.insert(plintar::TradeDate::Date2Val(g.FirstPlus(2000)));
+        checkAll("after a holiday");
+    }
 }
 
 TEST(PriceSeriesFeeding, FollowingDropsTheFirstWatchButKeepsTheOwnedSource) {

@@ -304,7 +304,7 @@ void BuildDailyChart(olbem::GraphView2& view, plintar::PGraph* graph, const loop
     average.SetType(plintar::IndMovingAverage);
     average.SetParam(0, 10);
     view.m_Price.NewGraph(view.m_Price.GetMainGGraph(), &average, 1, 1);
-    view.SetHRez(5);
+    view.Zoom().SetHRez(5);
     // The document's own record names the symbol the server is asked for.
     view.SetChartInfo("1 Day " + s.nameEng, plintar::UnitDays, 1, s.id);
 }

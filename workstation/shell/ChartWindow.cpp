@@ -184,7 +184,7 @@ GraphView2::GraphView2() {
     setObjectName("GraphView2");
     Create(nullptr, QRect(0, 0, 468, 400), 59648);
     if (COlbemApp* app = COlbemApp::Instance())
-        SetDBsMan(app->ChartDatabases());
+        Databases().SetManager(app->ChartDatabases());
     ApplySettings();
     AddCommands();
     OnInitialUpdate();
@@ -399,11 +399,11 @@ void GraphView2::Reattach() {
             outer->showNormal();
         }
     if (m_templateLoaded)
-        SetHRez(m_HRez);
+        Zoom().SetHRez(m_HRez);
 }
 
 void GraphView2::SetDefaultLayout() {
-    SetHRez(5);
+    Zoom().SetHRez(5);
     if (MDIChildWnd* frame = AppDocuments::FrameOf(GetDocument())) {
         QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
         // Not moved: in a right-to-left area the window keeps its right edge.
@@ -868,13 +868,13 @@ int GraphView2::SymbolDropTarget::OnDragOver(Window*, const DataObject& data, st
                                              QPoint) {
     if (data.IsDataAvailable(RegisterClipboardFormat("CnumCucode")))
         return DROPEFFECT_COPY;
-    return GraphView::ColorDragEffect(data);
+    return vantrel::ChartColorDrop::DragEffect(data);
 }
 
 bool GraphView2::SymbolDropTarget::OnDrop(Window*, const DataObject& data, int, QPoint point) {
     const std::optional<std::string> text = data.GetData(RegisterClipboardFormat("CnumCucode"));
     if (!text)
-        return m_view.DropColor(data, DropKeyState(), point);
+        return m_view.ColorDrop().Drop(data, DropKeyState(), point);
     std::string compact;
     for (char ch : *text)
         if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n')

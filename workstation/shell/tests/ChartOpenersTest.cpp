@@ -159,7 +159,7 @@ TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
     // None in the program: the window has no manager and its Chart Params list nothing.
     {
         GraphView2 view;
-        EXPECT_EQ(view.GetDBsMan(), nullptr);
+        EXPECT_EQ(view.Databases().Manager(), nullptr);
         EXPECT_TRUE(listed(view).empty());
     }
     vantrel::DBsMan man;
@@ -168,7 +168,7 @@ TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
     m_app.SetChartDatabases(&man);
     {
         GraphView2 view;
-        EXPECT_EQ(view.GetDBsMan(), &man);
+        EXPECT_EQ(view.Databases().Manager(), &man);
         EXPECT_EQ(view.GetChartParams().m_DBsMan, &man);
         EXPECT_EQ(listed(view), (std::vector<std::string>{"Quotes", "Archive"}));
     }

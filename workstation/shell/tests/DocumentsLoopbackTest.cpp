@@ -353,7 +353,7 @@ TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {
     // A chart template named with blanks around it: its resolution, the frame left alone.
     {
         GraphView2 model;
-        model.SetHRez(9);
+        model.Zoom().SetHRez(9);
         ASSERT_TRUE(model.SaveTemplate(platform::PathMap::Root() / "wide.tgr"));
     }
     m_app->SetSetting("Graph_Template", "  c:\\Qeb\\wide.tgr \t");

@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(Pump([&] {
             return chart->GetMainPGraph() && chart->GetMainPGraph()->GetSize() > 0 &&
                    std::size_t(chart->GetMainPGraph()->GetSize()) >= points &&
-                   chart->ShowsNewest() && chart->m_PointCount == chart->m_Price.GetSpan();
+                   chart->Zoom().ShowsNewest() && chart->m_PointCount == chart->m_Price.GetSpan();
         }));
         platform::gui::PumpPending();
         const QImage image = platform::gui::GrabWindow(&chart->m_Price);
@@ -227,7 +227,7 @@ TEST_F(SeedRootLoopback, AChartReadsTheLocalDatabasesHistory) {
     man->ReleaseDb("Local");
     GraphView2 view;
     plintar::PGraph* series =
-        view.MakePGraph("Local", 5, "Commercial Bank", "EGS60121C018", "", "", 1);
+        view.Requests().MakePGraph("Local", 5, "Commercial Bank", "EGS60121C018", "", "", 1);
     ASSERT_NE(series, nullptr);
     ASSERT_TRUE(Pump([&] { return series->GetSize() == 5; })) << series->GetSize();
     // A definition whose place does not open says so, and nothing else changes.
@@ -362,7 +362,7 @@ TEST_F(SeedRootLoopback, GraphsCommandsOfAMarketWatchRowOpenFilledCharts) {
             ASSERT_TRUE(Pump([&] { return chart->GetMainPGraph()->GetSize() >= 6; }));
             platform::gui::PumpPending();
             EXPECT_EQ(chart->m_XShift, 0);
-            EXPECT_LE(chart->m_Price.GetSpan() * chart->m_HRez, chart->PlotWidth());
+            EXPECT_LE(chart->m_Price.GetSpan() * chart->m_HRez, chart->Zoom().PlotWidth());
             EXPECT_GE(chart->m_HRez, 20);
         }
         Shot(c.shot);
