@@ -6,8 +6,10 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stop_token>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -40,6 +42,26 @@ inline int ListenOnLoopback(int port, int* bound, std::string* error) {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     *bound = ntohs(a.sin_port);
     return fd;
+}
+
+// A client's socket when the listening one is ready, else -1.
+inline int AcceptReady(const pollfd& listen) {
+    if (!(listen.revents & POLLIN))
+        return -1;
+    return ::accept4(listen.fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+}
+
+inline void StopServing(std::jthread& thread) {
+    if (thread.joinable()) {
+        thread.request_stop();
+        thread.join();
+    }
+}
+
+inline void CloseListening(int& fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 // The listening socket first, then each client, asking to write where output waits.

@@ -202,15 +202,10 @@ bool BrokerServer::Start(std::string* error) {
 }
 
 void BrokerServer::Stop() {
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_thread.join();
-    }
+    StopServing(m_thread);
     std::lock_guard guard(m_lock);
     m_clients.clear();
-    if (m_listen >= 0)
-        ::close(m_listen);
-    m_listen = -1;
+    CloseListening(m_listen);
 }
 
 void BrokerServer::DropConnections() {
@@ -958,13 +953,10 @@ void BrokerServer::Run(std::stop_token stop) {
         }
         ::poll(fds.data(), fds.size(), 10);
         std::lock_guard guard(m_lock);
-        if (fds[0].revents & POLLIN) {
-            int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (fd >= 0) {
-                auto c = std::make_unique<Client>(fd);
-                c->number = ++m_stats.connections;
-                m_clients.push_back(std::move(c));
-            }
+        if (int fd = AcceptReady(fds[0]); fd >= 0) {
+            auto c = std::make_unique<Client>(fd);
+            c->number = ++m_stats.connections;
+            m_clients.push_back(std::move(c));
         }
         std::vector<std::function<void()>> commands;
         commands.swap(m_commands);

@@ -72,15 +72,10 @@ bool MarketServer::Start(std::string* error) {
 }
 
 void MarketServer::Stop() {
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_thread.join();
-    }
+    StopServing(m_thread);
     std::lock_guard guard(m_lock);
     m_clients.clear();
-    if (m_listen >= 0)
-        ::close(m_listen);
-    m_listen = -1;
+    CloseListening(m_listen);
 }
 
 void MarketServer::DropConnections() {
@@ -393,14 +388,11 @@ void MarketServer::Run(std::stop_token stop) {
         }
         ::poll(fds.data(), fds.size(), 10);
 
-        if (fds[0].revents & POLLIN) {
-            int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (fd >= 0) {
-                std::lock_guard guard(m_lock);
-                auto c = std::make_unique<Client>(fd);
-                c->number = ++m_stats.connections;
-                m_clients.push_back(std::move(c));
-            }
+        if (int fd = AcceptReady(fds[0]); fd >= 0) {
+            std::lock_guard guard(m_lock);
+            auto c = std::make_unique<Client>(fd);
+            c->number = ++m_stats.connections;
+            m_clients.push_back(std::move(c));
         }
         // Clients are only added and removed on this thread, so the list is stable here.
         auto now = Clock::now();
