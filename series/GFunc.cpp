@@ -52,6 +52,24 @@ double Fraction(double v) {
     return std::modf(v, &whole);
 }
 
+// The types whose value at i is over the window of the period before it.
+bool IsWindowed(std::uint32_t type) {
+    switch (type) {
+    case IndMovingAverage:
+    case IndRsi:
+    case IndRateOfChange:
+    case IndExpMovingAverage:
+    case IndBollinger:
+    case IndStochasticK:
+    case IndDiffMovingAverage:
+    case IndDiffExpMovingAverage:
+    case IndMoneyFlow:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double TargetClose(const PGraph& target, long j) {
     return j >= 0 && j < target.GetSize() ? target.GetClose(static_cast<int>(j)) : 0;
 }
@@ -198,26 +216,16 @@ PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
     target->SetFirstDate(source, start);
     const int count = source.GetSize();
     target->Reserve(target->GetSize() + count);
-    switch (m_type) {
-    case IndMovingAverage:
-    case IndRsi:
-    case IndRateOfChange:
-    case IndExpMovingAverage:
-    case IndBollinger:
-    case IndStochasticK:
-    case IndDiffMovingAverage:
-    case IndDiffExpMovingAverage:
-    case IndMoneyFlow: {
+    if (IsWindowed(m_type)) {
         const int from = start == -1 ? Period() : start;
         const int begin = std::max(from - 1, 0);
-        if (WholeFromCloses(source, *target, begin, count))
-            break;
-        if (m_type == IndStochasticK && WholeStochastic(source, *target, begin, count))
-            break;
-        for (int i = begin; i < count; ++i)
-            AddPoint(source, *target, i);
-        break;
+        if (!WholeFromCloses(source, *target, begin, count) &&
+            !(m_type == IndStochasticK && WholeStochastic(source, *target, begin, count)))
+            for (int i = begin; i < count; ++i)
+                AddPoint(source, *target, i);
+        return target;
     }
+    switch (m_type) {
     case IndOnBalanceVolume:
     case IndWilliamsAccDist:
     case IndAccDist:
@@ -1263,22 +1271,8 @@ double VolumeAt(std::uint32_t type, const PGraph& source, const PGraph& target, 
     const bool tick = source.GetTimeUnit() == UnitTick;
     auto closeOf = [&source](int k) { return source.GetClose(k); };
     double value = 0;
-    switch (m_type) {
-    case IndMovingAverage:
-    case IndRsi:
-    case IndRateOfChange:
-    case IndExpMovingAverage:
-    case IndBollinger:
-    case IndStochasticK:
-    case IndDiffMovingAverage:
-    case IndDiffExpMovingAverage:
-    case IndMoneyFlow:
-        if (n < 1 || i < n - 1)
-            return 0;
-        break;
-    default:
-        break;
-    }
+    if (IsWindowed(m_type) && (n < 1 || i < n - 1))
+        return 0;
     switch (m_type) {
     case IndMovingAverage: {
         double spread = 0;
