@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "dbdriver/CatalogRows.h"
 #include "dbdriver/ScriptOrder.h"
 #include "dbdriver/XKeys.h"
 #include "dbdriver/XProv.h"
@@ -13,27 +14,6 @@ namespace sorbix {
 QEB_IMPLEMENT_SERIAL(XColDef, OOBJ, 0)
 
 namespace {
-
-void Text(platform::Archive& ar, std::string& field) {
-    if (ar.IsStoring())
-        WriteSchemaText(ar, field);
-    else
-        field = ReadSchemaText(ar);
-}
-
-void Int(platform::Archive& ar, std::int32_t& value) {
-    if (ar.IsStoring())
-        ar.WriteLong(value);
-    else
-        value = ar.ReadLong();
-}
-
-std::string Underscored(std::string text) {
-    for (char& c : text)
-        if (c == ' ')
-            c = '_';
-    return text;
-}
 
 bool IsLengthType(const std::string& type) {
     return platform::EqualsAsciiNoCase(type, "varchar2") ||
@@ -82,16 +62,16 @@ XColDef::XColDef() {
 }
 
 void XColDef::Serialize(platform::Archive& ar) {
-    Text(ar, name);
-    Text(ar, tableName);
-    Text(ar, dataType);
-    Int(ar, dataLength);
-    Int(ar, precision);
-    Int(ar, scale);
-    Text(ar, nullable);
-    Int(ar, columnId);
-    Int(ar, defaultLength);
-    Text(ar, defaultText);
+    SerializeSchemaText(ar, name);
+    SerializeSchemaText(ar, tableName);
+    SerializeSchemaText(ar, dataType);
+    SerializeSchemaLong(ar, dataLength);
+    SerializeSchemaLong(ar, precision);
+    SerializeSchemaLong(ar, scale);
+    SerializeSchemaText(ar, nullable);
+    SerializeSchemaLong(ar, columnId);
+    SerializeSchemaLong(ar, defaultLength);
+    SerializeSchemaText(ar, defaultText);
 }
 
 std::int32_t XColDef::GetDescription(std::string& text) {
@@ -225,8 +205,8 @@ XTabDef::~XTabDef() {
 }
 
 void XTabDef::Serialize(platform::Archive& ar) {
-    Text(ar, name);
-    Text(ar, comment);
+    SerializeSchemaText(ar, name);
+    SerializeSchemaText(ar, comment);
     SerializeObjectList(ar, indexes);
     SerializeObjectList(ar, constraints);
     SerializeObjectList(ar, columns);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../CatalogFixture.h"
+#include "PgCluster.h"
 #include "dbdriver/OObj.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
@@ -22,12 +23,7 @@ using namespace sorbix;
 
 namespace {
 
-std::string ReadLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
+using pg::ReadLine;
 
 class PostgresCatalog : public ::testing::Test {
 protected:
@@ -53,12 +49,7 @@ protected:
     }
     void TearDown() override { DeleteAllObjects(list); }
     std::string Link(const std::filesystem::path& dir, const std::string& database) {
-        const std::filesystem::path udl = dir / (database + ".udl");
-        std::ofstream out(udl);
-        out << "[oledb]\n; Everything after this line is an OLE DB initstring\n"
-            << "Provider=MSDASQL;Driver=PostgreSQL Unicode;Data Source=127.0.0.1:" << port
-            << ";Initial Catalog=" << database << ";User ID=qeb\n";
-        return udl.string();
+        return pg::WriteLink(dir, port, database);
     }
     // An empty database of the cluster, made afresh and opened.
     std::unique_ptr<DDb> Empty(const std::string& database) {

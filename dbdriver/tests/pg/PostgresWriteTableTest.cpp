@@ -11,22 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "PgCluster.h"
 #include "dbdriver/DriverProcs.h"
 #include "platform/core/Archive.h"
 #include "platform/core/SharedLibrary.h"
 
 using namespace sorbix;
 
-namespace {
-
-std::string ReadLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-} // namespace
+using pg::ReadLine;
 
 TEST(PostgresWriteTable, SameBytesAsOnSqlite) {
     const char* dirEnv = std::getenv("QEB_PG_DIR");
@@ -35,13 +27,7 @@ TEST(PostgresWriteTable, SameBytesAsOnSqlite) {
     const std::string port = ReadLine(dir / "port");
     const std::string password = ReadLine(dir / "password");
     ASSERT_FALSE(port.empty()) << "the cluster fixture did not start";
-    const std::filesystem::path udl = dir / "qeb.udl";
-    {
-        std::ofstream out(udl);
-        out << "[oledb]\n; Everything after this line is an OLE DB initstring\n"
-            << "Provider=MSDASQL;Driver=PostgreSQL Unicode;Data Source=127.0.0.1:" << port
-            << ";Initial Catalog=qeb;User ID=qeb\n";
-    }
+    const std::filesystem::path udl = pg::WriteLink(dir, port, "qeb");
 
     platform::SharedLibrary lib;
     ASSERT_TRUE(lib.Load("Sorbix.dll")) << lib.Error();
