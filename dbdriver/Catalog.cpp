@@ -339,20 +339,7 @@ bool IsFixedSqlType(std::int64_t t) {
 }
 
 bool IsCharOrBinarySqlType(std::int64_t t) {
-    switch (t) {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        return true;
-    default:
-        return false;
-    }
+    return IsCharSqlType(t) || t == SQL_BINARY || t == SQL_VARBINARY || t == SQL_LONGVARBINARY;
 }
 
 const char* RuleText(std::int64_t rule) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../WriteTableBytes.h"
 #include "PgCluster.h"
 #include "dbdriver/DriverProcs.h"
 #include "platform/core/Archive.h"
@@ -47,18 +48,7 @@ TEST(PostgresWriteTable, SameBytesAsOnSqlite) {
 
     platform::Archive ar;
     ASSERT_EQ(writeTable(db, ar, "T"), 1) << (getErrorStr(db, error, &code), error);
-    // clang-format off
-    const std::vector<std::uint8_t> expected = {
-        0x02, 0x00, 0x00, 0x00,                              // column count
-        0x01, 'T',                                           // table name as asked
-        0x00,                                                // spare text
-        0x0C, 'A', 'c', 'c', 'e', 's', 's', ' ', 'O', 'l', 'e', 'd', 'b', // source type text
-        0x02, 0x00, 0x01, 'a', 0x01, 'b',                    // column names
-        0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, // kinds: number, other
-        0x02, 0x00, 0x01, '1', 0x01, 'x',                    // the row
-        0x00, 0x00,                                          // end of rows
-    };
-    // clang-format on
+    const std::vector<std::uint8_t>& expected = TableTBytes();
     EXPECT_EQ(ar.Buffer(), expected);
 
     // A reserved word and a blank in a name are quoted as this engine quotes.
