@@ -640,6 +640,15 @@ OObj* FindByName(ObjectList& list, std::string_view name, ObjectPos& pos) {
     return nullptr;
 }
 
+bool SameMembers(const ObjectList& mine, const ObjectList& theirs) {
+    if (mine.size() != theirs.size())
+        return false;
+    for (OObj* member : mine)
+        if (member && !(member->flags & FlagHidden) && !member->IsIn(theirs))
+            return false;
+    return true;
+}
+
 std::int32_t TextEquals(std::string_view a, std::string_view b) {
     return a == b ? 1 : 0;
 }

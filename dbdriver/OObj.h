@@ -233,6 +233,8 @@ OObj* FindByNameNoCase(const ObjectList& list, std::string_view name);
 // `pos` is list.end() when nothing matches.
 OObj* FindByName(ObjectList& list, std::string_view name, ObjectPos& pos);
 std::int32_t TextEquals(std::string_view a, std::string_view b);
+// The same count, and each shown member of `mine` among `theirs`.
+bool SameMembers(const ObjectList& mine, const ObjectList& theirs);
 // Drops of A's members not in B, then creations of B's members not in A.
 std::int32_t ScriptListChanges(const ObjectList& a, const ObjectList& b, std::string& out,
                                std::int32_t level);

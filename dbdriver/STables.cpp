@@ -342,19 +342,10 @@ std::int32_t STabDef::IsEqual(const OObj* other) {
     auto* o = dynamic_cast<const STabDef*>(other);
     if (!o)
         return 0;
-    const std::pair<const ObjectList*, const ObjectList*> pairs[] = {
-        {&indexes, &o->indexes},
-        {&constraints, &o->constraints},
-        {&columns, &o->columns},
-        {&ownPrivileges, &o->ownPrivileges}};
-    for (const auto& [mine, theirs] : pairs) {
-        if (mine->size() != theirs->size())
-            return 0;
-        for (OObj* member : *mine)
-            if (member && !(member->flags & FlagHidden) && !member->IsIn(*theirs))
-                return 0;
-    }
-    return 1;
+    return SameMembers(indexes, o->indexes) && SameMembers(constraints, o->constraints) &&
+                   SameMembers(columns, o->columns) && SameMembers(ownPrivileges, o->ownPrivileges)
+               ? 1
+               : 0;
 }
 
 OObj* STabDef::CopyFrom(const OObj* other) {

@@ -137,13 +137,8 @@ std::int32_t XIndDef::IsEqual(const OObj* other) {
 }
 
 bool XIndDef::SameKeyAs(const XIndDef& o) const {
-    if (kind != o.kind || tableName != o.tableName || status != o.status ||
-        columns.size() != o.columns.size())
-        return false;
-    for (OObj* column : columns)
-        if (column && !(column->flags & FlagHidden) && !column->IsIn(o.columns))
-            return false;
-    return true;
+    return kind == o.kind && tableName == o.tableName && status == o.status &&
+           SameMembers(columns, o.columns);
 }
 
 OObj* XIndDef::CopyFrom(const OObj* other) {

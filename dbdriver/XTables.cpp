@@ -402,19 +402,10 @@ std::int32_t XTabDef::IsEqual(const OObj* other) {
     auto* o = dynamic_cast<const XTabDef*>(other);
     if (!o)
         return 0;
-    const std::pair<const ObjectList*, const ObjectList*> pairs[] = {
-        {&indexes, &o->indexes},
-        {&constraints, &o->constraints},
-        {&columns, &o->columns},
-        {&privileges, &o->privileges}};
-    for (const auto& [mine, theirs] : pairs) {
-        if (mine->size() != theirs->size())
-            return 0;
-        for (OObj* member : *mine)
-            if (member && !(member->flags & FlagHidden) && !member->IsIn(*theirs))
-                return 0;
-    }
-    return 1;
+    return SameMembers(indexes, o->indexes) && SameMembers(constraints, o->constraints) &&
+                   SameMembers(columns, o->columns) && SameMembers(privileges, o->privileges)
+               ? 1
+               : 0;
 }
 
 std::int32_t XTabDef::CorrespondsSameType(const OObj* other) {

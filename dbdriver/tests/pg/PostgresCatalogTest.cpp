@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../CatalogFixture.h"
+#include "../CatalogReplay.h"
 #include "PgCluster.h"
 #include "dbdriver/OObj.h"
 #include "dbdriver/OledbDb.h"
@@ -185,18 +186,8 @@ namespace {
 
 // Tables and views in script order, each as it describes and scripts itself.
 std::vector<std::pair<std::string, std::string>> Catalog(DDb& db, std::string& script) {
-    ObjectList list, ordered;
-    std::int32_t count = -1;
-    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x10 | 0x20 | 0x80 | 0x100 | 0x200 | 0x400, nullptr),
-              1);
-    OrderForScript(list, ordered);
-    std::vector<std::pair<std::string, std::string>> shown;
-    for (OObj* object : ordered) {
-        shown.emplace_back(object->name, Show(*object));
-        object->ScriptCreate(script, 0);
-    }
-    DeleteAllObjects(list);
-    return shown;
+    return CatalogInScriptOrder(db, 0x8000 | 0x10 | 0x20 | 0x80 | 0x100 | 0x200 | 0x400, script,
+                                Show);
 }
 
 } // namespace
