@@ -27,4 +27,14 @@ inline void UseDefaultTheme() {
     olbem::SetCurrentPalette(olbem::FindPalette("Theme 1"));
 }
 
+// Both of the above, the theme set once per program.
+inline void EnsureThemedApp() {
+    EnsureOffscreenApp();
+    static const bool themed = [] {
+        UseDefaultTheme();
+        return true;
+    }();
+    static_cast<void>(themed);
+}
+
 } // namespace bench

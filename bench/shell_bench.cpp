@@ -30,13 +30,12 @@ namespace gui = platform::gui;
 using olbem::CMainFrame;
 
 void SetUp() {
-    bench::EnsureOffscreenApp();
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    bench::UseDefaultTheme();
-    olbem::InstallProgramResources();
+    bench::EnsureThemedApp();
+    static const bool installed = [] {
+        olbem::InstallProgramResources();
+        return true;
+    }();
+    static_cast<void>(installed);
 }
 
 std::vector<CMainFrame::UserObjectRow> Rows() {

@@ -27,12 +27,7 @@ namespace gui = platform::gui;
 constexpr int kItems = 60;
 
 void SetUpMenus() {
-    bench::EnsureOffscreenApp();
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    bench::UseDefaultTheme();
+    bench::EnsureThemedApp();
 }
 
 std::string ItemText(int i) {
