@@ -70,6 +70,11 @@ bool IsWindowed(std::uint32_t type) {
     }
 }
 
+// RSI from the window's summed rises and falls: 100 where nothing fell.
+[[gnu::always_inline]] inline double RsiOf(double up, double down) {
+    return down == 0 ? 100 : up * 100 / (up + down);
+}
+
 double TargetClose(const PGraph& target, long j) {
     return j >= 0 && j < target.GetSize() ? target.GetClose(static_cast<int>(j)) : 0;
 }
@@ -811,7 +816,7 @@ double GFunc::Stochastic(const PGraph& source, int i, int n, int smooth) {
     auto emitMove = [&](int i, const GFunc::Move& last) {
         const double u = (rises == 0 ? 0 : up) + last.up;
         const double d = (falls == 0 ? 0 : down) + last.down;
-        out[i - from] = d == 0 ? 100 : u * 100 / (u + d);
+        out[i - from] = RsiOf(u, d);
     };
     auto emit = [&](int i) { emitMove(i, CloseMove(c[i - 1], c[i])); };
     for (int i = from; i < to;) {
@@ -1008,7 +1013,7 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
                   m.index == first - 1 && first % kReanchor != 0)) {
                 double up = 0, down = 0;
                 Moves(m, source, first, n, rsiMove, up, down);
-                values[0] = down == 0 ? 100 : up * 100 / (up + down);
+                values[0] = RsiOf(up, down);
                 ++i;
             }
             if (i < last) {
@@ -1032,7 +1037,7 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
             } else {
                 double up = 0, down = 0;
                 Moves(m_run.moves, source, i, n, rsiMove, up, down);
-                value = down == 0 ? 100 : up * 100 / (up + down);
+                value = RsiOf(up, down);
             }
             values[i - first] = value;
         }
@@ -1142,7 +1147,7 @@ template <std::uint32_t kType>
         double up = 0, down = 0;
         m.index = i;
         MoveStep(m, i, n, move, true, false, up, down);
-        value = down == 0 ? 100 : up * 100 / (up + down);
+        value = RsiOf(up, down);
         return true;
     } else if constexpr (kType == IndExpMovingAverage) {
         // The value before i is the target's, where the whole series put it.
@@ -1286,7 +1291,7 @@ double VolumeAt(std::uint32_t type, const PGraph& source, const PGraph& target, 
                 m_run.moves, source, i, n,
                 [&](int k) { return CloseMove(source.GetClose(k - 1), source.GetClose(k)); }, up,
                 down);
-            value = down == 0 ? 100 : up * 100 / (up + down);
+            value = RsiOf(up, down);
         } else {
             value = source.GetRSI(s, n);
         }
