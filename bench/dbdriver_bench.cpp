@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,57 +22,80 @@
 
 namespace {
 
-constexpr int kRows = 20000;
-constexpr int kColumns = 30;
-
-class BenchFile {
+// A database file in a folder of its own, removed with it.
+class TempDbFile {
 public:
-    BenchFile() {
+    explicit TempDbFile(const char* name) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "sorbix-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
         folder = pattern;
-        path = (folder / "bench.db").string();
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        std::string create = "create table T(";
-        std::string insert = "insert into T values(";
-        for (int c = 0; c < kColumns; ++c) {
-            const char* type = c < 10 ? "integer" : c < 20 ? "double" : "varchar(40)";
-            create += (c ? ", c" : "c") + std::to_string(c) + " " + type;
-            insert += c ? ", ?" : "?";
-        }
-        create += ")";
-        insert += ")";
-        sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr);
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                if (c < 10)
-                    sqlite3_bind_int(stmt, c + 1, r * 31 + c);
-                else if (c < 20)
-                    sqlite3_bind_double(stmt, c + 1, r * 1.25 + c);
-                else {
-                    std::string text = "Symbol " + std::to_string(r) + "/" + std::to_string(c);
-                    sqlite3_bind_text(stmt, c + 1, text.c_str(), -1, SQLITE_TRANSIENT);
-                }
-            }
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        path = (folder / name).string();
     }
-    ~BenchFile() {
+    ~TempDbFile() {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
+    TempDbFile(const TempDbFile&) = delete;
+    TempDbFile& operator=(const TempDbFile&) = delete;
     std::filesystem::path folder;
     std::string path;
+};
+
+// Creates the table of `columns` (their declarations) and inserts `rows` rows in one
+// transaction, bind(stmt, row, column) giving each value.
+void FillTable(const std::string& path, const std::string& table,
+               const std::vector<std::string>& columns, int rows,
+               const std::function<void(sqlite3_stmt*, int, int)>& bind) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string create = "create table " + table + "(",
+                insert = "insert into " + table + " values(";
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        create += (c ? ", c" : "c") + std::to_string(c) + " " + columns[c];
+        insert += c ? ", ?" : "?";
+    }
+    sqlite3_exec(db, (create + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, (insert + ")").c_str(), -1, &stmt, nullptr);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+            bind(stmt, r, c);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void BindText(sqlite3_stmt* stmt, int column, const std::string& text) {
+    sqlite3_bind_text(stmt, column + 1, text.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kRows = 20000;
+constexpr int kColumns = 30;
+
+struct BenchFile : TempDbFile {
+    BenchFile() : TempDbFile("bench.db") {
+        std::vector<std::string> columns;
+        for (int c = 0; c < kColumns; ++c)
+            columns.push_back(c < 10 ? "integer" : c < 20 ? "double" : "varchar(40)");
+        FillTable(path, "T", columns, kRows, [](sqlite3_stmt* stmt, int r, int c) {
+            if (c < 10)
+                sqlite3_bind_int(stmt, c + 1, r * 31 + c);
+            else if (c < 20)
+                sqlite3_bind_double(stmt, c + 1, r * 1.25 + c);
+            else
+                BindText(stmt, c, "Symbol " + std::to_string(r) + "/" + std::to_string(c));
+        });
+    }
 };
 
 BenchFile& File() {
@@ -291,48 +315,18 @@ namespace {
 constexpr int kArchiveRows = 100000;
 constexpr int kArchiveColumns = 10;
 
-class ArchiveFile {
-public:
-    ArchiveFile() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sorbix-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        path = (folder / "archive.db").string();
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        std::string create = "create table R(", insert = "insert into R values(";
-        for (int c = 0; c < kArchiveColumns; ++c) {
-            create += (c ? ", c" : "c") + std::to_string(c) + (c % 2 ? " text" : " integer");
-            insert += c ? ", ?" : "?";
-        }
-        sqlite3_exec(db, (create + ")").c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, (insert + ")").c_str(), -1, &stmt, nullptr);
-        for (int r = 0; r < kArchiveRows; ++r) {
-            for (int c = 0; c < kArchiveColumns; ++c) {
-                if (c % 2 == 0) {
-                    sqlite3_bind_int(stmt, c + 1, r * 7 + c);
-                } else {
-                    std::string text = "Value " + std::to_string(r) + "/" + std::to_string(c);
-                    sqlite3_bind_text(stmt, c + 1, text.c_str(), -1, SQLITE_TRANSIENT);
-                }
-            }
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+struct ArchiveFile : TempDbFile {
+    ArchiveFile() : TempDbFile("archive.db") {
+        std::vector<std::string> columns;
+        for (int c = 0; c < kArchiveColumns; ++c)
+            columns.push_back(c % 2 ? "text" : "integer");
+        FillTable(path, "R", columns, kArchiveRows, [](sqlite3_stmt* stmt, int r, int c) {
+            if (c % 2 == 0)
+                sqlite3_bind_int(stmt, c + 1, r * 7 + c);
+            else
+                BindText(stmt, c, "Value " + std::to_string(r) + "/" + std::to_string(c));
+        });
     }
-    ~ArchiveFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-    std::string path;
 };
 
 ArchiveFile& Rows() {
@@ -384,15 +378,8 @@ BENCHMARK(ReadEveryValueAsText)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-class SchemaFile {
-public:
-    explicit SchemaFile(int tables) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sorbix-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        path = (folder / "schema.db").string();
+struct SchemaFile : TempDbFile {
+    explicit SchemaFile(int tables) : TempDbFile("schema.db") {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
         sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
@@ -408,20 +395,10 @@ public:
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    ~SchemaFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-    std::string path;
 };
 
-void FetchSchema(benchmark::State& state, int tables) {
-    SchemaFile file(tables);
-    sorbix::DDb db(0x22000);
-    db.Init(file.path, "", "");
-    if (!db.Open())
-        std::abort();
+// The silent fetch of every table, each round.
+void FetchEveryTable(benchmark::State& state, sorbix::DDb& db, int tables) {
     for (auto _ : state) {
         sorbix::ObjectList list;
         std::int32_t count = 0;
@@ -430,6 +407,15 @@ void FetchSchema(benchmark::State& state, int tables) {
             std::abort();
         sorbix::DeleteAllObjects(list);
     }
+}
+
+void FetchSchema(benchmark::State& state, int tables) {
+    SchemaFile file(tables);
+    sorbix::DDb db(0x22000);
+    db.Init(file.path, "", "");
+    if (!db.Open())
+        std::abort();
+    FetchEveryTable(state, db, tables);
 }
 
 // The same tables on the PostgreSQL cluster the driver's tests start (QEB_PG_DIR), when given.
@@ -477,14 +463,7 @@ void FetchSchemaPostgres(benchmark::State& state, int tables) {
         db.Execute("alter table t" + std::to_string(10000 + t) +
                    " add foreign key (ref) references t" +
                    std::to_string(10000 + (t + tables - 1) % tables) + " (id)");
-    for (auto _ : state) {
-        sorbix::ObjectList list;
-        std::int32_t count = 0;
-        db.Fetch(list, count, 0x8080, nullptr);
-        if (list.size() != static_cast<std::size_t>(tables))
-            std::abort();
-        sorbix::DeleteAllObjects(list);
-    }
+    FetchEveryTable(state, db, tables);
 }
 
 } // namespace

@@ -450,12 +450,9 @@ void Whole(benchmark::State& state, GFunc f, bool dated, Plain plain, Plain refe
     }
 }
 
-// The follower's path: one AddPoint per source index.
-template <class S>
-void PointByPoint(benchmark::State& state, GFunc f, bool dated, Formula<S> formula) {
-    PGraph& source = Source(dated);
+// Each round one AddPoint per source index into a cleared target; the CPU seconds of all.
+double AddEveryPoint(benchmark::State& state, const GFunc& f, PGraph& source, PGraph& target) {
     const int count = source.GetSize();
-    PGraph target;
     target.SetTimeUnit(1, 1);
     const double start = CpuSeconds();
     for (auto _ : state) {
@@ -467,6 +464,14 @@ void PointByPoint(benchmark::State& state, GFunc f, bool dated, Formula<S> formu
     }
     const double seconds = CpuSeconds() - start;
     state.SetItemsProcessed(state.iterations() * count);
+    return seconds;
+}
+
+// The follower's path: one AddPoint per source index.
+template <class S>
+void PointByPoint(benchmark::State& state, GFunc f, bool dated, Formula<S> formula) {
+    PGraph target;
+    const double seconds = AddEveryPoint(state, f, Source(dated), target);
     ReportPlain(state, formula.plain, seconds);
     ReportStream(state, formula, seconds);
 }
@@ -564,19 +569,8 @@ PGraph& TickBars() {
 void BM_StochasticK14x3_PointByPoint(benchmark::State& state) {
     PGraph& source = TickBars();
     const GFunc f = Make(6, 14, 3);
-    const int count = source.GetSize();
     PGraph target;
-    target.SetTimeUnit(1, 1);
-    const double start = CpuSeconds();
-    for (auto _ : state) {
-        target.RemoveAll();
-        GFunc running = f;
-        for (int i = 0; i < count; ++i)
-            running.AddPoint(source, target, i);
-        benchmark::DoNotOptimize(target.GetSize());
-    }
-    const double seconds = CpuSeconds() - start;
-    state.SetItemsProcessed(state.iterations() * count);
+    const double seconds = AddEveryPoint(state, f, source, target);
     const double wholeStart = CpuSeconds();
     for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
         target.RemoveAll();

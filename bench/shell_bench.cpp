@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchApp.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
@@ -29,21 +30,12 @@ namespace gui = platform::gui;
 using olbem::CMainFrame;
 
 void SetUp() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    gui::EnsureApplication();
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    olbem::RegisterThemeSlots();
-    if (!olbem::FindPalette("Theme 1")) {
-        auto palette = olbem::MakeDefaultPalette();
-        olbem::RegisterPalette("Theme 1", palette);
-    }
-    olbem::SetCurrentPalette(olbem::FindPalette("Theme 1"));
-    olbem::InstallProgramResources();
+    bench::EnsureThemedApp();
+    static const bool installed = [] {
+        olbem::InstallProgramResources();
+        return true;
+    }();
+    static_cast<void>(installed);
 }
 
 std::vector<CMainFrame::UserObjectRow> Rows() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchApp.h"
 #include "platform/core/Number.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Dialog.h"
@@ -100,9 +101,7 @@ namespace gui = platform::gui;
 
 // A 480 x 360 dialog of 40 controls: 10 rows of a label, an edit, a check box and a button.
 void SetUpDialogs() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    gui::EnsureApplication();
+    bench::EnsureOffscreenApp();
     static bool done = false;
     if (done)
         return;

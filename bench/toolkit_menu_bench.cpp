@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "bench/BenchApp.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/TestSupport.h"
@@ -26,20 +27,7 @@ namespace gui = platform::gui;
 constexpr int kItems = 60;
 
 void SetUpMenus() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    gui::EnsureApplication();
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    olbem::RegisterThemeSlots();
-    if (!olbem::FindPalette("Theme 1")) {
-        auto p = olbem::MakeDefaultPalette();
-        olbem::RegisterPalette("Theme 1", p);
-    }
-    olbem::SetCurrentPalette(olbem::FindPalette("Theme 1"));
+    bench::EnsureThemedApp();
 }
 
 std::string ItemText(int i) {

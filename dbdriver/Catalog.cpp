@@ -16,188 +16,196 @@ namespace sorbix {
 using platform::AsciiUpper;
 using platform::EqualsAsciiNoCase;
 
+namespace {
+
+using Columns = std::vector<OutColumn>;
+constexpr std::int32_t kText = DBTYPE_WSTR, kInt = DBTYPE_I4, kBool = DBTYPE_BOOL,
+                       kShort = DBTYPE_I2;
+
+// The rowsets by number: each name, its restriction count, result columns and sort columns.
+const std::vector<SchemaDef> kSchemas = {
+    {"ASSERTIONS", 1, {}, {}},
+    {"CATALOGS", -1, Columns{{"CATALOG_NAME", kText}, {"DESCRIPTION", kText}}, {"CATALOG_NAME"}},
+    {"CHARACTER_SETS", 1, {}, {}},
+    {"CHECK_CONSTRAINTS",
+     1,
+     Columns{{"CONSTRAINT_CATALOG", kText},
+             {"CONSTRAINT_SCHEMA", kText},
+             {"CONSTRAINT_NAME", kText},
+             {"CHECK_CLAUSE", kText},
+             {"DESCRIPTION", kText}},
+     {"CONSTRAINT_CATALOG", "CONSTRAINT_SCHEMA", "CONSTRAINT_NAME"}},
+    {"COLLATIONS", 1, {}, {}},
+    {"COLUMN_DOMAIN_USAGE", 1, {}, {}},
+    {"COLUMN_PRIVILEGES", 1, {}, {}},
+    {"COLUMNS",
+     1,
+     Columns{{"TABLE_CATALOG", kText},
+             {"TABLE_SCHEMA", kText},
+             {"TABLE_NAME", kText},
+             {"COLUMN_NAME", kText},
+             {"COLUMN_GUID", kText},
+             {"COLUMN_PROPID", kInt},
+             {"ORDINAL_POSITION", kInt},
+             {"COLUMN_HASDEFAULT", kBool},
+             {"COLUMN_DEFAULT", kText},
+             {"COLUMN_FLAGS", kInt},
+             {"IS_NULLABLE", kBool},
+             {"DATA_TYPE", kShort},
+             {"TYPE_GUID", kText},
+             {"CHARACTER_MAXIMUM_LENGTH", kInt},
+             {"CHARACTER_OCTET_LENGTH", kInt},
+             {"NUMERIC_PRECISION", kInt},
+             {"NUMERIC_SCALE", kShort},
+             {"DATETIME_PRECISION", kInt},
+             {"DESCRIPTION", kText}},
+     {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME"}},
+    {"CONSTRAINT_COLUMN_USAGE", 1, {}, {}},
+    {"CONSTRAINT_TABLE_USAGE", 1, {}, {}},
+    {"FOREIGN_KEYS",
+     1,
+     Columns{{"PK_TABLE_CATALOG", kText},
+             {"PK_TABLE_SCHEMA", kText},
+             {"PK_TABLE_NAME", kText},
+             {"PK_COLUMN_NAME", kText},
+             {"PK_COLUMN_GUID", kText},
+             {"PK_COLUMN_PROPID", kInt},
+             {"FK_TABLE_CATALOG", kText},
+             {"FK_TABLE_SCHEMA", kText},
+             {"FK_TABLE_NAME", kText},
+             {"FK_COLUMN_NAME", kText},
+             {"FK_COLUMN_GUID", kText},
+             {"FK_COLUMN_PROPID", kInt},
+             {"ORDINAL", kInt},
+             {"UPDATE_RULE", kText},
+             {"DELETE_RULE", kText},
+             {"PK_NAME", kText},
+             {"FK_NAME", kText},
+             {"DEFERRABILITY", kShort}},
+     {"PK_TABLE_CATALOG", "PK_TABLE_SCHEMA", "PK_TABLE_NAME", "FK_TABLE_CATALOG", "FK_TABLE_SCHEMA",
+      "FK_TABLE_NAME"}},
+    {"INDEXES",
+     1,
+     Columns{{"TABLE_CATALOG", kText},
+             {"TABLE_SCHEMA", kText},
+             {"TABLE_NAME", kText},
+             {"INDEX_CATALOG", kText},
+             {"INDEX_SCHEMA", kText},
+             {"INDEX_NAME", kText},
+             {"PRIMARY_KEY", kBool},
+             {"UNIQUE", kBool},
+             {"CLUSTERED", kBool},
+             {"TYPE", kShort},
+             {"ORDINAL_POSITION", kInt},
+             {"COLUMN_NAME", kText},
+             {"COLLATION", kShort},
+             {"CARDINALITY", kInt},
+             {"PAGES", kInt},
+             {"FILTER_CONDITION", kText}},
+     {"TABLE_CATALOG", "TABLE_SCHEMA", "INDEX_NAME", "TYPE", "TABLE_NAME"}},
+    {"KEY_COLUMN_USAGE", 1, {}, {}},
+    {"PRIMARY_KEYS",
+     1,
+     Columns{{"TABLE_CATALOG", kText},
+             {"TABLE_SCHEMA", kText},
+             {"TABLE_NAME", kText},
+             {"COLUMN_NAME", kText},
+             {"COLUMN_GUID", kText},
+             {"COLUMN_PROPID", kInt},
+             {"ORDINAL", kInt},
+             {"PK_NAME", kText}},
+     {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME"}},
+    {"PROCEDURE_COLUMNS", 1, {}, {}},
+    {"PROCEDURE_PARAMETERS", 1, {}, {}},
+    {"PROCEDURES",
+     1,
+     Columns{{"PROCEDURE_CATALOG", kText},
+             {"PROCEDURE_SCHEMA", kText},
+             {"PROCEDURE_NAME", kText},
+             {"PROCEDURE_TYPE", kShort},
+             {"PROCEDURE_DEFINITION", kText},
+             {"DESCRIPTION", kText}},
+     {"PROCEDURE_CATALOG", "PROCEDURE_SCHEMA", "PROCEDURE_NAME", "PROCEDURE_TYPE"}},
+    {"PROVIDER_TYPES",
+     -1,
+     Columns{{"TYPE_NAME", kText},
+             {"DATA_TYPE", kShort},
+             {"COLUMN_SIZE", kInt},
+             {"LITERAL_PREFIX", kText},
+             {"LITERAL_SUFFIX", kText},
+             {"CREATE_PARAMS", kText},
+             {"IS_NULLABLE", kBool},
+             {"CASE_SENSITIVE", kBool},
+             {"SEARCHABLE", kInt},
+             {"UNSIGNED_ATTRIBUTE", kBool},
+             {"FIXED_PREC_SCALE", kBool},
+             {"AUTO_UNIQUE_VALUE", kBool},
+             {"LOCAL_TYPE_NAME", kText},
+             {"MINIMUM_SCALE", kShort},
+             {"MAXIMUM_SCALE", kShort},
+             {"IS_LONG", kBool},
+             {"BEST_MATCH", kBool},
+             {"IS_FIXEDLENGTH", kBool}},
+     {"DATA_TYPE", "BEST_MATCH"}},
+    {"REFERENTIAL_CONSTRAINTS", 1, {}, {}},
+    {"SCHEMATA",
+     1,
+     Columns{{"CATALOG_NAME", kText}, {"SCHEMA_NAME", kText}, {"SCHEMA_OWNER", kText}},
+     {"CATALOG_NAME", "SCHEMA_NAME", "SCHEMA_OWNER"}},
+    {"SQL_LANGUAGES", -1, {}, {}},
+    {"STATISTICS", 1, {}, {}},
+    {"TABLE_CONSTRAINTS",
+     1,
+     Columns{{"CONSTRAINT_CATALOG", kText},
+             {"CONSTRAINT_SCHEMA", kText},
+             {"CONSTRAINT_NAME", kText},
+             {"TABLE_CATALOG", kText},
+             {"TABLE_SCHEMA", kText},
+             {"TABLE_NAME", kText},
+             {"CONSTRAINT_TYPE", kText},
+             {"IS_DEFERRABLE", kBool},
+             {"INITIALLY_DEFERRED", kBool},
+             {"DESCRIPTION", kText}},
+     {"CONSTRAINT_CATALOG", "CONSTRAINT_SCHEMA", "CONSTRAINT_NAME", "TABLE_CATALOG", "TABLE_SCHEMA",
+      "TABLE_NAME", "CONSTRAINT_TYPE"}},
+    {"TABLE_PRIVILEGES",
+     1,
+     Columns{{"GRANTOR", kText},
+             {"GRANTEE", kText},
+             {"TABLE_CATALOG", kText},
+             {"TABLE_SCHEMA", kText},
+             {"TABLE_NAME", kText},
+             {"PRIVILEGE_TYPE", kText},
+             {"IS_GRANTABLE", kBool}},
+     {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "GRANTOR", "GRANTEE"}},
+    {"TABLES",
+     1,
+     Columns{{"TABLE_CATALOG", kText},
+             {"TABLE_SCHEMA", kText},
+             {"TABLE_NAME", kText},
+             {"TABLE_TYPE", kText},
+             {"TABLE_GUID", kText},
+             {"DESCRIPTION", kText}},
+     {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"}},
+    {"TABLES_INFO", 1, {}, {}},
+    {"TRANSLATIONS", 1, {}, {}},
+    {"USAGE_PRIVILEGES", 1, {}, {}},
+    {"VIEW_COLUMN_USAGE", 1, {}, {}},
+    {"VIEWS",
+     1,
+     Columns{{"TABLE_CATALOG", kText},
+             {"TABLE_SCHEMA", kText},
+             {"TABLE_NAME", kText},
+             {"VIEW_DEFINITION", kText},
+             {"DESCRIPTION", kText}},
+     {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME"}},
+    {"VIEW_TABLE_USAGE", 1, {}, {}},
+};
+
+} // namespace
+
 const std::vector<SchemaDef>& Schemas() {
-    using V = std::vector<OutColumn>;
-    const std::int32_t S = DBTYPE_WSTR, I = DBTYPE_I4, B = DBTYPE_BOOL, I2 = DBTYPE_I2;
-    static const std::vector<SchemaDef> defs = {
-        {"ASSERTIONS", 1, {}, {}},
-        {"CATALOGS", -1, V{{"CATALOG_NAME", S}, {"DESCRIPTION", S}}, {"CATALOG_NAME"}},
-        {"CHARACTER_SETS", 1, {}, {}},
-        {"CHECK_CONSTRAINTS",
-         1,
-         V{{"CONSTRAINT_CATALOG", S},
-           {"CONSTRAINT_SCHEMA", S},
-           {"CONSTRAINT_NAME", S},
-           {"CHECK_CLAUSE", S},
-           {"DESCRIPTION", S}},
-         {"CONSTRAINT_CATALOG", "CONSTRAINT_SCHEMA", "CONSTRAINT_NAME"}},
-        {"COLLATIONS", 1, {}, {}},
-        {"COLUMN_DOMAIN_USAGE", 1, {}, {}},
-        {"COLUMN_PRIVILEGES", 1, {}, {}},
-        {"COLUMNS",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"COLUMN_NAME", S},
-           {"COLUMN_GUID", S},
-           {"COLUMN_PROPID", I},
-           {"ORDINAL_POSITION", I},
-           {"COLUMN_HASDEFAULT", B},
-           {"COLUMN_DEFAULT", S},
-           {"COLUMN_FLAGS", I},
-           {"IS_NULLABLE", B},
-           {"DATA_TYPE", I2},
-           {"TYPE_GUID", S},
-           {"CHARACTER_MAXIMUM_LENGTH", I},
-           {"CHARACTER_OCTET_LENGTH", I},
-           {"NUMERIC_PRECISION", I},
-           {"NUMERIC_SCALE", I2},
-           {"DATETIME_PRECISION", I},
-           {"DESCRIPTION", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME"}},
-        {"CONSTRAINT_COLUMN_USAGE", 1, {}, {}},
-        {"CONSTRAINT_TABLE_USAGE", 1, {}, {}},
-        {"FOREIGN_KEYS",
-         1,
-         V{{"PK_TABLE_CATALOG", S},
-           {"PK_TABLE_SCHEMA", S},
-           {"PK_TABLE_NAME", S},
-           {"PK_COLUMN_NAME", S},
-           {"PK_COLUMN_GUID", S},
-           {"PK_COLUMN_PROPID", I},
-           {"FK_TABLE_CATALOG", S},
-           {"FK_TABLE_SCHEMA", S},
-           {"FK_TABLE_NAME", S},
-           {"FK_COLUMN_NAME", S},
-           {"FK_COLUMN_GUID", S},
-           {"FK_COLUMN_PROPID", I},
-           {"ORDINAL", I},
-           {"UPDATE_RULE", S},
-           {"DELETE_RULE", S},
-           {"PK_NAME", S},
-           {"FK_NAME", S},
-           {"DEFERRABILITY", I2}},
-         {"PK_TABLE_CATALOG", "PK_TABLE_SCHEMA", "PK_TABLE_NAME", "FK_TABLE_CATALOG",
-          "FK_TABLE_SCHEMA", "FK_TABLE_NAME"}},
-        {"INDEXES",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"INDEX_CATALOG", S},
-           {"INDEX_SCHEMA", S},
-           {"INDEX_NAME", S},
-           {"PRIMARY_KEY", B},
-           {"UNIQUE", B},
-           {"CLUSTERED", B},
-           {"TYPE", I2},
-           {"ORDINAL_POSITION", I},
-           {"COLUMN_NAME", S},
-           {"COLLATION", I2},
-           {"CARDINALITY", I},
-           {"PAGES", I},
-           {"FILTER_CONDITION", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "INDEX_NAME", "TYPE", "TABLE_NAME"}},
-        {"KEY_COLUMN_USAGE", 1, {}, {}},
-        {"PRIMARY_KEYS",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"COLUMN_NAME", S},
-           {"COLUMN_GUID", S},
-           {"COLUMN_PROPID", I},
-           {"ORDINAL", I},
-           {"PK_NAME", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME"}},
-        {"PROCEDURE_COLUMNS", 1, {}, {}},
-        {"PROCEDURE_PARAMETERS", 1, {}, {}},
-        {"PROCEDURES",
-         1,
-         V{{"PROCEDURE_CATALOG", S},
-           {"PROCEDURE_SCHEMA", S},
-           {"PROCEDURE_NAME", S},
-           {"PROCEDURE_TYPE", I2},
-           {"PROCEDURE_DEFINITION", S},
-           {"DESCRIPTION", S}},
-         {"PROCEDURE_CATALOG", "PROCEDURE_SCHEMA", "PROCEDURE_NAME", "PROCEDURE_TYPE"}},
-        {"PROVIDER_TYPES",
-         -1,
-         V{{"TYPE_NAME", S},
-           {"DATA_TYPE", I2},
-           {"COLUMN_SIZE", I},
-           {"LITERAL_PREFIX", S},
-           {"LITERAL_SUFFIX", S},
-           {"CREATE_PARAMS", S},
-           {"IS_NULLABLE", B},
-           {"CASE_SENSITIVE", B},
-           {"SEARCHABLE", I},
-           {"UNSIGNED_ATTRIBUTE", B},
-           {"FIXED_PREC_SCALE", B},
-           {"AUTO_UNIQUE_VALUE", B},
-           {"LOCAL_TYPE_NAME", S},
-           {"MINIMUM_SCALE", I2},
-           {"MAXIMUM_SCALE", I2},
-           {"IS_LONG", B},
-           {"BEST_MATCH", B},
-           {"IS_FIXEDLENGTH", B}},
-         {"DATA_TYPE", "BEST_MATCH"}},
-        {"REFERENTIAL_CONSTRAINTS", 1, {}, {}},
-        {"SCHEMATA",
-         1,
-         V{{"CATALOG_NAME", S}, {"SCHEMA_NAME", S}, {"SCHEMA_OWNER", S}},
-         {"CATALOG_NAME", "SCHEMA_NAME", "SCHEMA_OWNER"}},
-        {"SQL_LANGUAGES", -1, {}, {}},
-        {"STATISTICS", 1, {}, {}},
-        {"TABLE_CONSTRAINTS",
-         1,
-         V{{"CONSTRAINT_CATALOG", S},
-           {"CONSTRAINT_SCHEMA", S},
-           {"CONSTRAINT_NAME", S},
-           {"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"CONSTRAINT_TYPE", S},
-           {"IS_DEFERRABLE", B},
-           {"INITIALLY_DEFERRED", B},
-           {"DESCRIPTION", S}},
-         {"CONSTRAINT_CATALOG", "CONSTRAINT_SCHEMA", "CONSTRAINT_NAME", "TABLE_CATALOG",
-          "TABLE_SCHEMA", "TABLE_NAME", "CONSTRAINT_TYPE"}},
-        {"TABLE_PRIVILEGES",
-         1,
-         V{{"GRANTOR", S},
-           {"GRANTEE", S},
-           {"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"PRIVILEGE_TYPE", S},
-           {"IS_GRANTABLE", B}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "GRANTOR", "GRANTEE"}},
-        {"TABLES",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"TABLE_TYPE", S},
-           {"TABLE_GUID", S},
-           {"DESCRIPTION", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"}},
-        {"TABLES_INFO", 1, {}, {}},
-        {"TRANSLATIONS", 1, {}, {}},
-        {"USAGE_PRIVILEGES", 1, {}, {}},
-        {"VIEW_COLUMN_USAGE", 1, {}, {}},
-        {"VIEWS",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"VIEW_DEFINITION", S},
-           {"DESCRIPTION", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME"}},
-        {"VIEW_TABLE_USAGE", 1, {}, {}},
-    };
-    return defs;
+    return kSchemas;
 }
 
 std::int32_t FindSchema(std::string_view name) {
@@ -315,6 +323,15 @@ Cell TextOrNull(const Row& r, size_t col) {
     return c.kind == Cell::Null ? Cell{} : TextCell(SrcText(r, col));
 }
 
+// A result row of `count` cells with the text of each (result, source) pair copied, absent as
+// null.
+Row TextsOf(const Row& r, size_t count, std::initializer_list<std::pair<size_t, size_t>> texts) {
+    Row o(count);
+    for (const auto& [to, from] : texts)
+        o[to] = TextOrNull(r, from);
+    return o;
+}
+
 bool IsFixedSqlType(std::int64_t t) {
     switch (t) {
     case SQL_CHAR:
@@ -339,20 +356,7 @@ bool IsFixedSqlType(std::int64_t t) {
 }
 
 bool IsCharOrBinarySqlType(std::int64_t t) {
-    switch (t) {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        return true;
-    default:
-        return false;
-    }
+    return IsCharSqlType(t) || t == SQL_BINARY || t == SQL_VARBINARY || t == SQL_LONGVARBINARY;
 }
 
 const char* RuleText(std::int64_t rule) {
@@ -980,11 +984,11 @@ private:
         // SQLite's own sqlite_... tables are system tables, as OLE DB reports them.
         const bool sqlite = platform::StartsWithAsciiNoCase(DbmsName(), "SQLite");
         for (const Row& r : src) {
-            Row o(TablesOut::Count);
-            o[TablesOut::Catalog] = TextOrNull(r, SqlTablesCol::Catalog);
-            o[TablesOut::Schema] = TextOrNull(r, SqlTablesCol::Schema);
-            o[TablesOut::Name] = TextOrNull(r, SqlTablesCol::Name);
-            o[TablesOut::Type] = TextOrNull(r, SqlTablesCol::Type);
+            Row o = TextsOf(r, TablesOut::Count,
+                            {{TablesOut::Catalog, SqlTablesCol::Catalog},
+                             {TablesOut::Schema, SqlTablesCol::Schema},
+                             {TablesOut::Name, SqlTablesCol::Name},
+                             {TablesOut::Type, SqlTablesCol::Type}});
             if (sqlite && EqualsAsciiNoCase(SrcText(r, SqlTablesCol::Type), "TABLE") &&
                 platform::StartsWithAsciiNoCase(SrcText(r, SqlTablesCol::Name), "sqlite_"))
                 o[TablesOut::Type] = TextCell("SYSTEM TABLE");
@@ -1020,9 +1024,9 @@ private:
         if (!Tables(Arg{true, "%"}, Arg{true, ""}, Arg{true, ""}, src))
             return false;
         for (const Row& r : src) {
-            Row o(CatalogsOut::Count);
-            o[CatalogsOut::Name] = TextOrNull(r, SqlTablesCol::Catalog);
-            o[CatalogsOut::Description] = TextOrNull(r, SqlTablesCol::Remarks);
+            Row o = TextsOf(r, CatalogsOut::Count,
+                            {{CatalogsOut::Name, SqlTablesCol::Catalog},
+                             {CatalogsOut::Description, SqlTablesCol::Remarks}});
             out.push_back(std::move(o));
         }
         return true;
@@ -1034,9 +1038,9 @@ private:
         if (!Tables(Arg{true, ""}, Arg{true, "%"}, Arg{true, ""}, src))
             return false;
         for (const Row& r : src) {
-            Row o(SchemataOut::Count);
-            o[SchemataOut::Catalog] = TextOrNull(r, SqlTablesCol::Catalog);
-            o[SchemataOut::Name] = TextOrNull(r, SqlTablesCol::Schema);
+            Row o = TextsOf(r, SchemataOut::Count,
+                            {{SchemataOut::Catalog, SqlTablesCol::Catalog},
+                             {SchemataOut::Name, SqlTablesCol::Schema}});
             out.push_back(std::move(o));
         }
         return true;
@@ -1089,11 +1093,11 @@ private:
             if (nullable)
                 flags |= ColumnIsNullable | ColumnMayBeNull;
             const bool chars = IsCharOrBinarySqlType(sqlType);
-            Row o(ColumnsOut::Count);
-            o[ColumnsOut::TableCatalog] = TextOrNull(r, C::TableCatalog);
-            o[ColumnsOut::TableSchema] = TextOrNull(r, C::TableSchema);
-            o[ColumnsOut::TableName] = TextOrNull(r, C::TableName);
-            o[ColumnsOut::Name] = TextOrNull(r, C::Name);
+            Row o = TextsOf(r, ColumnsOut::Count,
+                            {{ColumnsOut::TableCatalog, C::TableCatalog},
+                             {ColumnsOut::TableSchema, C::TableSchema},
+                             {ColumnsOut::TableName, C::TableName},
+                             {ColumnsOut::Name, C::Name}});
             o[ColumnsOut::Ordinal] = IntOrNull(r, C::Ordinal);
             o[ColumnsOut::HasDefault] = BoolCell(Src(r, C::Default).kind != Cell::Null);
             o[ColumnsOut::Default] = TextOrNull(r, C::Default);
@@ -1132,11 +1136,11 @@ private:
             std::vector<Row> keys;
             PrimaryKeysOf(cat, sch, tab, keys);
             for (const Row& r : keys) {
-                Row o(PrimaryKeysOut::Count);
-                o[PrimaryKeysOut::TableCatalog] = TextOrNull(r, C::TableCatalog);
-                o[PrimaryKeysOut::TableSchema] = TextOrNull(r, C::TableSchema);
-                o[PrimaryKeysOut::TableName] = TextOrNull(r, C::TableName);
-                o[PrimaryKeysOut::ColumnName] = TextOrNull(r, C::ColumnName);
+                Row o = TextsOf(r, PrimaryKeysOut::Count,
+                                {{PrimaryKeysOut::TableCatalog, C::TableCatalog},
+                                 {PrimaryKeysOut::TableSchema, C::TableSchema},
+                                 {PrimaryKeysOut::TableName, C::TableName},
+                                 {PrimaryKeysOut::ColumnName, C::ColumnName}});
                 o[PrimaryKeysOut::Ordinal] = IntOrNull(r, C::KeySeq);
                 o[PrimaryKeysOut::KeyName] = TextOrNull(r, C::KeyName);
                 out.push_back(std::move(o));
@@ -1158,11 +1162,11 @@ private:
                 const bool isKey = !k.pkIndex.empty() && index == k.pkIndex;
                 const bool unique = SrcInt(r, C::NonUnique) == 0;
                 const std::string collation = SrcText(r, C::AscOrDesc);
-                Row o(IndexesOut::Count);
-                o[IndexesOut::TableCatalog] = TextOrNull(r, C::TableCatalog);
-                o[IndexesOut::TableSchema] = TextOrNull(r, C::TableSchema);
-                o[IndexesOut::TableName] = TextOrNull(r, C::TableName);
-                o[IndexesOut::IndexCatalog] = TextOrNull(r, C::IndexQualifier);
+                Row o = TextsOf(r, IndexesOut::Count,
+                                {{IndexesOut::TableCatalog, C::TableCatalog},
+                                 {IndexesOut::TableSchema, C::TableSchema},
+                                 {IndexesOut::TableName, C::TableName},
+                                 {IndexesOut::IndexCatalog, C::IndexQualifier}});
                 o[IndexesOut::IndexName] = isKey ? TextCell(k.pkName) : TextOrNull(r, C::IndexName);
                 o[IndexesOut::PrimaryKey] = BoolCell(isKey);
                 o[IndexesOut::Unique] = BoolCell(unique);
@@ -1182,9 +1186,9 @@ private:
             // A key without an index of its own (SQLite's INTEGER PRIMARY KEY) is listed too.
             if (!k.pkColumns.empty() && k.pkIndex.empty()) {
                 for (const Row& r : k.pkRows) {
-                    Row o(IndexesOut::Count);
-                    o[IndexesOut::TableCatalog] = TextOrNull(r, SqlPrimaryKeysCol::TableCatalog);
-                    o[IndexesOut::TableSchema] = TextOrNull(r, SqlPrimaryKeysCol::TableSchema);
+                    Row o = TextsOf(r, IndexesOut::Count,
+                                    {{IndexesOut::TableCatalog, SqlPrimaryKeysCol::TableCatalog},
+                                     {IndexesOut::TableSchema, SqlPrimaryKeysCol::TableSchema}});
                     o[IndexesOut::TableName] = TextCell(t[2]);
                     o[IndexesOut::IndexName] = TextCell(k.pkName);
                     o[IndexesOut::PrimaryKey] = BoolCell(true);
@@ -1312,15 +1316,15 @@ private:
                         current = "FK_" + SrcText(r, C::FkTable) + "_" + std::to_string(++unnamed);
                     fkName = current;
                 }
-                Row o(ForeignKeysOut::Count);
-                o[ForeignKeysOut::PkCatalog] = TextOrNull(r, C::PkCatalog);
-                o[ForeignKeysOut::PkSchema] = TextOrNull(r, C::PkSchema);
-                o[ForeignKeysOut::PkTable] = TextOrNull(r, C::PkTable);
-                o[ForeignKeysOut::PkColumn] = TextOrNull(r, C::PkColumn);
-                o[ForeignKeysOut::FkCatalog] = TextOrNull(r, C::FkCatalog);
-                o[ForeignKeysOut::FkSchema] = TextOrNull(r, C::FkSchema);
-                o[ForeignKeysOut::FkTable] = TextOrNull(r, C::FkTable);
-                o[ForeignKeysOut::FkColumn] = TextOrNull(r, C::FkColumn);
+                Row o = TextsOf(r, ForeignKeysOut::Count,
+                                {{ForeignKeysOut::PkCatalog, C::PkCatalog},
+                                 {ForeignKeysOut::PkSchema, C::PkSchema},
+                                 {ForeignKeysOut::PkTable, C::PkTable},
+                                 {ForeignKeysOut::PkColumn, C::PkColumn},
+                                 {ForeignKeysOut::FkCatalog, C::FkCatalog},
+                                 {ForeignKeysOut::FkSchema, C::FkSchema},
+                                 {ForeignKeysOut::FkTable, C::FkTable},
+                                 {ForeignKeysOut::FkColumn, C::FkColumn}});
                 o[ForeignKeysOut::Ordinal] = IntOrNull(r, C::KeySeq);
                 o[ForeignKeysOut::UpdateRule] = TextCell(RuleText(SrcInt(r, C::UpdateRule)));
                 o[ForeignKeysOut::DeleteRule] = TextCell(RuleText(SrcInt(r, C::DeleteRule)));
@@ -1397,13 +1401,13 @@ private:
         if (!Objects(SQLTablePrivileges, src))
             return false;
         for (const Row& r : src) {
-            Row o(TablePrivilegesOut::Count);
-            o[TablePrivilegesOut::Grantor] = TextOrNull(r, C::Grantor);
-            o[TablePrivilegesOut::Grantee] = TextOrNull(r, C::Grantee);
-            o[TablePrivilegesOut::Catalog] = TextOrNull(r, C::Catalog);
-            o[TablePrivilegesOut::Schema] = TextOrNull(r, C::Schema);
-            o[TablePrivilegesOut::Table] = TextOrNull(r, C::Table);
-            o[TablePrivilegesOut::Privilege] = TextOrNull(r, C::Privilege);
+            Row o = TextsOf(r, TablePrivilegesOut::Count,
+                            {{TablePrivilegesOut::Grantor, C::Grantor},
+                             {TablePrivilegesOut::Grantee, C::Grantee},
+                             {TablePrivilegesOut::Catalog, C::Catalog},
+                             {TablePrivilegesOut::Schema, C::Schema},
+                             {TablePrivilegesOut::Table, C::Table},
+                             {TablePrivilegesOut::Privilege, C::Privilege}});
             o[TablePrivilegesOut::IsGrantable] =
                 BoolCell(EqualsAsciiNoCase(SrcText(r, C::IsGrantable), "YES"));
             out.push_back(std::move(o));

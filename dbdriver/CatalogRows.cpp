@@ -47,4 +47,13 @@ std::string Underscored(std::string text) {
     return text;
 }
 
+std::string UnderscoredAfterFirst(std::string text) {
+    const std::size_t first = text.find(' ');
+    if (first != std::string::npos)
+        for (std::size_t i = first + 1; i < text.size(); ++i)
+            if (text[i] == ' ')
+                text[i] = '_';
+    return text;
+}
+
 } // namespace sorbix

@@ -17,5 +17,7 @@ bool HasColumn(DRset& rs, const char* column);
 bool HasIntegerSeq(DRset& rs);
 // Blanks become underscores, as generated names need.
 std::string Underscored(std::string text);
+// Every blank after the first becomes an underscore.
+std::string UnderscoredAfterFirst(std::string text);
 
 } // namespace sorbix

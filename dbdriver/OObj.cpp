@@ -32,10 +32,6 @@ private:
     const platform::Archive* m_saved;
 };
 
-std::string EnabledWord(bool enabled) {
-    return enabled ? "Enable" : "Disable";
-}
-
 } // namespace
 
 void WriteSchemaText(platform::Archive& ar, std::string_view text) {
@@ -50,12 +46,22 @@ std::string ReadSchemaText(platform::Archive& ar) {
 }
 
 void SerializeSchemaTexts(platform::Archive& ar, std::initializer_list<std::string*> fields) {
-    for (std::string* field : fields) {
-        if (ar.IsStoring())
-            WriteSchemaText(ar, *field);
-        else
-            *field = ReadSchemaText(ar);
-    }
+    for (std::string* field : fields)
+        SerializeSchemaText(ar, *field);
+}
+
+void SerializeSchemaText(platform::Archive& ar, std::string& field) {
+    if (ar.IsStoring())
+        WriteSchemaText(ar, field);
+    else
+        field = ReadSchemaText(ar);
+}
+
+void SerializeSchemaLong(platform::Archive& ar, std::int32_t& value) {
+    if (ar.IsStoring())
+        ar.WriteLong(value);
+    else
+        value = ar.ReadLong();
 }
 
 std::string ObjectTypeName(std::int32_t type) {
@@ -425,27 +431,28 @@ std::int32_t OObj::GetCompileText(std::string&) {
     return 0;
 }
 
+const char* EnableWord(std::int32_t mode, bool enabled) {
+    switch (mode) {
+    case 1:
+        return enabled ? "Enable" : "Disable";
+    case 2:
+        return "Enable";
+    case 3:
+        return "Disable";
+    case 4:
+        return enabled ? "Disable" : "Enable";
+    default:
+        return nullptr;
+    }
+}
+
 std::int32_t OObj::GetEnableText(std::int32_t mode, std::string& text) {
     std::int32_t enabled = 0;
     if (!GetEnabled(enabled))
         return 0;
-    std::string word;
-    switch (mode) {
-    case 1:
-        word = EnabledWord(enabled != 0);
-        break;
-    case 2:
-        word = "Enable";
-        break;
-    case 3:
-        word = "Disable";
-        break;
-    case 4:
-        word = EnabledWord(enabled == 0);
-        break;
-    default:
+    const char* word = EnableWord(mode, enabled != 0);
+    if (!word)
         return 0;
-    }
     text = "Alter " + typeText + " " + name + " " + word;
     return 1;
 }
@@ -631,6 +638,15 @@ OObj* FindByName(ObjectList& list, std::string_view name, ObjectPos& pos) {
         if (*pos && (*pos)->name == name)
             return *pos;
     return nullptr;
+}
+
+bool SameMembers(const ObjectList& mine, const ObjectList& theirs) {
+    if (mine.size() != theirs.size())
+        return false;
+    for (OObj* member : mine)
+        if (member && !(member->flags & FlagHidden) && !member->IsIn(theirs))
+            return false;
+    return true;
 }
 
 std::int32_t TextEquals(std::string_view a, std::string_view b) {

@@ -224,12 +224,17 @@ void DeleteAllObjects(ObjectList& list);
 // Stores `source` and loads `target` from the bytes; texts travel as UTF-8, so nothing is lost.
 // The target must read what the source writes. Answers 1; 0 when the load failed.
 std::int32_t CopyByArchive(OObj* target, OObj* source);
+// The statement's word for an enable mode: 1 as it stands, 2 enable, 3 disable, 4 the other
+// way; nullptr for any other mode.
+const char* EnableWord(std::int32_t mode, bool enabled);
 std::string JoinNames(const ObjectList& list);
 std::string JoinNamesQuoted(const ObjectList& list, std::string_view brackets);
 OObj* FindByNameNoCase(const ObjectList& list, std::string_view name);
 // `pos` is list.end() when nothing matches.
 OObj* FindByName(ObjectList& list, std::string_view name, ObjectPos& pos);
 std::int32_t TextEquals(std::string_view a, std::string_view b);
+// The same count, and each shown member of `mine` among `theirs`.
+bool SameMembers(const ObjectList& mine, const ObjectList& theirs);
 // Drops of A's members not in B, then creations of B's members not in A.
 std::int32_t ScriptListChanges(const ObjectList& a, const ObjectList& b, std::string& out,
                                std::int32_t level);
@@ -239,6 +244,8 @@ void WriteSchemaText(platform::Archive& ar, std::string_view text);
 std::string ReadSchemaText(platform::Archive& ar);
 // Writes or reads the given texts in order, as the archive's direction says.
 void SerializeSchemaTexts(platform::Archive& ar, std::initializer_list<std::string*> fields);
+void SerializeSchemaText(platform::Archive& ar, std::string& field);
+void SerializeSchemaLong(platform::Archive& ar, std::int32_t& value);
 
 // The class library's object-list archive: a count, then each member with its class tag.
 void SerializeObjectList(platform::Archive& ar, ObjectList& list);

@@ -140,18 +140,23 @@ std::int32_t DbTypeFromSql(SQLSMALLINT sqlType, bool* isLong) {
     return t;
 }
 
-SQLSMALLINT SqlTypeOfDeclared(SQLSMALLINT reported, std::string_view typeName) {
-    switch (reported) {
+bool IsCharSqlType(std::int64_t t) {
+    switch (t) {
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_WCHAR:
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
-        break;
+        return true;
     default:
-        return reported;
+        return false;
     }
+}
+
+SQLSMALLINT SqlTypeOfDeclared(SQLSMALLINT reported, std::string_view typeName) {
+    if (!IsCharSqlType(reported))
+        return reported;
     const std::string name = platform::AsciiUpper(platform::TrimBlanks(typeName));
     const std::string_view base = std::string_view(name).substr(0, name.find_first_of(" ("));
     if (base == "DECIMAL" || base == "NUMERIC" || base == "DEC")

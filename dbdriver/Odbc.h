@@ -56,6 +56,8 @@ std::int32_t DbTypeFromSql(SQLSMALLINT sqlType, bool* isLong = nullptr);
 // The SQL type of a column whose driver reports a character type for a declared decimal or
 // numeric type (SQLite's driver does): SQL_DECIMAL then; otherwise the reported type.
 SQLSMALLINT SqlTypeOfDeclared(SQLSMALLINT reported, std::string_view typeName);
+// The character types, narrow and wide, of any length.
+bool IsCharSqlType(std::int64_t t);
 // The OLE DB type indicator name without DBTYPE_ ("I4"), "" when it has none.
 const char* DbTypeName(std::int32_t dbType);
 // 2 numbers and truth values, 12 dates and times, 1 the rest.

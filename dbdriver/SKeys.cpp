@@ -7,6 +7,7 @@
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
 #include "dbdriver/SchemaText.h"
+#include "dbdriver/XKeys.h"
 #include "dbdriver/XProv.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -18,15 +19,6 @@ QEB_IMPLEMENT_SERIAL(SIndColDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(SConDef, OOBJ, 0)
 
 namespace {
-
-std::string UnderscoredAfterFirst(std::string text) {
-    const std::size_t first = text.find(' ');
-    if (first != std::string::npos)
-        for (std::size_t i = first + 1; i < text.size(); ++i)
-            if (text[i] == ' ')
-                text[i] = '_';
-    return text;
-}
 
 std::string AfterOwner(const std::string& name) {
     const std::size_t dot = name.find('.');
@@ -165,29 +157,8 @@ std::string SIndDef::GetDropText() {
 }
 
 std::int32_t SIndDef::GetEnableText(std::int32_t mode, std::string& text) {
-    std::int32_t enabled = 0;
-    if (!GetEnabled(enabled))
-        return 0;
-    const char* word = nullptr;
-    switch (mode) {
-    case 1:
-        word = enabled ? "Enable" : "Disable";
-        break;
-    case 2:
-        word = "Enable";
-        break;
-    case 3:
-        word = "Disable";
-        break;
-    case 4:
-        word = enabled ? "Disable" : "Enable";
-        break;
-    default:
-        return 0;
-    }
-    text = "Alter Table " + QuoteWhereNeeded(type, tableName) + " " + word + " Constraint " +
-           QuoteWhereNeeded(type, GetNameWithoutOwner()) + " ";
-    return 1;
+    return ConstraintEnableText(*this, QuoteWhereNeeded(type, tableName),
+                                QuoteWhereNeeded(type, GetNameWithoutOwner()), mode, text);
 }
 
 std::int32_t SIndDef::IsEqual(const OObj* other) {
@@ -197,13 +168,7 @@ std::int32_t SIndDef::IsEqual(const OObj* other) {
     const std::string theirs = AfterOwner(o->name);
     if (!IsSystemName(theirs) && AfterOwner(name) != theirs)
         return 0;
-    if (kind != o->kind || tableName != o->tableName || status != o->status ||
-        columns.size() != o->columns.size())
-        return 0;
-    for (OObj* column : columns)
-        if (column && !(column->flags & FlagHidden) && !column->IsIn(o->columns))
-            return 0;
-    return 1;
+    return SameKeyAs(*o) ? 1 : 0;
 }
 
 OObj* SIndDef::CopyFrom(const OObj* other) {
@@ -328,11 +293,7 @@ OObj* SIndColDef::CopyFrom(const OObj* other) {
         return this;
     name = other->name;
     if (other->GetRuntimeClass() == SIndColDef::ClassInfoOf()) {
-        auto* o = static_cast<const SIndColDef*>(other);
-        tableName = o->tableName;
-        indexName = o->indexName;
-        position = o->position;
-        length = o->length;
+        CopyPlaceFrom(*static_cast<const SIndColDef*>(other));
     } else {
         name = Underscored(name);
     }
@@ -524,15 +485,7 @@ std::int32_t SConDef::IsEqual(const OObj* other) {
     const std::string theirs = AfterOwner(o->name);
     if (!IsSystemName(theirs) && AfterOwner(name) != theirs)
         return 0;
-    if (tableName != o->tableName || kind != o->kind || condition != o->condition)
-        return 0;
-    if (refName != o->refName && !IsSystemName(o->refName))
-        return 0;
-    return refTable == o->refTable && columnText == o->columnText &&
-                   refColumnText == o->refColumnText && deleteRule == o->deleteRule &&
-                   status == o->status
-               ? 1
-               : 0;
+    return SameDefinitionAs(*o) ? 1 : 0;
 }
 
 OObj* SConDef::CopyFrom(const OObj* other) {
@@ -542,28 +495,10 @@ OObj* SConDef::CopyFrom(const OObj* other) {
     auto* o = dynamic_cast<const XConDef*>(other);
     if (!o)
         return this;
-    if (other->GetRuntimeClass() == SConDef::ClassInfoOf()) {
-        tableName = o->tableName;
-        kind = o->kind;
-        owner = o->owner;
-        condition = o->condition;
-        refName = o->refName;
-        refOwner = o->refOwner;
-        refTable = o->refTable;
-        columnText = o->columnText;
-        refColumnText = o->refColumnText;
-        deleteRule = o->deleteRule;
-        status = o->status;
-        return this;
-    }
-    refTable = o->refTable;
-    tableName = o->tableName;
-    columnText = UnderscoredAfterFirst(o->columnText);
-    refColumnText = UnderscoredAfterFirst(o->refColumnText);
-    // The other's own kind and condition, so that a check stays a check.
-    kind = o->kind;
-    condition = o->condition;
-    status = "ENABLED";
+    if (other->GetRuntimeClass() == SConDef::ClassInfoOf())
+        CopyAllFrom(*o);
+    else
+        CopyPortableFrom(*o);
     return this;
 }
 

@@ -88,18 +88,7 @@ std::int32_t SViewDef::AppendTo(ObjectList& list) {
 std::int32_t SViewDef::LoadById(DDb& db, const std::string& viewName, std::int32_t id) {
     name = viewName;
     const std::string key = std::to_string(id);
-    if (auto rs = OpenAliased(db,
-                              "Select c.*, t.name TypeStr from syscolumns c, systypes t where "
-                              "c.xtype = t.xusertype and id = " +
-                                  key,
-                              {{"Column_Name", "name"},
-                               {"Data_Type", "TypeStr"},
-                               {"Character_Maximum_Length", "length"},
-                               {"Numeric_Precision", "xprec"},
-                               {"Numeric_Scale", "xscale"},
-                               {"Ordinal_Position", "colid"},
-                               {"Is_Nullable", "isnullable"},
-                               {"Column_Flags", "status"}})) {
+    if (auto rs = OpenSystemColumns(db, key, "")) {
         for (; !rs->IsEOF(); rs->MoveNext()) {
             OObj* column = NewSchemaObject(GetDbCode() | CodeColumn);
             if (auto* reader = dynamic_cast<OOBJ*>(column))

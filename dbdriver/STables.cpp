@@ -18,20 +18,6 @@ QEB_IMPLEMENT_SERIAL(STabDef, OOBJ, 0)
 
 namespace {
 
-void Text(platform::Archive& ar, std::string& field) {
-    if (ar.IsStoring())
-        WriteSchemaText(ar, field);
-    else
-        field = ReadSchemaText(ar);
-}
-
-void Int(platform::Archive& ar, std::int32_t& value) {
-    if (ar.IsStoring())
-        ar.WriteLong(value);
-    else
-        value = ar.ReadLong();
-}
-
 std::vector<std::string> KeyColumns(const XIndDef& key) {
     std::vector<std::string> names;
     for (OObj* column : key.columns)
@@ -68,16 +54,16 @@ SColDef::SColDef() {
 }
 
 void SColDef::Serialize(platform::Archive& ar) {
-    Text(ar, name);
-    Text(ar, table);
-    Text(ar, typeText);
-    Int(ar, length);
-    Int(ar, prec);
-    Int(ar, numScale);
-    Text(ar, nulls);
-    Int(ar, ordinal);
-    Int(ar, defLength);
-    Text(ar, defText);
+    SerializeSchemaText(ar, name);
+    SerializeSchemaText(ar, table);
+    SerializeSchemaText(ar, typeText);
+    SerializeSchemaLong(ar, length);
+    SerializeSchemaLong(ar, prec);
+    SerializeSchemaLong(ar, numScale);
+    SerializeSchemaText(ar, nulls);
+    SerializeSchemaLong(ar, ordinal);
+    SerializeSchemaLong(ar, defLength);
+    SerializeSchemaText(ar, defText);
     if (ar.IsStoring())
         ar.WriteLong(columnFlags);
     else
@@ -314,8 +300,8 @@ STabDef::~STabDef() {
 }
 
 void STabDef::Serialize(platform::Archive& ar) {
-    Text(ar, name);
-    Text(ar, ownComment);
+    SerializeSchemaText(ar, name);
+    SerializeSchemaText(ar, ownComment);
     SerializeObjectList(ar, indexes);
     SerializeObjectList(ar, constraints);
     SerializeObjectList(ar, columns);
@@ -356,19 +342,10 @@ std::int32_t STabDef::IsEqual(const OObj* other) {
     auto* o = dynamic_cast<const STabDef*>(other);
     if (!o)
         return 0;
-    const std::pair<const ObjectList*, const ObjectList*> pairs[] = {
-        {&indexes, &o->indexes},
-        {&constraints, &o->constraints},
-        {&columns, &o->columns},
-        {&ownPrivileges, &o->ownPrivileges}};
-    for (const auto& [mine, theirs] : pairs) {
-        if (mine->size() != theirs->size())
-            return 0;
-        for (OObj* member : *mine)
-            if (member && !(member->flags & FlagHidden) && !member->IsIn(*theirs))
-                return 0;
-    }
-    return 1;
+    return SameMembers(indexes, o->indexes) && SameMembers(constraints, o->constraints) &&
+                   SameMembers(columns, o->columns) && SameMembers(ownPrivileges, o->ownPrivileges)
+               ? 1
+               : 0;
 }
 
 OObj* STabDef::CopyFrom(const OObj* other) {
@@ -608,6 +585,21 @@ OpenAliased(DDb& db, const std::string& sql,
     return rs;
 }
 
+std::unique_ptr<DRset> OpenSystemColumns(DDb& db, const std::string& id, const std::string& tail) {
+    return OpenAliased(db,
+                       "Select c.*, t.name TypeStr from syscolumns c, systypes t where "
+                       "c.xtype = t.xusertype and id = " +
+                           id + tail,
+                       {{"Column_Name", "name"},
+                        {"Data_Type", "TypeStr"},
+                        {"Character_Maximum_Length", "length"},
+                        {"Numeric_Precision", "xprec"},
+                        {"Numeric_Scale", "xscale"},
+                        {"Ordinal_Position", "colid"},
+                        {"Is_Nullable", "isnullable"},
+                        {"Column_Flags", "status"}});
+}
+
 std::int32_t STabDef::LoadById(DDb& db, const std::string& tableName, std::int32_t id) {
     link = &db;
     name = tableName;
@@ -685,18 +677,7 @@ std::int32_t STabDef::LoadById(DDb& db, const std::string& tableName, std::int32
                 break;
         }
     }
-    if (auto rs = OpenAliased(db,
-                              "Select c.*, t.name TypeStr from syscolumns c, systypes t where "
-                              "c.xtype = t.xusertype and id = " +
-                                  key + " Order by colid ",
-                              {{"Column_Name", "name"},
-                               {"Data_Type", "TypeStr"},
-                               {"Character_Maximum_Length", "length"},
-                               {"Numeric_Precision", "xprec"},
-                               {"Numeric_Scale", "xscale"},
-                               {"Ordinal_Position", "colid"},
-                               {"Is_Nullable", "isnullable"},
-                               {"Column_Flags", "status"}})) {
+    if (auto rs = OpenSystemColumns(db, key, " Order by colid ")) {
         for (; !rs->IsEOF(); rs->MoveNext()) {
             std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeColumn));
             auto* column = dynamic_cast<SColDef*>(made.get());

@@ -97,5 +97,8 @@ public:
 std::unique_ptr<DRset>
 OpenAliased(DDb& db, const std::string& sql,
             std::initializer_list<std::pair<const char*, const char*>> aliases);
+// The columns of the object with that id from the system tables, under the readers' names;
+// `tail` follows the query (an order).
+std::unique_ptr<DRset> OpenSystemColumns(DDb& db, const std::string& id, const std::string& tail);
 
 } // namespace sorbix

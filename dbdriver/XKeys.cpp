@@ -1,5 +1,6 @@
 #include "dbdriver/XKeys.h"
 
+#include "dbdriver/CatalogRows.h"
 #include "dbdriver/XProv.h"
 #include "platform/core/Text.h"
 
@@ -9,57 +10,16 @@ QEB_IMPLEMENT_SERIAL(XIndDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(XIndColDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(XConDef, OOBJ, 0)
 
-namespace {
-
-void Int(platform::Archive& ar, std::int32_t& value) {
-    if (ar.IsStoring())
-        ar.WriteLong(value);
-    else
-        value = ar.ReadLong();
-}
-
-std::string Underscored(std::string text) {
-    for (char& c : text)
-        if (c == ' ')
-            c = '_';
-    return text;
-}
-
-// Every blank after the first becomes '_'.
-std::string UnderscoredAfterFirst(std::string text) {
-    const std::size_t first = text.find(' ');
-    if (first != std::string::npos)
-        for (std::size_t i = first + 1; i < text.size(); ++i)
-            if (text[i] == ' ')
-                text[i] = '_';
-    return text;
-}
-
-} // namespace
-
-std::int32_t ConstraintEnableText(OObj& object, const std::string& table, std::int32_t mode,
+std::int32_t ConstraintEnableText(OObj& object, const std::string& table,
+                                  const std::string& constraint, std::int32_t mode,
                                   std::string& text) {
     std::int32_t enabled = 0;
     if (!object.GetEnabled(enabled))
         return 0;
-    const char* word = nullptr;
-    switch (mode) {
-    case 1:
-        word = enabled ? "Enable" : "Disable";
-        break;
-    case 2:
-        word = "Enable";
-        break;
-    case 3:
-        word = "Disable";
-        break;
-    case 4:
-        word = enabled ? "Disable" : "Enable";
-        break;
-    default:
+    const char* word = EnableWord(mode, enabled != 0);
+    if (!word)
         return 0;
-    }
-    text = "Alter Table " + table + " " + word + " Constraint " + object.name + " ";
+    text = "Alter Table " + table + " " + word + " Constraint " + constraint + " ";
     return 1;
 }
 
@@ -75,7 +35,7 @@ XIndDef::~XIndDef() {
 
 void XIndDef::Serialize(platform::Archive& ar) {
     SerializeSchemaTexts(ar, {&name, &tableName, &kind, &status});
-    Int(ar, showName);
+    SerializeSchemaLong(ar, showName);
     SerializeObjectList(ar, columns);
 }
 
@@ -164,7 +124,7 @@ std::int32_t XIndDef::GetEnabled(std::int32_t& enabled) {
 }
 
 std::int32_t XIndDef::GetEnableText(std::int32_t mode, std::string& text) {
-    return ConstraintEnableText(*this, tableName, mode, text);
+    return ConstraintEnableText(*this, tableName, name, mode, text);
 }
 
 std::int32_t XIndDef::IsEqual(const OObj* other) {
@@ -173,13 +133,12 @@ std::int32_t XIndDef::IsEqual(const OObj* other) {
         return 0;
     if (name != o->name && !IsSystemName(o->name))
         return 0;
-    if (kind != o->kind || tableName != o->tableName || status != o->status ||
-        columns.size() != o->columns.size())
-        return 0;
-    for (OObj* column : columns)
-        if (column && !(column->flags & FlagHidden) && !column->IsIn(o->columns))
-            return 0;
-    return 1;
+    return SameKeyAs(*o) ? 1 : 0;
+}
+
+bool XIndDef::SameKeyAs(const XIndDef& o) const {
+    return kind == o.kind && tableName == o.tableName && status == o.status &&
+           SameMembers(columns, o.columns);
 }
 
 OObj* XIndDef::CopyFrom(const OObj* other) {
@@ -221,8 +180,8 @@ XIndColDef::XIndColDef() {
 
 void XIndColDef::Serialize(platform::Archive& ar) {
     SerializeSchemaTexts(ar, {&name, &tableName, &indexName});
-    Int(ar, position);
-    Int(ar, length);
+    SerializeSchemaLong(ar, position);
+    SerializeSchemaLong(ar, length);
 }
 
 std::int32_t XIndColDef::GetDescription(std::string& text) {
@@ -245,14 +204,18 @@ OObj* XIndColDef::CopyFrom(const OObj* other) {
         return this;
     name = o->name;
     if (SameDbFamily(o)) {
-        tableName = o->tableName;
-        indexName = o->indexName;
-        position = o->position;
-        length = o->length;
+        CopyPlaceFrom(*o);
     } else {
         name = Underscored(name);
     }
     return this;
+}
+
+void XIndColDef::CopyPlaceFrom(const XIndColDef& o) {
+    tableName = o.tableName;
+    indexName = o.indexName;
+    position = o.position;
+    length = o.length;
 }
 
 // --- XConDef --------------------------------------------------------------------------------
@@ -338,7 +301,7 @@ std::int32_t XConDef::GetEnabled(std::int32_t& enabled) {
 }
 
 std::int32_t XConDef::GetEnableText(std::int32_t mode, std::string& text) {
-    return ConstraintEnableText(*this, tableName, mode, text);
+    return ConstraintEnableText(*this, tableName, name, mode, text);
 }
 
 std::int32_t XConDef::GetReferencedTable(std::string& table, std::string& refOwnerOut,
@@ -367,17 +330,18 @@ std::int32_t XConDef::IsEqual(const OObj* other) {
         return 0;
     if (name != o->name && !IsSystemName(o->name))
         return 0;
-    if (tableName != o->tableName || kind != o->kind || condition != o->condition)
-        return 0;
-    if (refName != o->refName && !IsSystemName(o->refName))
-        return 0;
     if (owner != refOwner && refOwner != o->refOwner)
         return 0;
-    return refTable == o->refTable && columnText == o->columnText &&
-                   refColumnText == o->refColumnText && deleteRule == o->deleteRule &&
-                   status == o->status
-               ? 1
-               : 0;
+    return SameDefinitionAs(*o) ? 1 : 0;
+}
+
+bool XConDef::SameDefinitionAs(const XConDef& o) {
+    if (tableName != o.tableName || kind != o.kind || condition != o.condition)
+        return false;
+    if (refName != o.refName && !IsSystemName(o.refName))
+        return false;
+    return refTable == o.refTable && columnText == o.columnText &&
+           refColumnText == o.refColumnText && deleteRule == o.deleteRule && status == o.status;
 }
 
 OObj* XConDef::CopyFrom(const OObj* other) {
@@ -385,29 +349,36 @@ OObj* XConDef::CopyFrom(const OObj* other) {
     if (!o)
         return this;
     name = o->name;
-    if (SameDbFamily(o)) {
-        tableName = o->tableName;
-        refTable = o->refTable;
-        columnText = o->columnText;
-        refColumnText = o->refColumnText;
-        kind = o->kind;
-        owner = o->owner;
-        condition = o->condition;
-        refName = o->refName;
-        refOwner = o->refOwner;
-        deleteRule = o->deleteRule;
-        status = o->status;
-        return this;
-    }
-    refTable = o->refTable;
-    tableName = o->tableName;
-    columnText = UnderscoredAfterFirst(o->columnText);
-    refColumnText = UnderscoredAfterFirst(o->refColumnText);
-    // The other's own kind and condition, so a check stays a check.
-    kind = o->kind;
-    condition = o->condition;
-    status = "ENABLED";
+    if (SameDbFamily(o))
+        CopyAllFrom(*o);
+    else
+        CopyPortableFrom(*o);
     return this;
+}
+
+void XConDef::CopyAllFrom(const XConDef& o) {
+    tableName = o.tableName;
+    refTable = o.refTable;
+    columnText = o.columnText;
+    refColumnText = o.refColumnText;
+    kind = o.kind;
+    owner = o.owner;
+    condition = o.condition;
+    refName = o.refName;
+    refOwner = o.refOwner;
+    deleteRule = o.deleteRule;
+    status = o.status;
+}
+
+void XConDef::CopyPortableFrom(const XConDef& o) {
+    refTable = o.refTable;
+    tableName = o.tableName;
+    columnText = UnderscoredAfterFirst(o.columnText);
+    refColumnText = UnderscoredAfterFirst(o.refColumnText);
+    // The other's own kind and condition, so a check stays a check.
+    kind = o.kind;
+    condition = o.condition;
+    status = "ENABLED";
 }
 
 } // namespace sorbix

@@ -44,6 +44,8 @@ public:
 
 protected:
     char KindLetter() const { return kind.empty() ? '\0' : kind[0]; }
+    // The same kind, table and state, and each shown column among the other's.
+    bool SameKeyAs(const XIndDef& o) const;
 };
 
 class XIndColDef : public OOBJ {
@@ -57,6 +59,9 @@ public:
 
     std::string indexName, tableName;
     std::int32_t position = 0, length = 0;
+
+protected:
+    void CopyPlaceFrom(const XIndColDef& o);
 };
 
 class XConDef : public OOBJ {
@@ -80,10 +85,18 @@ public:
 
     std::string tableName, refTable, columnText, refColumnText, kind, owner, condition, refName,
         refOwner, deleteRule, status;
+
+protected:
+    // All but the name and owner alike, a reference to a system name taken as any.
+    bool SameDefinitionAs(const XConDef& o);
+    void CopyAllFrom(const XConDef& o);
+    // From another engine: the columns' blanks made underscores, enabled.
+    void CopyPortableFrom(const XConDef& o);
 };
 
 // The enable statement shared by keys and constraints.
-std::int32_t ConstraintEnableText(OObj& object, const std::string& table, std::int32_t mode,
+std::int32_t ConstraintEnableText(OObj& object, const std::string& table,
+                                  const std::string& constraint, std::int32_t mode,
                                   std::string& text);
 
 } // namespace sorbix

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "dbdriver/CatalogRows.h"
 #include "dbdriver/ScriptOrder.h"
 #include "dbdriver/XKeys.h"
 #include "dbdriver/XProv.h"
@@ -13,27 +14,6 @@ namespace sorbix {
 QEB_IMPLEMENT_SERIAL(XColDef, OOBJ, 0)
 
 namespace {
-
-void Text(platform::Archive& ar, std::string& field) {
-    if (ar.IsStoring())
-        WriteSchemaText(ar, field);
-    else
-        field = ReadSchemaText(ar);
-}
-
-void Int(platform::Archive& ar, std::int32_t& value) {
-    if (ar.IsStoring())
-        ar.WriteLong(value);
-    else
-        value = ar.ReadLong();
-}
-
-std::string Underscored(std::string text) {
-    for (char& c : text)
-        if (c == ' ')
-            c = '_';
-    return text;
-}
 
 bool IsLengthType(const std::string& type) {
     return platform::EqualsAsciiNoCase(type, "varchar2") ||
@@ -82,16 +62,16 @@ XColDef::XColDef() {
 }
 
 void XColDef::Serialize(platform::Archive& ar) {
-    Text(ar, name);
-    Text(ar, tableName);
-    Text(ar, dataType);
-    Int(ar, dataLength);
-    Int(ar, precision);
-    Int(ar, scale);
-    Text(ar, nullable);
-    Int(ar, columnId);
-    Int(ar, defaultLength);
-    Text(ar, defaultText);
+    SerializeSchemaText(ar, name);
+    SerializeSchemaText(ar, tableName);
+    SerializeSchemaText(ar, dataType);
+    SerializeSchemaLong(ar, dataLength);
+    SerializeSchemaLong(ar, precision);
+    SerializeSchemaLong(ar, scale);
+    SerializeSchemaText(ar, nullable);
+    SerializeSchemaLong(ar, columnId);
+    SerializeSchemaLong(ar, defaultLength);
+    SerializeSchemaText(ar, defaultText);
 }
 
 std::int32_t XColDef::GetDescription(std::string& text) {
@@ -225,8 +205,8 @@ XTabDef::~XTabDef() {
 }
 
 void XTabDef::Serialize(platform::Archive& ar) {
-    Text(ar, name);
-    Text(ar, comment);
+    SerializeSchemaText(ar, name);
+    SerializeSchemaText(ar, comment);
     SerializeObjectList(ar, indexes);
     SerializeObjectList(ar, constraints);
     SerializeObjectList(ar, columns);
@@ -422,19 +402,10 @@ std::int32_t XTabDef::IsEqual(const OObj* other) {
     auto* o = dynamic_cast<const XTabDef*>(other);
     if (!o)
         return 0;
-    const std::pair<const ObjectList*, const ObjectList*> pairs[] = {
-        {&indexes, &o->indexes},
-        {&constraints, &o->constraints},
-        {&columns, &o->columns},
-        {&privileges, &o->privileges}};
-    for (const auto& [mine, theirs] : pairs) {
-        if (mine->size() != theirs->size())
-            return 0;
-        for (OObj* member : *mine)
-            if (member && !(member->flags & FlagHidden) && !member->IsIn(*theirs))
-                return 0;
-    }
-    return 1;
+    return SameMembers(indexes, o->indexes) && SameMembers(constraints, o->constraints) &&
+                   SameMembers(columns, o->columns) && SameMembers(privileges, o->privileges)
+               ? 1
+               : 0;
 }
 
 std::int32_t XTabDef::CorrespondsSameType(const OObj* other) {

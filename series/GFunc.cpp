@@ -52,6 +52,29 @@ double Fraction(double v) {
     return std::modf(v, &whole);
 }
 
+// The types whose value at i is over the window of the period before it.
+bool IsWindowed(std::uint32_t type) {
+    switch (type) {
+    case IndMovingAverage:
+    case IndRsi:
+    case IndRateOfChange:
+    case IndExpMovingAverage:
+    case IndBollinger:
+    case IndStochasticK:
+    case IndDiffMovingAverage:
+    case IndDiffExpMovingAverage:
+    case IndMoneyFlow:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// RSI from the window's summed rises and falls: 100 where nothing fell.
+[[gnu::always_inline]] inline double RsiOf(double up, double down) {
+    return down == 0 ? 100 : up * 100 / (up + down);
+}
+
 double TargetClose(const PGraph& target, long j) {
     return j >= 0 && j < target.GetSize() ? target.GetClose(static_cast<int>(j)) : 0;
 }
@@ -198,26 +221,16 @@ PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
     target->SetFirstDate(source, start);
     const int count = source.GetSize();
     target->Reserve(target->GetSize() + count);
-    switch (m_type) {
-    case IndMovingAverage:
-    case IndRsi:
-    case IndRateOfChange:
-    case IndExpMovingAverage:
-    case IndBollinger:
-    case IndStochasticK:
-    case IndDiffMovingAverage:
-    case IndDiffExpMovingAverage:
-    case IndMoneyFlow: {
+    if (IsWindowed(m_type)) {
         const int from = start == -1 ? Period() : start;
         const int begin = std::max(from - 1, 0);
-        if (WholeFromCloses(source, *target, begin, count))
-            break;
-        if (m_type == IndStochasticK && WholeStochastic(source, *target, begin, count))
-            break;
-        for (int i = begin; i < count; ++i)
-            AddPoint(source, *target, i);
-        break;
+        if (!WholeFromCloses(source, *target, begin, count) &&
+            !(m_type == IndStochasticK && WholeStochastic(source, *target, begin, count)))
+            for (int i = begin; i < count; ++i)
+                AddPoint(source, *target, i);
+        return target;
     }
+    switch (m_type) {
     case IndOnBalanceVolume:
     case IndWilliamsAccDist:
     case IndAccDist:
@@ -446,6 +459,70 @@ bool GFunc::UseWideSteps(bool use) {
 #endif
 }
 
+#if defined(__SSE2__)
+using NotFiniteBits = __m128i; // values * 0, or-ed
+#else
+struct NotFiniteBits {};
+#endif
+
+// The count of the changes between neighbours in i's window but its last one.
+[[gnu::always_inline]] inline long ChangesBefore(const double* c, int i, int n) {
+    long changes = 0;
+    for (int k = i - n + 1; k < i - 1; ++k)
+        changes += c[k] != c[k - 1] ? 1 : 0;
+    return changes;
+}
+
+// The means alone for i .. stop - 1 without the wider instructions: only the running sum is a
+// chain, two points at once where SSE2 is there. Each value * 0 goes into the not-finite marks.
+[[gnu::always_inline]] inline void MeansStretch(const double* c, int& i, int stop, int n,
+                                                double shift, double inv, double& sum, double*& out,
+                                                double& notFinite,
+                                                [[maybe_unused]] NotFiniteBits& notFiniteBits) {
+    auto put = [&](double value) __attribute__((always_inline)) {
+        *out++ = value;
+        notFinite += value * 0.0;
+    };
+    double in = c[i - 1] - shift;
+    auto step = [&](int k) __attribute__((always_inline)) {
+        const double x = c[k] - shift;
+        const double gone = c[k - n] - shift;
+        sum += in - gone;
+        put(shift + (sum + x) * inv);
+        in = x;
+    };
+#if defined(__SSE2__)
+    const __m128d shifts = _mm_set1_pd(shift), invs = _mm_set1_pd(inv);
+    __m128d before = _mm_set1_pd(in); // the high half: x of the point before
+    // Points k and k + 1: the same operations as two steps, each half on its own.
+    auto pair = [&](int k) __attribute__((always_inline)) {
+        const __m128d x = _mm_sub_pd(_mm_loadu_pd(c + k), shifts);
+        const __m128d gone = _mm_sub_pd(_mm_loadu_pd(c + k - n), shifts);
+        const __m128d d = _mm_sub_pd(_mm_shuffle_pd(before, x, 1), gone);
+        const double first = sum + _mm_cvtsd_f64(d);
+        sum = first + _mm_cvtsd_f64(_mm_unpackhi_pd(d, d));
+        const __m128d mean =
+            _mm_add_pd(shifts, _mm_mul_pd(_mm_add_pd(_mm_set_pd(sum, first), x), invs));
+        _mm_storeu_pd(out, mean);
+        out += 2;
+        notFiniteBits =
+            _mm_or_si128(notFiniteBits, _mm_castpd_si128(_mm_mul_pd(mean, _mm_setzero_pd())));
+        before = x;
+    };
+    for (; i + 8 <= stop; i += 8) {
+        __builtin_prefetch(c + i + kAhead);
+        __builtin_prefetch(out + kAhead, 1);
+        pair(i);
+        pair(i + 2);
+        pair(i + 4);
+        pair(i + 6);
+    }
+    in = _mm_cvtsd_f64(_mm_unpackhi_pd(before, before));
+#endif
+    for (; i < stop; ++i)
+        step(i);
+}
+
 // Window's steps for i = from .. to - 1 over one array of closes, the state held in registers:
 // w holds the sums before from (of from - 1's window). out[i - from] gets the mean plus factor
 // times the spread. The same operations in the same order as WindowStep. True when every
@@ -457,9 +534,7 @@ template <bool kSpread>
     long changes = *w.changes;
     const double count = n;
     double notFinite = 0;
-#if defined(__SSE2__)
-    __m128i notFiniteBits = _mm_setzero_si128(); // two values * 0 at a time, or-ed
-#endif
+    NotFiniteBits notFiniteBits{}; // two values * 0 at a time, or-ed
     auto put = [&](double value) __attribute__((always_inline)) {
         *out++ = value;
         notFinite += value * 0.0;
@@ -526,50 +601,10 @@ template <bool kSpread>
             }
 #endif
             // Without the wider instructions, or what is left of the stretch.
-            if (i < stop) {
-                double in = c[i - 1] - shift;
-                auto step = [&](int k) __attribute__((always_inline)) {
-                    const double x = c[k] - shift;
-                    const double gone = c[k - n] - shift;
-                    sum += in - gone;
-                    put(shift + (sum + x) * inv);
-                    in = x;
-                };
-#if defined(__SSE2__)
-                const __m128d shifts = _mm_set1_pd(shift), invs = _mm_set1_pd(inv);
-                __m128d before = _mm_set1_pd(in); // the high half: x of the point before
-                // Points k and k + 1: the same operations as two steps, each half on its own.
-                auto pair = [&](int k) __attribute__((always_inline)) {
-                    const __m128d x = _mm_sub_pd(_mm_loadu_pd(c + k), shifts);
-                    const __m128d gone = _mm_sub_pd(_mm_loadu_pd(c + k - n), shifts);
-                    const __m128d d = _mm_sub_pd(_mm_shuffle_pd(before, x, 1), gone);
-                    const double first = sum + _mm_cvtsd_f64(d);
-                    sum = first + _mm_cvtsd_f64(_mm_unpackhi_pd(d, d));
-                    const __m128d mean =
-                        _mm_add_pd(shifts, _mm_mul_pd(_mm_add_pd(_mm_set_pd(sum, first), x), invs));
-                    _mm_storeu_pd(out, mean);
-                    out += 2;
-                    notFiniteBits = _mm_or_si128(
-                        notFiniteBits, _mm_castpd_si128(_mm_mul_pd(mean, _mm_setzero_pd())));
-                    before = x;
-                };
-                for (; i + 8 <= stop; i += 8) {
-                    __builtin_prefetch(c + i + kAhead);
-                    __builtin_prefetch(out + kAhead, 1);
-                    pair(i);
-                    pair(i + 2);
-                    pair(i + 4);
-                    pair(i + 6);
-                }
-                in = _mm_cvtsd_f64(_mm_unpackhi_pd(before, before));
-#endif
-                for (; i < stop; ++i)
-                    step(i);
-            }
+            if (i < stop)
+                MeansStretch(c, i, stop, n, shift, inv, sum, out, notFinite, notFiniteBits);
             FlatWindows(c, start, stop, n, at);
-            changes = 0;
-            for (int k = i - n + 1; k < i - 1; ++k)
-                changes += c[k] != c[k - 1] ? 1 : 0;
+            changes = ChangesBefore(c, i, n);
             continue;
         }
 #if defined(QEB_MEANS_AVX2)
@@ -582,9 +617,7 @@ template <bool kSpread>
             out += stop - i;
             i = stop;
             FlatWindows(c, start, stop, n, at);
-            changes = 0;
-            for (int k = i - n + 1; k < i - 1; ++k)
-                changes += c[k] != c[k - 1] ? 1 : 0;
+            changes = ChangesBefore(c, i, n);
             continue;
         }
 #endif
@@ -608,9 +641,7 @@ template <bool kSpread>
             put(valueOf(ci, changed <= i - n + 1));
         }
         // The count of the last window: its neighbours but the last one.
-        changes = 0;
-        for (int k = i - n + 1; k < i - 1; ++k)
-            changes += c[k] != c[k - 1] ? 1 : 0;
+        changes = ChangesBefore(c, i, n);
     }
     *w.shift = shift;
     *w.sum = sum;
@@ -785,7 +816,7 @@ double GFunc::Stochastic(const PGraph& source, int i, int n, int smooth) {
     auto emitMove = [&](int i, const GFunc::Move& last) {
         const double u = (rises == 0 ? 0 : up) + last.up;
         const double d = (falls == 0 ? 0 : down) + last.down;
-        out[i - from] = d == 0 ? 100 : u * 100 / (u + d);
+        out[i - from] = RsiOf(u, d);
     };
     auto emit = [&](int i) { emitMove(i, CloseMove(c[i - 1], c[i])); };
     for (int i = from; i < to;) {
@@ -982,7 +1013,7 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
                   m.index == first - 1 && first % kReanchor != 0)) {
                 double up = 0, down = 0;
                 Moves(m, source, first, n, rsiMove, up, down);
-                values[0] = down == 0 ? 100 : up * 100 / (up + down);
+                values[0] = RsiOf(up, down);
                 ++i;
             }
             if (i < last) {
@@ -1006,7 +1037,7 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
             } else {
                 double up = 0, down = 0;
                 Moves(m_run.moves, source, i, n, rsiMove, up, down);
-                value = down == 0 ? 100 : up * 100 / (up + down);
+                value = RsiOf(up, down);
             }
             values[i - first] = value;
         }
@@ -1116,7 +1147,7 @@ template <std::uint32_t kType>
         double up = 0, down = 0;
         m.index = i;
         MoveStep(m, i, n, move, true, false, up, down);
-        value = down == 0 ? 100 : up * 100 / (up + down);
+        value = RsiOf(up, down);
         return true;
     } else if constexpr (kType == IndExpMovingAverage) {
         // The value before i is the target's, where the whole series put it.
@@ -1168,32 +1199,85 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
     }
 }
 
+namespace {
+
+// MACD at i: the running values as they stand at i - 1, replayed where they are cold or stale.
+bool MacdAt(const PGraph& source, PGraph& target, int i, double& value) {
+    PGraph::MacdState& st = target.Macd();
+    const bool same = st.source == &source && st.generation == source.GetGeneration();
+    if (same && st.index == i) {
+        st.fast = st.fastBefore;
+        st.slow = st.slowBefore;
+        st.signal = st.signalBefore;
+    } else if (!(same && st.index == i - 1)) {
+        // Cold or stale (a whole fill, a jump): replay the running values up to i.
+        st = PGraph::MacdState{};
+        double ignored = 0;
+        for (int k = 0; k < i; ++k)
+            MacdStep(source, k, st, ignored);
+    }
+    st.source = &source;
+    st.generation = source.GetGeneration();
+    st.index = i;
+    st.fastBefore = st.fast;
+    st.slowBefore = st.slow;
+    st.signalBefore = st.signal;
+    return MacdStep(source, i, st, value);
+}
+
+// The volume types at i, each from the target's value before.
+double VolumeAt(std::uint32_t type, const PGraph& source, const PGraph& target, int i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    double value = 0;
+    switch (type) {
+    case IndOnBalanceVolume:
+        if (i > 0) {
+            const double prev = TargetClose(target, i - 1);
+            const double c = source.GetClose(i), p = source.GetClose(i - 1);
+            const double v = source.Volumes()[at];
+            value = c > p ? prev + v : c < p ? prev - v : prev;
+        }
+        break;
+    case IndWilliamsAccDist:
+        if (i > 0) {
+            const double p = source.GetClose(i - 1), c = source.GetClose(i);
+            double g = 0;
+            if (p < c)
+                g = c - std::min(p, source.LowAt(at));
+            else if (p > c)
+                g = c - std::max(p, source.HighAt(at));
+            value = TargetClose(target, i - 1) + g;
+        }
+        break;
+    case IndAccDist:
+        if (i > 0)
+            value = TargetClose(target, i - 1) +
+                    source.Volumes()[at] *
+                        (2 * source.GetClose(i) - source.HighAt(at) - source.LowAt(at));
+        break;
+    case IndVolume:
+        if (i > 0)
+            value = source.Volumes()[at];
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+} // namespace
+
 // Every case of AddPoint, the running states rebuilt or stepped as they stand.
 [[gnu::noinline]] int GFunc::AddPointFull(PGraph& source, PGraph& target, int i) {
     if (i < 0 || i >= source.GetSize())
         return 0;
-    const std::size_t at = static_cast<std::size_t>(i);
     const int n = Period();
     const int s = i - n + 1;
     const bool tick = source.GetTimeUnit() == UnitTick;
     auto closeOf = [&source](int k) { return source.GetClose(k); };
     double value = 0;
-    switch (m_type) {
-    case IndMovingAverage:
-    case IndRsi:
-    case IndRateOfChange:
-    case IndExpMovingAverage:
-    case IndBollinger:
-    case IndStochasticK:
-    case IndDiffMovingAverage:
-    case IndDiffExpMovingAverage:
-    case IndMoneyFlow:
-        if (n < 1 || i < n - 1)
-            return 0;
-        break;
-    default:
-        break;
-    }
+    if (IsWindowed(m_type) && (n < 1 || i < n - 1))
+        return 0;
     switch (m_type) {
     case IndMovingAverage: {
         double spread = 0;
@@ -1207,7 +1291,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
                 m_run.moves, source, i, n,
                 [&](int k) { return CloseMove(source.GetClose(k - 1), source.GetClose(k)); }, up,
                 down);
-            value = down == 0 ? 100 : up * 100 / (up + down);
+            value = RsiOf(up, down);
         } else {
             value = source.GetRSI(s, n);
         }
@@ -1260,33 +1344,10 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
             return 0;
         break;
     case IndOnBalanceVolume:
-        if (i > 0) {
-            const double prev = TargetClose(target, i - 1);
-            const double c = source.GetClose(i), p = source.GetClose(i - 1);
-            const double v = source.Volumes()[at];
-            value = c > p ? prev + v : c < p ? prev - v : prev;
-        }
-        break;
     case IndWilliamsAccDist:
-        if (i > 0) {
-            const double p = source.GetClose(i - 1), c = source.GetClose(i);
-            double g = 0;
-            if (p < c)
-                g = c - std::min(p, source.LowAt(at));
-            else if (p > c)
-                g = c - std::max(p, source.HighAt(at));
-            value = TargetClose(target, i - 1) + g;
-        }
-        break;
     case IndAccDist:
-        if (i > 0)
-            value = TargetClose(target, i - 1) +
-                    source.Volumes()[at] *
-                        (2 * source.GetClose(i) - source.HighAt(at) - source.LowAt(at));
-        break;
     case IndVolume:
-        if (i > 0)
-            value = source.Volumes()[at];
+        value = VolumeAt(m_type, source, target, i);
         break;
     case IndMoneyFlow:
         if (tick) {
@@ -1312,30 +1373,10 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
             value = source.GetMFI(s, n);
         }
         break;
-    case IndMacd: {
-        PGraph::MacdState& st = target.Macd();
-        const bool same = st.source == &source && st.generation == source.GetGeneration();
-        if (same && st.index == i) {
-            st.fast = st.fastBefore;
-            st.slow = st.slowBefore;
-            st.signal = st.signalBefore;
-        } else if (!(same && st.index == i - 1)) {
-            // Cold or stale (a whole fill, a jump): replay the running values up to i.
-            st = PGraph::MacdState{};
-            double ignored = 0;
-            for (int k = 0; k < i; ++k)
-                MacdStep(source, k, st, ignored);
-        }
-        st.source = &source;
-        st.generation = source.GetGeneration();
-        st.index = i;
-        st.fastBefore = st.fast;
-        st.slowBefore = st.slow;
-        st.signalBefore = st.signal;
-        if (!MacdStep(source, i, st, value))
+    case IndMacd:
+        if (!MacdAt(source, target, i, value))
             return 0;
         break;
-    }
     default:
         return 0;
     }

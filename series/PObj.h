@@ -34,6 +34,13 @@ inline bool Storable(double v) {
     return std::isfinite(v);
 }
 
+inline int Store(double& field, double v) {
+    if (!Storable(v))
+        return 0;
+    field = v;
+    return 1;
+}
+
 // Value elements. Every value starts absent; a value the class lacks reads -1 and stores
 // nothing (setter answers 0), and so does a value that is not finite. The close and volume live in
 // the base, so every element answers them without a virtual call.
@@ -43,19 +50,9 @@ public:
     virtual ~PElem() = default;
 
     virtual double GetClose() const { return m_close; }
-    virtual int SetClose(double v) {
-        if (!Storable(v))
-            return 0;
-        m_close = v;
-        return 1;
-    }
+    virtual int SetClose(double v) { return Store(m_close, v); }
     virtual double GetVolume() const { return m_volume; }
-    virtual int SetVolume(double v) {
-        if (!Storable(v))
-            return 0;
-        m_volume = v;
-        return 1;
-    }
+    virtual int SetVolume(double v) { return Store(m_volume, v); }
     virtual double GetOpen() const { return kAbsent; }
     virtual int SetOpen(double) { return 0; }
     virtual double GetHigh() const { return kAbsent; }
@@ -79,9 +76,10 @@ protected:
     double m_volume = kAbsent;
 };
 
-class PRaw : public PElem {
+// A point of Base's values with a date of its own.
+template <class Base, std::uint32_t kType> class PDated : public Base {
 public:
-    PRaw() : PElem(PointDated) {}
+    PDated() : Base(kType) {}
     int GetDate(platform::OleDate& date) const override {
         date = m_date;
         return 1;
@@ -97,30 +95,17 @@ private:
     platform::OleDate m_date;
 };
 
+class PRaw : public PDated<PElem, PointDated> {};
+
 class PBar : public PElem {
 public:
     PBar() : PElem(PointBar) {}
     double GetOpen() const override { return m_open; }
-    int SetOpen(double v) override {
-        if (!Storable(v))
-            return 0;
-        m_open = v;
-        return 1;
-    }
+    int SetOpen(double v) override { return Store(m_open, v); }
     double GetHigh() const override { return m_high; }
-    int SetHigh(double v) override {
-        if (!Storable(v))
-            return 0;
-        m_high = v;
-        return 1;
-    }
+    int SetHigh(double v) override { return Store(m_high, v); }
     double GetLow() const override { return m_low; }
-    int SetLow(double v) override {
-        if (!Storable(v))
-            return 0;
-        m_low = v;
-        return 1;
-    }
+    int SetLow(double v) override { return Store(m_low, v); }
     double Open() const { return m_open; }
     double High() const { return m_high; }
     double Low() const { return m_low; }
@@ -134,23 +119,7 @@ private:
     double m_low = kAbsent;
 };
 
-class PBarRaw : public PBar {
-public:
-    PBarRaw() : PBar(PointDatedBar) {}
-    int GetDate(platform::OleDate& date) const override {
-        date = m_date;
-        return 1;
-    }
-    int SetDate(const platform::OleDate& date) override {
-        m_date = date;
-        return 1;
-    }
-    const platform::OleDate& Date() const { return m_date; }
-
-private:
-    friend class PObj;
-    platform::OleDate m_date;
-};
+class PBarRaw : public PDated<PBar, PointDatedBar> {};
 
 // A column of stamps that may be a run of another column's: an indicator computed over a
 // whole series holds its source's stamps without copying them. Entries [offset, offset + n)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,17 @@ inline void OnQuitSignal(int) {
     g_quit = 1;
 }
 } // namespace detail
+
+// Starts the server and says on standard error where it listens, or why it does not.
+template <class Server> bool StartListening(Server& server, const char* program) {
+    std::string error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "%s: listening on 127.0.0.1:%d\n", program, server.Port());
+    return true;
+}
 
 inline void ServeConsole(const std::function<void(const std::string& line)>& onLine) {
     std::signal(SIGINT, detail::OnQuitSignal);

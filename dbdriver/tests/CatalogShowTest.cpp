@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CatalogFixture.h"
+#include "CatalogReplay.h"
 #include "TestDatabase.h"
 #include "dbdriver/DriverExports.h"
 #include "dbdriver/OObj.h"
@@ -347,17 +348,7 @@ namespace {
 
 // Tables and views of a SQLite file in script order, each as it describes and scripts itself.
 std::vector<std::pair<std::string, std::string>> Catalog(DDb& db, std::string& script) {
-    ObjectList list, ordered;
-    int32_t count = -1;
-    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x80 | 0x100 | 0x200, nullptr), 1);
-    OrderForScript(list, ordered);
-    std::vector<std::pair<std::string, std::string>> shown;
-    for (OObj* object : ordered) {
-        shown.emplace_back(object->name, Show(*object));
-        object->ScriptCreate(script, 0);
-    }
-    DeleteAllObjects(list);
-    return shown;
+    return CatalogInScriptOrder(db, 0x8000 | 0x80 | 0x100 | 0x200, script, Show);
 }
 
 } // namespace

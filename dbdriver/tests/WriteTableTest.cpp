@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestDatabase.h"
+#include "WriteTableBytes.h"
 #include "dbdriver/DriverProcs.h"
 #include "dbdriver/OledbDb.h"
 #include "platform/core/Archive.h"
@@ -89,18 +90,7 @@ TEST(WriteTable, GoldenBytesOfATwoColumnRow) {
     Driver driver(file.Path());
     platform::Archive ar;
     ASSERT_EQ(driver.writeTable(driver.db, ar, "T"), 1);
-    // clang-format off
-    const Bytes expected = {
-        0x02, 0x00, 0x00, 0x00,                              // column count
-        0x01, 'T',                                           // table name
-        0x00,                                                // spare text
-        0x0C, 'A', 'c', 'c', 'e', 's', 's', ' ', 'O', 'l', 'e', 'd', 'b', // source type text
-        0x02, 0x00, 0x01, 'a', 0x01, 'b',                    // column names
-        0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, // kinds: number, other
-        0x02, 0x00, 0x01, '1', 0x01, 'x',                    // the row
-        0x00, 0x00,                                          // end of rows
-    };
-    // clang-format on
+    const std::vector<std::uint8_t>& expected = TableTBytes();
     EXPECT_EQ(ar.Buffer(), expected);
 }
 

@@ -275,6 +275,18 @@ const Value* FindValue(const HiveData& hive, std::string_view key, std::string_v
     return nullptr;
 }
 
+// The named value of the hive file's key when it is there and of the kind asked.
+std::optional<Value> ReadValue(const std::filesystem::path& file, std::string_view key,
+                               std::string_view name, bool dword) {
+    auto data = Load(file);
+    if (!data)
+        return std::nullopt;
+    const Value* v = FindValue(*data, key, name);
+    if (v == nullptr || v->isDword != dword)
+        return std::nullopt;
+    return *v;
+}
+
 bool SetValue(HiveData& hive, std::string_view key, Value value) {
     std::string path = NormalKey(key);
     if (path.empty())
@@ -313,24 +325,14 @@ std::filesystem::path KeyStore::HiveFile(Hive hive) const {
 
 std::optional<std::string> KeyStore::GetString(Hive hive, std::string_view key,
                                                std::string_view name) const {
-    auto data = Load(HiveFile(hive));
-    if (!data)
-        return std::nullopt;
-    const Value* v = FindValue(*data, key, name);
-    if (v == nullptr || v->isDword)
-        return std::nullopt;
-    return v->text;
+    auto v = ReadValue(HiveFile(hive), key, name, false);
+    return v ? std::optional<std::string>(std::move(v->text)) : std::nullopt;
 }
 
 std::optional<std::uint32_t> KeyStore::GetDword(Hive hive, std::string_view key,
                                                 std::string_view name) const {
-    auto data = Load(HiveFile(hive));
-    if (!data)
-        return std::nullopt;
-    const Value* v = FindValue(*data, key, name);
-    if (v == nullptr || !v->isDword)
-        return std::nullopt;
-    return v->dword;
+    auto v = ReadValue(HiveFile(hive), key, name, true);
+    return v ? std::optional<std::uint32_t>(v->dword) : std::nullopt;
 }
 
 bool KeyStore::SetString(Hive hive, std::string_view key, std::string_view name,

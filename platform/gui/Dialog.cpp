@@ -348,34 +348,39 @@ QWidget* Dialog::MakeStandardControl(const ControlTemplate& item) {
     return w;
 }
 
+int RunModal(QWidget& window, QEventLoop*& loop, int& result) {
+    window.setWindowModality(window.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    // Without a window manager nothing else places it; one that moved itself stays. Placed
+    // again once shown, when the size of its frame is known.
+    const bool place = window.isWindow() && !window.testAttribute(Qt::WA_Moved);
+    if (place)
+        CentreOverOwner(window);
+    window.show();
+    if (place)
+        CentreOverOwner(window);
+    QEventLoop running;
+    loop = &running;
+    result = -1;
+    running.exec(QEventLoop::DialogExec);
+    loop = nullptr;
+    return result;
+}
+
+void EndModal(QWidget& window, QEventLoop* loop, int& result, int value) {
+    result = value;
+    window.hide();
+    if (loop)
+        loop->exit(value);
+}
+
 int Dialog::DoModal() {
     if (!Create())
         return -1;
-    if (!parentWidget())
-        setWindowModality(Qt::ApplicationModal);
-    else
-        setWindowModality(Qt::WindowModal);
-    // Without a window manager nothing else places it; one that moved itself stays. Placed
-    // again once shown, when the size of its frame is known.
-    const bool place = isWindow() && !testAttribute(Qt::WA_Moved);
-    if (place)
-        CentreOverOwner(*this);
-    show();
-    if (place)
-        CentreOverOwner(*this);
-    QEventLoop loop;
-    m_loop = &loop;
-    m_result = -1;
-    loop.exec(QEventLoop::DialogExec);
-    m_loop = nullptr;
-    return m_result;
+    return RunModal(*this, m_loop, m_result);
 }
 
 void Dialog::EndDialog(int result) {
-    m_result = result;
-    hide();
-    if (m_loop)
-        m_loop->exit(result);
+    EndModal(*this, m_loop, m_result, result);
 }
 
 std::string Dialog::GetDlgItemText(int id) const {

@@ -102,6 +102,11 @@ private:
 // Where a modal dialog opens when it has not placed itself: centred over its owner's window
 // (over the screen's work area without a shown owner), kept on that screen.
 void CentreOverOwner(QWidget& dialog);
+// Shows a created window modal to its owner (to the application without one), placed by
+// CentreOverOwner unless it placed itself, and runs its loop, `loop` pointing at it meanwhile.
+// Answers the result EndModal gave, -1 without one.
+int RunModal(QWidget& window, QEventLoop*& loop, int& result);
+void EndModal(QWidget& window, QEventLoop* loop, int& result, int value);
 
 // The template properties each control carries (Qt dynamic properties of the widget).
 // SetControlStyle changes the bits the control is known by (a themed control that draws

@@ -177,27 +177,11 @@ void PropertySheet::PageModifiedChanged() {
 int PropertySheet::DoModal() {
     if (!Create())
         return -1;
-    setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-    // Placed as a dialog is: over its owner unless it placed itself.
-    const bool place = isWindow() && !testAttribute(Qt::WA_Moved);
-    if (place)
-        CentreOverOwner(*this);
-    show();
-    if (place)
-        CentreOverOwner(*this);
-    QEventLoop loop;
-    m_loop = &loop;
-    m_result = -1;
-    loop.exec(QEventLoop::DialogExec);
-    m_loop = nullptr;
-    return m_result;
+    return RunModal(*this, m_loop, m_result);
 }
 
 void PropertySheet::EndDialog(int result) {
-    m_result = result;
-    hide();
-    if (m_loop)
-        m_loop->exit(result);
+    EndModal(*this, m_loop, m_result, result);
 }
 
 void PropertySheet::closeEvent(QCloseEvent* e) {

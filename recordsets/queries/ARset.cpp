@@ -24,6 +24,20 @@ constexpr std::int32_t kCalcBase = 1000;
 constexpr std::int32_t kFormulaBase = 2000;
 constexpr std::int32_t kKeyBase = 3000;
 
+// What a sort key names: the source's code for a source column, else the column offset into
+// its kind's range; -1 for a column of no kind.
+std::int32_t SortId(int column, int code) {
+    if (code >= 0)
+        return code;
+    if (code == ColumnCalc)
+        return column + kCalcBase;
+    if (code == ColumnFormula)
+        return column + kFormulaBase;
+    if (code == ColumnKey)
+        return column + kKeyBase;
+    return -1;
+}
+
 int Sign(int v) {
     return v < 0 ? -1 : v > 0 ? 1 : 0;
 }
@@ -288,16 +302,8 @@ int ARset::GetFieldName(int column, std::string& name) const {
 
 int ARset::IsSortCol(int column) const {
     const int code = GetColumnCode(column);
-    std::int32_t d;
-    if (code >= 0)
-        d = code;
-    else if (code == ColumnCalc)
-        d = column + kCalcBase;
-    else if (code == ColumnFormula)
-        d = column + kFormulaBase;
-    else if (code == ColumnKey)
-        d = column + kKeyBase;
-    else
+    const std::int32_t d = SortId(column, code);
+    if (d < 0)
         return 0;
     for (std::int32_t key : sortKeys_)
         if ((key < 0 ? -key : key) - 1 == d)
@@ -714,16 +720,8 @@ int ARset::SetSort(const std::string& items) {
         if (column < 0)
             continue;
         const int code = GetColumnCode(column);
-        std::int32_t d;
-        if (code >= 0)
-            d = code;
-        else if (code == ColumnCalc)
-            d = column + kCalcBase;
-        else if (code == ColumnFormula)
-            d = column + kFormulaBase;
-        else if (code == ColumnKey)
-            d = column + kKeyBase;
-        else
+        const std::int32_t d = SortId(column, code);
+        if (d < 0)
             continue; // an unknown column shows one blank on every row
         sortKeys_.push_back(descending ? -(d + 1) : d + 1);
         char cacheable = KeptLive;

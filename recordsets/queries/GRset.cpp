@@ -17,6 +17,18 @@ namespace kelmora {
 
 namespace {
 
+// One step (Add, Remove or Replace) of the function over the running state a cell holds: the
+// state goes in, the step's answer comes back and the new state goes back to the cell.
+template <class Cell, class Step> int StepCell(GR_Func& func, Cell& cell, Step&& step) {
+    func.Set(cell.value, cell.count);
+    func.SetSum(cell.sum, cell.carry);
+    const int kept = step(func);
+    cell.value = func.value;
+    cell.sum = func.sum;
+    cell.carry = func.carry;
+    return kept;
+}
+
 // Formula when '(' follows the first character, else Calc; null when it does not parse.
 std::unique_ptr<Bison> ParseExpression(const std::string& text, int& kind) {
     const bool formula = ChooseExpressionGrammar(text) == ExpressionGrammar::Formula;
@@ -487,12 +499,7 @@ int GRset::Join(WRecord* member, const std::string& key, const std::vector<Part>
         if (p.output < 0)
             continue;
         Cell& cell = grp.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
-        def.func->Set(cell.value, cell.count);
-        def.func->SetSum(cell.sum, cell.carry);
-        const int kept = def.func->Add(p.x);
-        cell.value = def.func->value;
-        cell.sum = def.func->sum;
-        cell.carry = def.func->carry;
+        const int kept = StepCell(*def.func, cell, [&](GR_Func& f) { return f.Add(p.x); });
         ++cell.count;
         if (!kept)
             cell.value = Rescan(grp, i, p.output);
@@ -530,12 +537,7 @@ int GRset::Leave(WRecord* member, MemberState state) {
         if (p.output < 0)
             continue;
         Cell& cell = grp.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
-        def.func->Set(cell.value, cell.count);
-        def.func->SetSum(cell.sum, cell.carry);
-        const int kept = def.func->Remove(p.x);
-        cell.value = def.func->value;
-        cell.sum = def.func->sum;
-        cell.carry = def.func->carry;
+        const int kept = StepCell(*def.func, cell, [&](GR_Func& f) { return f.Remove(p.x); });
         if (cell.count > 0)
             --cell.count;
         if (!kept)
@@ -570,12 +572,8 @@ int GRset::Change(MemberState state) {
             if (o.output < 0 || o.x == n.x)
                 continue;
             Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + o.output)];
-            def.func->Set(cell.value, cell.count);
-            def.func->SetSum(cell.sum, cell.carry);
-            const int kept = def.func->Replace(n.x, o.x);
-            cell.value = def.func->value;
-            cell.sum = def.func->sum;
-            cell.carry = def.func->carry;
+            const int kept =
+                StepCell(*def.func, cell, [&](GR_Func& f) { return f.Replace(n.x, o.x); });
             if (!kept)
                 cell.value = Rescan(g, i, o.output);
             AddCell(def, o.output, cell);
@@ -583,12 +581,7 @@ int GRset::Change(MemberState state) {
         }
         if (o.output >= 0) { // leaves its former column
             Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + o.output)];
-            def.func->Set(cell.value, cell.count);
-            def.func->SetSum(cell.sum, cell.carry);
-            const int kept = def.func->Remove(o.x);
-            cell.value = def.func->value;
-            cell.sum = def.func->sum;
-            cell.carry = def.func->carry;
+            const int kept = StepCell(*def.func, cell, [&](GR_Func& f) { return f.Remove(o.x); });
             if (cell.count > 0)
                 --cell.count;
             if (!kept)
@@ -597,12 +590,7 @@ int GRset::Change(MemberState state) {
         }
         if (n.output >= 0) { // and joins the new one
             Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + n.output)];
-            def.func->Set(cell.value, cell.count);
-            def.func->SetSum(cell.sum, cell.carry);
-            def.func->Add(n.x);
-            cell.value = def.func->value;
-            cell.sum = def.func->sum;
-            cell.carry = def.func->carry;
+            StepCell(*def.func, cell, [&](GR_Func& f) { return f.Add(n.x); });
             ++cell.count;
             AddCell(def, n.output, cell);
         }

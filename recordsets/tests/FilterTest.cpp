@@ -23,6 +23,17 @@ struct ConditionCase {
     bool passes;
 };
 
+// Each case's record alone in a set, filtered by its condition.
+template <std::size_t N> void ExpectConditions(const ConditionCase (&cases)[N]) {
+    for (const ConditionCase& c : cases) {
+        QuoteSet q;
+        q.Add("R", c.update);
+        Filter filter;
+        ASSERT_EQ(MakeFilter(q.set, c.condition, filter), 1) << c.condition;
+        EXPECT_EQ(filter.GetCount(), c.passes ? 1 : 0) << c.condition << " with " << c.update;
+    }
+}
+
 // One record, one condition: does the record pass?
 TEST(FilterConditions, LeavesCompareByColumnType) {
     const ConditionCase cases[] = {
@@ -75,13 +86,7 @@ TEST(FilterConditions, LeavesCompareByColumnType) {
         {"Last = 12", "2=Infosys;", false}, // no infinity from a name
         {"[Last] = 3", "2=3;", true},
     };
-    for (const ConditionCase& c : cases) {
-        QuoteSet q;
-        q.Add("R", c.update);
-        Filter filter;
-        ASSERT_EQ(MakeFilter(q.set, c.condition, filter), 1) << c.condition;
-        EXPECT_EQ(filter.GetCount(), c.passes ? 1 : 0) << c.condition << " with " << c.update;
-    }
+    ExpectConditions(cases);
 }
 
 // A selection window chooses several values of one column as an Or of equalities; the
@@ -139,13 +144,7 @@ TEST(FilterConditions, NumberCellsReadAsNumbersWhateverTheirForm) {
         {"Last > 1234567890123456788", "2=12345678901234567890;", true},
         {"Last = 1000", "2=1e3;", true},
     };
-    for (const ConditionCase& c : cases) {
-        QuoteSet q;
-        q.Add("R", c.update);
-        Filter filter;
-        ASSERT_EQ(MakeFilter(q.set, c.condition, filter), 1) << c.condition;
-        EXPECT_EQ(filter.GetCount(), c.passes ? 1 : 0) << c.condition << " with " << c.update;
-    }
+    ExpectConditions(cases);
 }
 
 TEST(FilterConditions, RefusedConditionsLeaveTheFilterEmptyAndUnsubscribed) {

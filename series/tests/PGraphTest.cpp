@@ -544,6 +544,79 @@ TEST(PriceSeriesFeeding, FollowingAnIndicator) {
               (std::vector<unsigned long>{3, 9, 17, 129, 17, 3}));
 }
 
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Le32(std::uint32_t v) {
+    return Bytes{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
+                 std::uint8_t(v >> 24)};
+}
+
+Bytes Dbl(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    Bytes v;
+    for (int i = 0; i < 8; ++i)
+        v.push_back(std::uint8_t(bits >> (8 * i)));
+    return v;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& v : parts)
+        out.insert(out.end(), v.begin(), v.end());
+    return out;
+}
+
+// The record of a series with its identification and an indicator, field by field.
+Bytes DefinitionRecord() {
+    return Joined({Le32(256 + 7),                        // has identification, point type 7
+                   Le32(11),                             // gid
+                   Le32(12),                             // pid
+                   Le32(13),                             // sid
+                   Le32(static_cast<std::uint32_t>(-1)), // value kind not set
+                   Le32(0),                              // follow flag
+                   Le32(((2 | 0x80) << 4) | 3),          // close type 2, minutes
+                   Le32(5),                              // units
+                   {1, 'T'},                             // title
+                   Le32(1),                              // has indicator
+                   Le32(4),                              // indicator type
+                   Dbl(12),
+                   Dbl(0.5),
+                   Dbl(0),
+                   Dbl(0),
+                   Dbl(0),
+                   {2, 'd', 'b'},
+                   {3, 'S', 'y', 'm'},
+                   Le32(77)});
+}
+
+// The old form: without bit 0x800 the time field is the unit alone; no identification.
+Bytes PlainRecord() {
+    return Joined({Le32(3),
+                   Le32(0),
+                   Le32(0),
+                   Le32(0),
+                   Le32(0),
+                   Le32(0),
+                   Le32(5),
+                   Le32(0),
+                   {0},
+                   Le32(0),
+                   {1, 'k'},
+                   {1, 'n'},
+                   Le32(9)});
+}
+
+Bytes WithTimeField(Bytes record, std::uint32_t time) {
+    const Bytes field = Le32(time);
+    std::copy(field.begin(), field.end(), record.begin() + 24);
+    return record;
+}
+
+} // namespace
+
 TEST(PriceSeriesArchive, DefinitionBytes) {
     PGraph g;
     g.SetType(7);
@@ -561,42 +634,7 @@ TEST(PriceSeriesArchive, DefinitionBytes) {
     g.SetFunc(&f);
     Archive out;
     g.Serialize(out);
-    auto le32 = [](std::uint32_t v) {
-        return std::vector<std::uint8_t>{std::uint8_t(v), std::uint8_t(v >> 8),
-                                         std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
-    };
-    auto dbl = [](double d) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &d, 8);
-        std::vector<std::uint8_t> v;
-        for (int i = 0; i < 8; ++i)
-            v.push_back(std::uint8_t(bits >> (8 * i)));
-        return v;
-    };
-    std::vector<std::uint8_t> expected;
-    auto put = [&](const std::vector<std::uint8_t>& v) {
-        expected.insert(expected.end(), v.begin(), v.end());
-    };
-    put(le32(256 + 7));                        // has identification, point type 7
-    put(le32(11));                             // gid
-    put(le32(12));                             // pid
-    put(le32(13));                             // sid
-    put(le32(static_cast<std::uint32_t>(-1))); // value kind not set
-    put(le32(0));                              // follow flag
-    put(le32(((2 | 0x80) << 4) | 3));          // close type 2, minutes
-    put(le32(5));                              // units
-    put({1, 'T'});                             // title
-    put(le32(1));                              // has indicator
-    put(le32(4));                              // indicator type
-    put(dbl(12));
-    put(dbl(0.5));
-    put(dbl(0));
-    put(dbl(0));
-    put(dbl(0));
-    put({2, 'd', 'b'});
-    put({3, 'S', 'y', 'm'});
-    put(le32(77));
-    EXPECT_EQ(out.Buffer(), expected);
+    EXPECT_EQ(out.Buffer(), DefinitionRecord());
 
     PGraph back;
     Recorder r;
@@ -617,67 +655,29 @@ TEST(PriceSeriesArchive, DefinitionBytes) {
     EXPECT_EQ(name, "Sym");
     EXPECT_EQ(number, 77);
     EXPECT_EQ(r.Codes(), (std::vector<unsigned long>{17}));
+}
 
-    // Without bit 0x800 the time field is the unit alone; close type stays 1. No identification
-    // is applied when the flag is 0, and a units field of 0 is kept but never divides.
-    std::vector<std::uint8_t> plain;
-    auto add = [&](const std::vector<std::uint8_t>& v) {
-        plain.insert(plain.end(), v.begin(), v.end());
-    };
-    add(le32(3));
-    for (int i = 0; i < 5; ++i)
-        add(le32(0));
-    add(le32(5));
-    add(le32(0));
-    add({0});
-    add(le32(0));
-    add({1, 'k'});
-    add({1, 'n'});
-    add(le32(9));
+TEST(PriceSeriesArchive, OldFormRecord) {
+    // Close type stays 1. No identification is applied when the flag is 0, and a units field
+    // of 0 is kept but never divides.
     PGraph p;
-    Archive in2(plain);
-    p.Serialize(in2);
+    Archive in(PlainRecord());
+    p.Serialize(in);
     EXPECT_EQ(p.GetCloseType(), 1);
     EXPECT_EQ(p.GetTimeUnit(), 5);
     EXPECT_EQ(p.GetUnits(), 0);
+    std::string key, name;
+    long number = 0;
     EXPECT_EQ(p.GetID(key, name, number), 0);
     p.AddPoint(1, D(2024, 5, 16, 10, 0), 0, 0, 0, 0, 0);
     p.AddPoint(2, D(2024, 5, 19, 10, 0), 0, 0, 0, 0, 0);
     EXPECT_EQ(p.GetSpan(), 2);
     EXPECT_EQ(p.GetDayInfo(1), -1);
 
-    // A close type outside the known ones is an archive error and changes nothing.
-    for (std::uint32_t time : {0xFFFFFFFFu, ((3u | 0x80) << 4) | 3, ((0x7Fu | 0x80) << 4) | 3}) {
-        std::vector<std::uint8_t> bad = expected;
-        const std::vector<std::uint8_t> field = le32(time);
-        std::copy(field.begin(), field.end(), bad.begin() + 24);
-        PGraph kept;
-        kept.SetTitle("keep");
-        Archive badIn(bad);
-        EXPECT_THROW(kept.Serialize(badIn), platform::ArchiveError) << time;
-        EXPECT_EQ(kept.GetTitle(), "keep");
-        EXPECT_EQ(kept.GetCloseType(), 1);
-    }
-
-    // So is a unit past the four bits the writer keeps it in (old form, no 0x800).
-    for (std::uint32_t time : {0x10u, 0x11u, 0x7FFu, 0x80000000u}) {
-        std::vector<std::uint8_t> bad = plain;
-        const std::vector<std::uint8_t> field = le32(time);
-        std::copy(field.begin(), field.end(), bad.begin() + 24);
-        PGraph kept;
-        kept.SetTitle("keep");
-        Archive badIn(bad);
-        EXPECT_THROW(kept.Serialize(badIn), platform::ArchiveError) << time;
-        EXPECT_EQ(kept.GetTitle(), "keep");
-        EXPECT_EQ(kept.GetTimeUnit(), 0);
-    }
     // Every unit it takes writes back to a record that reads the same.
     for (std::uint32_t time = 0; time <= 0xF; ++time) {
-        std::vector<std::uint8_t> old = plain;
-        const std::vector<std::uint8_t> field = le32(time);
-        std::copy(field.begin(), field.end(), old.begin() + 24);
         PGraph read;
-        Archive oldIn(old);
+        Archive oldIn(WithTimeField(PlainRecord(), time));
         read.Serialize(oldIn);
         Archive again;
         read.Serialize(again);
@@ -687,13 +687,40 @@ TEST(PriceSeriesArchive, DefinitionBytes) {
         EXPECT_EQ(back2.GetTimeUnit(), static_cast<int>(time));
         EXPECT_EQ(back2.GetCloseType(), read.GetCloseType());
     }
+}
+
+TEST(PriceSeriesArchive, BadRecordsThrowAndChangeNothing) {
+    // A close type outside the known ones, and a unit past the four bits the writer keeps it
+    // in (old form, no 0x800).
+    struct Case {
+        Bytes record;
+        std::uint32_t time;
+    };
+    const std::vector<Case> cases = {
+        {DefinitionRecord(), 0xFFFFFFFFu},
+        {DefinitionRecord(), ((3u | 0x80) << 4) | 3},
+        {DefinitionRecord(), ((0x7Fu | 0x80) << 4) | 3},
+        {PlainRecord(), 0x10u},
+        {PlainRecord(), 0x11u},
+        {PlainRecord(), 0x7FFu},
+        {PlainRecord(), 0x80000000u},
+    };
+    for (const Case& c : cases) {
+        PGraph kept;
+        kept.SetTitle("keep");
+        Archive badIn(WithTimeField(c.record, c.time));
+        EXPECT_THROW(kept.Serialize(badIn), platform::ArchiveError) << c.time;
+        EXPECT_EQ(kept.GetTitle(), "keep");
+        EXPECT_EQ(kept.GetCloseType(), 1);
+        EXPECT_EQ(kept.GetTimeUnit(), 0);
+    }
 
     // Truncated bytes throw and change nothing.
     PGraph untouched;
     untouched.SetTitle("keep");
-    std::vector<std::uint8_t> cut(expected.begin(), expected.begin() + 60);
-    Archive in3(cut);
-    EXPECT_THROW(untouched.Serialize(in3), platform::ArchiveError);
+    const Bytes whole = DefinitionRecord();
+    Archive in(Bytes(whole.begin(), whole.begin() + 60));
+    EXPECT_THROW(untouched.Serialize(in), platform::ArchiveError);
     EXPECT_EQ(untouched.GetTitle(), "keep");
     EXPECT_EQ(untouched.GetFunc(), nullptr);
 }

@@ -27,8 +27,14 @@ BrokerTableData MakeTable(int id, const char* name, int keyField,
     return t;
 }
 
-void AddRow(BrokerTableData& t, std::map<int, std::string> fields) {
-    t.rows.push_back(BrokerRow{std::move(fields)});
+// Each row gives its values in the order of the table's columns.
+void AddRows(BrokerTableData& t, std::initializer_list<std::vector<std::string>> rows) {
+    for (const auto& values : rows) {
+        std::map<int, std::string> fields;
+        for (std::size_t i = 0; i < values.size() && i < t.columns.size(); ++i)
+            fields[t.columns[i].first] = values[i];
+        t.rows.push_back(BrokerRow{std::move(fields)});
+    }
 }
 
 // "1=a;2=b;" into fields.
@@ -68,27 +74,9 @@ BrokerData BrokerData::BuiltIn() {
                                         {5, "TotalQty|N"},
                                         {6, "AvgCost|N"},
                                         {8, "CustodianID|N"}});
-    AddRow(stocks, {{1, "1"},
-                    {2, "1001"},
-                    {3, "1001001"},
-                    {4, "EGS60121C018"},
-                    {5, "1,500"},
-                    {6, "12.5"},
-                    {8, "1"}});
-    AddRow(stocks, {{1, "2"},
-                    {2, "1001"},
-                    {3, "1001001"},
-                    {4, "EGS30201C011"},
-                    {5, "120"},
-                    {6, "40.1"},
-                    {8, "2"}});
-    AddRow(stocks, {{1, "3"},
-                    {2, "1002"},
-                    {3, "1002001"},
-                    {4, "EGS60121C018"},
-                    {5, "75"},
-                    {6, "11.9"},
-                    {8, "1"}});
+    AddRows(stocks, {{"1", "1001", "1001001", "EGS60121C018", "1,500", "12.5", "1"},
+                     {"2", "1001", "1001001", "EGS30201C011", "120", "40.1", "2"},
+                     {"3", "1002", "1002001", "EGS60121C018", "75", "11.9", "1"}});
     const std::vector<std::pair<int, std::string>> orderColumns = {
         {1, "OrderID"},          {2, "CustomerID"}, {3, "AccountID"},    {4, "SymbolID"},
         {5, "OrderType|N"},      {6, "Quantity|N"}, {7, "PriceLimit|N"}, {8, "OrderStatus|N"},
@@ -96,75 +84,15 @@ BrokerData BrokerData::BuiltIn() {
         {13, "StopLossLimit|N"}, {14, "DateLimit"}, {15, "SameDay|N"},   {16, "T1Flag|N"},
         {17, "ShortFlag|N"}};
     BrokerTableData orders = MakeTable(54, "VeskOrders", 1, orderColumns);
-    AddRow(orders, {{1, "501"},
-                    {2, "1001"},
-                    {3, "1001001"},
-                    {4, "EGS60121C018"},
-                    {5, "1"},
-                    {6, "100"},
-                    {7, "12.4"},
-                    {8, "1"},
-                    {9, ""},
-                    {10, "2027-01-05 10:31:00"},
-                    {11, "0"},
-                    {12, "1"},
-                    {13, "0"},
-                    {14, ""},
-                    {15, "0"},
-                    {16, "0"},
-                    {17, "0"}});
-    AddRow(orders, {{1, "502"},
-                    {2, "1001"},
-                    {3, "1001001"},
-                    {4, "EGS30201C011"},
-                    {5, "2"},
-                    {6, "20"},
-                    {7, "41"},
-                    {8, "3"},
-                    {9, ""},
-                    {10, "2027-01-05 11:02:00"},
-                    {11, "0"},
-                    {12, "2"},
-                    {13, "0"},
-                    {14, "2027-01-09"},
-                    {15, "0"},
-                    {16, "0"},
-                    {17, "0"}});
+    AddRows(orders, {{"501", "1001", "1001001", "EGS60121C018", "1", "100", "12.4", "1", "",
+                      "2027-01-05 10:31:00", "0", "1", "0", "", "0", "0", "0"},
+                     {"502", "1001", "1001001", "EGS30201C011", "2", "20", "41", "3", "",
+                      "2027-01-05 11:02:00", "0", "2", "0", "2027-01-09", "0", "0", "0"}});
     BrokerTableData manOrders = MakeTable(60, "VeskManOrders", 1, orderColumns);
-    AddRow(manOrders, {{1, "601"},
-                       {2, "1001"},
-                       {3, "1001001"},
-                       {4, "EGS60121C018"},
-                       {5, "1"},
-                       {6, "50"},
-                       {7, "12.3"},
-                       {8, "1"},
-                       {9, ""},
-                       {10, "2027-01-05 10:40:00"},
-                       {11, "1"},
-                       {12, "1"},
-                       {13, "0"},
-                       {14, ""},
-                       {15, "0"},
-                       {16, "0"},
-                       {17, "0"}});
-    AddRow(manOrders, {{1, "602"},
-                       {2, "1002"},
-                       {3, "1002001"},
-                       {4, "EGS60121C018"},
-                       {5, "2"},
-                       {6, "75"},
-                       {7, "12.9"},
-                       {8, "4"},
-                       {9, ""},
-                       {10, "2027-01-04 13:05:00"},
-                       {11, "0"},
-                       {12, "1"},
-                       {13, "0"},
-                       {14, ""},
-                       {15, "0"},
-                       {16, "0"},
-                       {17, "0"}});
+    AddRows(manOrders, {{"601", "1001", "1001001", "EGS60121C018", "1", "50", "12.3", "1", "",
+                         "2027-01-05 10:40:00", "1", "1", "0", "", "0", "0", "0"},
+                        {"602", "1002", "1002001", "EGS60121C018", "2", "75", "12.9", "4", "",
+                         "2027-01-04 13:05:00", "0", "1", "0", "", "0", "0", "0"}});
     BrokerTableData accounts = MakeTable(70, "VeskAccounts", 1,
                                          {{1, "AccountID"},
                                           {2, "ManID|N"},
@@ -176,70 +104,45 @@ BrokerData BrokerData::BuiltIn() {
                                           {8, "CmaCode"},
                                           {9, "UniqCode"},
                                           {10, "AccountmanagerID|N"}});
-    AddRow(accounts, {{1, "1001001"},
-                      {2, "55"},
-                      {3, "Omar Bakr"},
-                      {4, "عمر بكر"},
-                      {5, "1001"},
-                      {6, "omar@example.test"},
-                      {7, "0100000001"},
-                      {8, "C1001"},
-                      {9, "U1001"},
-                      {10, "55"}});
-    AddRow(accounts, {{1, "1002001"},
-                      {2, "55"},
-                      {3, "O'Brien Nadia"},
-                      {4, "نادية"},
-                      {5, "1002"},
-                      {6, "nadia@example.test"},
-                      {7, "0100000002"},
-                      {8, "C1002"},
-                      {9, "U1002"},
-                      {10, "55"}});
-    AddRow(accounts, {{1, "1003001"},
-                      {2, "56"},
-                      {3, "Sara Hany"},
-                      {4, "سارة هاني"},
-                      {5, "1003"},
-                      {6, "sara@example.test"},
-                      {7, "0100000003"},
-                      {8, "C1003"},
-                      {9, "U1003"},
-                      {10, "56"}});
+    AddRows(accounts, {{"1001001", "55", "Omar Bakr", "عمر بكر", "1001", "omar@example.test",
+                        "0100000001", "C1001", "U1001", "55"},
+                       {"1002001", "55", "O'Brien Nadia", "نادية", "1002", "nadia@example.test",
+                        "0100000002", "C1002", "U1002", "55"},
+                       {"1003001", "56", "Sara Hany", "سارة هاني", "1003", "sara@example.test",
+                        "0100000003", "C1003", "U1003", "56"}});
     BrokerTableData tmp =
         MakeTable(71, "VeskOrderTmp", 100,
                   {{100, "id|N"}, {6, "Officer_ID|N"}, {1, "AccountID"}, {2, "State"}});
-    AddRow(tmp, {{100, "9"}, {6, "55"}, {1, ""}, {2, "L"}});
+    AddRows(tmp, {{"9", "55", "", "L"}});
     BrokerTableData tmp2 =
         MakeTable(72, "VeskOrderTmp2", 1, {{1, "id"}, {2, "OrderID"}, {3, "Note"}});
     BrokerTableData via = MakeTable(
         73, "VeskOrderVia", 1, {{1, "ID|N"}, {2, "Name_Eng"}, {3, "Name_Arab"}, {4, "DefValue"}});
-    AddRow(via, {{1, "1"}, {2, "Internet"}, {3, "إنترنت"}, {4, "1"}});
-    AddRow(via, {{1, "2"}, {2, "Phone"}, {3, "هاتف"}, {4, "0"}});
+    AddRows(via, {{"1", "Internet", "إنترنت", "1"}, {"2", "Phone", "هاتف", "0"}});
     BrokerTableData rules = MakeTable(
         74, "VeskExecutionRule", 1,
         {{1, "ID|N"}, {2, "Name_Eng"}, {3, "Name_Arab"}, {4, "DefValue"}, {5, "BFlag|N"}});
-    AddRow(rules, {{1, "1"}, {2, "Day"}, {3, "يوم"}, {4, "1"}, {5, "0"}});
-    AddRow(rules, {{1, "2"}, {2, "Fill or kill"}, {3, "تنفيذ كامل أو إلغاء"}, {4, "0"}, {5, "0"}});
-    AddRow(rules, {{1, "3"}, {2, "Block"}, {3, "كتلة"}, {4, "0"}, {5, "1"}});
+    AddRows(rules, {{"1", "Day", "يوم", "1", "0"},
+                    {"2", "Fill or kill", "تنفيذ كامل أو إلغاء", "0", "0"},
+                    {"3", "Block", "كتلة", "0", "1"}});
     BrokerTableData power = MakeTable(
         75, "PPower", 1,
         {{1, "PowerID"}, {2, "CustomerID"}, {3, "AccountID"}, {4, "CurCode"}, {5, "Value|N"}});
-    AddRow(power, {{1, "1"}, {2, "1001"}, {3, "1001001"}, {4, "EGP"}, {5, "1250000.5"}});
-    AddRow(power, {{1, "2"}, {2, "1001"}, {3, "1001002"}, {4, "USD"}, {5, "3000"}});
-    AddRow(power, {{1, "3"}, {2, "1002"}, {3, "1002001"}, {4, "EGP"}, {5, "4000"}});
+    AddRows(power, {{"1", "1001", "1001001", "EGP", "1250000.5"},
+                    {"2", "1001", "1001002", "USD", "3000"},
+                    {"3", "1002", "1002001", "EGP", "4000"}});
     BrokerTableData keeper = MakeTable(
         76, "BKeeper", 1, {{1, "BKEEPERID|N"}, {2, "BKEEPERNAME_ENG"}, {3, "BKEEPERNAME_ARAB"}});
-    AddRow(keeper, {{1, "1"}, {2, "Custodian One"}, {3, "أمين الحفظ الأول"}});
-    AddRow(keeper, {{1, "2"}, {2, "Custodian Two"}, {3, "أمين الحفظ الثاني"}});
-    AddRow(keeper, {{1, "12"}, {2, "Main Custodian"}, {3, "أمين الحفظ الرئيسي"}});
+    AddRows(keeper, {{"1", "Custodian One", "أمين الحفظ الأول"},
+                     {"2", "Custodian Two", "أمين الحفظ الثاني"},
+                     {"12", "Main Custodian", "أمين الحفظ الرئيسي"}});
     BrokerTableData status =
         MakeTable(77, "OrderStatus", 1, {{1, "val|N"}, {2, "Text_Eng"}, {3, "Text_Arab"}});
-    AddRow(status, {{1, "1"}, {2, "Open"}, {3, "مفتوح"}});
-    AddRow(status, {{1, "2"}, {2, "Executed"}, {3, "منفذ"}});
-    AddRow(status, {{1, "3"}, {2, "Cancelled"}, {3, "ملغى"}});
-    AddRow(status, {{1, "4"}, {2, "Rejected"}, {3, "مرفوض"}});
-    AddRow(status, {{1, "5"}, {2, "Expired"}, {3, "منتهي الصلاحية"}});
+    AddRows(status, {{"1", "Open", "مفتوح"},
+                     {"2", "Executed", "منفذ"},
+                     {"3", "Cancelled", "ملغى"},
+                     {"4", "Rejected", "مرفوض"},
+                     {"5", "Expired", "منتهي الصلاحية"}});
     for (auto* t : {&stocks, &orders, &manOrders, &accounts, &tmp, &tmp2, &via, &rules, &power,
                     &keeper, &status})
         d.tables.push_back(std::move(*t));

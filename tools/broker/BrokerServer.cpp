@@ -15,6 +15,7 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "tools/PeerSocket.h"
 #include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/feed/wire/WSock.h"
@@ -193,39 +194,18 @@ BrokerServer::~BrokerServer() {
 }
 
 bool BrokerServer::Start(std::string* error) {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    int one = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(m_settings.port));
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::listen(m_listen, SOMAXCONN) != 0) {
-        if (error)
-            *error = platform::FormatC("cannot listen on 127.0.0.1:%d: %s", m_settings.port,
-                                       std::strerror(errno));
-        ::close(m_listen);
-        m_listen = -1;
+    m_listen = ListenOnLoopback(m_settings.port, &m_port, error);
+    if (m_listen < 0)
         return false;
-    }
-    socklen_t len = sizeof a;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-    m_port = ntohs(a.sin_port);
     m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
     return true;
 }
 
 void BrokerServer::Stop() {
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_thread.join();
-    }
+    StopServing(m_thread);
     std::lock_guard guard(m_lock);
     m_clients.clear();
-    if (m_listen >= 0)
-        ::close(m_listen);
-    m_listen = -1;
+    CloseListening(m_listen);
 }
 
 void BrokerServer::DropConnections() {
@@ -317,10 +297,7 @@ BrokerData BrokerServer::Data() const {
 
 std::vector<std::vector<std::string>> BrokerServer::Received() const {
     std::lock_guard guard(m_lock);
-    std::vector<std::vector<std::string>> out(static_cast<std::size_t>(m_stats.connections));
-    for (const auto& [conn, message] : m_log)
-        out[static_cast<std::size_t>(conn - 1)].push_back(message);
-    return out;
+    return ByConnection(m_log, m_stats.connections);
 }
 
 void BrokerServer::Log(const char* dir, int conn, const std::string& line) const {
@@ -334,11 +311,7 @@ void BrokerServer::Log(const char* dir, int conn, const std::string& line) const
             text = std::string(secret) + "***";
     if (dir[0] == '<' && text.rfind("LoG:", 0) == 0)
         text = "LoG:***";
-    std::string shown;
-    for (unsigned char ch : text)
-        shown += ch >= 32 && ch < 127 ? std::string(1, static_cast<char>(ch))
-                                      : platform::FormatC("\\x%02x", ch);
-    std::fprintf(stderr, "[%d] %s %s\n", conn, dir, shown.c_str());
+    std::fprintf(stderr, "[%d] %s %s\n", conn, dir, Printable(text).c_str());
 }
 
 void BrokerServer::Queue(Client& c, const std::string& line) {
@@ -358,20 +331,7 @@ void BrokerServer::Queue(Client& c, const std::string& line) {
 }
 
 bool BrokerServer::Flush(Client& c) {
-    while (c.outPos < c.out.size()) {
-        ssize_t n =
-            ::send(c.sock.Handle(), c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
-        if (n > 0) {
-            c.outPos += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-            return true;
-        return false;
-    }
-    c.out.clear();
-    c.outPos = 0;
-    return true;
+    return SendPending(c.sock.Handle(), c.out, c.outPos);
 }
 
 void BrokerServer::Handle(Client& c, const std::string& wire) {
@@ -755,51 +715,31 @@ bool BrokerServer::MayTrade(const BrokerUser& u, const std::string& account) con
     return !officer && account.size() > 3 && account.substr(0, account.size() - 3) == customer;
 }
 
-bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::string& payload) {
-    const bool isNew = command.size() >= 3 && command.rfind("Or", 0) == 0 && command[2] >= '1' &&
-                       command[2] <= '5' && (command.size() == 3 || command.substr(3) == "P");
-    const bool isModify = command == "OrM";
-    const bool isCancel = command == "OrX";
-    const bool isPrivate = command == "OrPr1" || command == "OrPr0";
-    const bool isTrade = command == "Trade";
-    if (!isNew && !isModify && !isCancel && !isPrivate && !isTrade)
-        return false;
-    const BrokerUser* u = m_data.User(c.user);
-    ++m_stats.orders;
-    if (m_leaveUnanswered) {
-        ++m_stats.ordersUnanswered;
-        return true;
-    }
-    // "<n>" names the form that waits for this reply.
-    std::string rest = payload, number;
-    if ((isNew || isModify) && rest.size() > 2 && rest[0] == '<') {
-        std::size_t close = rest.find('>');
-        if (close != std::string::npos &&
-            platform::IsAllDigits(std::string_view(rest).substr(1, close - 1))) {
-            number = rest.substr(0, close + 1);
-            rest = rest.substr(close + 1);
-        }
-    }
-    auto reply = [&](const std::string& ok, const std::string& refusal) {
+// One order command's reply and the order tables it writes.
+struct BrokerServer::OrderCall {
+    BrokerServer& server;
+    Client& c;
+    const BrokerUser* u; // set wherever the tables are
+    std::string number;  // "<n>": the form that waits for this reply
+    BrokerTableData* orders;
+    BrokerTableData* manOrders;
+    bool officer;
+
+    void Reply(const std::string& ok, const std::string& refusal) {
         if (!refusal.empty()) {
-            ++m_stats.orderRefusals;
-            Queue(c, "Err:" + number + refusal);
+            ++server.m_stats.orderRefusals;
+            server.Queue(c, "Err:" + number + refusal);
         } else if (!number.empty()) {
-            Queue(c, "Err:" + number + ok);
+            server.Queue(c, "Err:" + number + ok);
         } else {
-            Queue(c, "Err:" + (ok == "ok" ? std::string("ok:Order placed") : ok));
+            server.Queue(c, "Err:" + (ok == "ok" ? std::string("ok:Order placed") : ok));
         }
-    };
-    BrokerTableData* orders = m_data.Table("VeskOrders");
-    BrokerTableData* manOrders = m_data.Table("VeskManOrders");
-    if (!orders || !u) {
-        reply("", "Orders are not taken");
-        return true;
     }
-    const bool officer = !u->customer.empty() && u->customer[0] == '-';
+    void Refuse(const std::string& refusal) { Reply("", refusal); }
+
     // Writes the fields into the order in both tables and sends the rows.
-    auto update = [&](const std::string& orderId, const std::map<std::string, std::string>& values,
-                      const BrokerRow* fresh) {
+    void Update(const std::string& orderId, const std::map<std::string, std::string>& values,
+                const BrokerRow* fresh) {
         for (BrokerTableData* t : {orders, manOrders}) {
             if (!t)
                 continue;
@@ -816,133 +756,169 @@ bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::str
             for (const auto& [name, value] : values)
                 if (int f = t->Field(name); f >= 0)
                     row->fields[f] = value;
-            Queue(c, RowLine(*t, *row));
+            server.Queue(c, RowLine(*t, *row));
         }
-    };
+    }
+
     // The manager orders share the orders' columns; customers never see them.
-    auto findOrder = [&](const std::string& id) -> BrokerRow* {
+    BrokerRow* Find(const std::string& id) const {
         for (BrokerTableData* t : {orders, officer ? manOrders : nullptr}) {
             if (!t)
                 continue;
             for (BrokerRow& r : t->rows)
                 if (r.fields[t->keyField] == id) {
                     auto acc = r.fields.find(t->Field("AccountID"));
-                    return acc != r.fields.end() && MayTrade(*u, acc->second) ? &r : nullptr;
+                    return acc != r.fields.end() && server.MayTrade(*u, acc->second) ? &r : nullptr;
                 }
         }
         return nullptr;
-    };
-    auto field = [&](const BrokerRow& r, const char* name) {
+    }
+
+    std::string Field(const BrokerRow& r, const char* name) const {
         auto it = r.fields.find(orders->Field(name));
         return it == r.fields.end() ? std::string() : it->second;
-    };
+    }
+};
+
+bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::string& payload) {
+    const bool isNew = command.size() >= 3 && command.rfind("Or", 0) == 0 && command[2] >= '1' &&
+                       command[2] <= '5' && (command.size() == 3 || command.substr(3) == "P");
+    const bool isModify = command == "OrM";
+    const bool isCancel = command == "OrX";
+    const bool isPrivate = command == "OrPr1" || command == "OrPr0";
+    const bool isTrade = command == "Trade";
+    if (!isNew && !isModify && !isCancel && !isPrivate && !isTrade)
+        return false;
+    const BrokerUser* u = m_data.User(c.user);
+    ++m_stats.orders;
+    if (m_leaveUnanswered) {
+        ++m_stats.ordersUnanswered;
+        return true;
+    }
+    std::string rest = payload, number;
+    if ((isNew || isModify) && rest.size() > 2 && rest[0] == '<') {
+        std::size_t close = rest.find('>');
+        if (close != std::string::npos &&
+            platform::IsAllDigits(std::string_view(rest).substr(1, close - 1))) {
+            number = rest.substr(0, close + 1);
+            rest = rest.substr(close + 1);
+        }
+    }
+    OrderCall call{*this,
+                   c,
+                   u,
+                   number,
+                   m_data.Table("VeskOrders"),
+                   m_data.Table("VeskManOrders"),
+                   u && !u->customer.empty() && u->customer[0] == '-'};
+    if (!call.orders || !u) {
+        call.Refuse("Orders are not taken");
+        return true;
+    }
     const std::vector<std::string> f = SplitSemis(rest);
-    if (isNew) {
-        if (f.size() < 8) {
-            reply("", "Order line not complete");
-            return true;
-        }
-        // A customer's logon names its own account by its user id.
-        const bool own = f[0] == c.user && !u->customer.empty() && u->customer[0] != '-';
-        const std::string account =
-            own ? (u->customer[0] == '+' ? u->customer.substr(1) : u->customer) + "001" : f[0];
-        const std::string side = f[1], symbol = f[2];
-        const long long quantity = platform::ReadLong(f[3]);
-        if (!MayTrade(*u, account)) {
-            reply("", "Account not allowed");
-            return true;
-        }
-        if ((side != "1" && side != "2") || symbol.empty() || quantity <= 0) {
-            reply("", "Order not valid");
-            return true;
-        }
-        if (!m_data.orderRefusal.empty()) {
-            reply("", m_data.orderRefusal);
-            return true;
-        }
-        if (quantity > m_data.maxQuantity) {
-            reply("", "Quantity above the limit");
-            return true;
-        }
-        const std::string id = std::to_string(m_data.nextOrderId++);
-        std::string customer = account.size() > 3 ? account.substr(0, account.size() - 3) : account;
-        BrokerRow fresh;
-        fresh.fields[orders->keyField] = id;
-        const char kind = command[2];
-        update(id,
-               {{"OrderID", id},
-                {"CustomerID", customer},
-                {"AccountID", account},
-                {"SymbolID", symbol},
-                {"OrderType", side},
-                {"Quantity", Grouped(quantity)},
-                {"PriceLimit", Value(f[5]).empty() ? "0" : f[5]},
-                {"OrderStatus", "1"},
-                {"Completed", ""},
-                {"OrderDate", Today()},
-                {"Private", command.size() == 4 ? "1" : "0"},
-                {"CustodianID", Value(f[6]).empty() ? "0" : f[6]},
-                {"StopLossLimit", f.size() >= 11 && !Value(f[10]).empty() ? f[10] : "0"},
-                {"DateLimit", TableDate(f[7])},
-                {"SameDay", kind == '2' ? "1" : "0"},
-                {"T1Flag", kind == '3' ? "1" : "0"},
-                {"ShortFlag", kind == '4' || kind == '5' ? "1" : "0"}},
-               &fresh);
-        reply("ok", "");
-        return true;
-    }
-    if (f.empty()) {
-        reply("", "Order line not complete");
-        return true;
-    }
+    if (isNew)
+        PlaceOrder(call, command, f);
+    else
+        ChangeOrder(call, command, rest, f);
+    return true;
+}
+
+void BrokerServer::PlaceOrder(OrderCall& call, const std::string& command,
+                              const std::vector<std::string>& f) {
+    if (f.size() < 8)
+        return call.Refuse("Order line not complete");
+    const BrokerUser& u = *call.u;
+    // A customer's logon names its own account by its user id.
+    const bool own = f[0] == call.c.user && !u.customer.empty() && u.customer[0] != '-';
+    const std::string account =
+        own ? (u.customer[0] == '+' ? u.customer.substr(1) : u.customer) + "001" : f[0];
+    const std::string side = f[1], symbol = f[2];
+    const long long quantity = platform::ReadLong(f[3]);
+    if (!MayTrade(u, account))
+        return call.Refuse("Account not allowed");
+    if ((side != "1" && side != "2") || symbol.empty() || quantity <= 0)
+        return call.Refuse("Order not valid");
+    if (!m_data.orderRefusal.empty())
+        return call.Refuse(m_data.orderRefusal);
+    if (quantity > m_data.maxQuantity)
+        return call.Refuse("Quantity above the limit");
+    const std::string id = std::to_string(m_data.nextOrderId++);
+    std::string customer = account.size() > 3 ? account.substr(0, account.size() - 3) : account;
+    BrokerRow fresh;
+    fresh.fields[call.orders->keyField] = id;
+    const char kind = command[2];
+    call.Update(id,
+                {{"OrderID", id},
+                 {"CustomerID", customer},
+                 {"AccountID", account},
+                 {"SymbolID", symbol},
+                 {"OrderType", side},
+                 {"Quantity", Grouped(quantity)},
+                 {"PriceLimit", Value(f[5]).empty() ? "0" : f[5]},
+                 {"OrderStatus", "1"},
+                 {"Completed", ""},
+                 {"OrderDate", Today()},
+                 {"Private", command.size() == 4 ? "1" : "0"},
+                 {"CustodianID", Value(f[6]).empty() ? "0" : f[6]},
+                 {"StopLossLimit", f.size() >= 11 && !Value(f[10]).empty() ? f[10] : "0"},
+                 {"DateLimit", TableDate(f[7])},
+                 {"SameDay", kind == '2' ? "1" : "0"},
+                 {"T1Flag", kind == '3' ? "1" : "0"},
+                 {"ShortFlag", kind == '4' || kind == '5' ? "1" : "0"}},
+                &fresh);
+    call.Reply("ok", "");
+}
+
+void BrokerServer::ChangeOrder(OrderCall& call, const std::string& command, const std::string& rest,
+                               const std::vector<std::string>& f) {
+    if (f.empty())
+        return call.Refuse("Order line not complete");
+    const bool isTrade = command == "Trade";
     const std::string target = isTrade ? rest.substr(0, rest.find(',')) : f[0];
-    BrokerRow* row = findOrder(target);
-    if (!row) {
-        reply("", "Order not found");
-        return true;
-    }
-    const bool open = field(*row, "OrderStatus") == "1";
-    if (isModify) {
+    BrokerRow* row = call.Find(target);
+    if (!row)
+        return call.Refuse("Order not found");
+    const bool open = call.Field(*row, "OrderStatus") == "1";
+    if (command == "OrM") {
         if (f.size() < 5) {
-            reply("", "Order line not complete");
+            call.Refuse("Order line not complete");
         } else if (!open) {
-            reply("", "Order can no longer be changed");
+            call.Refuse("Order can no longer be changed");
         } else if (!m_data.orderRefusal.empty()) {
-            reply("", m_data.orderRefusal);
+            call.Refuse(m_data.orderRefusal);
         } else if (platform::ReadLong(f[1]) <= 0) {
-            reply("", "Order not valid");
+            call.Refuse("Order not valid");
         } else {
-            update(f[0],
-                   {{"Quantity", Grouped(platform::ReadLong(f[1]))},
-                    {"PriceLimit", Value(f[2]).empty() ? "0" : f[2]},
-                    {"DateLimit", TableDate(f[3])}},
-                   nullptr);
-            reply("ok:Order changed", "");
+            call.Update(f[0],
+                        {{"Quantity", Grouped(platform::ReadLong(f[1]))},
+                         {"PriceLimit", Value(f[2]).empty() ? "0" : f[2]},
+                         {"DateLimit", TableDate(f[3])}},
+                        nullptr);
+            call.Reply("ok:Order changed", "");
         }
-    } else if (isCancel) {
+    } else if (command == "OrX") {
         if (!open) {
-            reply("", "Order can no longer be cancelled");
+            call.Refuse("Order can no longer be cancelled");
         } else {
-            update(f[0], {{"OrderStatus", "3"}}, nullptr);
-            reply("ok:Order cancelled", "");
+            call.Update(f[0], {{"OrderStatus", "3"}}, nullptr);
+            call.Reply("ok:Order cancelled", "");
         }
-    } else if (isPrivate) {
-        update(f[0], {{"Private", command == "OrPr1" ? "1" : "0"}}, nullptr);
-        reply(command == "OrPr1" ? "ok:Order made private" : "ok:Order made public", "");
+    } else if (!isTrade) {
+        call.Update(f[0], {{"Private", command == "OrPr1" ? "1" : "0"}}, nullptr);
+        call.Reply(command == "OrPr1" ? "ok:Order made private" : "ok:Order made public", "");
     } else {
         // "Trade:<order>, <quantity>, <price>"
         const std::size_t comma = rest.find(',');
         const long long quantity =
             comma == std::string::npos ? 0 : platform::ReadLong(rest.substr(comma + 1));
         if (quantity <= 0) {
-            reply("", "Trade not valid");
+            call.Refuse("Trade not valid");
         } else {
-            update(target, {{"OrderStatus", "2"}, {"Completed", std::to_string(quantity)}},
-                   nullptr);
-            reply("ok:Trade recorded", "");
+            call.Update(target, {{"OrderStatus", "2"}, {"Completed", std::to_string(quantity)}},
+                        nullptr);
+            call.Reply("ok:Trade recorded", "");
         }
     }
-    return true;
 }
 
 std::vector<std::string> BrokerServer::Search(const BrokerUser& user, const std::string& where,
@@ -973,20 +949,14 @@ void BrokerServer::Run(std::stop_token stop) {
         std::vector<pollfd> fds;
         {
             std::lock_guard guard(m_lock);
-            fds.push_back({m_listen, POLLIN, 0});
-            for (auto& c : m_clients)
-                fds.push_back({c->sock.Handle(),
-                               static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+            fds = PollSet(m_listen, m_clients);
         }
         ::poll(fds.data(), fds.size(), 10);
         std::lock_guard guard(m_lock);
-        if (fds[0].revents & POLLIN) {
-            int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (fd >= 0) {
-                auto c = std::make_unique<Client>(fd);
-                c->number = ++m_stats.connections;
-                m_clients.push_back(std::move(c));
-            }
+        if (int fd = AcceptReady(fds[0]); fd >= 0) {
+            auto c = std::make_unique<Client>(fd);
+            c->number = ++m_stats.connections;
+            m_clients.push_back(std::move(c));
         }
         std::vector<std::function<void()>> commands;
         commands.swap(m_commands);

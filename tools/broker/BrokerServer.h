@@ -89,6 +89,10 @@ private:
     void SendSession(Client& c);
     // The order lines; false for a command that is not one.
     bool OnOrder(Client& c, const std::string& command, const std::string& payload);
+    struct OrderCall;
+    void PlaceOrder(OrderCall& call, const std::string& command, const std::vector<std::string>& f);
+    void ChangeOrder(OrderCall& call, const std::string& command, const std::string& rest,
+                     const std::vector<std::string>& f);
     // The account is the client's own, or one of the officer's accounts.
     bool MayTrade(const BrokerUser& u, const std::string& account) const;
     void Queue(Client& c, const std::string& line); // UTF-8, in the client's link form

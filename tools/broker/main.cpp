@@ -60,12 +60,8 @@ int main(int argc, char** argv) {
         }
     }
     loopback::BrokerServer server(settings, std::move(data));
-    std::string error;
-    if (!server.Start(&error)) {
-        std::fprintf(stderr, "loopback-broker: %s\n", error.c_str());
+    if (!loopback::StartListening(server, "loopback-broker"))
         return 1;
-    }
-    std::fprintf(stderr, "loopback-broker: listening on 127.0.0.1:%d\n", server.Port());
     loopback::ServeConsole([&](const std::string& line) {
         std::size_t space = line.find(' ');
         std::string word = line.substr(0, space);

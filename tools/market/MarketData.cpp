@@ -402,6 +402,79 @@ bool MarketData::ParseScript(const std::string& text, std::string* error) {
     return true;
 }
 
+namespace {
+
+// The books by price level, also under the depth view's names.
+void AppendBooksByPrice(std::vector<std::string>& out, const MarketData& data, std::time_t now) {
+    out.push_back(Declare(kTableByPrice, "MarketByPrice"));
+    std::string columns =
+        FormatC("T:%d;101=SymbolID;1250=BidLevels|N;1266=AskLevels|N;", kTableByPrice);
+    for (int l = 0; l < kPriceLevels; ++l)
+        columns += FormatC("%d=BidPrice%d|N;%d=BidCount%d|N;%d=BidVolume%d|N;"
+                           "%d=AskPrice%d|N;%d=AskCount%d|N;%d=AskVolume%d|N;",
+                           1251 + 3 * l, l, 1252 + 3 * l, l, 1253 + 3 * l, l, 1267 + 3 * l, l,
+                           1268 + 3 * l, l, 1269 + 3 * l, l);
+    // The same book under the depth view's names: per level the regular book's order count,
+    // volume and price of each side, and the time of the last change.
+    columns += "1400=TickerTime;";
+    for (int l = 0; l < kPriceLevels; ++l)
+        columns += FormatC("%d=AskPriceDetails%dTotalRegBook|N;%d=AskPriceDetails%dTotalRegVol|N;"
+                           "%d=AskPriceDetails%dPrice|N;%d=BidPriceDetails%dPrice|N;"
+                           "%d=BidPriceDetails%dTotalRegVol|N;%d=BidPriceDetails%dTotalRegBook|N;",
+                           1401 + 6 * l, l, 1402 + 6 * l, l, 1403 + 6 * l, l, 1404 + 6 * l, l,
+                           1405 + 6 * l, l, 1406 + 6 * l, l);
+    out.push_back(columns);
+    for (std::size_t i = 0; i < data.symbols.size(); ++i) {
+        const Symbol& s = data.symbols[i];
+        std::string row = "101=" + s.id + ";1250=3;1266=3;";
+        for (int l = 0; l < 3; ++l)
+            row +=
+                FormatC("%d=%s;%d=%d;%d=%d;%d=%s;%d=%d;%d=%d;", 1251 + 3 * l,
+                        Price(s.price - 0.01 * (l + 1)).c_str(), 1252 + 3 * l, 2 + l, 1253 + 3 * l,
+                        500 * (l + 1), 1267 + 3 * l, Price(s.price + 0.01 * (l + 1)).c_str(),
+                        1268 + 3 * l, 1 + l, 1269 + 3 * l, 400 * (l + 1));
+        row += "1400=" + TickerClock(now) + ";";
+        for (int l = 0; l < 3; ++l)
+            row +=
+                FormatC("%d=%d;%d=%d;%d=%s;%d=%s;%d=%d;%d=%d;", 1401 + 6 * l, 1 + l, 1402 + 6 * l,
+                        400 * (l + 1), 1403 + 6 * l, Price(s.price + 0.01 * (l + 1)).c_str(),
+                        1404 + 6 * l, Price(s.price - 0.01 * (l + 1)).c_str(), 1405 + 6 * l,
+                        500 * (l + 1), 1406 + 6 * l, 2 + l);
+        out.push_back(Row('D', kTableByPrice, s.id + ";", row));
+    }
+}
+
+void AppendBooksByOrder(std::vector<std::string>& out, const MarketData& data, std::time_t now) {
+    out.push_back(Declare(kTableByOrder, "MarketByOrder"));
+    std::string columns = FormatC("T:%d;101=SymbolID;23=TotalAskVolume|N;24=TotalBidVolume|N;"
+                                  "1100=AskLevels|N;1131=BidLevels|N;",
+                                  kTableByOrder);
+    for (int l = 0; l < kOrderLevels; ++l)
+        columns += FormatC("%d=AskVolume%d|N;%d=AskPrice%d|N;%d=BidVolume%d|N;%d=BidPrice%d|N;",
+                           1101 + 3 * l, l, 1102 + 3 * l, l, 1132 + 3 * l, l, 1133 + 3 * l, l);
+    columns += "1500=TickerTime;";
+    for (int l = 0; l < kOrderLevels; ++l)
+        columns += FormatC("%d=RegBookAskDetails%dTotalVol|N;%d=RegBookAskDetails%dPrice|N;"
+                           "%d=RegBookBidDetails%dPrice|N;%d=RegBookBidDetails%dTotalVol|N;",
+                           1501 + 4 * l, l, 1502 + 4 * l, l, 1503 + 4 * l, l, 1504 + 4 * l, l);
+    out.push_back(columns);
+    for (const Symbol& s : data.symbols) {
+        std::string row = "101=" + s.id + ";23=900;24=1500;1100=2;1131=2;";
+        for (int l = 0; l < 2; ++l)
+            row += FormatC("%d=%d;%d=%s;%d=%d;%d=%s;", 1101 + 3 * l, 300 + 300 * l, 1102 + 3 * l,
+                           Price(s.price + 0.01 * (l + 1)).c_str(), 1132 + 3 * l, 500 + 500 * l,
+                           1133 + 3 * l, Price(s.price - 0.01 * (l + 1)).c_str());
+        row += "1500=" + TickerClock(now) + ";";
+        for (int l = 0; l < 2; ++l)
+            row += FormatC("%d=%d;%d=%s;%d=%s;%d=%d;", 1501 + 4 * l, 300 + 300 * l, 1502 + 4 * l,
+                           Price(s.price + 0.01 * (l + 1)).c_str(), 1503 + 4 * l,
+                           Price(s.price - 0.01 * (l + 1)).c_str(), 1504 + 4 * l, 500 + 500 * l);
+        out.push_back(Row('D', kTableByOrder, s.id + ";", row));
+    }
+}
+
+} // namespace
+
 std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOptions& options,
                                           std::time_t now) {
     Codec c(data);
@@ -510,69 +583,8 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
         ++serial;
     }
 
-    out.push_back(Declare(kTableByPrice, "MarketByPrice"));
-    std::string columns =
-        FormatC("T:%d;101=SymbolID;1250=BidLevels|N;1266=AskLevels|N;", kTableByPrice);
-    for (int l = 0; l < kPriceLevels; ++l)
-        columns += FormatC("%d=BidPrice%d|N;%d=BidCount%d|N;%d=BidVolume%d|N;"
-                           "%d=AskPrice%d|N;%d=AskCount%d|N;%d=AskVolume%d|N;",
-                           1251 + 3 * l, l, 1252 + 3 * l, l, 1253 + 3 * l, l, 1267 + 3 * l, l,
-                           1268 + 3 * l, l, 1269 + 3 * l, l);
-    // The same book under the depth view's names: per level the regular book's order count,
-    // volume and price of each side, and the time of the last change.
-    columns += "1400=TickerTime;";
-    for (int l = 0; l < kPriceLevels; ++l)
-        columns += FormatC("%d=AskPriceDetails%dTotalRegBook|N;%d=AskPriceDetails%dTotalRegVol|N;"
-                           "%d=AskPriceDetails%dPrice|N;%d=BidPriceDetails%dPrice|N;"
-                           "%d=BidPriceDetails%dTotalRegVol|N;%d=BidPriceDetails%dTotalRegBook|N;",
-                           1401 + 6 * l, l, 1402 + 6 * l, l, 1403 + 6 * l, l, 1404 + 6 * l, l,
-                           1405 + 6 * l, l, 1406 + 6 * l, l);
-    out.push_back(columns);
-    for (std::size_t i = 0; i < data.symbols.size(); ++i) {
-        const Symbol& s = data.symbols[i];
-        std::string row = "101=" + s.id + ";1250=3;1266=3;";
-        for (int l = 0; l < 3; ++l)
-            row +=
-                FormatC("%d=%s;%d=%d;%d=%d;%d=%s;%d=%d;%d=%d;", 1251 + 3 * l,
-                        Price(s.price - 0.01 * (l + 1)).c_str(), 1252 + 3 * l, 2 + l, 1253 + 3 * l,
-                        500 * (l + 1), 1267 + 3 * l, Price(s.price + 0.01 * (l + 1)).c_str(),
-                        1268 + 3 * l, 1 + l, 1269 + 3 * l, 400 * (l + 1));
-        row += "1400=" + TickerClock(now) + ";";
-        for (int l = 0; l < 3; ++l)
-            row +=
-                FormatC("%d=%d;%d=%d;%d=%s;%d=%s;%d=%d;%d=%d;", 1401 + 6 * l, 1 + l, 1402 + 6 * l,
-                        400 * (l + 1), 1403 + 6 * l, Price(s.price + 0.01 * (l + 1)).c_str(),
-                        1404 + 6 * l, Price(s.price - 0.01 * (l + 1)).c_str(), 1405 + 6 * l,
-                        500 * (l + 1), 1406 + 6 * l, 2 + l);
-        out.push_back(Row('D', kTableByPrice, s.id + ";", row));
-    }
-
-    out.push_back(Declare(kTableByOrder, "MarketByOrder"));
-    columns = FormatC("T:%d;101=SymbolID;23=TotalAskVolume|N;24=TotalBidVolume|N;"
-                      "1100=AskLevels|N;1131=BidLevels|N;",
-                      kTableByOrder);
-    for (int l = 0; l < kOrderLevels; ++l)
-        columns += FormatC("%d=AskVolume%d|N;%d=AskPrice%d|N;%d=BidVolume%d|N;%d=BidPrice%d|N;",
-                           1101 + 3 * l, l, 1102 + 3 * l, l, 1132 + 3 * l, l, 1133 + 3 * l, l);
-    columns += "1500=TickerTime;";
-    for (int l = 0; l < kOrderLevels; ++l)
-        columns += FormatC("%d=RegBookAskDetails%dTotalVol|N;%d=RegBookAskDetails%dPrice|N;"
-                           "%d=RegBookBidDetails%dPrice|N;%d=RegBookBidDetails%dTotalVol|N;",
-                           1501 + 4 * l, l, 1502 + 4 * l, l, 1503 + 4 * l, l, 1504 + 4 * l, l);
-    out.push_back(columns);
-    for (const Symbol& s : data.symbols) {
-        std::string row = "101=" + s.id + ";23=900;24=1500;1100=2;1131=2;";
-        for (int l = 0; l < 2; ++l)
-            row += FormatC("%d=%d;%d=%s;%d=%d;%d=%s;", 1101 + 3 * l, 300 + 300 * l, 1102 + 3 * l,
-                           Price(s.price + 0.01 * (l + 1)).c_str(), 1132 + 3 * l, 500 + 500 * l,
-                           1133 + 3 * l, Price(s.price - 0.01 * (l + 1)).c_str());
-        row += "1500=" + TickerClock(now) + ";";
-        for (int l = 0; l < 2; ++l)
-            row += FormatC("%d=%d;%d=%s;%d=%s;%d=%d;", 1501 + 4 * l, 300 + 300 * l, 1502 + 4 * l,
-                           Price(s.price + 0.01 * (l + 1)).c_str(), 1503 + 4 * l,
-                           Price(s.price - 0.01 * (l + 1)).c_str(), 1504 + 4 * l, 500 + 500 * l);
-        out.push_back(Row('D', kTableByOrder, s.id + ";", row));
-    }
+    AppendBooksByPrice(out, data, now);
+    AppendBooksByOrder(out, data, now);
 
     out.push_back("TablesSent:");
     out.push_back("RunVersion:" + options.version);

@@ -16,6 +16,7 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "tools/PeerSocket.h"
 #include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/feed/wire/WSock.h"
@@ -61,25 +62,9 @@ MarketServer::~MarketServer() {
 }
 
 bool MarketServer::Start(std::string* error) {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    int one = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK); // loopback only
-    a.sin_port = htons(static_cast<std::uint16_t>(m_settings.port));
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::listen(m_listen, SOMAXCONN) != 0) {
-        if (error)
-            *error = platform::FormatC("cannot listen on 127.0.0.1:%d: %s", m_settings.port,
-                                       std::strerror(errno));
-        ::close(m_listen);
-        m_listen = -1;
+    m_listen = ListenOnLoopback(m_settings.port, &m_port, error);
+    if (m_listen < 0)
         return false;
-    }
-    socklen_t len = sizeof a;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-    m_port = ntohs(a.sin_port);
     // The encoder packs dates against the year it announces.
     olbem::FieldCodec::SetBaseYear(m_options.baseYear);
     m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
@@ -87,15 +72,10 @@ bool MarketServer::Start(std::string* error) {
 }
 
 void MarketServer::Stop() {
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_thread.join();
-    }
+    StopServing(m_thread);
     std::lock_guard guard(m_lock);
     m_clients.clear();
-    if (m_listen >= 0)
-        ::close(m_listen);
-    m_listen = -1;
+    CloseListening(m_listen);
 }
 
 void MarketServer::DropConnections() {
@@ -166,10 +146,7 @@ MarketServer::Stats MarketServer::GetStats() const {
 
 std::vector<std::vector<std::string>> MarketServer::Received() const {
     std::lock_guard guard(m_lock);
-    std::vector<std::vector<std::string>> out(static_cast<std::size_t>(m_stats.connections));
-    for (const auto& [conn, message] : m_log)
-        out[static_cast<std::size_t>(conn - 1)].push_back(message);
-    return out;
+    return ByConnection(m_log, m_stats.connections);
 }
 
 void MarketServer::Log(const char* dir, int conn, const std::string& line) const {
@@ -185,11 +162,7 @@ void MarketServer::Log(const char* dir, int conn, const std::string& line) const
     } else if (text.rfind("Pw:", 0) == 0 && text.size() > 3) {
         text = "Pw:***";
     }
-    std::string shown;
-    for (unsigned char ch : text)
-        shown += ch >= 32 && ch < 127 ? std::string(1, static_cast<char>(ch))
-                                      : platform::FormatC("\\x%02x", ch);
-    std::fprintf(stderr, "[%d] %s %s\n", conn, dir, shown.c_str());
+    std::fprintf(stderr, "[%d] %s %s\n", conn, dir, Printable(text).c_str());
 }
 
 void MarketServer::Queue(Client& c, const std::string& line) {
@@ -202,25 +175,7 @@ void MarketServer::Queue(Client& c, const std::string& line) {
 }
 
 bool MarketServer::Flush(Client& c) {
-    while (c.outPos < c.out.size()) {
-        ssize_t n =
-            ::send(c.sock.Handle(), c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
-        if (n > 0) {
-            c.outPos += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            if (c.outPos >= (1u << 20)) {
-                c.out.erase(0, c.outPos);
-                c.outPos = 0;
-            }
-            return true;
-        }
-        return false;
-    }
-    c.out.clear();
-    c.outPos = 0;
-    return true;
+    return SendPending(c.sock.Handle(), c.out, c.outPos);
 }
 
 void MarketServer::Deliver(Client& c, const std::vector<RequestDesk::Out>& answers) {
@@ -230,6 +185,86 @@ void MarketServer::Deliver(Client& c, const std::vector<RequestDesk::Out>& answe
                     ? other.get() == &c
                     : other->loggedOn && !other->dead && (a.user == "*" || other->user == a.user))
                 Queue(*other, a.line);
+}
+
+void MarketServer::OnLogon(Client& c, const std::string& command, const std::string& payload) {
+    if (command == "Redirect") {
+        // A login server's answer: go to the market host.
+        Queue(c, "ConnectIP:Main:127.0.0.1");
+        return;
+    }
+    // "Log:_" user "/" password "=" identity " [" version "]" ["{...}"] ["|"]
+    std::size_t slash = payload.find('/');
+    std::size_t eq = slash == std::string::npos ? slash : payload.find('=', slash);
+    if (command != "Log" || payload.empty() || payload[0] != '_' || eq == std::string::npos) {
+        c.closing = true; // the login line must come first
+        return;
+    }
+    std::string user = payload.substr(1, slash - 1);
+    std::string password = payload.substr(slash + 1, eq - slash - 1);
+    bool ok = true;
+    if (!m_settings.users.empty()) {
+        auto it = m_settings.users.find(user);
+        ok = it != m_settings.users.end() && it->second == password;
+    }
+    std::lock_guard guard(m_lock);
+    if (!ok) {
+        ++m_stats.refusedLogins;
+        Queue(c, "Log:Invalid user ID or password");
+        return;
+    }
+    ++m_stats.logins;
+    c.loggedOn = true;
+    c.user = user;
+    Queue(c, platform::FormatC("SK:%d", m_settings.sessionValue));
+    Queue(c, payload.back() == '|' ? "Log:OK*" : "Log:OK");
+    Queue(c, "RepName:" + m_settings.repName);
+    // Application parameter 50, bit 0: a general administrator of the clubs.
+    const bool generalAdmin = m_clubs.IsGeneralAdmin(user);
+    if (!m_settings.privileges.empty() || generalAdmin)
+        Queue(c, "Privs:" + m_settings.privileges + (generalAdmin ? "50=1|" : ""));
+    Queue(c, BuildDateTime(std::time(nullptr)));
+    // The others see the member come on; this client's own load will show it.
+    std::vector<RequestDesk::Out> logged;
+    m_clubs.SetLogged(user, true, logged);
+    for (const RequestDesk::Out& a : logged)
+        for (auto& other : m_clients)
+            if (other.get() != &c && other->loaded && !other->dead)
+                Queue(*other, a.line);
+}
+
+// The handshake answer, and the initial load on the first one.
+void MarketServer::OnUpdate(Client& c, const std::string& payload) {
+    std::size_t bar = payload.find('|');
+    if (bar != std::string::npos) {
+        olbem::StrScrambler scrambler;
+        std::string answer;
+        scrambler.Decode(payload.substr(bar + 1), answer,
+                         static_cast<std::uint32_t>(m_settings.sessionValue));
+        std::lock_guard guard(m_lock);
+        if (answer == platform::ToCp1256(m_settings.handshake))
+            ++m_stats.handshakesOk;
+        else
+            ++m_stats.handshakesBad;
+    }
+    if (!c.loaded) {
+        c.loaded = true;
+        std::lock_guard guard(m_lock);
+        ++m_stats.loads;
+        std::set<std::string> logged;
+        for (const auto& other : m_clients)
+            if (other->loggedOn && !other->dead)
+                logged.insert(other->user);
+        std::vector<std::string> clubLines = m_clubs.TableLines(c.user, logged);
+        for (const std::string& line : BuildInitialLoad(m_data, m_options, std::time(nullptr))) {
+            if (line == "TablesSent:")
+                for (const std::string& club : clubLines)
+                    Queue(c, club);
+            Queue(c, line);
+        }
+        for (const std::string& line : m_settings.afterLoad)
+            Queue(c, line);
+    }
 }
 
 void MarketServer::Handle(Client& c, const std::string& message) {
@@ -254,49 +289,7 @@ void MarketServer::Handle(Client& c, const std::string& message) {
         return;
     }
     if (!c.loggedOn) {
-        if (command == "Redirect") {
-            // A login server's answer: go to the market host.
-            Queue(c, "ConnectIP:Main:127.0.0.1");
-            return;
-        }
-        // "Log:_" user "/" password "=" identity " [" version "]" ["{...}"] ["|"]
-        std::size_t slash = payload.find('/');
-        std::size_t eq = slash == std::string::npos ? slash : payload.find('=', slash);
-        if (command != "Log" || payload.empty() || payload[0] != '_' || eq == std::string::npos) {
-            c.closing = true; // the login line must come first
-            return;
-        }
-        std::string user = payload.substr(1, slash - 1);
-        std::string password = payload.substr(slash + 1, eq - slash - 1);
-        bool ok = true;
-        if (!m_settings.users.empty()) {
-            auto it = m_settings.users.find(user);
-            ok = it != m_settings.users.end() && it->second == password;
-        }
-        std::lock_guard guard(m_lock);
-        if (!ok) {
-            ++m_stats.refusedLogins;
-            Queue(c, "Log:Invalid user ID or password");
-            return;
-        }
-        ++m_stats.logins;
-        c.loggedOn = true;
-        c.user = user;
-        Queue(c, platform::FormatC("SK:%d", m_settings.sessionValue));
-        Queue(c, payload.back() == '|' ? "Log:OK*" : "Log:OK");
-        Queue(c, "RepName:" + m_settings.repName);
-        // Application parameter 50, bit 0: a general administrator of the clubs.
-        const bool generalAdmin = m_clubs.IsGeneralAdmin(user);
-        if (!m_settings.privileges.empty() || generalAdmin)
-            Queue(c, "Privs:" + m_settings.privileges + (generalAdmin ? "50=1|" : ""));
-        Queue(c, BuildDateTime(std::time(nullptr)));
-        // The others see the member come on; this client's own load will show it.
-        std::vector<RequestDesk::Out> logged;
-        m_clubs.SetLogged(user, true, logged);
-        for (const RequestDesk::Out& a : logged)
-            for (auto& other : m_clients)
-                if (other.get() != &c && other->loaded && !other->dead)
-                    Queue(*other, a.line);
+        OnLogon(c, command, payload);
         return;
     }
     if (message == "BrokerStr?") {
@@ -306,37 +299,7 @@ void MarketServer::Handle(Client& c, const std::string& message) {
     }
 
     if (command == "Update") {
-        std::size_t bar = payload.find('|');
-        if (bar != std::string::npos) {
-            olbem::StrScrambler scrambler;
-            std::string answer;
-            scrambler.Decode(payload.substr(bar + 1), answer,
-                             static_cast<std::uint32_t>(m_settings.sessionValue));
-            std::lock_guard guard(m_lock);
-            if (answer == platform::ToCp1256(m_settings.handshake))
-                ++m_stats.handshakesOk;
-            else
-                ++m_stats.handshakesBad;
-        }
-        if (!c.loaded) {
-            c.loaded = true;
-            std::lock_guard guard(m_lock);
-            ++m_stats.loads;
-            std::set<std::string> logged;
-            for (const auto& other : m_clients)
-                if (other->loggedOn && !other->dead)
-                    logged.insert(other->user);
-            std::vector<std::string> clubLines = m_clubs.TableLines(c.user, logged);
-            for (const std::string& line :
-                 BuildInitialLoad(m_data, m_options, std::time(nullptr))) {
-                if (line == "TablesSent:")
-                    for (const std::string& club : clubLines)
-                        Queue(c, club);
-                Queue(c, line);
-            }
-            for (const std::string& line : m_settings.afterLoad)
-                Queue(c, line);
-        }
+        OnUpdate(c, payload);
         return;
     }
     if (command == "Pw") {
@@ -421,21 +384,15 @@ void MarketServer::Run(std::stop_token stop) {
         std::vector<pollfd> fds;
         {
             std::lock_guard guard(m_lock);
-            fds.push_back({m_listen, POLLIN, 0});
-            for (auto& c : m_clients)
-                fds.push_back({c->sock.Handle(),
-                               static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+            fds = PollSet(m_listen, m_clients);
         }
         ::poll(fds.data(), fds.size(), 10);
 
-        if (fds[0].revents & POLLIN) {
-            int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (fd >= 0) {
-                std::lock_guard guard(m_lock);
-                auto c = std::make_unique<Client>(fd);
-                c->number = ++m_stats.connections;
-                m_clients.push_back(std::move(c));
-            }
+        if (int fd = AcceptReady(fds[0]); fd >= 0) {
+            std::lock_guard guard(m_lock);
+            auto c = std::make_unique<Client>(fd);
+            c->number = ++m_stats.connections;
+            m_clients.push_back(std::move(c));
         }
         // Clients are only added and removed on this thread, so the list is stable here.
         auto now = Clock::now();

@@ -97,6 +97,8 @@ public:
 private:
     struct Client;
     void Run(std::stop_token stop);
+    void OnLogon(Client& c, const std::string& command, const std::string& payload);
+    void OnUpdate(Client& c, const std::string& payload);
     void Handle(Client& c, const std::string& message);
     void Queue(Client& c, const std::string& line);
     // Answers to the asker (empty user), to a user's clients, or to every client ("*"). With

@@ -136,12 +136,8 @@ int main(int argc, char** argv) {
         server.Desk().AddFile(path, std::move(bytes));
     for (auto& [name, bytes] : objects)
         server.Desk().AddObject(name, std::move(bytes));
-    std::string error;
-    if (!server.Start(&error)) {
-        std::fprintf(stderr, "loopback-market: %s\n", error.c_str());
+    if (!loopback::StartListening(server, "loopback-market"))
         return 1;
-    }
-    std::fprintf(stderr, "loopback-market: listening on 127.0.0.1:%d\n", server.Port());
     loopback::ServeConsole([&](const std::string& line) {
         if (line == "drop") {
             server.DropConnections();

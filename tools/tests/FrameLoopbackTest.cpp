@@ -113,6 +113,15 @@ struct Frame : ::testing::Test {
     int Count(std::size_t connection, const std::string& prefix) {
         return loopbacktest::CountReceived(*server, connection, prefix);
     }
+    // Logged on, a minute chart asked and its 20 points come.
+    void AskFilledChart(olbem::GraphData& chart, plintar::PGraph*& g) {
+        chart.SetKey("Graph?");
+        g = MinuteSeries();
+        chart.SetGraph(g);
+        ASSERT_TRUE(LoggedOnAndLoaded());
+        ASSERT_EQ(Send(chart, "EGS65571C019|51"), 1);
+        ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; }));
+    }
     static plintar::PGraph* MinuteSeries() {
         auto* g = new plintar::PGraph;
         g->SetType(7);
@@ -204,13 +213,9 @@ TEST_F(Frame, NoticesUploadsAndDroppedRequestsGoThroughTheMainWindow) {
 
 TEST_F(Frame, RequestsGoAgainAfterAllSentOnANewConnection) {
     olbem::GraphData chart;
-    chart.SetKey("Graph?");
-    plintar::PGraph* g = MinuteSeries();
-    chart.SetGraph(g);
+    plintar::PGraph* g = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AskFilledChart(chart, g));
     const std::string line = "Graph?" + std::to_string(chart.GetId()) + "|";
-    ASSERT_TRUE(LoggedOnAndLoaded());
-    ASSERT_EQ(Send(chart, "EGS65571C019|51"), 1);
-    ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; }));
     EXPECT_EQ(Count(0, line), 1); // not sent again by the first replay
 
     olbem::Listsener* first = frame->Hub().GetLink("Main");
@@ -237,13 +242,9 @@ TEST_F(Frame, RequestsGoAgainAfterAllSentOnANewConnection) {
 
 TEST_F(Frame, AServerSwitchReplaysRequestsAndTellsTheHubTheUser) {
     olbem::GraphData chart;
-    chart.SetKey("Graph?");
-    plintar::PGraph* g = MinuteSeries();
-    chart.SetGraph(g);
+    plintar::PGraph* g = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AskFilledChart(chart, g));
     const std::string line = "Graph?" + std::to_string(chart.GetId()) + "|";
-    ASSERT_TRUE(LoggedOnAndLoaded());
-    ASSERT_EQ(Send(chart, "EGS65571C019|51"), 1);
-    ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; }));
 
     // A new link thread, whose first connection must not count as the old link's first.
     server->Broadcast("UseIP:127.0.0.1");

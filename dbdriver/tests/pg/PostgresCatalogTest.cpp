@@ -12,6 +12,8 @@
 #include <string>
 
 #include "../CatalogFixture.h"
+#include "../CatalogReplay.h"
+#include "PgCluster.h"
 #include "dbdriver/OObj.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
@@ -22,12 +24,7 @@ using namespace sorbix;
 
 namespace {
 
-std::string ReadLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
+using pg::ReadLine;
 
 class PostgresCatalog : public ::testing::Test {
 protected:
@@ -53,12 +50,7 @@ protected:
     }
     void TearDown() override { DeleteAllObjects(list); }
     std::string Link(const std::filesystem::path& dir, const std::string& database) {
-        const std::filesystem::path udl = dir / (database + ".udl");
-        std::ofstream out(udl);
-        out << "[oledb]\n; Everything after this line is an OLE DB initstring\n"
-            << "Provider=MSDASQL;Driver=PostgreSQL Unicode;Data Source=127.0.0.1:" << port
-            << ";Initial Catalog=" << database << ";User ID=qeb\n";
-        return udl.string();
+        return pg::WriteLink(dir, port, database);
     }
     // An empty database of the cluster, made afresh and opened.
     std::unique_ptr<DDb> Empty(const std::string& database) {
@@ -194,18 +186,8 @@ namespace {
 
 // Tables and views in script order, each as it describes and scripts itself.
 std::vector<std::pair<std::string, std::string>> Catalog(DDb& db, std::string& script) {
-    ObjectList list, ordered;
-    std::int32_t count = -1;
-    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x10 | 0x20 | 0x80 | 0x100 | 0x200 | 0x400, nullptr),
-              1);
-    OrderForScript(list, ordered);
-    std::vector<std::pair<std::string, std::string>> shown;
-    for (OObj* object : ordered) {
-        shown.emplace_back(object->name, Show(*object));
-        object->ScriptCreate(script, 0);
-    }
-    DeleteAllObjects(list);
-    return shown;
+    return CatalogInScriptOrder(db, 0x8000 | 0x10 | 0x20 | 0x80 | 0x100 | 0x200 | 0x400, script,
+                                Show);
 }
 
 } // namespace

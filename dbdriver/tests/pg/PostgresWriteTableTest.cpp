@@ -11,22 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "../WriteTableBytes.h"
+#include "PgCluster.h"
 #include "dbdriver/DriverProcs.h"
 #include "platform/core/Archive.h"
 #include "platform/core/SharedLibrary.h"
 
 using namespace sorbix;
 
-namespace {
-
-std::string ReadLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-} // namespace
+using pg::ReadLine;
 
 TEST(PostgresWriteTable, SameBytesAsOnSqlite) {
     const char* dirEnv = std::getenv("QEB_PG_DIR");
@@ -35,13 +28,7 @@ TEST(PostgresWriteTable, SameBytesAsOnSqlite) {
     const std::string port = ReadLine(dir / "port");
     const std::string password = ReadLine(dir / "password");
     ASSERT_FALSE(port.empty()) << "the cluster fixture did not start";
-    const std::filesystem::path udl = dir / "qeb.udl";
-    {
-        std::ofstream out(udl);
-        out << "[oledb]\n; Everything after this line is an OLE DB initstring\n"
-            << "Provider=MSDASQL;Driver=PostgreSQL Unicode;Data Source=127.0.0.1:" << port
-            << ";Initial Catalog=qeb;User ID=qeb\n";
-    }
+    const std::filesystem::path udl = pg::WriteLink(dir, port, "qeb");
 
     platform::SharedLibrary lib;
     ASSERT_TRUE(lib.Load("Sorbix.dll")) << lib.Error();
@@ -61,18 +48,7 @@ TEST(PostgresWriteTable, SameBytesAsOnSqlite) {
 
     platform::Archive ar;
     ASSERT_EQ(writeTable(db, ar, "T"), 1) << (getErrorStr(db, error, &code), error);
-    // clang-format off
-    const std::vector<std::uint8_t> expected = {
-        0x02, 0x00, 0x00, 0x00,                              // column count
-        0x01, 'T',                                           // table name as asked
-        0x00,                                                // spare text
-        0x0C, 'A', 'c', 'c', 'e', 's', 's', ' ', 'O', 'l', 'e', 'd', 'b', // source type text
-        0x02, 0x00, 0x01, 'a', 0x01, 'b',                    // column names
-        0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, // kinds: number, other
-        0x02, 0x00, 0x01, '1', 0x01, 'x',                    // the row
-        0x00, 0x00,                                          // end of rows
-    };
-    // clang-format on
+    const std::vector<std::uint8_t>& expected = TableTBytes();
     EXPECT_EQ(ar.Buffer(), expected);
 
     // A reserved word and a blank in a name are quoted as this engine quotes.
