@@ -317,8 +317,16 @@ private:
         {[this]() -> TList& { return List(); },
          [this]() -> const ColumnList& { return Core().Definition().columns; },
          [this] { return CurrentColumn(); }, [this] { MarkModified(); }}};
-    GridSorting m_sorting{*this};
-    GridLook m_look{*this};
+    GridSorting m_sorting{{m_core, [this](int column) { return GetColumnField(column); },
+                           [this]() -> TList& { return List(); }, this,
+                           [this] { return CurrentColumn(); },
+                           [this] {
+                               Requery();
+                               MarkModified();
+                           }}};
+    GridLook m_look{{m_core, [this]() -> TList& { return List(); }, this,
+                     [this] { return IsFixed(); }, [this](bool refill) { ColumnChanged(refill); },
+                     [this] { MarkModified(); }}};
     GridViewCommands m_commands{*this};
     GridVisualsBinding m_visuals{*this};
     GridTheme m_theme{*this};
