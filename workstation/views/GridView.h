@@ -310,7 +310,8 @@ private:
     OpenRetry m_openRetry;
     GridAlarm m_alarm{{this, [this]() -> ViewDefinition& { return Core().Definition(); },
                        [this] { MarkModified(); }, [this] { return ParentFrame(); }}};
-    GridPrinter m_printer{*this};
+    GridPrinter m_printer{
+        {m_core, [this]() -> TList& { return List(); }, this, [this] { return Language(); }}};
     int m_currentColumn = -1;
     int m_currentRow = -1;
     GridFrozenColumns m_frozen{
