@@ -126,7 +126,7 @@ void PaintColourDialog(benchmark::State& state, bool slide) {
         return;
     }
     dialog.show();
-    auto* slider = qobject_cast<QSlider*>(dialog.GetDlgItem(olbem::SetColorDlg::IdSlider));
+    auto* slider = qobject_cast<QSlider*>(dialog.GetDlgItem(olbem::res::IDC_SET_COLOR_SLIDER));
     QImage target(dialog.size(), QImage::Format_ARGB32_Premultiplied);
     int step = 0;
     for (auto _ : state) {

@@ -122,8 +122,8 @@ Chat* ChatHost::Find(const std::string& peer) const {
 
 Chat::Chat(ChatHost& host, QWidget* parent) : TD1(res::IDD_CHAT, parent), m_host(host) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    AddCommand(kSend, [this] { OnSend(); });
-    AddCommand(kPushToTalk, [this] { OnPushToTalk(); });
+    AddCommand(res::IDC_CHAT_SEND, [this] { OnSend(); });
+    AddCommand(res::IDC_CHAT_PUSH_TO_TALK, [this] { OnPushToTalk(); });
 }
 
 Chat::~Chat() {
@@ -141,19 +141,19 @@ std::string Chat::Tr(const char* english, const char* arabic) const {
 
 bool Chat::DoDataExchange(bool save) {
     if (save) {
-        peer = GetDlgItemText(kPeer);
-        m_message = GetDlgItemText(kMessage);
+        peer = GetDlgItemText(res::IDC_CHAT_PEER);
+        m_message = GetDlgItemText(res::IDC_CHAT_MESSAGE);
     } else {
-        SetDlgItemText(kPeer, peer);
-        SetDlgItemText(kMessage, m_message);
+        SetDlgItemText(res::IDC_CHAT_PEER, peer);
+        SetDlgItemText(res::IDC_CHAT_MESSAGE, m_message);
         ShowHistory();
     }
     return true;
 }
 
 void Chat::ShowHistory() {
-    SetDlgItemText(kHistory, m_history);
-    if (auto* e = qobject_cast<QPlainTextEdit*>(GetDlgItem(kHistory)))
+    SetDlgItemText(res::IDC_CHAT_HISTORY, m_history);
+    if (auto* e = qobject_cast<QPlainTextEdit*>(GetDlgItem(res::IDC_CHAT_HISTORY)))
         e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
 }
 
@@ -163,13 +163,13 @@ bool Chat::OnInitDialog() {
     if (!peer.empty()) {
         if (QWidget* w = GetDlgItem(kStart))
             w->hide();
-        if (QWidget* w = GetDlgItem(kPeer))
+        if (QWidget* w = GetDlgItem(res::IDC_CHAT_PEER))
             w->setEnabled(false);
         if (autoStart == 1)
             OnStartChat();
     }
     if (m_host.Svc().pushToTalk && m_host.Svc().pushToTalk())
-        if (QWidget* w = GetDlgItem(kPushToTalk))
+        if (QWidget* w = GetDlgItem(res::IDC_CHAT_PUSH_TO_TALK))
             w->show();
     return true;
 }
@@ -177,7 +177,7 @@ bool Chat::OnInitDialog() {
 void Chat::OnStartChat() {
     DoDataExchange(true);
     if (peer.empty()) {
-        if (QWidget* w = GetDlgItem(kPeer))
+        if (QWidget* w = GetDlgItem(res::IDC_CHAT_PEER))
             w->setFocus();
         return;
     }
@@ -207,9 +207,9 @@ void Chat::OnStartChat() {
     for (int id : {kStart})
         if (QWidget* w = GetDlgItem(id))
             w->hide();
-    if (QWidget* w = GetDlgItem(kPeer))
+    if (QWidget* w = GetDlgItem(res::IDC_CHAT_PEER))
         w->setEnabled(false);
-    for (int id : {kSend, kEnd})
+    for (int id : {res::IDC_CHAT_SEND, kEnd})
         if (QWidget* w = GetDlgItem(id))
             w->show();
 }
@@ -235,7 +235,7 @@ void Chat::OnSend() {
     m_history += "Me:" + m_message + "\r\n";
     m_message.clear();
     DoDataExchange(false);
-    if (QWidget* w = GetDlgItem(kMessage))
+    if (QWidget* w = GetDlgItem(res::IDC_CHAT_MESSAGE))
         w->setFocus();
 }
 
@@ -261,7 +261,7 @@ void Chat::OnReceive(std::string_view payload) {
     }
     m_history += peer + ":" + platform::FromCp1256(payload) + "\r\n";
     ShowHistory();
-    if (QWidget* w = GetDlgItem(kSend))
+    if (QWidget* w = GetDlgItem(res::IDC_CHAT_SEND))
         w->show();
     if (EnsureOutput())
         Play(platform::MakeTone(community::kVoiceRate, 400, 100));
@@ -353,7 +353,7 @@ void Chat::OnPushToTalk() {
     m_talking = true;
     m_input->Start();
     SetDlgItemText(
-        kPushToTalk,
+        res::IDC_CHAT_PUSH_TO_TALK,
         Tr("Push To Stop",
            "\xd8\xa7\xd8\xb6\xd8\xba\xd8\xb7 \xd9\x84\xd9\x84\xd8\xaa\xd9\x88\xd9\x82\xd9\x81"));
 }
@@ -379,7 +379,7 @@ void Chat::OnTimer(std::uint32_t id) {
                                          community::kAdpcmBlockSamples);
     }
     if (!m_talking)
-        SetDlgItemText(kPushToTalk,
+        SetDlgItemText(res::IDC_CHAT_PUSH_TO_TALK,
                        Tr("Push To Talk", "\xd8\xa7\xd8\xb6\xd8\xba\xd8\xb7 "
                                           "\xd9\x84\xd9\x84\xd8\xaa\xd8\xad\xd8\xaf\xd8\xab"));
 }

@@ -70,8 +70,7 @@ class Chat : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kHistory = 1205, kPeer = 1173, kMessage = 1204, kSend = 1206, kStart = 1,
-                         kEnd = 2, kPushToTalk = 1233;
+    static constexpr int kStart = 1, kEnd = 2;
     static constexpr std::uint32_t kSendTimer = 1000;
     // At most this many received voice buffers are kept, the one playing included.
     static constexpr std::size_t kPlayBuffers = 5;

@@ -31,11 +31,11 @@ void ClubDlg::OnOK() {
 
 bool ClubDlg::DoDataExchange(bool save) {
     if (save) {
-        noteEng = GetDlgItemText(kNoteEng);
-        noteArab = GetDlgItemText(kNoteArab);
+        noteEng = GetDlgItemText(res::IDC_CLUB_NOTE_ENG);
+        noteArab = GetDlgItemText(res::IDC_CLUB_NOTE_ARAB);
     } else {
-        SetDlgItemText(kNoteEng, noteEng);
-        SetDlgItemText(kNoteArab, noteArab);
+        SetDlgItemText(res::IDC_CLUB_NOTE_ENG, noteEng);
+        SetDlgItemText(res::IDC_CLUB_NOTE_ARAB, noteArab);
     }
     return true;
 }

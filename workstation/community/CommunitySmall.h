@@ -32,7 +32,6 @@ class ClubDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kNoteEng = 1309, kNoteArab = 1015;
     explicit ClubDlg(QWidget* parent = nullptr);
     bool DoDataExchange(bool save) override;
     bool OnInitDialog() override;

@@ -13,11 +13,12 @@ TextMsg::~TextMsg() = default;
 
 bool TextMsg::OnInitDialog() {
     Dialog::OnInitDialog();
-    QWidget* placeholder = GetDlgItem(kPlaceholder);
+    QWidget* placeholder = GetDlgItem(res::IDC_TEXTMSG_PLACEHOLDER);
     if (editable == 1) {
         if (placeholder)
             placeholder->setEnabled(true);
-    } else if (auto* titleEdit = qobject_cast<QLineEdit*>(GetDlgItem(kTitleEdit))) {
+    } else if (auto* titleEdit =
+                   qobject_cast<QLineEdit*>(GetDlgItem(res::IDC_TEXTMSG_TITLE_EDIT))) {
         titleEdit->setReadOnly(true);
     }
     m_richView = new NRichView;
@@ -38,12 +39,12 @@ bool TextMsg::DoDataExchange(bool save) {
     if (!m_richView)
         return true;
     if (save) {
-        title = GetDlgItemText(kTitleEdit);
+        title = GetDlgItemText(res::IDC_TEXTMSG_TITLE_EDIT);
         m_richView->GetRtf(text);
         m_richView->GetPlainText(plainText);
         return true;
     }
-    SetDlgItemText(kTitleEdit, title);
+    SetDlgItemText(res::IDC_TEXTMSG_TITLE_EDIT, title);
     std::string shown;
     m_richView->GetRtf(shown);
     if (text != shown)

@@ -14,7 +14,7 @@ class TextMsg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTitleEdit = 1167, kPlaceholder = 1014, kRichViewId = 2000;
+    static constexpr int kRichViewId = 2000;
 
     explicit TextMsg(QWidget* parent = nullptr);
     ~TextMsg() override;

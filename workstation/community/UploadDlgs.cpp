@@ -81,9 +81,9 @@ void UploadDlg::ResetFolders() {
 
 bool UploadDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    if (QWidget* extraEdit = GetDlgItem(kExtraEdit))
+    if (QWidget* extraEdit = GetDlgItem(res::IDC_UPLOAD_EXTRA_EDIT))
         extraEdit->setEnabled(linkMode != 0);
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kFolderCombo));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_UPLOAD_FOLDER_COMBO));
     if (combo) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -101,14 +101,14 @@ bool UploadDlg::OnInitDialog() {
 
 bool UploadDlg::DoDataExchange(bool save) {
     if (save) {
-        type = EditText(*this, kTypeEdit);
-        name = EditText(*this, kNameEdit);
-        extra = EditText(*this, kExtraEdit);
+        type = EditText(*this, res::IDC_UPLOAD_TYPE_EDIT);
+        name = EditText(*this, res::IDC_UPLOAD_NAME_EDIT);
+        extra = EditText(*this, res::IDC_UPLOAD_EXTRA_EDIT);
         return true;
     }
-    SetDlgItemText(kTypeEdit, type);
-    SetDlgItemText(kNameEdit, name);
-    SetDlgItemText(kExtraEdit, extra);
+    SetDlgItemText(res::IDC_UPLOAD_TYPE_EDIT, type);
+    SetDlgItemText(res::IDC_UPLOAD_NAME_EDIT, name);
+    SetDlgItemText(res::IDC_UPLOAD_EXTRA_EDIT, extra);
     return true;
 }
 
@@ -131,7 +131,7 @@ void UploadDlg::OnOK() {
         }
     }
     // Only a folder chosen from the list is taken; a typed one is not.
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kFolderCombo));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_UPLOAD_FOLDER_COMBO));
     if (combo && combo->currentIndex() >= 0 &&
         combo->currentText() == combo->itemText(combo->currentIndex()))
         folder = combo->itemText(combo->currentIndex()).toStdString();
@@ -144,7 +144,7 @@ Upload2Dlg::Upload2Dlg(QWidget* parent) : Dialog(res::IDD_UPLOAD2, parent) {}
 
 bool Upload2Dlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    if (QWidget* extraEdit = GetDlgItem(kExtraEdit))
+    if (QWidget* extraEdit = GetDlgItem(res::IDC_UPLOAD2_EXTRA_EDIT))
         extraEdit->setEnabled(linkMode != 0);
     DoDataExchange(false);
     return true;
@@ -152,12 +152,12 @@ bool Upload2Dlg::OnInitDialog() {
 
 bool Upload2Dlg::DoDataExchange(bool save) {
     if (save) {
-        name = EditText(*this, kNameEdit);
-        extra = EditText(*this, kExtraEdit);
+        name = EditText(*this, res::IDC_UPLOAD2_NAME_EDIT);
+        extra = EditText(*this, res::IDC_UPLOAD2_EXTRA_EDIT);
         return true;
     }
-    SetDlgItemText(kNameEdit, name);
-    SetDlgItemText(kExtraEdit, extra);
+    SetDlgItemText(res::IDC_UPLOAD2_NAME_EDIT, name);
+    SetDlgItemText(res::IDC_UPLOAD2_EXTRA_EDIT, extra);
     return true;
 }
 
@@ -180,9 +180,9 @@ bool UserIDDlg::OnInitDialog() {
 
 bool UserIDDlg::DoDataExchange(bool save) {
     if (save)
-        userId = EditText(*this, kUserIdEdit);
+        userId = EditText(*this, res::IDC_USER_ID_USER_ID_EDIT);
     else
-        SetDlgItemText(kUserIdEdit, userId);
+        SetDlgItemText(res::IDC_USER_ID_USER_ID_EDIT, userId);
     return true;
 }
 
@@ -203,15 +203,15 @@ bool CommMan::OnInitDialog() {
 
 bool CommMan::DoDataExchange(bool save) {
     if (save) {
-        pageName = EditText(*this, kPageEdit);
-        remove = IsDlgButtonChecked(kRemoveCheck) ? 1 : 0;
-        showOrHide = IsDlgButtonChecked(kHideRadio) ? 1 : 0;
+        pageName = EditText(*this, res::IDC_COMM_MAN_PAGE_EDIT);
+        remove = IsDlgButtonChecked(res::IDC_COMM_MAN_REMOVE_CHECK) ? 1 : 0;
+        showOrHide = IsDlgButtonChecked(res::IDC_COMM_MAN_HIDE_RADIO) ? 1 : 0;
         return true;
     }
-    SetDlgItemText(kPageEdit, pageName);
-    CheckDlgButton(kRemoveCheck, remove);
-    CheckDlgButton(kShowRadio, showOrHide == 0 ? 1 : 0);
-    CheckDlgButton(kHideRadio, showOrHide == 1 ? 1 : 0);
+    SetDlgItemText(res::IDC_COMM_MAN_PAGE_EDIT, pageName);
+    CheckDlgButton(res::IDC_COMM_MAN_REMOVE_CHECK, remove);
+    CheckDlgButton(res::IDC_COMM_MAN_SHOW_RADIO, showOrHide == 0 ? 1 : 0);
+    CheckDlgButton(res::IDC_COMM_MAN_HIDE_RADIO, showOrHide == 1 ? 1 : 0);
     return true;
 }
 

@@ -22,7 +22,6 @@ void SetDialogRefusal(DialogRefusal refusal);
 class UploadDlg : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int kFolderCombo = 1181, kTypeEdit = 1228, kNameEdit = 1167, kExtraEdit = 1168;
     explicit UploadDlg(QWidget* parent = nullptr);
 
     std::string folder = "Zorv";
@@ -45,7 +44,6 @@ public:
 class Upload2Dlg : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int kNameEdit = 1167, kExtraEdit = 1168;
     explicit Upload2Dlg(QWidget* parent = nullptr);
     int linkMode = 0;
     std::string name, extra;
@@ -59,7 +57,6 @@ public:
 class UserIDDlg : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int kUserIdEdit = 1014;
     explicit UserIDDlg(QWidget* parent = nullptr);
     std::string caption, userId;
     bool OnInitDialog() override;
@@ -72,8 +69,6 @@ public:
 class CommMan : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int kPageEdit = 1014, kRemoveCheck = 1303, kShowRadio = 1304,
-                         kHideRadio = 1305;
     explicit CommMan(QWidget* parent = nullptr);
     std::string pageName;
     int remove = 0;

@@ -16,6 +16,16 @@ const Symbol kSymbols[] = {
 #include "workstation/resources/ResourceSymbolTable.inc"
 };
 
+struct Row {
+    const char* name;
+    int id;
+    const char* kind;
+};
+// Every row, for the control names that the run-time table leaves out.
+const Row kRows[] = {
+#include "workstation/resources/ResourceSymbolRows.inc"
+};
+
 // Ids of the class library that templates and menus name as well.
 const Symbol kStandardIds[] = {
     {"IDOK", 1},
@@ -59,6 +69,9 @@ const std::map<std::string_view, int>& SymbolMap() {
             m.emplace(s.name, s.id);
         for (const Symbol& s : kStandardIds)
             m.emplace(s.name, s.id);
+        for (const Row& r : kRows)
+            if (std::string_view(r.kind) == "control")
+                m.emplace(r.name, r.id);
         return m;
     }();
     return map;

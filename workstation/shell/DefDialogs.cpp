@@ -201,14 +201,16 @@ PropMisc::PropMisc() : DefPage(res::IDD_PROP_MISC) {
 bool PropMisc::DoDataExchange(bool save) {
     ExchangeCheck(1240, arabicStart, save);
     ExchangeText(1241, timeZone, save);
-    ExchangeRadio({IdUserName, IdDefault, IdOther}, choice, save);
-    ExchangeText(IdProfile, otherProfile, save);
+    ExchangeRadio(
+        {res::IDC_PROP_MISC_USER_NAME, res::IDC_PROP_MISC_DEFAULT, res::IDC_PROP_MISC_OTHER},
+        choice, save);
+    ExchangeText(res::IDC_PROP_MISC_PROFILE, otherProfile, save);
     ExchangeCheck(1277, autoLogin, save);
     ExchangeCheck(1325, ignoreClub, save);
     for (int i = 0; i < 5; ++i)
         ExchangeText(1318 + i, nameEdits[std::size_t(i)], save);
     if (!save) {
-        if (QWidget* edit = GetDlgItem(IdProfile))
+        if (QWidget* edit = GetDlgItem(res::IDC_PROP_MISC_PROFILE))
             edit->setVisible(choice == 2);
         ExchangeNumber(1317, count, 1, 5, false);
         return true;
@@ -251,9 +253,10 @@ void PropMisc::SaveToMembers() {
 pg::LRESULT PropMisc::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
     if (msg == pg::WM_COMMAND && CommandCode(w) == BN_CLICKED) {
         const int id = CommandId(w);
-        if (id == IdUserName || id == IdDefault || id == IdOther)
-            if (QWidget* edit = GetDlgItem(IdProfile))
-                edit->setVisible(id == IdOther);
+        if (id == res::IDC_PROP_MISC_USER_NAME || id == res::IDC_PROP_MISC_DEFAULT ||
+            id == res::IDC_PROP_MISC_OTHER)
+            if (QWidget* edit = GetDlgItem(res::IDC_PROP_MISC_PROFILE))
+                edit->setVisible(id == res::IDC_PROP_MISC_OTHER);
     }
     return DefPage::WindowProc(msg, w, l);
 }
@@ -276,8 +279,8 @@ DefWatch::DefWatch() : DefPage(res::IDD_DEF_WATCH) {
 }
 
 bool DefWatch::DoDataExchange(bool save) {
-    ExchangeCheck(IdAllTrades, allTrades, save);
-    ExchangeCheck(IdMarketByPrice, marketByPrice, save);
+    ExchangeCheck(res::IDC_DEF_WATCH_ALL_TRADES, allTrades, save);
+    ExchangeCheck(res::IDC_DEF_WATCH_MARKET_BY_PRICE, marketByPrice, save);
     return true;
 }
 
@@ -291,8 +294,11 @@ pg::LRESULT DefWatch::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) 
     // The two streams exclude each other: ticking one clears the other at once.
     if (msg == pg::WM_COMMAND && CommandCode(w) == BN_CLICKED) {
         const int id = CommandId(w);
-        if ((id == IdAllTrades || id == IdMarketByPrice) && IsDlgButtonChecked(id))
-            CheckDlgButton(id == IdAllTrades ? IdMarketByPrice : IdAllTrades, 0);
+        if ((id == res::IDC_DEF_WATCH_ALL_TRADES || id == res::IDC_DEF_WATCH_MARKET_BY_PRICE) &&
+            IsDlgButtonChecked(id))
+            CheckDlgButton(id == res::IDC_DEF_WATCH_ALL_TRADES ? res::IDC_DEF_WATCH_MARKET_BY_PRICE
+                                                               : res::IDC_DEF_WATCH_ALL_TRADES,
+                           0);
     }
     return result;
 }

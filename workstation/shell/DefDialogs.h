@@ -73,7 +73,6 @@ class PropMisc : public DefPage {
     Q_OBJECT
 
 public:
-    enum : int { IdUserName = 1254, IdDefault = 1255, IdOther = 1256, IdProfile = 1257 };
     PropMisc();
     bool DoDataExchange(bool save) override;
     void SaveToMembers() override;
@@ -106,7 +105,6 @@ class DefWatch : public DefPage {
     Q_OBJECT
 
 public:
-    enum : int { IdAllTrades = 1305, IdMarketByPrice = 1307 };
     DefWatch();
     bool DoDataExchange(bool save) override;
     void SaveToMembers() override;

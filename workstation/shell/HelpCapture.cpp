@@ -276,7 +276,7 @@ void Capture::OnCaptureMove(const QPoint& screen) {
         m_lastTopic = topic;
         ShowTopic(topic);
     }
-    SetDlgItemText(IdText, text);
+    SetDlgItemText(res::IDC_CAPTURE_TEXT, text);
 }
 
 void Capture::OnLeftButtonDown() {

@@ -25,7 +25,6 @@ class Capture : public platform::gui::Dialog, public HelpGuide {
     Q_OBJECT
 
 public:
-    static constexpr int IdText = 1014;
     static constexpr std::uint32_t kGlideTimer = 1000, kGlideTickMs = 20;
     static constexpr int kGlideSteps = 100;
     static constexpr std::uintptr_t kStopClick = 100, kStopMenu = 1;

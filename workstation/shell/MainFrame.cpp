@@ -496,7 +496,7 @@ void CMainFrame::UpdateClock(const std::tm& now) {
     m_lastClockSecond = now.tm_sec;
     char clock[32];
     std::strftime(clock, sizeof clock, (now.tm_sec & 1) ? "%I:%M %p" : "%I:%M", &now);
-    SetItemText(kClockItem, clock);
+    SetItemText(res::IDC_STATE_CLOCK_ITEM, clock);
     const long handled = Session().GetHandledCount();
     const long waiting = Session().GetWaitingCount();
     char counters[48];
@@ -691,7 +691,8 @@ void CMainFrame::ShowMessage(const std::string& text, const std::string& caption
     }
     m_boxes = std::move(open);
     for (const QPointer<TMessage>& box : m_boxes)
-        if (box->GetWindowText() == caption && box->GetDlgItemText(kMessageTextId) == text) {
+        if (box->GetWindowText() == caption &&
+            box->GetDlgItemText(res::IDC_TMESSAGE_TEXT) == text) {
             box->raise();
             return;
         }
@@ -731,7 +732,7 @@ void CMainFrame::AskLogin(std::function<void(bool ok, LoginAnswer answer)> done)
             m_userId = answer.userId;
         // The session keeps the password now; the dialog forgets it.
         dialog->password.clear();
-        dialog->SetDlgItemText(Logon::IdPassword, "");
+        dialog->SetDlgItemText(res::IDC_LOGON_PASSWORD, "");
         done(result == platform::gui::IDOK, std::move(answer));
     });
     if (!open)
@@ -757,7 +758,7 @@ void CMainFrame::AskNewPassword(const std::string& oldPassword, int minLength, i
         dialog->confirmation.clear();
         dialog->oldPassword.clear();
         dialog->knownPassword.clear();
-        for (int id : {Logon2::IdNew, Logon2::IdConfirm, Logon2::IdOld})
+        for (int id : {res::IDC_LOGON2_NEW, res::IDC_LOGON2_CONFIRM, res::IDC_LOGON2_OLD})
             dialog->SetDlgItemText(id, "");
         done(result == platform::gui::IDOK, std::move(chosen));
     });
@@ -771,7 +772,9 @@ void CMainFrame::AskNewPassword(const std::string& oldPassword, int minLength, i
 void CMainFrame::ShowConnected(bool on) {
     m_connectedShown = on;
     QWidget* bar = InformationBar();
-    auto* lamp = bar ? qobject_cast<QLabel*>(platform::gui::FindControl(bar, kLinkItem)) : nullptr;
+    auto* lamp =
+        bar ? qobject_cast<QLabel*>(platform::gui::FindControl(bar, res::IDC_STATE_LINK_ITEM))
+            : nullptr;
     if (!lamp)
         return;
     // The item shows a green lamp while the link is up and nothing while it is down.
@@ -793,11 +796,11 @@ void CMainFrame::ShowConnected(bool on) {
 
 void CMainFrame::ShowServerTime(const std::string& text) {
     m_serverDateText = text;
-    SetItemText(kServerTimeItem, text);
+    SetItemText(res::IDC_STATE_SERVER_TIME_ITEM, text);
 }
 
 void CMainFrame::ShowLastTradeTime(const std::string& text) {
-    SetItemText(kLastTradeTimeItem, text);
+    SetItemText(res::IDC_STATE_LAST_TRADE_TIME_ITEM, text);
 }
 
 void CMainFrame::ShowRepeater(const std::string& name) {
@@ -807,13 +810,13 @@ void CMainFrame::ShowRepeater(const std::string& name) {
 }
 
 void CMainFrame::ShowUserInfo(const std::string& userId, int kind) {
-    SetItemText(kUserNameItem, userId);
-    SetItemText(kUserNumberItem, std::to_string(kind));
+    SetItemText(res::IDC_STATE_USER_NAME_ITEM, userId);
+    SetItemText(res::IDC_STATE_USER_NUMBER_ITEM, std::to_string(kind));
 }
 
 void CMainFrame::OnAllSent(bool firstTime) {
     // The first login is accepted by now; the session shows the user only after a re-login.
-    if (firstTime && GetItemText(kUserNameItem).empty())
+    if (firstTime && GetItemText(res::IDC_STATE_USER_NAME_ITEM).empty())
         ShowUserInfo(Session().GetUserId(), 3);
     if (firstTime) {
         m_app.LoadUserProfile(Session().GetUserId());

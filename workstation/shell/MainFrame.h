@@ -128,10 +128,7 @@ public:
     static constexpr int kSlotMainWindowBg = 17, kSlotRibbonBg = 23;
     static constexpr std::uint32_t kStatusTimer = 520;
     static constexpr unsigned kFirstPaneId = 5000;
-    static constexpr int kInformationBar = 59413, kClockItem = 1017;
-    static constexpr int kUserNameItem = 1056, kUserNumberItem = 1057;
-    static constexpr int kServerTimeItem = 1018, kLastTradeTimeItem = 1019;
-    static constexpr int kLinkItem = 1064, kWorkspaceButton = 1326, kMarketCombo = 1239;
+    static constexpr int kInformationBar = 59413;
     static constexpr std::uint32_t kFirstUserObjectCommand = 2501;
     static constexpr int kMarketBoardTable = 222;
     // The symbol the training actions open their windows on.

@@ -347,12 +347,13 @@ void CMainFrame::OnLanguage() {
 
 bool CMainFrame::HasMarketCombo() {
     QWidget* bar = InformationBar();
-    return bar && qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo));
+    return bar && qobject_cast<QComboBox*>(pg::FindControl(bar, res::IDC_STATE_MARKET_COMBO));
 }
 
 void CMainFrame::AddMarket(int id, const std::string& name, const std::string& holidays) {
     QWidget* bar = InformationBar();
-    auto* combo = bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo)) : nullptr;
+    auto* combo =
+        bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, res::IDC_STATE_MARKET_COMBO)) : nullptr;
     if (combo)
         combo->addItem(QString::fromStdString(name), id);
     m_app.SetMarketHolidays(id, holidays);
@@ -360,7 +361,8 @@ void CMainFrame::AddMarket(int id, const std::string& name, const std::string& h
 
 void CMainFrame::RefillMarketCombo() {
     QWidget* bar = InformationBar();
-    auto* combo = bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo)) : nullptr;
+    auto* combo =
+        bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, res::IDC_STATE_MARKET_COMBO)) : nullptr;
     if (!combo)
         return;
     const int selected = combo->currentIndex() >= 0 ? combo->currentData().toInt() : -1;
@@ -373,13 +375,15 @@ void CMainFrame::RefillMarketCombo() {
 
 int CMainFrame::GetSelectedMarket() const {
     QWidget* bar = InformationBar();
-    auto* combo = bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo)) : nullptr;
+    auto* combo =
+        bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, res::IDC_STATE_MARKET_COMBO)) : nullptr;
     return combo && combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
 }
 
 void CMainFrame::SelectMarket(long id) {
     QWidget* bar = InformationBar();
-    auto* combo = bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo)) : nullptr;
+    auto* combo =
+        bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, res::IDC_STATE_MARKET_COMBO)) : nullptr;
     if (!combo)
         return;
     const int at = combo->findData(int(id));
@@ -411,7 +415,7 @@ void FrameWorkspaces::BuildMenu(pg::CMenu& menu) const {
 
 void FrameWorkspaces::ShowMenu() {
     QWidget* bar = m_frame.InformationBar();
-    QWidget* button = bar ? pg::FindControl(bar, CMainFrame::kWorkspaceButton) : nullptr;
+    QWidget* button = bar ? pg::FindControl(bar, res::IDC_STATE_WORKSPACE_BUTTON) : nullptr;
     if (!button)
         return;
     pg::CMenu menu;
@@ -469,7 +473,7 @@ void FrameWorkspaces::Switch(int n) {
         maximised->ShowWindow(pg::SW_SHOWMAXIMIZED);
     if (m_frame.m_app.GetServices().applyMenuVisibility)
         m_frame.m_app.GetServices().applyMenuVisibility(m_frame.m_app.MainMenuShown());
-    m_frame.SetItemText(CMainFrame::kWorkspaceButton, Name(n));
+    m_frame.SetItemText(res::IDC_STATE_WORKSPACE_BUTTON, Name(n));
 }
 
 // ---- the context menu ----
@@ -1000,7 +1004,8 @@ void FrameCommands::AddThemeCommands() {
 void FrameCommands::AddWorkspaceCommands() {
     CMainFrame& f = m_frame;
     // Workspaces and markets.
-    f.AddCommand(std::uint32_t(CMainFrame::kWorkspaceButton), [&f] { f.m_workspaces.ShowMenu(); });
+    f.AddCommand(std::uint32_t(res::IDC_STATE_WORKSPACE_BUTTON),
+                 [&f] { f.m_workspaces.ShowMenu(); });
     f.AddCommandRange(
         res::CmdFirstWorkspaceItem, res::CmdFirstWorkspaceItem + kWorkspaceCount - 1,
         [&f](std::uint32_t id) { f.m_workspaces.Switch(int(id - res::CmdFirstWorkspaceItem)); });
@@ -1009,7 +1014,7 @@ void FrameCommands::AddWorkspaceCommands() {
                          ui.Enable(int(ui.m_nID - res::CmdFirstWorkspaceItem) !=
                                    f.m_workspaces.Current());
                      });
-    f.AddCommand(std::uint32_t(CMainFrame::kMarketCombo), [] {}); // the combo keeps the choice
+    f.AddCommand(std::uint32_t(res::IDC_STATE_MARKET_COMBO), [] {}); // the combo keeps the choice
     f.AddCommandRange(res::CmdFirstMarket, res::CmdLastMarket,
                       [&f](std::uint32_t id) { f.SelectMarket(1L << (id - res::CmdFirstMarket)); });
 }
@@ -1019,7 +1024,7 @@ void FrameCommands::AddBandButtonCommands() {
     // Enabled whatever the routing finds: their handlers sit elsewhere or come later.
     const std::uint32_t alwaysEnabled[] = {res::ID_FILE_LOAD, res::ID_FILE_SAVE_ALL,
                                            res::ID_MAIN_SYMBOLFIND, res::ID_TICKER_FONT,
-                                           std::uint32_t(CMainFrame::kWorkspaceButton)};
+                                           std::uint32_t(res::IDC_STATE_WORKSPACE_BUTTON)};
     for (std::uint32_t id : alwaysEnabled)
         f.AddUpdate(id, Enabled(true));
     f.AddUpdateRange(res::CmdFirstBandButton, res::CmdLastBandButton, Enabled(true));

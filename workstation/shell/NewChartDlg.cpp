@@ -30,7 +30,7 @@ NewChartDlg::NewChartDlg(std::vector<std::pair<std::string, std::string>> symbol
 
 bool NewChartDlg::OnInitDialog() {
     const bool result = TD1::OnInitDialog();
-    if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(kSymbolBox))) {
+    if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_NEW_CHART_SYMBOL_BOX))) {
         // A drop-down with an edit: the symbol may be typed.
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -38,7 +38,7 @@ bool NewChartDlg::OnInitDialog() {
             box->addItem(QString::fromStdString(Line(s)));
         box->setCurrentIndex(-1);
     }
-    if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(kUnitBox))) {
+    if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_NEW_CHART_UNIT_BOX))) {
         // The unit names of the chart's Graphs menu, in the interface language.
         std::optional<platform::gui::Menu> menu =
             platform::gui::Resources::LoadMenu(res::IDR_TGRTYPE);
@@ -58,8 +58,8 @@ bool NewChartDlg::OnInitDialog() {
 }
 
 void NewChartDlg::OnOK() {
-    auto* symbolBox = qobject_cast<QComboBox*>(GetDlgItem(kSymbolBox));
-    auto* unitBox = qobject_cast<QComboBox*>(GetDlgItem(kUnitBox));
+    auto* symbolBox = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_NEW_CHART_SYMBOL_BOX));
+    auto* unitBox = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_NEW_CHART_UNIT_BOX));
     const std::string typed(
         platform::TrimBlanks(symbolBox ? symbolBox->currentText().toStdString() : std::string()));
     m_symbol.clear();
@@ -72,7 +72,7 @@ void NewChartDlg::OnOK() {
             break;
         }
     if (m_symbol.empty()) {
-        if (QWidget* refusal = GetDlgItem(kRefusal))
+        if (QWidget* refusal = GetDlgItem(res::IDC_NEW_CHART_REFUSAL))
             refusal->show();
         if (symbolBox)
             symbolBox->setFocus();

@@ -14,8 +14,6 @@ class NewChartDlg : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kSymbolBox = 1001, kUnitBox = 1002, kRefusal = 1003;
-
     struct Unit {
         int unit, count;
         std::uint32_t command; // the Graphs menu item that names it

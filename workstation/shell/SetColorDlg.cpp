@@ -140,9 +140,10 @@ bool SetColorDlg::OnInitDialog() {
         w->hide(); // the dialog paints it
         return w->geometry();
     };
-    m_grid = frame(IdGrid, kGridSize);
-    m_swatch = frame(IdSwatch, 30);
-    const QRect user = frame(IdFirstUser, kCellSize), preset = frame(IdFirstPreset, kCellSize);
+    m_grid = frame(res::IDC_SET_COLOR_GRID, kGridSize);
+    m_swatch = frame(res::IDC_SET_COLOR_SWATCH, 30);
+    const QRect user = frame(res::IDC_SET_COLOR_FIRST_USER, kCellSize),
+                preset = frame(res::IDC_SET_COLOR_FIRST_PRESET, kCellSize);
     // Right to left the blocks grow leftwards from their mirrored first cells.
     const int step = layoutDirection() == Qt::RightToLeft ? -kCellPitch : kCellPitch;
     for (int k = 0; k < kUserCells; ++k) {
@@ -152,7 +153,7 @@ bool SetColorDlg::OnInitDialog() {
             QRect(preset.left() + (k % 4) * step, preset.top() + (k / 4) * kCellPitch, kCellSize,
                   kCellSize);
     }
-    if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(IdSlider))) {
+    if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(res::IDC_SET_COLOR_SLIDER))) {
         slider->setValue(kSliderHighest);
         connect(slider, &QSlider::valueChanged, this, [this](int v) { OnSlider(v); });
     }
@@ -173,13 +174,13 @@ bool SetColorDlg::OnInitDialog() {
 LRESULT SetColorDlg::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     if (msg == platform::gui::WM_COMMAND && ((w >> 16) & 0xFFFF) == BN_CLICKED) {
         switch (int(w & 0xFFFF)) {
-        case IdSet:
+        case res::IDC_SET_COLOR_SET:
             OnSet();
             return 0;
-        case IdSaveAs:
+        case res::IDC_SET_COLOR_SAVE_AS:
             OnSaveAs();
             return 0;
-        case IdLoad:
+        case res::IDC_SET_COLOR_LOAD:
             OnLoad();
             return 0;
         default:
@@ -233,9 +234,9 @@ int SetColorDlg::CellAt(QPoint p) const {
 }
 
 void SetColorDlg::ShowNumbers(COLORREF colour) {
-    SetDlgItemText(IdRed, std::to_string(colour & 0xFF));
-    SetDlgItemText(IdGreen, std::to_string((colour >> 8) & 0xFF));
-    SetDlgItemText(IdBlue, std::to_string((colour >> 16) & 0xFF));
+    SetDlgItemText(res::IDC_SET_COLOR_RED, std::to_string(colour & 0xFF));
+    SetDlgItemText(res::IDC_SET_COLOR_GREEN, std::to_string((colour >> 8) & 0xFF));
+    SetDlgItemText(res::IDC_SET_COLOR_BLUE, std::to_string((colour >> 16) & 0xFF));
 }
 
 void SetColorDlg::SelectCell(int cell) {
@@ -322,7 +323,7 @@ void SetColorDlg::Refuse(const std::string& text) {
 
 void SetColorDlg::OnSet() {
     int values[3] = {};
-    const int ids[3] = {IdRed, IdGreen, IdBlue};
+    const int ids[3] = {res::IDC_SET_COLOR_RED, res::IDC_SET_COLOR_GREEN, res::IDC_SET_COLOR_BLUE};
     for (int i = 0; i < 3; ++i) {
         if (!ParseByte(GetDlgItemText(ids[i]), values[i])) {
             // A number outside a byte would spill into the next colour.

@@ -41,9 +41,6 @@ class SetColorDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int IdGrid = 1211, IdSwatch = 1212, IdRed = 1213, IdGreen = 1214,
-                         IdBlue = 1014, IdFirstUser = 1216, IdFirstPreset = 1217, IdSlider = 1221,
-                         IdLoad = 1219, IdSaveAs = 1220, IdSet = 1222;
     static constexpr int kGridSize = 256, kCellSize = 12, kCellPitch = 16;
 
     explicit SetColorDlg(QWidget* parent = nullptr);

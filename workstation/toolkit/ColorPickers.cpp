@@ -264,7 +264,7 @@ private:
 } // namespace
 
 QWidget* Colors::CreateControl(const ControlTemplate& item) {
-    const int index = item.id - kFirstCell;
+    const int index = item.id - res::IDC_COLORS_FIRST_CELL;
     if (index < 0 || index >= 16)
         return Dialog::CreateControl(item);
     auto* cell = new ColorCell(&m_copy[std::size_t(index)], this);
@@ -275,8 +275,9 @@ QWidget* Colors::CreateControl(const ControlTemplate& item) {
 
 LRESULT Colors::DefWindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     const int id = int(w & 0xFFFF);
-    if (msg == WM_COMMAND && id >= kFirstCell && id < kFirstCell + 16) {
-        COLORREF& entry = m_copy[std::size_t(id - kFirstCell)];
+    if (msg == WM_COMMAND && id >= res::IDC_COLORS_FIRST_CELL &&
+        id < res::IDC_COLORS_FIRST_CELL + 16) {
+        COLORREF& entry = m_copy[std::size_t(id - res::IDC_COLORS_FIRST_CELL)];
         COLORREF c = entry;
         if (PickColor(c, this)) {
             entry = c;

@@ -144,7 +144,6 @@ class Colors : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kFirstCell = 1031;
     Colors(std::array<COLORREF, 16>& table, QWidget* parent = nullptr);
     const std::array<COLORREF, 16>& Editing() const { return m_copy; }
     void OnOK() override;

@@ -77,7 +77,7 @@ bool TMessage::OnInitDialog() {
         SetDlgItemText(IDOK, LanguageHalf("Yes|نعم"));
         SetDlgItemText(IDCANCEL, LanguageHalf("No|لا"));
     }
-    QWidget* text = GetDlgItem(kMessageTextId);
+    QWidget* text = GetDlgItem(res::IDC_TMESSAGE_TEXT);
     // In client coordinates; a right-to-left dialog measures its margin from the right, and
     // before the text grows past it.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -88,7 +88,7 @@ bool TMessage::OnInitDialog() {
     }
     if (text && dynamic_cast<TStatic*>(ControlHook::Of(text))) {
         const std::string shown = ShownLines(m_message);
-        SetDlgItemText(kMessageTextId, shown);
+        SetDlgItemText(res::IDC_TMESSAGE_TEXT, shown);
         std::vector<std::string> lines;
         const int n = SplitString(shown, lines, "\n");
         QFontMetrics fm(DialogFont());
@@ -109,7 +109,7 @@ bool TMessage::OnInitDialog() {
         const int width = 2 * margin + r.width(); // the margin repeated on the far side
         const int height = r.y() + r.height() + h;
         // Right to left the icon keeps its place from the right edge as the box widens.
-        QWidget* icon = GetDlgItem(kMessageIconId);
+        QWidget* icon = GetDlgItem(res::IDC_TMESSAGE_ICON);
         const int iconFromRight =
             icon ? ClientRect().width() - (icon->x() - ClientOrigin().x()) : 0;
         SetClientSize(QSize(width, height));
@@ -151,7 +151,7 @@ void TMessage::PaintClient(DC& dc) {
     TD1::PaintClient(dc);
     if (!m_iconId)
         return;
-    if (QWidget* place = GetDlgItem(kMessageIconId)) {
+    if (QWidget* place = GetDlgItem(res::IDC_TMESSAGE_ICON)) {
         const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
         QPoint at = place->geometry().topLeft() - ClientOrigin();
         LoadSystemIcon(m_iconId).paint(&dc.Painter(), QRect(at, QSize(extent, extent)));

@@ -9,9 +9,6 @@
 // platform's type bits for buttons and icon and its answers (IDOK, IDCANCEL, IDYES, IDNO).
 namespace olbem {
 
-constexpr int kMessageTextId = 1163;
-constexpr int kMessageIconId = 1001;
-
 class TMessage : public TD1 {
     Q_OBJECT
 

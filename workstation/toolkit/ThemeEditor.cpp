@@ -96,7 +96,7 @@ XThemEdit::XThemEdit(QWidget* parent) : TD1(res::IDD_THEME_EDIT, parent) {
 }
 
 QWidget* XThemEdit::CreateControl(const ControlTemplate& item) {
-    if (item.id != kSlots)
+    if (item.id != res::IDC_THEME_EDIT_SLOTS)
         return Dialog::CreateControl(item);
     m_list = new TBListCtrl(this);
     m_list->SetSingleSelection(true);
@@ -106,7 +106,8 @@ QWidget* XThemEdit::CreateControl(const ControlTemplate& item) {
 
 bool XThemEdit::OnInitDialog() {
     TD1::OnInitDialog();
-    for (int id : {kCurrentSwatch, kSavedSwatch, kTakeSaved, kKeepCurrent})
+    for (int id : {res::IDC_THEME_EDIT_CURRENT_SWATCH, res::IDC_THEME_EDIT_SAVED_SWATCH,
+                   res::IDC_THEME_EDIT_TAKE_SAVED, res::IDC_THEME_EDIT_KEEP_CURRENT})
         if (QWidget* w = GetDlgItem(id))
             w->hide();
     if (m_list)
@@ -116,8 +117,8 @@ bool XThemEdit::OnInitDialog() {
     const struct {
         int control, bitmap;
         const char* fallback;
-    } faces[] = {{kTakeSaved, res::IDB_UP, rtl ? ">" : "<"},
-                 {kKeepCurrent, res::IDB_DOWN, rtl ? "<" : ">"}};
+    } faces[] = {{res::IDC_THEME_EDIT_TAKE_SAVED, res::IDB_UP, rtl ? ">" : "<"},
+                 {res::IDC_THEME_EDIT_KEEP_CURRENT, res::IDB_DOWN, rtl ? "<" : ">"}};
     for (const auto& f : faces) {
         auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(f.control));
         if (!button)
@@ -172,7 +173,7 @@ void XThemEdit::Status(int slot, std::string& value, int& status) const {
 }
 
 void XThemEdit::ShowSlots() {
-    if (QWidget* reset = GetDlgItem(kReset))
+    if (QWidget* reset = GetDlgItem(res::IDC_THEME_EDIT_RESET))
         reset->hide();
     if (QWidget* save = GetDlgItem(IDOK))
         save->setVisible(!m_target);
@@ -222,7 +223,7 @@ void XThemEdit::UpdateItem(int item) {
     }
     m_list->SetItemData(item, slot | (status & kStatusMask));
     m_list->InvalidateItem(item);
-    if (QWidget* reset = GetDlgItem(kReset))
+    if (QWidget* reset = GetDlgItem(res::IDC_THEME_EDIT_RESET))
         reset->setVisible(status & kFoundLocal);
     ShowTexts();
 }
@@ -251,20 +252,21 @@ void XThemEdit::SelectItem(int item) {
             m_value = HashColorText(m_current);
         }
     }
-    if (QWidget* reset = GetDlgItem(kReset))
+    if (QWidget* reset = GetDlgItem(res::IDC_THEME_EDIT_RESET))
         reset->setVisible(m_list->GetItemData(item) & kFoundLocal);
     ShowSwatches(IsColorSlot(slot));
     ShowTexts();
 }
 
 void XThemEdit::ShowTexts() {
-    SetDlgItemText(kValue, m_value);
-    SetDlgItemText(kSource, m_source);
+    SetDlgItemText(res::IDC_THEME_EDIT_VALUE, m_value);
+    SetDlgItemText(res::IDC_THEME_EDIT_SOURCE, m_source);
 }
 
 void XThemEdit::ShowSwatches(bool show) {
     if (show != m_swatches)
-        for (int id : {kCurrentSwatch, kSavedSwatch, kTakeSaved, kKeepCurrent})
+        for (int id : {res::IDC_THEME_EDIT_CURRENT_SWATCH, res::IDC_THEME_EDIT_SAVED_SWATCH,
+                       res::IDC_THEME_EDIT_TAKE_SAVED, res::IDC_THEME_EDIT_KEEP_CURRENT})
             if (QWidget* w = GetDlgItem(id))
                 w->setVisible(show);
     m_swatches = show;
@@ -278,7 +280,7 @@ void XThemEdit::Relayout(int slot) {
 }
 
 void XThemEdit::Update() {
-    m_value = GetDlgItemText(kValue);
+    m_value = GetDlgItemText(res::IDC_THEME_EDIT_VALUE);
     const int item = SelectedItem();
     if (item < 0)
         return;
@@ -324,12 +326,15 @@ LRESULT XThemEdit::ColorDropped(WPARAM what, std::uint32_t color, const QPoint& 
         return w && w->geometry().contains(at);
     };
     if (what == 0)
-        return over(kValue) || over(kCurrentSwatch) || over(kSavedSwatch) ? 1 : 0;
+        return over(res::IDC_THEME_EDIT_VALUE) || over(res::IDC_THEME_EDIT_CURRENT_SWATCH) ||
+                       over(res::IDC_THEME_EDIT_SAVED_SWATCH)
+                   ? 1
+                   : 0;
     if (what != 1)
         return 0;
-    if (over(kSavedSwatch)) {
+    if (over(res::IDC_THEME_EDIT_SAVED_SWATCH)) {
         m_saved = color;
-    } else if (over(kValue) || over(kCurrentSwatch)) {
+    } else if (over(res::IDC_THEME_EDIT_VALUE) || over(res::IDC_THEME_EDIT_CURRENT_SWATCH)) {
         m_current = color;
         m_value = HashColorText(color);
         ShowTexts();
@@ -343,19 +348,19 @@ LRESULT XThemEdit::ColorDropped(WPARAM what, std::uint32_t color, const QPoint& 
 LRESULT XThemEdit::DefWindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     if (msg == WM_COMMAND) {
         switch (int(w & 0xFFFF)) {
-        case kUpdate:
+        case res::IDC_THEME_EDIT_UPDATE:
             Update();
             return 0;
-        case kReset:
+        case res::IDC_THEME_EDIT_RESET:
             Reset();
             return 0;
-        case kTakeSaved:
+        case res::IDC_THEME_EDIT_TAKE_SAVED:
             m_current = m_saved;
             m_value = HashColorText(m_current);
             ShowTexts();
             ShowSwatches(true);
             return 0;
-        case kKeepCurrent:
+        case res::IDC_THEME_EDIT_KEEP_CURRENT:
             m_saved = m_current;
             ShowSwatches(true);
             return 0;
@@ -370,9 +375,9 @@ void XThemEdit::PaintClient(DC& dc) {
     TD1::PaintClient(dc);
     if (!m_swatches)
         return;
-    if (QWidget* c = GetDlgItem(kCurrentSwatch))
+    if (QWidget* c = GetDlgItem(res::IDC_THEME_EDIT_CURRENT_SWATCH))
         dc.FillSolidRect(c->geometry(), m_current);
-    if (QWidget* s = GetDlgItem(kSavedSwatch))
+    if (QWidget* s = GetDlgItem(res::IDC_THEME_EDIT_SAVED_SWATCH))
         dc.FillSolidRect(s->geometry(), m_saved);
 }
 

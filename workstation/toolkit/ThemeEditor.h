@@ -46,18 +46,6 @@ class XThemEdit : public TD1 {
     Q_OBJECT
 
 public:
-    enum Control {
-        kValue = 1014,
-        kUpdate = 1031,
-        kSlots = 1142,
-        kSource = 1320,
-        kReset = 1363,
-        kCurrentSwatch = 1365,
-        kSavedSwatch = 1366,
-        kTakeSaved = 1367,
-        kKeepCurrent = 1368,
-    };
-
     explicit XThemEdit(QWidget* parent = nullptr);
     bool OnInitDialog() override;
 

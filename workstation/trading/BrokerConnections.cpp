@@ -55,7 +55,7 @@ template <class D> void RunModeless(D* dialog, std::function<void(D&)> ok) {
 // ---- VeskConWindow ----
 
 VeskConWindow::VeskConWindow(BrokerEnvironment& env, VeskConnections* connections, QWidget* parent)
-    : pg::Dialog(Template, parent), m_env(env), m_connections(connections) {
+    : pg::Dialog(res::IDD_CONNECTION, parent), m_env(env), m_connections(connections) {
     VeskConfig config;
     config.marketUserId = m_env.marketUserId ? Wire(m_env.marketUserId()) : "";
     config.versionNumber = m_env.versionNumber;
@@ -86,7 +86,7 @@ VeskConWindow::~VeskConWindow() {
 }
 
 bool VeskConWindow::OnInitDialog() {
-    SetDlgItemText(IdUserId, Utf8(m_logon->UserId()));
+    SetDlgItemText(res::IDC_CONNECTION_USER_ID, Utf8(m_logon->UserId()));
     m_logon->Connect();
     return true;
 }
@@ -133,8 +133,8 @@ bool VeskConWindow::OpenViewDocument(VeskCon& logon, BrokerViewKind kind) {
 }
 
 void VeskConWindow::Refresh(VeskCon& logon) {
-    SetDlgItemText(IdCustomerId, Utf8(logon.CustomerId()));
-    SetDlgItemText(IdCount, std::to_string(logon.ReceivedCount()));
+    SetDlgItemText(res::IDC_CONNECTION_CUSTOMER_ID, Utf8(logon.CustomerId()));
+    SetDlgItemText(res::IDC_CONNECTION_COUNT, std::to_string(logon.ReceivedCount()));
 }
 
 void VeskConWindow::HideWindow(VeskCon&) {
@@ -195,7 +195,7 @@ void VeskConWindow::EditQuestions(const std::map<int, std::string>& texts,
 // ---- VeskConnections ----
 
 VeskConnections::VeskConnections(BrokerEnvironment env, QWidget* parent)
-    : TD1(Template, parent), m_env(std::move(env)) {}
+    : TD1(res::IDD_VESK_CONNECTIONS, parent), m_env(std::move(env)) {}
 
 VeskConnections::~VeskConnections() {
     CloseAll();
@@ -208,7 +208,7 @@ bool VeskConnections::OnInitDialog() {
     if (param(7)) {
         setWindowTitle(QString::fromStdString(value + " Connections"));
         // Until a broker list comes, the one broker of the parameters is the field's entry.
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo))) {
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_COMBO))) {
             combo->addItem(QString::fromStdString(value));
             combo->setCurrentIndex(0);
             combo->setEnabled(false);
@@ -217,14 +217,14 @@ bool VeskConnections::OnInitDialog() {
     }
     if (param(8))
         webTradingAddress = value;
-    else if (QWidget* w = GetDlgItem(IdWebTrading))
+    else if (QWidget* w = GetDlgItem(res::IDC_VESK_CONNECTIONS_WEB_TRADING))
         w->setEnabled(false);
     if (param(15))
         passcodeMode = platform::ReadLong(value);
-    for (int id : {IdPasscode, IdPasscodeLabel})
+    for (int id : {res::IDC_VESK_CONNECTIONS_PASSCODE, res::IDC_VESK_CONNECTIONS_PASSCODE_LABEL})
         if (QWidget* w = GetDlgItem(id))
             w->setVisible(passcodeMode == 1);
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList)))
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST)))
         connect(list, &QListWidget::currentRowChanged, this, [this] { OnSelectionChanged(); });
     return result;
 }
@@ -236,25 +236,25 @@ void VeskConnections::OnCancel() {
 pg::LRESULT VeskConnections::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
     if (msg == pg::WM_COMMAND && ((w >> 16) & 0xFFFF) == 0) {
         switch (w & 0xFFFF) {
-        case IdConnect:
+        case res::IDC_VESK_CONNECTIONS_CONNECT:
             OnConnect();
             return 0;
-        case IdShow:
+        case res::IDC_VESK_CONNECTIONS_SHOW:
             OnShow();
             return 0;
-        case IdDisconnect: {
-            auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList));
+        case res::IDC_VESK_CONNECTIONS_DISCONNECT: {
+            auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
             if (list)
                 DisconnectAt(list->currentRow());
             return 0;
         }
-        case IdPassword:
+        case res::IDC_VESK_CONNECTIONS_PASSWORD:
             OnPassword();
             return 0;
-        case IdPassword2:
+        case res::IDC_VESK_CONNECTIONS_PASSWORD2:
             OnPassword2();
             return 0;
-        case IdWebTrading:
+        case res::IDC_VESK_CONNECTIONS_WEB_TRADING:
             if (!webTradingAddress.empty() && m_env.openWebPage)
                 m_env.openWebPage(webTradingAddress);
             return 0;
@@ -271,7 +271,7 @@ void VeskConnections::Error(const std::string& text) {
 }
 
 VeskConWindow* VeskConnections::Selected() const {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
     int row = list ? list->currentRow() : -1;
     if (row < 0 || row >= int(m_logons.size()))
         return nullptr;
@@ -290,16 +290,16 @@ void VeskConnections::Remove(VeskConWindow* logon) {
         return;
     const int row = int(std::distance(m_logons.begin(), it));
     m_logons.erase(it);
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList)))
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST)))
         delete list->takeItem(row);
-    if (QWidget* b = GetDlgItem(IdPassword2))
+    if (QWidget* b = GetDlgItem(res::IDC_VESK_CONNECTIONS_PASSWORD2))
         b->hide();
     UpdateCombo();
 }
 
 void VeskConnections::OnSilence(VeskConWindow* logon, bool silent) {
     auto it = std::find(m_logons.begin(), m_logons.end(), logon);
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
     if (it == m_logons.end() || !list)
         return;
     QListWidgetItem* item = list->item(int(std::distance(m_logons.begin(), it)));
@@ -312,7 +312,7 @@ void VeskConnections::OnSilence(VeskConWindow* logon, bool silent) {
 }
 
 void VeskConnections::UpdateCombo() {
-    if (QWidget* combo = GetDlgItem(IdCombo))
+    if (QWidget* combo = GetDlgItem(res::IDC_VESK_CONNECTIONS_COMBO))
         combo->setEnabled(m_logons.empty());
 }
 
@@ -330,22 +330,22 @@ void VeskConnections::OnVeskState(VeskConWindow* logon, int state) {
     if (state == 0) {
         Remove(logon);
     } else if (state == 2) {
-        QWidget* b = GetDlgItem(IdPassword2);
+        QWidget* b = GetDlgItem(res::IDC_VESK_CONNECTIONS_PASSWORD2);
         const int mode = logon->Logon().SecondPasswordMode();
         if (b) {
             b->setVisible(mode == 3 || mode == 4);
-            SetDlgItemText(IdPassword2, mode == 3
-                                            ? pg::Resources::LoadStringOr(57805, "Password 2")
-                                            : pg::Resources::LoadStringOr(57806, "3 Questions"));
+            SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD2,
+                           mode == 3 ? pg::Resources::LoadStringOr(57805, "Password 2")
+                                     : pg::Resources::LoadStringOr(57806, "3 Questions"));
         }
         UpdateCombo();
     }
 }
 
 void VeskConnections::OnConnect() {
-    const std::string user = Trimmed(GetDlgItemText(IdUserId));
-    const std::string password = GetDlgItemText(IdPasswordText);
-    const std::string passcode = Trimmed(GetDlgItemText(IdPasscode));
+    const std::string user = Trimmed(GetDlgItemText(res::IDC_VESK_CONNECTIONS_USER_ID));
+    const std::string password = GetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD_TEXT);
+    const std::string passcode = Trimmed(GetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSCODE));
     auto setting = [&](const char* name, const char* fallback) {
         std::string v = m_env.setting ? m_env.setting(name) : std::string();
         return v.empty() ? std::string(fallback) : v;
@@ -355,8 +355,8 @@ void VeskConnections::OnConnect() {
         password == setting("BrokerHiddenPassword", kDefaultHiddenPassword)) {
         if (m_env.sendToServer)
             m_env.sendToServer("BrokerStr?");
-        SetDlgItemText(IdUserId, "");
-        SetDlgItemText(IdPasswordText, "");
+        SetDlgItemText(res::IDC_VESK_CONNECTIONS_USER_ID, "");
+        SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD_TEXT, "");
         return;
     }
     if (user.empty())
@@ -373,7 +373,7 @@ void VeskConnections::OnConnect() {
             return Error("Passcode should be digits only");
     }
     std::string host = defaultHost;
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_COMBO));
     if (!m_brokerHosts.empty() && combo && combo->currentIndex() >= 0) {
         auto it = m_brokerHosts.find(combo->currentText().toStdString());
         if (it != m_brokerHosts.end()) {
@@ -390,9 +390,9 @@ void VeskConnections::OnConnect() {
         logon.SetPasscode(passcode);
     logon.SetHost(host);
     m_logons.push_back(window);
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList)))
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST)))
         list->addItem(QString::fromStdString(user));
-    SetDlgItemText(IdPasswordText, "");
+    SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD_TEXT, "");
     if (window->Create())
         window->show();
 }
@@ -406,7 +406,7 @@ void VeskConnections::OnShow() {
 
 void VeskConnections::OnSelectionChanged() {
     VeskConWindow* w = Selected();
-    if (QWidget* b = GetDlgItem(IdPassword))
+    if (QWidget* b = GetDlgItem(res::IDC_VESK_CONNECTIONS_PASSWORD))
         b->setVisible(w && w->Logon().MayChangePassword());
 }
 
@@ -458,12 +458,12 @@ void VeskConnections::OnPassword2() {
 }
 
 void VeskConnections::SetBrokerList(const std::string& text) {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_COMBO));
     if (!combo)
         return;
     // The list ends where the Password button begins.
-    QWidget* list = GetDlgItem(IdList);
-    QWidget* button = GetDlgItem(IdPassword);
+    QWidget* list = GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST);
+    QWidget* button = GetDlgItem(res::IDC_VESK_CONNECTIONS_PASSWORD);
     if (list && button && button->y() > list->y())
         list->resize(list->width(), std::min(list->height(), button->y() - list->y() - 2));
     if (m_brokerHosts.empty()) {
@@ -498,7 +498,7 @@ void VeskConnections::CloseAll() {
     logons.swap(m_logons);
     for (VeskConWindow* w : logons)
         delete w;
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList)))
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST)))
         list->clear();
 }
 

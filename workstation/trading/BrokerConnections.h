@@ -42,8 +42,6 @@ struct BrokerEnvironment {
 class VeskConWindow : public platform::gui::Dialog, public VeskPort {
     Q_OBJECT
 public:
-    static constexpr int Template = 265, IdUserId = 1203, IdCustomerId = 1204, IdCount = 1009;
-
     VeskConWindow(BrokerEnvironment& env, VeskConnections* connections, QWidget* parent);
     ~VeskConWindow() override;
     VeskCon& Logon() { return *m_logon; }
@@ -82,11 +80,6 @@ private:
 class VeskConnections : public TD1 {
     Q_OBJECT
 public:
-    static constexpr int Template = 268, IdCombo = 1181, IdPassword = 1264, IdDisconnect = 1207,
-                         IdShow = 1041, IdList = 1142, IdPasswordText = 1037, IdUserId = 1173,
-                         IdPasscode = 1321, IdPasscodeLabel = 1322, IdConnect = 1209,
-                         IdWebTrading = 1210, IdPassword2 = 1265;
-
     explicit VeskConnections(BrokerEnvironment env, QWidget* parent = nullptr);
     ~VeskConnections() override;
 

@@ -631,27 +631,27 @@ pg::LRESULT VeskView::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) 
 
 // ---- VeskSearch ----
 
-VeskSearch::VeskSearch(QWidget* parent) : pg::Dialog(Template, parent) {}
+VeskSearch::VeskSearch(QWidget* parent) : pg::Dialog(res::IDD_VESK_SEARCH, parent) {}
 
 bool VeskSearch::OnInitDialog() {
     if (SearchCodesOffered(serverVersion)) {
-        for (int id : {IdSearchBy + 5, IdSearchBy + 6})
+        for (int id : {res::IDC_VESK_SEARCH_SEARCH_BY + 5, res::IDC_VESK_SEARCH_SEARCH_BY + 6})
             if (QWidget* w = GetDlgItem(id))
                 w->setEnabled(true);
     }
-    CheckDlgButton(IdSearchBy + searchBy, 1);
-    CheckDlgButton(IdMatch + matchType, 1);
-    SetDlgItemText(IdText, searchText);
+    CheckDlgButton(res::IDC_VESK_SEARCH_SEARCH_BY + searchBy, 1);
+    CheckDlgButton(res::IDC_VESK_SEARCH_MATCH + matchType, 1);
+    SetDlgItemText(res::IDC_VESK_SEARCH_TEXT, searchText);
     return true;
 }
 
 void VeskSearch::OnOK() {
-    searchText = GetDlgItemText(IdText);
+    searchText = GetDlgItemText(res::IDC_VESK_SEARCH_TEXT);
     for (int i = 0; i < 7; ++i)
-        if (IsDlgButtonChecked(IdSearchBy + i))
+        if (IsDlgButtonChecked(res::IDC_VESK_SEARCH_SEARCH_BY + i))
             searchBy = i;
     for (int i = 0; i < 4; ++i)
-        if (IsDlgButtonChecked(IdMatch + i))
+        if (IsDlgButtonChecked(res::IDC_VESK_SEARCH_MATCH + i))
             matchType = i;
     AccountSearch s{platform::ToCp1256(searchText), searchBy, matchType, managerRestriction};
     std::string where;

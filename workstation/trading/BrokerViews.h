@@ -153,7 +153,6 @@ private:
 class VeskSearch : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int Template = 297, IdText = 1011, IdSearchBy = 1271, IdMatch = 1228;
     explicit VeskSearch(QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

@@ -132,7 +132,7 @@ int BrokerBox(const std::string& text, const std::string& caption, std::uint32_t
 
 // ---- VeskOrder ----
 
-VeskOrder::VeskOrder(QWidget* parent) : TD1(Template, parent) {
+VeskOrder::VeskOrder(QWidget* parent) : TD1(res::IDD_VESK_ORDER, parent) {
     m_sequence = ++SequenceCounter();
     RegisterOrderDialog(m_sequence, this);
     m_fixedColours = platform::ReadLong(Setting("VeskFixedCol"));
@@ -244,7 +244,7 @@ bool VeskOrder::OnInitDialog() {
     m_replyAwaited = RepliesAwaited(serverVersion);
     const std::string noMarket = Setting("VeskNoMarketOrders");
     if (!noMarket.empty() && noMarket != "0")
-        EnableControl(IdMarket, false);
+        EnableControl(res::IDC_VESK_ORDER_MARKET, false);
     // Each new form a caption height further, the eleventh back at the first place.
     int& n = CascadeCounter();
     const int step = pg::GetSystemMetrics(pg::SM_CYCAPTION);
@@ -269,22 +269,23 @@ bool VeskOrder::OnInitDialog() {
     setWindowTitle(QString::fromStdString(caption));
 
     if (m_newOrder && values.side == 1)
-        ShowControl(IdBuy, false);
+        ShowControl(res::IDC_VESK_ORDER_BUY, false);
     else if (m_newOrder && values.side == 0)
-        ShowControl(IdSell, false);
+        ShowControl(res::IDC_VESK_ORDER_SELL, false);
     if (!m_newOrder) {
-        ShowControl(IdOrderId, true);
-        SetDlgItemText(IdOrderId, values.orderId);
+        ShowControl(res::IDC_VESK_ORDER_ORDER_ID, true);
+        SetDlgItemText(res::IDC_VESK_ORDER_ORDER_ID, values.orderId);
     }
-    FillCombo(IdCustodian,
+    FillCombo(res::IDC_VESK_ORDER_CUSTODIAN,
               "Select BKEEPERID, BKEEPERNAME_ENG from BKeeper order by BKEEPERNAME_ENG", false);
-    FillCombo(IdSymbol, "Select Symbol_Code, SymbolID from SymbolInfo order by SymbolID", false);
+    FillCombo(res::IDC_VESK_ORDER_SYMBOL,
+              "Select Symbol_Code, SymbolID from SymbolInfo order by SymbolID", false);
     const char* name2 = Arabic() ? "Name_Arab" : "Name_Eng";
     FillCombo(
-        IdChannel,
+        res::IDC_VESK_ORDER_CHANNEL,
         platform::FormatC("Select ID, %s, DefValue from VeskOrderVia order by %s", name2, name2),
         true);
-    FillCombo(IdRule,
+    FillCombo(res::IDC_VESK_ORDER_RULE,
               platform::FormatC("Select ID, %s, DefValue from VeskExecutionRule order by %s", name2,
                                 name2),
               true);
@@ -298,77 +299,79 @@ bool VeskOrder::OnInitDialog() {
     if (!values.symbolId.empty())
         ChooseSymbol(values.symbolId);
     // The items stay; only the selection starts from the preset custodian.
-    SelectItemData(IdCustodian, -1);
+    SelectItemData(res::IDC_VESK_ORDER_CUSTODIAN, -1);
     if (custodianId > 0)
-        SelectItemData(IdCustodian, custodianId);
+        SelectItemData(res::IDC_VESK_ORDER_CUSTODIAN, custodianId);
     else if (!m_newOrder && values.custodianId > 0)
-        SelectItemData(IdCustodian, values.custodianId);
+        SelectItemData(res::IDC_VESK_ORDER_CUSTODIAN, values.custodianId);
 
-    ShowControl(IdSameDay, sameDayAllowed && m_newOrder);
-    ShowControl(IdPrivate, PrivateOffered(serverVersion) && m_newOrder);
+    ShowControl(res::IDC_VESK_ORDER_SAME_DAY, sameDayAllowed && m_newOrder);
+    ShowControl(res::IDC_VESK_ORDER_PRIVATE, PrivateOffered(serverVersion) && m_newOrder);
     m_t1Enabled = T1Offered(serverVersion);
-    ShowControl(IdT1, m_t1Enabled);
+    ShowControl(res::IDC_VESK_ORDER_T1, m_t1Enabled);
     if (!m_replyAwaited)
-        EnableControl(IdStop, false);
+        EnableControl(res::IDC_VESK_ORDER_STOP, false);
     if (m_newOrder) {
         m_dropRegistered = m_drop.Register(this);
         if (!custodianChangeable)
-            EnableControl(IdCustodian, false);
+            EnableControl(res::IDC_VESK_ORDER_CUSTODIAN, false);
     } else {
-        for (int id : {int(IdSymbol), int(IdSymbolName), int(IdBuy), int(IdSell), int(IdCustodian)})
+        for (int id : {int(res::IDC_VESK_ORDER_SYMBOL), int(res::IDC_VESK_ORDER_SYMBOL_NAME),
+                       int(res::IDC_VESK_ORDER_BUY), int(res::IDC_VESK_ORDER_SELL),
+                       int(res::IDC_VESK_ORDER_CUSTODIAN)})
             EnableControl(id, false);
         if (values.priceType == PriceType::StopLoss) {
-            EnableControl(IdMarket, false);
-            EnableControl(IdLimit, false);
+            EnableControl(res::IDC_VESK_ORDER_MARKET, false);
+            EnableControl(res::IDC_VESK_ORDER_LIMIT, false);
         } else {
-            EnableControl(IdStop, false);
+            EnableControl(res::IDC_VESK_ORDER_STOP, false);
         }
     }
     // The values into the controls.
     if (values.quantity > 0)
-        SetDlgItemText(IdQuantity, std::to_string(values.quantity));
+        SetDlgItemText(res::IDC_VESK_ORDER_QUANTITY, std::to_string(values.quantity));
     if (values.price != 0)
-        SetDlgItemText(IdPrice, platform::FormatNumber(values.price, false));
+        SetDlgItemText(res::IDC_VESK_ORDER_PRICE, platform::FormatNumber(values.price, false));
     if (values.side == 0)
-        CheckDlgButton(IdBuy, 1);
+        CheckDlgButton(res::IDC_VESK_ORDER_BUY, 1);
     else if (values.side == 1)
-        CheckDlgButton(IdSell, 1);
-    CheckDlgButton(values.priceType == PriceType::Market  ? IdMarket
-                   : values.priceType == PriceType::Limit ? IdLimit
-                                                          : IdStop,
+        CheckDlgButton(res::IDC_VESK_ORDER_SELL, 1);
+    CheckDlgButton(values.priceType == PriceType::Market  ? res::IDC_VESK_ORDER_MARKET
+                   : values.priceType == PriceType::Limit ? res::IDC_VESK_ORDER_LIMIT
+                                                          : res::IDC_VESK_ORDER_STOP,
                    1);
-    CheckDlgButton(values.dateMode == DateMode::Today   ? IdToday
-                   : values.dateMode == DateMode::Other ? IdOther
-                                                        : IdOpen,
+    CheckDlgButton(values.dateMode == DateMode::Today   ? res::IDC_VESK_ORDER_TODAY
+                   : values.dateMode == DateMode::Other ? res::IDC_VESK_ORDER_OTHER
+                                                        : res::IDC_VESK_ORDER_OPEN,
                    1);
-    if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(IdDate)))
+    if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(res::IDC_VESK_ORDER_DATE)))
         date->setDate(QDate(values.dateLimit.year, values.dateLimit.month, values.dateLimit.day));
-    CheckDlgButton(IdSameDay, values.sameDay ? 1 : 0);
-    CheckDlgButton(IdT1, values.t1 ? 1 : 0);
-    CheckDlgButton(IdShort, values.shortFlag ? 1 : 0);
-    CheckDlgButton(IdPrivate, values.privateFlag ? 1 : 0);
+    CheckDlgButton(res::IDC_VESK_ORDER_SAME_DAY, values.sameDay ? 1 : 0);
+    CheckDlgButton(res::IDC_VESK_ORDER_T1, values.t1 ? 1 : 0);
+    CheckDlgButton(res::IDC_VESK_ORDER_SHORT, values.shortFlag ? 1 : 0);
+    CheckDlgButton(res::IDC_VESK_ORDER_PRIVATE, values.privateFlag ? 1 : 0);
     Refresh();
 
-    auto* channels = qobject_cast<QComboBox*>(GetDlgItem(IdChannel));
+    auto* channels = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_VESK_ORDER_CHANNEL));
     const bool noChannels = !channels || channels->count() == 0;
     if ((ordersView && noChannels) || !managerMode) {
-        if (QWidget* cut = GetDlgItem(IdRulesStart))
+        if (QWidget* cut = GetDlgItem(res::IDC_VESK_ORDER_RULES_START))
             resize(width(), cut->geometry().top() + (height() - contentsRect().height()) / 2);
     } else {
         m_rulesShown = 1;
         UpdateBlockLimit();
     }
     if (PurchasePowerHidden(serverVersion))
-        ShowControl(IdPower, false);
+        ShowControl(res::IDC_VESK_ORDER_POWER, false);
     if (tradeAllowed && !m_newOrder)
-        ShowControl(IdTrade, true);
+        ShowControl(res::IDC_VESK_ORDER_TRADE, true);
     if (shortAllowed && m_newOrder)
-        EnableControl(IdShort, true);
+        EnableControl(res::IDC_VESK_ORDER_SHORT, true);
     return true;
 }
 
 void VeskOrder::ChooseSymbol(const std::string& symbol) {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdSymbol));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_VESK_ORDER_SYMBOL));
     if (combo) {
         int at = combo->findText(QString::fromStdString(symbol));
         if (at < 0) {
@@ -383,7 +386,7 @@ void VeskOrder::ChooseSymbol(const std::string& symbol) {
     if (const TradingHost& host = GetTradingHost(); host.symbolName)
         host.symbolName(symbol, name, InterfaceLanguage());
     values.symbolName = name;
-    SetDlgItemText(IdSymbolName, name);
+    SetDlgItemText(res::IDC_VESK_ORDER_SYMBOL_NAME, name);
     ReadMarketStats();
 }
 
@@ -395,17 +398,17 @@ void VeskOrder::ReadMarketStats() {
     if (rows.empty())
         return;
     const std::string low(platform::TrimBlanks(rows[0][0])), high(platform::TrimBlanks(rows[0][1]));
-    SetDlgItemText(IdLow, low == "0.05" ? "Open" : low);
-    SetDlgItemText(IdHigh, high == "10000" ? "Open" : high);
-    SetDlgItemText(IdLast, rows[0][2]);
+    SetDlgItemText(res::IDC_VESK_ORDER_LOW, low == "0.05" ? "Open" : low);
+    SetDlgItemText(res::IDC_VESK_ORDER_HIGH, high == "10000" ? "Open" : high);
+    SetDlgItemText(res::IDC_VESK_ORDER_LAST, rows[0][2]);
 }
 
 void VeskOrder::UpdateBlockLimit() {
-    const int rule = ItemData(IdRule);
+    const int rule = ItemData(res::IDC_VESK_ORDER_RULE);
     const bool block =
         rule >= 0 && BlockRuleList().find("," + std::to_string(rule) + ",") != std::string::npos;
-    ShowControl(IdBlock, block);
-    ShowControl(IdBlockLabel, block);
+    ShowControl(res::IDC_VESK_ORDER_BLOCK, block);
+    ShowControl(res::IDC_VESK_ORDER_BLOCK_LABEL, block);
 }
 
 std::int64_t VeskOrder::SideColour() const {
@@ -425,23 +428,23 @@ std::unique_ptr<pg::gdip::Brush> VeskOrder::BrushFor(const QRectF&) {
 }
 
 void VeskOrder::Refresh() {
-    ShowControl(IdDate, values.dateMode != DateMode::Open);
-    ShowControl(IdPrice, values.priceType != PriceType::Market);
+    ShowControl(res::IDC_VESK_ORDER_DATE, values.dateMode != DateMode::Open);
+    ShowControl(res::IDC_VESK_ORDER_PRICE, values.priceType != PriceType::Market);
     ShowControl(pg::IDOK, values.side >= 0);
     const OrderTexts t = Texts();
     SetDlgItemText(pg::IDOK, m_newOrder ? SideText(values, t) : t.modify);
     if (values.dateMode == DateMode::Today) {
         values.dateLimit = ServerDate();
-        if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(IdDate)))
+        if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(res::IDC_VESK_ORDER_DATE)))
             date->setDate(
                 QDate(values.dateLimit.year, values.dateLimit.month, values.dateLimit.day));
-        EnableControl(IdDate, false);
+        EnableControl(res::IDC_VESK_ORDER_DATE, false);
     } else if (values.dateMode == DateMode::Other) {
-        EnableControl(IdDate, true);
+        EnableControl(res::IDC_VESK_ORDER_DATE, true);
     }
     EnableControl(pg::IDOK, linkUp != 0);
-    ShowControl(IdLinkUp, linkUp != 0);
-    ShowControl(IdLinkDown, linkUp == 0);
+    ShowControl(res::IDC_VESK_ORDER_LINK_UP, linkUp != 0);
+    ShowControl(res::IDC_VESK_ORDER_LINK_DOWN, linkUp == 0);
     auto sideRule = [&](int id, bool ticked) {
         if (m_newOrder)
             ShowControl(id, values.side == 1);
@@ -451,9 +454,9 @@ void VeskOrder::Refresh() {
         }
     };
     if (sameDayAllowed)
-        sideRule(IdSameDay, values.sameDay);
+        sideRule(res::IDC_VESK_ORDER_SAME_DAY, values.sameDay);
     if (m_t1Enabled)
-        sideRule(IdT1, values.t1);
+        sideRule(res::IDC_VESK_ORDER_T1, values.t1);
     const std::int64_t colour = SideColour();
     if (colour >= 0) {
         SetColorBySlot(kTitleFgSlot, kCaptionGrey);
@@ -464,30 +467,34 @@ void VeskOrder::Refresh() {
 }
 
 void VeskOrder::ReadForm() {
-    const std::int32_t q = platform::ReadLong(GetDlgItemText(IdQuantity));
+    const std::int32_t q = platform::ReadLong(GetDlgItemText(res::IDC_VESK_ORDER_QUANTITY));
     values.quantity = q > 0 ? std::uint32_t(q) : 0;
-    values.price = static_cast<float>(platform::ReadNumber(GetDlgItemText(IdPrice)));
-    values.side = IsDlgButtonChecked(IdBuy) ? 0 : IsDlgButtonChecked(IdSell) ? 1 : -1;
-    values.priceType = IsDlgButtonChecked(IdMarket) ? PriceType::Market
-                       : IsDlgButtonChecked(IdStop) ? PriceType::StopLoss
-                                                    : PriceType::Limit;
-    values.dateMode = IsDlgButtonChecked(IdOpen)    ? DateMode::Open
-                      : IsDlgButtonChecked(IdOther) ? DateMode::Other
-                                                    : DateMode::Today;
-    if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(IdDate)))
+    values.price =
+        static_cast<float>(platform::ReadNumber(GetDlgItemText(res::IDC_VESK_ORDER_PRICE)));
+    values.side = IsDlgButtonChecked(res::IDC_VESK_ORDER_BUY)    ? 0
+                  : IsDlgButtonChecked(res::IDC_VESK_ORDER_SELL) ? 1
+                                                                 : -1;
+    values.priceType = IsDlgButtonChecked(res::IDC_VESK_ORDER_MARKET) ? PriceType::Market
+                       : IsDlgButtonChecked(res::IDC_VESK_ORDER_STOP) ? PriceType::StopLoss
+                                                                      : PriceType::Limit;
+    values.dateMode = IsDlgButtonChecked(res::IDC_VESK_ORDER_OPEN)    ? DateMode::Open
+                      : IsDlgButtonChecked(res::IDC_VESK_ORDER_OTHER) ? DateMode::Other
+                                                                      : DateMode::Today;
+    if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(res::IDC_VESK_ORDER_DATE)))
         values.dateLimit = {date->date().year(), date->date().month(), date->date().day()};
-    values.sameDay = IsDlgButtonChecked(IdSameDay) != 0;
-    values.t1 = IsDlgButtonChecked(IdT1) != 0;
-    values.shortFlag = IsDlgButtonChecked(IdShort) != 0;
-    values.privateFlag = IsDlgButtonChecked(IdPrivate) != 0 && GetDlgItem(IdPrivate) &&
-                         !GetDlgItem(IdPrivate)->isHidden();
-    values.custodianId = ItemData(IdCustodian);
-    values.custodianName = ItemText(IdCustodian);
-    values.ruleId = ItemData(IdRule);
-    values.ruleName = ItemText(IdRule);
-    values.channelId = ItemData(IdChannel);
-    values.channelName = ItemText(IdChannel);
-    values.blockLimit = platform::ReadLong(GetDlgItemText(IdBlock));
+    values.sameDay = IsDlgButtonChecked(res::IDC_VESK_ORDER_SAME_DAY) != 0;
+    values.t1 = IsDlgButtonChecked(res::IDC_VESK_ORDER_T1) != 0;
+    values.shortFlag = IsDlgButtonChecked(res::IDC_VESK_ORDER_SHORT) != 0;
+    values.privateFlag = IsDlgButtonChecked(res::IDC_VESK_ORDER_PRIVATE) != 0 &&
+                         GetDlgItem(res::IDC_VESK_ORDER_PRIVATE) &&
+                         !GetDlgItem(res::IDC_VESK_ORDER_PRIVATE)->isHidden();
+    values.custodianId = ItemData(res::IDC_VESK_ORDER_CUSTODIAN);
+    values.custodianName = ItemText(res::IDC_VESK_ORDER_CUSTODIAN);
+    values.ruleId = ItemData(res::IDC_VESK_ORDER_RULE);
+    values.ruleName = ItemText(res::IDC_VESK_ORDER_RULE);
+    values.channelId = ItemData(res::IDC_VESK_ORDER_CHANNEL);
+    values.channelName = ItemText(res::IDC_VESK_ORDER_CHANNEL);
+    values.blockLimit = platform::ReadLong(GetDlgItemText(res::IDC_VESK_ORDER_BLOCK));
 }
 
 void VeskOrder::Done(int code) {
@@ -535,7 +542,7 @@ void VeskOrder::OnOK() {
         return;
     }
     if (m_rulesShown) {
-        const int rule = ItemData(IdRule);
+        const int rule = ItemData(res::IDC_VESK_ORDER_RULE);
         const bool block = rule >= 0 && BlockRuleList().find("," + std::to_string(rule) + ",") !=
                                             std::string::npos;
         if (!block)
@@ -545,11 +552,11 @@ void VeskOrder::OnOK() {
             return;
         }
     }
-    if (ItemText(IdSymbol).empty()) {
+    if (ItemText(res::IDC_VESK_ORDER_SYMBOL).empty()) {
         BrokerBox("Pick Stock Please", "Error", pg::MB_ICONHAND);
         return;
     }
-    m_symbolId = ItemText(IdSymbol);
+    m_symbolId = ItemText(res::IDC_VESK_ORDER_SYMBOL);
     values.symbolId = m_symbolId;
     values.accountId = accountId;
     values.newOrder = m_newOrder != 0;
@@ -635,7 +642,7 @@ pg::LRESULT VeskOrder::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l)
         int custodian = 0;
         SplitDroppedHolding(*text, symbol, custodian);
         if (custodian != 0 && text->find('|') != std::string::npos)
-            SelectItemData(IdCustodian, custodian);
+            SelectItemData(res::IDC_VESK_ORDER_CUSTODIAN, custodian);
         if (!symbol.empty())
             ChooseSymbol(symbol);
         return 0;
@@ -645,53 +652,56 @@ pg::LRESULT VeskOrder::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l)
         const int id = int(w & 0xFFFF);
         const int code = int((w >> 16) & 0xFFFF);
         switch (id) {
-        case IdBuy:
-        case IdSell:
-        case IdMarket:
-        case IdLimit:
-        case IdStop:
-        case IdToday:
-        case IdOther:
-        case IdOpen:
+        case res::IDC_VESK_ORDER_BUY:
+        case res::IDC_VESK_ORDER_SELL:
+        case res::IDC_VESK_ORDER_MARKET:
+        case res::IDC_VESK_ORDER_LIMIT:
+        case res::IDC_VESK_ORDER_STOP:
+        case res::IDC_VESK_ORDER_TODAY:
+        case res::IDC_VESK_ORDER_OTHER:
+        case res::IDC_VESK_ORDER_OPEN:
             ReadForm();
             Refresh();
             break;
-        case IdSameDay:
-        case IdT1:
+        case res::IDC_VESK_ORDER_SAME_DAY:
+        case res::IDC_VESK_ORDER_T1:
             if (m_t1Enabled && IsDlgButtonChecked(id)) {
-                const int other = id == IdSameDay ? IdT1 : IdSameDay;
+                const int other = id == res::IDC_VESK_ORDER_SAME_DAY ? res::IDC_VESK_ORDER_T1
+                                                                     : res::IDC_VESK_ORDER_SAME_DAY;
                 CheckDlgButton(other, 0);
                 EnableControl(other, false);
             } else if (m_t1Enabled) {
-                EnableControl(id == IdSameDay ? IdT1 : IdSameDay, true);
+                EnableControl(id == res::IDC_VESK_ORDER_SAME_DAY ? res::IDC_VESK_ORDER_T1
+                                                                 : res::IDC_VESK_ORDER_SAME_DAY,
+                              true);
             }
             ReadForm();
             Refresh();
             break;
-        case IdShort:
+        case res::IDC_VESK_ORDER_SHORT:
             ReadForm();
             if (values.shortFlag) {
-                SelectItemData(IdCustodian, -1);
-                EnableControl(IdCustodian, false);
+                SelectItemData(res::IDC_VESK_ORDER_CUSTODIAN, -1);
+                EnableControl(res::IDC_VESK_ORDER_CUSTODIAN, false);
             } else {
                 if (custodianId > 0)
-                    SelectItemData(IdCustodian, custodianId);
-                EnableControl(IdCustodian, true);
+                    SelectItemData(res::IDC_VESK_ORDER_CUSTODIAN, custodianId);
+                EnableControl(res::IDC_VESK_ORDER_CUSTODIAN, true);
             }
             Refresh();
             break;
-        case IdSymbol:
+        case res::IDC_VESK_ORDER_SYMBOL:
             if (code == pg::CBN_SELCHANGE)
-                ChooseSymbol(ItemText(IdSymbol));
+                ChooseSymbol(ItemText(res::IDC_VESK_ORDER_SYMBOL));
             break;
-        case IdRule:
+        case res::IDC_VESK_ORDER_RULE:
             if (code == pg::CBN_SELCHANGE)
                 UpdateBlockLimit();
             break;
-        case IdTrade:
+        case res::IDC_VESK_ORDER_TRADE:
             OnTrade();
             break;
-        case IdPower:
+        case res::IDC_VESK_ORDER_POWER:
             OnPurchasePower();
             break;
         default:
@@ -703,10 +713,10 @@ pg::LRESULT VeskOrder::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l)
 
 // ---- OrderVia ----
 
-OrderVia::OrderVia(QWidget* parent) : pg::Dialog(Template, parent) {}
+OrderVia::OrderVia(QWidget* parent) : pg::Dialog(res::IDD_ORDER_VIA, parent) {}
 
 bool OrderVia::OnInitDialog() {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_ORDER_VIA_COMBO));
     if (!combo)
         return true;
     const char* name = Arabic() ? "Name_Arab" : "Name_Eng";
@@ -721,7 +731,7 @@ bool OrderVia::OnInitDialog() {
 }
 
 void OrderVia::OnOK() {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_ORDER_VIA_COMBO));
     channel = combo && combo->currentIndex() >= 0 ? combo->currentData().toInt() : -1;
     pg::Dialog::OnOK();
 }

@@ -34,41 +34,6 @@ int BrokerBox(const std::string& text, const std::string& caption, std::uint32_t
 class VeskOrder : public TD1, public OrderReplyTarget, public BackgroundProvider {
     Q_OBJECT
 public:
-    static constexpr int Template = 264;
-    enum : int {
-        IdSymbolName = 1167,
-        IdCustodian = 1187,
-        IdRulesStart = 1188,
-        IdBuy = 1189,
-        IdSell = 1190,
-        IdQuantity = 1191,
-        IdSymbol = 1192,
-        IdToday = 1194,
-        IdOther = 1195,
-        IdDate = 1196,
-        IdMarket = 1197,
-        IdLimit = 1198,
-        IdStop = 1199,
-        IdPrice = 1200,
-        IdOpen = 1201,
-        IdOrderId = 1202,
-        IdSameDay = 1245,
-        IdPrivate = 1246,
-        IdLast = 1272,
-        IdHigh = 1273,
-        IdLow = 1274,
-        IdChannel = 1280,
-        IdRule = 1281,
-        IdBlock = 1282,
-        IdBlockLabel = 1283,
-        IdPower = 1286,
-        IdTrade = 1310,
-        IdT1 = 1339,
-        IdShort = 1370,
-        IdLinkUp = 1064,
-        IdLinkDown = 1065
-    };
-
     explicit VeskOrder(QWidget* parent = nullptr);
     ~VeskOrder() override;
 
@@ -152,7 +117,6 @@ private:
 class OrderVia : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int Template = 299, IdCombo = 1181;
     explicit OrderVia(QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

@@ -56,15 +56,15 @@ void SecurityDialog::Finish(int result) {
 
 // ---- VeskPw2 ----
 
-VeskPw2::VeskPw2(QWidget* parent) : SecurityDialog(Template, parent) {}
+VeskPw2::VeskPw2(QWidget* parent) : SecurityDialog(res::IDD_VESK_PW2, parent) {}
 
 bool VeskPw2::DoDataExchange(bool save) {
     if (save) {
-        newPassword = GetDlgItemText(IdPassword);
-        confirmPassword = GetDlgItemText(IdConfirm);
+        newPassword = GetDlgItemText(res::IDC_VESK_PW2_PASSWORD);
+        confirmPassword = GetDlgItemText(res::IDC_VESK_PW2_CONFIRM);
     } else {
-        SetDlgItemText(IdPassword, newPassword);
-        SetDlgItemText(IdConfirm, confirmPassword);
+        SetDlgItemText(res::IDC_VESK_PW2_PASSWORD, newPassword);
+        SetDlgItemText(res::IDC_VESK_PW2_CONFIRM, confirmPassword);
     }
     return true;
 }
@@ -83,7 +83,7 @@ void VeskPw2::OnOK() {
 
 // ---- VeskPw2v ----
 
-VeskPw2v::VeskPw2v(QWidget* parent) : SecurityDialog(Template, parent) {}
+VeskPw2v::VeskPw2v(QWidget* parent) : SecurityDialog(res::IDD_VESK_PW2V, parent) {}
 
 void VeskPw2v::SetPositions(const std::string& payload) {
     positions = SecondPasswordPositions(payload);
@@ -92,8 +92,8 @@ void VeskPw2v::SetPositions(const std::string& payload) {
 bool VeskPw2v::OnInitDialog() {
     SecurityDialog::OnInitDialog();
     for (int i = 0; i < 3; ++i) {
-        SetDlgItemText(IdPosition1 + i, positions[std::size_t(i)]);
-        if (auto* e = qobject_cast<QLineEdit*>(GetDlgItem(IdAnswer1 + i)))
+        SetDlgItemText(res::IDC_VESK_PW2V_POSITION1 + i, positions[std::size_t(i)]);
+        if (auto* e = qobject_cast<QLineEdit*>(GetDlgItem(res::IDC_VESK_PW2V_ANSWER1 + i)))
             e->setMaxLength(1);
     }
     return true;
@@ -102,9 +102,9 @@ bool VeskPw2v::OnInitDialog() {
 bool VeskPw2v::DoDataExchange(bool save) {
     for (int i = 0; i < 3; ++i) {
         if (save)
-            characters[std::size_t(i)] = GetDlgItemText(IdAnswer1 + i);
+            characters[std::size_t(i)] = GetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + i);
         else
-            SetDlgItemText(IdAnswer1 + i, characters[std::size_t(i)]);
+            SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + i, characters[std::size_t(i)]);
     }
     return true;
 }
@@ -112,8 +112,10 @@ bool VeskPw2v::DoDataExchange(bool save) {
 pg::LRESULT VeskPw2v::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
     if (msg == pg::WM_COMMAND && CommandCode(w) == pg::Dialog::EN_CHANGE) {
         const int id = static_cast<int>(CommandId(w));
-        if (id >= IdAnswer1 && id < IdAnswer1 + 3 && !GetDlgItemText(id).empty())
-            if (QWidget* next = GetDlgItem(IdAnswer1 + (id - IdAnswer1 + 1) % 3))
+        if (id >= res::IDC_VESK_PW2V_ANSWER1 && id < res::IDC_VESK_PW2V_ANSWER1 + 3 &&
+            !GetDlgItemText(id).empty())
+            if (QWidget* next = GetDlgItem(res::IDC_VESK_PW2V_ANSWER1 +
+                                           (id - res::IDC_VESK_PW2V_ANSWER1 + 1) % 3))
                 next->setFocus();
     }
     return SecurityDialog::WindowProc(msg, w, l);
@@ -125,7 +127,7 @@ void VeskPw2v::OnOK() {
     const std::string error = CheckSecondPasswordCharacters(characters, focus);
     if (!error.empty()) {
         Report(m_error, error);
-        if (QWidget* w = GetDlgItem(IdAnswer1 + focus))
+        if (QWidget* w = GetDlgItem(res::IDC_VESK_PW2V_ANSWER1 + focus))
             w->setFocus();
         return;
     }
@@ -138,14 +140,14 @@ std::string VeskPw2v::Reply() const {
 
 // ---- VeskQa ----
 
-VeskQa::VeskQa(QWidget* parent) : SecurityDialog(Template, parent) {}
+VeskQa::VeskQa(QWidget* parent) : SecurityDialog(res::IDD_VESK_QA, parent) {}
 
 bool VeskQa::DoDataExchange(bool save) {
     if (save) {
-        answer = GetDlgItemText(IdAnswer);
+        answer = GetDlgItemText(res::IDC_VESK_QA_ANSWER);
     } else {
-        SetDlgItemText(IdQuestion, question);
-        SetDlgItemText(IdAnswer, answer);
+        SetDlgItemText(res::IDC_VESK_QA_QUESTION, question);
+        SetDlgItemText(res::IDC_VESK_QA_ANSWER, answer);
     }
     return true;
 }
@@ -162,7 +164,7 @@ void VeskQa::OnOK() {
 
 // ---- Vesk3qDef ----
 
-Vesk3qDef::Vesk3qDef(QWidget* parent) : SecurityDialog(Template, parent) {}
+Vesk3qDef::Vesk3qDef(QWidget* parent) : SecurityDialog(res::IDD_VESK_3QDEF, parent) {}
 
 bool Vesk3qDef::OnInitDialog() {
     SecurityDialog::OnInitDialog();
@@ -176,8 +178,8 @@ bool Vesk3qDef::OnInitDialog() {
         if (id)
             chosenMarks[id] = "Done";
     for (int i = 0; i < 3; ++i)
-        SetDlgItemText(IdSlot1 + i, layout.chosenTexts[std::size_t(i)]);
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo))) {
+        SetDlgItemText(res::IDC_VESK_3QDEF_SLOT1 + i, layout.chosenTexts[std::size_t(i)]);
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_VESK_3QDEF_COMBO))) {
         combo->clear();
         for (const auto& [id, text] : layout.offered)
             combo->addItem(QString::fromStdString(text), id);
@@ -185,30 +187,31 @@ bool Vesk3qDef::OnInitDialog() {
     }
     ShowAnswerControls(!editMode);
     for (int i = 0; i < 3; ++i)
-        if (QWidget* b = GetDlgItem(IdChange1 + i))
+        if (QWidget* b = GetDlgItem(res::IDC_VESK_3QDEF_CHANGE1 + i))
             b->setVisible(editMode && chosenIds[std::size_t(i)] != 0);
     return true;
 }
 
 void Vesk3qDef::ShowAnswerControls(bool shown) {
-    for (int id : {IdAnswerLabel, IdPrompt, IdCombo, IdAnswer})
+    for (int id : {res::IDC_VESK_3QDEF_ANSWER_LABEL, res::IDC_VESK_3QDEF_PROMPT,
+                   res::IDC_VESK_3QDEF_COMBO, res::IDC_VESK_3QDEF_ANSWER})
         if (QWidget* w = GetDlgItem(id))
             w->setVisible(shown);
 }
 
 bool Vesk3qDef::DoDataExchange(bool save) {
     if (save)
-        answer = GetDlgItemText(IdAnswer);
+        answer = GetDlgItemText(res::IDC_VESK_3QDEF_ANSWER);
     else
-        SetDlgItemText(IdAnswer, answer);
+        SetDlgItemText(res::IDC_VESK_3QDEF_ANSWER, answer);
     return true;
 }
 
 pg::LRESULT Vesk3qDef::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
     if (msg == pg::WM_COMMAND && CommandCode(w) == 0) {
         const int id = static_cast<int>(CommandId(w));
-        if (id >= IdChange1 && id < IdChange1 + 3) {
-            OnChange(id - IdChange1);
+        if (id >= res::IDC_VESK_3QDEF_CHANGE1 && id < res::IDC_VESK_3QDEF_CHANGE1 + 3) {
+            OnChange(id - res::IDC_VESK_3QDEF_CHANGE1);
             return 0;
         }
     }
@@ -221,10 +224,10 @@ void Vesk3qDef::OnChange(int slot) {
     replaceSlot = slot;
     replacedQuestion = chosenIds[std::size_t(slot)];
     for (int i = 0; i < 3; ++i)
-        if (QWidget* b = GetDlgItem(IdChange1 + i))
+        if (QWidget* b = GetDlgItem(res::IDC_VESK_3QDEF_CHANGE1 + i))
             b->hide();
     ShowAnswerControls(true);
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo))) {
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_VESK_3QDEF_COMBO))) {
         combo->addItem(
             QString::fromStdString(QuestionText(*questionTexts, replacedQuestion, language)),
             replacedQuestion);
@@ -234,7 +237,7 @@ void Vesk3qDef::OnChange(int slot) {
 
 void Vesk3qDef::OnOK() {
     DoDataExchange(true);
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_VESK_3QDEF_COMBO));
     if (!combo || combo->currentIndex() < 0 || (editMode && replaceSlot < 0)) {
         Report(m_error, "Please select a question from the box");
         return;

@@ -42,7 +42,6 @@ private:
 class VeskPw2 : public SecurityDialog {
     Q_OBJECT
 public:
-    static constexpr int Template = 347, IdPassword = 1014, IdConfirm = 1320;
     explicit VeskPw2(QWidget* parent = nullptr);
     void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
     bool DoDataExchange(bool save) override;
@@ -58,7 +57,6 @@ private:
 class VeskPw2v : public SecurityDialog {
     Q_OBJECT
 public:
-    static constexpr int Template = 348, IdPosition1 = 1329, IdAnswer1 = 1332;
     explicit VeskPw2v(QWidget* parent = nullptr);
     void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
     // The "GetPW2" payload.
@@ -80,7 +78,6 @@ private:
 class VeskQa : public SecurityDialog {
     Q_OBJECT
 public:
-    static constexpr int Template = 349, IdQuestion = 1333, IdAnswer = 1334;
     explicit VeskQa(QWidget* parent = nullptr);
     void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
     bool DoDataExchange(bool save) override;
@@ -97,8 +94,6 @@ private:
 class Vesk3qDef : public SecurityDialog {
     Q_OBJECT
 public:
-    static constexpr int Template = 350, IdCombo = 1181, IdAnswer = 1014, IdSlot1 = 1320,
-                         IdChange1 = 1335, IdPrompt = 1327, IdAnswerLabel = 1338;
     explicit Vesk3qDef(QWidget* parent = nullptr);
     void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
     bool OnInitDialog() override;

@@ -88,15 +88,16 @@ int CellAttribDlg::Checked(std::initializer_list<int> ids) const {
 }
 
 void CellAttribDlg::ShowFields() {
-    if (QWidget* list = GetDlgItem(kFields))
-        list->setVisible(IsDlgButtonChecked(kFieldMode) != 0);
+    if (QWidget* list = GetDlgItem(res::IDC_CELL_ATTRIB_FIELDS))
+        list->setVisible(IsDlgButtonChecked(res::IDC_CELL_ATTRIB_FIELD_MODE) != 0);
 }
 
 void CellAttribDlg::FillFormats() {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kFormats));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_CELL_ATTRIB_FORMATS));
     if (combo == nullptr)
         return;
-    const int type = std::max(0, Checked({kText, kNumber, kDate}));
+    const int type = std::max(0, Checked({res::IDC_CELL_ATTRIB_TEXT, res::IDC_CELL_ATTRIB_NUMBER,
+                                          res::IDC_CELL_ATTRIB_DATE}));
     combo->clear();
     m_entries = CellFormatEntries(type);
     for (const FormatEntry* e : m_entries)
@@ -107,16 +108,19 @@ void CellAttribDlg::FillFormats() {
 
 bool CellAttribDlg::OnInitDialog() {
     EnableDialogHelp(*this);
-    CheckDlgButton(m_values.mode == 1 ? kFieldMode : kLabelMode, 1);
-    CheckDlgButton(kTick, m_values.tick ? 1 : 0);
-    CheckDlgButton(kNoTranslate, m_values.noTranslate ? 1 : 0);
-    const int types[] = {kText, kNumber, kDate};
+    CheckDlgButton(
+        m_values.mode == 1 ? res::IDC_CELL_ATTRIB_FIELD_MODE : res::IDC_CELL_ATTRIB_LABEL_MODE, 1);
+    CheckDlgButton(res::IDC_CELL_ATTRIB_TICK, m_values.tick ? 1 : 0);
+    CheckDlgButton(res::IDC_CELL_ATTRIB_NO_TRANSLATE, m_values.noTranslate ? 1 : 0);
+    const int types[] = {res::IDC_CELL_ATTRIB_TEXT, res::IDC_CELL_ATTRIB_NUMBER,
+                         res::IDC_CELL_ATTRIB_DATE};
     CheckDlgButton(types[std::clamp(m_values.type, 0, 2)], 1);
-    const int aligns[] = {kLeft, kCenter, kRight};
+    const int aligns[] = {res::IDC_CELL_ATTRIB_LEFT, res::IDC_CELL_ATTRIB_CENTER,
+                          res::IDC_CELL_ATTRIB_RIGHT};
     CheckDlgButton(aligns[std::clamp(m_values.align, 0, 2)], 1);
-    SetDlgItemText(kEnglish, m_values.english);
-    SetDlgItemText(kArabic, m_values.arabic);
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kFields))) {
+    SetDlgItemText(res::IDC_CELL_ATTRIB_ENGLISH, m_values.english);
+    SetDlgItemText(res::IDC_CELL_ATTRIB_ARABIC, m_values.arabic);
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_CELL_ATTRIB_FIELDS))) {
         for (const std::string& f : m_fields)
             list->addItem(QString::fromStdString(f));
         for (int i = 0; i < list->count(); ++i)
@@ -127,10 +131,11 @@ bool CellAttribDlg::OnInitDialog() {
     }
     FillFormats();
     ShowFields();
-    for (int id : {kLabelMode, kFieldMode})
+    for (int id : {res::IDC_CELL_ATTRIB_LABEL_MODE, res::IDC_CELL_ATTRIB_FIELD_MODE})
         if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
             connect(b, &QAbstractButton::toggled, this, [this] { ShowFields(); });
-    for (int id : {kText, kNumber, kDate})
+    for (int id :
+         {res::IDC_CELL_ATTRIB_TEXT, res::IDC_CELL_ATTRIB_NUMBER, res::IDC_CELL_ATTRIB_DATE})
         if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
             connect(b, &QAbstractButton::toggled, this, [this](bool on) {
                 if (on)
@@ -141,18 +146,20 @@ bool CellAttribDlg::OnInitDialog() {
 
 void CellAttribDlg::OnOK() {
     CellAttribValues v;
-    v.mode = IsDlgButtonChecked(kFieldMode) ? 1 : 0;
-    v.tick = IsDlgButtonChecked(kTick) ? 1 : 0;
-    v.noTranslate = IsDlgButtonChecked(kNoTranslate) ? 1 : 0;
-    v.type = std::max(0, Checked({kText, kNumber, kDate}));
-    v.align = std::max(0, Checked({kLeft, kCenter, kRight}));
-    v.english = GetDlgItemText(kEnglish);
-    v.arabic = GetDlgItemText(kArabic);
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kFields)))
+    v.mode = IsDlgButtonChecked(res::IDC_CELL_ATTRIB_FIELD_MODE) ? 1 : 0;
+    v.tick = IsDlgButtonChecked(res::IDC_CELL_ATTRIB_TICK) ? 1 : 0;
+    v.noTranslate = IsDlgButtonChecked(res::IDC_CELL_ATTRIB_NO_TRANSLATE) ? 1 : 0;
+    v.type = std::max(0, Checked({res::IDC_CELL_ATTRIB_TEXT, res::IDC_CELL_ATTRIB_NUMBER,
+                                  res::IDC_CELL_ATTRIB_DATE}));
+    v.align = std::max(0, Checked({res::IDC_CELL_ATTRIB_LEFT, res::IDC_CELL_ATTRIB_CENTER,
+                                   res::IDC_CELL_ATTRIB_RIGHT}));
+    v.english = GetDlgItemText(res::IDC_CELL_ATTRIB_ENGLISH);
+    v.arabic = GetDlgItemText(res::IDC_CELL_ATTRIB_ARABIC);
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_CELL_ATTRIB_FIELDS)))
         if (QListWidgetItem* item = list->currentItem(); item && item->isSelected())
             v.field = item->text().toStdString();
     const FormatEntry* entry = nullptr;
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kFormats)))
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_CELL_ATTRIB_FORMATS)))
         if (const int i = combo->currentIndex(); i >= 0 && i < int(m_entries.size()))
             entry = m_entries[std::size_t(i)];
     ApplyCellAttrib(v, entry, m_cell);

@@ -32,23 +32,6 @@ void ApplyCellAttrib(const CellAttribValues& values, const FormatEntry* entry, C
 
 class CellAttribDlg : public platform::gui::Dialog {
 public:
-    enum Control {
-        kLabelMode = 1265,
-        kFieldMode = 1173,
-        kNoTranslate = 1231,
-        kTick = 1230,
-        kText = 1228,
-        kNumber = 1224,
-        kDate = 1174,
-        kLeft = 1012,
-        kCenter = 1225,
-        kRight = 1175,
-        kEnglish = 1226,
-        kArabic = 1015,
-        kFields = 1142,
-        kFormats = 1016
-    };
-
     CellAttribDlg(ColumnDef& cell, std::vector<std::string> fields, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

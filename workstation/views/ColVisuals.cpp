@@ -22,9 +22,9 @@ using platform::gui::WPARAM;
 } // namespace
 
 ColVisuals::ColVisuals()
-    : VisualsWindow(
-          res::IDD_COL_VISUALS, ColumnVisualsHandles(),
-          {{kBackSwatch, res::ID_COLUMNS_BACKGROUND}, {kTextSwatch, res::ID_COLUMNS_FOREGROUND}}) {}
+    : VisualsWindow(res::IDD_COL_VISUALS, ColumnVisualsHandles(),
+                    {{res::IDC_COL_VISUALS_BACK_SWATCH, res::ID_COLUMNS_BACKGROUND},
+                     {res::IDC_COL_VISUALS_TEXT_SWATCH, res::ID_COLUMNS_FOREGROUND}}) {}
 
 bool ColVisuals::OnInitDialog() {
     VisualsWindow::OnInitDialog();
@@ -36,7 +36,7 @@ bool ColVisuals::OnInitDialog() {
         if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(kAlignButtons[i])))
             m_aligns->addButton(b, i);
     }
-    for (int id : {kFormula, kFormulaLabel})
+    for (int id : {res::IDC_COL_VISUALS_FORMULA, res::IDC_COL_VISUALS_FORMULA_LABEL})
         if (QWidget* c = GetDlgItem(id))
             c->hide();
     return true;
@@ -70,17 +70,17 @@ void ColVisuals::Refresh() {
             b->setChecked(true);
         if (QAbstractButton* b = m_aligns->button(def->m_alignment))
             b->setChecked(true);
-        CheckDlgButton(kTick, def->m_tick ? 1 : 0);
-        CheckDlgButton(kNoTranslate, def->m_noTranslate ? 1 : 0);
-        CheckDlgButton(kUseMono, def->m_useMono ? 1 : 0);
-        SetDlgItemText(kHeader, def->GetLabel(-1));
+        CheckDlgButton(res::IDC_COL_VISUALS_TICK, def->m_tick ? 1 : 0);
+        CheckDlgButton(res::IDC_COL_VISUALS_NO_TRANSLATE, def->m_noTranslate ? 1 : 0);
+        CheckDlgButton(res::IDC_COL_VISUALS_USE_MONO, def->m_useMono ? 1 : 0);
+        SetDlgItemText(res::IDC_COL_VISUALS_HEADER, def->GetLabel(-1));
         m_computed = !def->m_field.empty() && def->m_field.front() == '&';
         std::string suffix;
         if (m_computed)
-            SetDlgItemText(kFormula, def->m_field);
+            SetDlgItemText(res::IDC_COL_VISUALS_FORMULA, def->m_field);
         else
             suffix = "(" + def->m_field + ")";
-        for (int id : {kFormula, kFormulaLabel})
+        for (int id : {res::IDC_COL_VISUALS_FORMULA, res::IDC_COL_VISUALS_FORMULA_LABEL})
             if (QWidget* c = GetDlgItem(id))
                 c->setVisible(m_computed);
         const std::string caption = GetWindowText();
@@ -94,7 +94,7 @@ bool ColVisuals::SwatchColour(int control, std::uint32_t& colour) const {
     const ColumnDef* def = Column();
     if (def == nullptr)
         return false;
-    colour = control == kBackSwatch ? def->m_backColor : def->m_textColor;
+    colour = control == res::IDC_COL_VISUALS_BACK_SWATCH ? def->m_backColor : def->m_textColor;
     return true;
 }
 
@@ -113,7 +113,7 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     if (!Clicked(msg, w))
         return VisualsWindow::WindowProc(msg, w, l);
     const int id = int(w & 0xFFFF);
-    if (id == kBackSwatch || id == kTextSwatch) {
+    if (id == res::IDC_COL_VISUALS_BACK_SWATCH || id == res::IDC_COL_VISUALS_TEXT_SWATCH) {
         ShowColourPalette();
         return 0;
     }
@@ -137,16 +137,16 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         }
     }
     switch (id) {
-    case kTick:
+    case res::IDC_COL_VISUALS_TICK:
         SendCommand(res::ID_COLUMNS_TICK);
         return 0;
-    case kNoTranslate:
+    case res::IDC_COL_VISUALS_NO_TRANSLATE:
         SendCommand(res::ID_COLUMNS_NOTRANSLATE);
         return 0;
-    case kUseMono:
+    case res::IDC_COL_VISUALS_USE_MONO:
         SendCommand(res::ID_COLUMNS_USE_MONO);
         return 0;
-    case kFormat: {
+    case res::IDC_COL_VISUALS_FORMAT: {
         const char kind = FormatKindOfType(def->m_type);
         std::string format;
         if (RunFormatChooser(kind, def->m_format, format, this))
@@ -154,9 +154,9 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         Refresh();
         return 0;
     }
-    case kUpdate: {
-        const std::string header = GetDlgItemText(kHeader);
-        const std::string formula = GetDlgItemText(kFormula);
+    case res::IDC_COL_VISUALS_UPDATE: {
+        const std::string header = GetDlgItemText(res::IDC_COL_VISUALS_HEADER);
+        const std::string formula = GetDlgItemText(res::IDC_COL_VISUALS_FORMULA);
         const bool computed = m_computed;
         if (header != def->GetLabel(-1))
             SendEdit(1, header);

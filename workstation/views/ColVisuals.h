@@ -15,18 +15,6 @@ class ColVisuals : public VisualsWindow {
     Q_OBJECT
 
 public:
-    enum Control {
-        kBackSwatch = 1342,
-        kTextSwatch = 1343,
-        kTick = 1303,
-        kNoTranslate = 1340,
-        kUseMono = 1341,
-        kFormat = 1031,
-        kUpdate = 6,
-        kFormula = 1276,
-        kFormulaLabel = 1346,
-        kHeader = 1344,
-    };
     static constexpr int kTypeButtons[4] = {1304, 1173, 1174, 1175};
     static constexpr int kAlignButtons[4] = {1305, 1176, 1177, 1178};
 

@@ -61,15 +61,15 @@ ColumnAttribDlg::ColumnAttribDlg(const TablePickerSource& source, QWidget* paren
         const int id = int(w & 0xFFFF);
         if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED) {
             switch (id) {
-            case kText:
-            case kNumber:
-            case kDate:
+            case res::IDC_COLUMN_ATTRIB_TEXT:
+            case res::IDC_COLUMN_ATTRIB_NUMBER:
+            case res::IDC_COLUMN_ATTRIB_DATE:
                 OnTypeClicked();
                 return 0;
-            case kSaveAs:
+            case res::IDC_COLUMN_ATTRIB_SAVE_AS:
                 OnSaveAs();
                 return 0;
-            case kLoad:
+            case res::IDC_COLUMN_ATTRIB_LOAD:
                 OnLoad();
                 return 0;
             default:
@@ -93,7 +93,7 @@ ColumnAttribDlg::~ColumnAttribDlg() {
 }
 
 QTreeWidget* ColumnAttribDlg::Tree() const {
-    return qobject_cast<QTreeWidget*>(GetDlgItem(kTree));
+    return qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_COLUMN_ATTRIB_TREE));
 }
 
 ColumnDef* ColumnAttribDlg::DefinitionOf(const QTreeWidgetItem* item) const {
@@ -114,7 +114,7 @@ bool ColumnAttribDlg::OnInitDialog() {
     QTreeWidget* tree = Tree();
     if (!tree)
         return true;
-    for (int id : {kTextSwatch, kBackSwatch})
+    for (int id : {res::IDC_COLUMN_ATTRIB_TEXT_SWATCH, res::IDC_COLUMN_ATTRIB_BACK_SWATCH})
         if (QWidget* w = GetDlgItem(id))
             w->resize(25, 25);
     for (const std::string& table : Names(m_source.BrowsableTables())) {
@@ -164,11 +164,13 @@ void ColumnAttribDlg::AddTableFields(const std::string& table, QTreeWidgetItem* 
 }
 
 int ColumnAttribDlg::TypeChoice() const {
-    return IsDlgButtonChecked(kNumber) ? 1 : IsDlgButtonChecked(kDate) ? 2 : 0;
+    return IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_NUMBER) ? 1
+           : IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_DATE) ? 2
+                                                             : 0;
 }
 
 void ColumnAttribDlg::FillFormats(int typeChoice, const std::string& format) {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kFormats));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_COLUMN_ATTRIB_FORMATS));
     if (!combo)
         return;
     combo->clear();
@@ -195,19 +197,20 @@ void ColumnAttribDlg::ShowItem(QTreeWidgetItem* item) {
         PaintSwatches();
         return;
     }
-    SetDlgItemText(kEnglish, def->GetLabel(0));
-    SetDlgItemText(kArabic, def->GetLabel(1));
-    CheckDlgButton(kTick, def->m_tick ? 1 : 0);
-    CheckDlgButton(kNoTranslate, def->m_noTranslate ? 1 : 0);
+    SetDlgItemText(res::IDC_COLUMN_ATTRIB_ENGLISH, def->GetLabel(0));
+    SetDlgItemText(res::IDC_COLUMN_ATTRIB_ARABIC, def->GetLabel(1));
+    CheckDlgButton(res::IDC_COLUMN_ATTRIB_TICK, def->m_tick ? 1 : 0);
+    CheckDlgButton(res::IDC_COLUMN_ATTRIB_NO_TRANSLATE, def->m_noTranslate ? 1 : 0);
     m_textColor = def->m_textColor;
     m_backColor = def->m_backColor;
-    SetDlgItemText(kWidth, std::to_string(def->m_width));
+    SetDlgItemText(res::IDC_COLUMN_ATTRIB_WIDTH, std::to_string(def->m_width));
     const int type = def->m_type == ColumnDef::Short || def->m_type == ColumnDef::Long ||
                              def->m_type == ColumnDef::Double
                          ? 1
                      : def->m_type == ColumnDef::Date ? 2
                                                       : 0;
-    const int types[] = {kText, kNumber, kDate};
+    const int types[] = {res::IDC_COLUMN_ATTRIB_TEXT, res::IDC_COLUMN_ATTRIB_NUMBER,
+                         res::IDC_COLUMN_ATTRIB_DATE};
     for (int i = 0; i < 3; ++i)
         CheckDlgButton(types[i], i == type ? 1 : 0);
     m_format = def->m_format;
@@ -215,7 +218,8 @@ void ColumnAttribDlg::ShowItem(QTreeWidgetItem* item) {
     const int align = def->m_alignment >= 1 && def->m_alignment <= 3
                           ? def->m_alignment
                           : DefaultColumnAlignment(def->m_type, def->m_field);
-    const int aligns[] = {kLeft, kCenter, kRight};
+    const int aligns[] = {res::IDC_COLUMN_ATTRIB_LEFT, res::IDC_COLUMN_ATTRIB_CENTER,
+                          res::IDC_COLUMN_ATTRIB_RIGHT};
     for (int i = 0; i < 3; ++i)
         CheckDlgButton(aligns[i], i + 1 == align ? 1 : 0);
     PaintSwatches();
@@ -225,19 +229,22 @@ void ColumnAttribDlg::ApplyToItem() {
     ColumnDef* def = DefinitionOf(m_current);
     if (!def)
         return;
-    def->m_tick = IsDlgButtonChecked(kTick) ? 1 : 0;
-    def->m_noTranslate = IsDlgButtonChecked(kNoTranslate) ? 1 : 0;
-    def->SetHeaderText(GetDlgItemText(kEnglish) + "|" + GetDlgItemText(kArabic));
+    def->m_tick = IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_TICK) ? 1 : 0;
+    def->m_noTranslate = IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_NO_TRANSLATE) ? 1 : 0;
+    def->SetHeaderText(GetDlgItemText(res::IDC_COLUMN_ATTRIB_ENGLISH) + "|" +
+                       GetDlgItemText(res::IDC_COLUMN_ATTRIB_ARABIC));
     def->m_textColor = m_textColor;
     def->m_backColor = m_backColor;
     const int type = TypeChoice();
     def->m_type = type == 1 ? ColumnDef::Double : type == 2 ? ColumnDef::Date : ColumnDef::Text;
-    def->m_alignment = IsDlgButtonChecked(kRight) ? 3 : IsDlgButtonChecked(kCenter) ? 2 : 1;
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kFormats));
+    def->m_alignment = IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_RIGHT)    ? 3
+                       : IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_CENTER) ? 2
+                                                                           : 1;
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_COLUMN_ATTRIB_FORMATS));
     const int at = combo ? combo->currentIndex() : -1;
     def->m_format =
         at >= 0 && at < int(m_entries.size()) ? m_entries[std::size_t(at)]->format : "s";
-    def->m_width = std::atoi(GetDlgItemText(kWidth).c_str());
+    def->m_width = std::atoi(GetDlgItemText(res::IDC_COLUMN_ATTRIB_WIDTH).c_str());
 }
 
 void ColumnAttribDlg::OnSelectionChanged() {
@@ -258,20 +265,23 @@ void ColumnAttribDlg::OnCopyAttributes() {
     ColumnDef& clip = AttributeClipboard();
     clip.m_backColor = m_backColor;
     clip.m_textColor = m_textColor;
-    clip.m_alignment = IsDlgButtonChecked(kRight) ? 3 : IsDlgButtonChecked(kCenter) ? 2 : 1;
+    clip.m_alignment = IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_RIGHT)    ? 3
+                       : IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_CENTER) ? 2
+                                                                           : 1;
     const int type = TypeChoice();
     clip.m_type = type == 1 ? ColumnDef::Double : type == 2 ? ColumnDef::Date : ColumnDef::Text;
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kFormats));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_COLUMN_ATTRIB_FORMATS));
     const int at = combo ? combo->currentIndex() : -1;
     clip.m_format =
         at >= 0 && at < int(m_entries.size()) ? m_entries[std::size_t(at)]->format : "s";
-    clip.m_width = std::atoi(GetDlgItemText(kWidth).c_str());
-    clip.m_tick = IsDlgButtonChecked(kTick) ? 1 : 0;
-    clip.m_noTranslate = IsDlgButtonChecked(kNoTranslate) ? 1 : 0;
+    clip.m_width = std::atoi(GetDlgItemText(res::IDC_COLUMN_ATTRIB_WIDTH).c_str());
+    clip.m_tick = IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_TICK) ? 1 : 0;
+    clip.m_noTranslate = IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_NO_TRANSLATE) ? 1 : 0;
     // The label travels with All only to a column of the same field.
     if (ColumnDef* def = DefinitionOf(m_current)) {
         clip.m_field = def->m_field;
-        clip.m_label = GetDlgItemText(kEnglish) + "|" + GetDlgItemText(kArabic);
+        clip.m_label = GetDlgItemText(res::IDC_COLUMN_ATTRIB_ENGLISH) + "|" +
+                       GetDlgItemText(res::IDC_COLUMN_ATTRIB_ARABIC);
     }
 }
 
@@ -290,8 +300,8 @@ void ColumnAttribDlg::OnPaste(int part) {
 }
 
 int ColumnAttribDlg::OnColorDropped(int phase, std::uint32_t color, QPoint at) {
-    QWidget* text = GetDlgItem(kTextSwatch);
-    QWidget* back = GetDlgItem(kBackSwatch);
+    QWidget* text = GetDlgItem(res::IDC_COLUMN_ATTRIB_TEXT_SWATCH);
+    QWidget* back = GetDlgItem(res::IDC_COLUMN_ATTRIB_BACK_SWATCH);
     const bool overText = text && text->geometry().contains(at);
     const bool overBack = back && back->geometry().contains(at);
     if (phase == 0)
@@ -311,8 +321,8 @@ void ColumnAttribDlg::PaintSwatches() {
             w->setPalette(p);
         }
     };
-    paint(kTextSwatch, m_textColor);
-    paint(kBackSwatch, m_backColor);
+    paint(res::IDC_COLUMN_ATTRIB_TEXT_SWATCH, m_textColor);
+    paint(res::IDC_COLUMN_ATTRIB_BACK_SWATCH, m_backColor);
 }
 
 bool ColumnAttribDlg::SaveLibraryTo(const std::filesystem::path& file) {

@@ -34,10 +34,6 @@ class ColumnAttribDlg : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kTree = 1130, kEnglish = 1226, kArabic = 1015, kText = 1228,
-                         kNumber = 1224, kDate = 1174, kLeft = 1012, kCenter = 1225, kRight = 1175,
-                         kFormats = 1016, kTick = 1230, kNoTranslate = 1231, kWidth = 1149,
-                         kTextSwatch = 1229, kBackSwatch = 1227, kSaveAs = 1220, kLoad = 1219;
     static constexpr int kContextPopup = 1;
 
     explicit ColumnAttribDlg(const TablePickerSource& source, QWidget* parent = nullptr);

@@ -63,29 +63,30 @@ CondHelp::CondHelp(platform::gui::Window* view)
 
 bool CondHelp::OnInitDialog() {
     const QImage arrow = platform::gui::Resources::LoadImage("BITMAP", res::IDB_DOWN);
-    for (int id : {kPushSingle, kPushTerm})
+    for (int id : {res::IDC_CONDITION_PUSH_SINGLE, res::IDC_CONDITION_PUSH_TERM})
         if (auto* b = qobject_cast<QPushButton*>(GetDlgItem(id)); b && !arrow.isNull()) {
             b->setIcon(QIcon(QPixmap::fromImage(arrow)));
             b->setIconSize(arrow.size());
         }
-    if (QListWidget* ops = ListOf(*this, kOperators)) {
+    if (QListWidget* ops = ListOf(*this, res::IDC_CONDITION_OPERATORS)) {
         for (const ConditionOperator& op : ConditionOperators()) {
             auto* item = new QListWidgetItem(QString::fromUtf8(op.listText), ops);
             item->setData(kDataRole, op.code);
         }
         connect(ops, &QListWidget::currentRowChanged, this, [this] { OnOperatorChanged(); });
     }
-    if (QWidget* second = GetDlgItem(kSecondValue))
+    if (QWidget* second = GetDlgItem(res::IDC_CONDITION_SECOND_VALUE))
         second->hide();
     // Conditions are written left to right in both languages.
-    for (int id : {kSingles, kTerms, kFullCondition})
+    for (int id :
+         {res::IDC_CONDITION_SINGLES, res::IDC_CONDITION_TERMS, res::IDC_CONDITION_FULL_CONDITION})
         if (QWidget* w = GetDlgItem(id))
             w->setLayoutDirection(Qt::LeftToRight);
     return true;
 }
 
 int CondHelp::AddColumn(const std::string& name, int valueClass) {
-    QListWidget* list = ListOf(*this, kColumns);
+    QListWidget* list = ListOf(*this, res::IDC_CONDITION_COLUMNS);
     if (!list)
         return -1;
     const QString text = QString::fromStdString(name);
@@ -97,7 +98,7 @@ int CondHelp::AddColumn(const std::string& name, int valueClass) {
 }
 
 void CondHelp::SetCondition(const std::string& text) {
-    SetDlgItemText(kFullCondition, text);
+    SetDlgItemText(res::IDC_CONDITION_FULL_CONDITION, text);
 }
 
 int CondHelp::Selected(int listId) const {
@@ -108,22 +109,24 @@ int CondHelp::Selected(int listId) const {
 }
 
 void CondHelp::OnOperatorChanged() {
-    QListWidget* ops = ListOf(*this, kOperators);
-    const int row = Selected(kOperators);
+    QListWidget* ops = ListOf(*this, res::IDC_CONDITION_OPERATORS);
+    const int row = Selected(res::IDC_CONDITION_OPERATORS);
     const bool between = ops && row >= 0 && ops->item(row)->data(kDataRole).toInt() == kOpBetween;
-    if (QWidget* second = GetDlgItem(kSecondValue))
+    if (QWidget* second = GetDlgItem(res::IDC_CONDITION_SECOND_VALUE))
         second->setVisible(between);
 }
 
 void CondHelp::OnPushSingle() {
-    QListWidget* columns = ListOf(*this, kColumns);
-    QListWidget* ops = ListOf(*this, kOperators);
-    const int column = Selected(kColumns), op = Selected(kOperators);
+    QListWidget* columns = ListOf(*this, res::IDC_CONDITION_COLUMNS);
+    QListWidget* ops = ListOf(*this, res::IDC_CONDITION_OPERATORS);
+    const int column = Selected(res::IDC_CONDITION_COLUMNS),
+              op = Selected(res::IDC_CONDITION_OPERATORS);
     const std::string name = column >= 0 ? columns->item(column)->text().toStdString() : "";
     const int valueClass = column >= 0 ? columns->item(column)->data(kDataRole).toInt() : 0;
     const int code = op >= 0 ? ops->item(op)->data(kDataRole).toInt() : 0;
-    if (std::optional<ConditionBuilder::Error> error = m_builder.AddSingle(
-            name, valueClass, code, GetDlgItemText(kValue), GetDlgItemText(kSecondValue))) {
+    if (std::optional<ConditionBuilder::Error> error =
+            m_builder.AddSingle(name, valueClass, code, GetDlgItemText(res::IDC_CONDITION_VALUE),
+                                GetDlgItemText(res::IDC_CONDITION_SECOND_VALUE))) {
         if (m_report)
             m_report(error->message, error->caption);
         return;
@@ -132,10 +135,10 @@ void CondHelp::OnPushSingle() {
 }
 
 void CondHelp::RefillLists() {
-    QListWidget* singles = ListOf(*this, kSingles);
-    QListWidget* terms = ListOf(*this, kTerms);
+    QListWidget* singles = ListOf(*this, res::IDC_CONDITION_SINGLES);
+    QListWidget* terms = ListOf(*this, res::IDC_CONDITION_TERMS);
     if (singles) {
-        const int keep = Selected(kSingles);
+        const int keep = Selected(res::IDC_CONDITION_SINGLES);
         Fill(singles, m_builder.Singles());
         if (keep >= 0 && keep < singles->count())
             singles->setCurrentRow(keep);
@@ -145,49 +148,50 @@ void CondHelp::RefillLists() {
 }
 
 void CondHelp::Rebuild() {
-    SetDlgItemText(kFullCondition, m_builder.BuildCondition());
+    SetDlgItemText(res::IDC_CONDITION_FULL_CONDITION, m_builder.BuildCondition());
 }
 
 void CondHelp::OnCommand(int id, int code) {
     if (code != Dialog::BN_CLICKED)
         return;
     switch (id) {
-    case kPushSingle:
+    case res::IDC_CONDITION_PUSH_SINGLE:
         OnPushSingle();
         break;
-    case kNot:
-        if (m_builder.ToggleNot(Selected(kSingles))) {
+    case res::IDC_CONDITION_NOT:
+        if (m_builder.ToggleNot(Selected(res::IDC_CONDITION_SINGLES))) {
             RefillLists();
             Rebuild();
         }
         break;
-    case kPushTerm:
-        if (m_builder.Push(Selected(kSingles), Selected(kTerms))) {
+    case res::IDC_CONDITION_PUSH_TERM:
+        if (m_builder.Push(Selected(res::IDC_CONDITION_SINGLES),
+                           Selected(res::IDC_CONDITION_TERMS))) {
             RefillLists();
             Rebuild();
         }
         break;
-    case kDelete:
-        if (m_builder.DeleteTerm(Selected(kTerms))) {
+    case res::IDC_CONDITION_DELETE:
+        if (m_builder.DeleteTerm(Selected(res::IDC_CONDITION_TERMS))) {
             RefillLists();
             Rebuild();
         }
         break;
-    case kClear:
+    case res::IDC_CONDITION_CLEAR:
         m_builder.Clear();
         RefillLists();
-        SetDlgItemText(kFullCondition, "");
+        SetDlgItemText(res::IDC_CONDITION_FULL_CONDITION, "");
         break;
-    case kApply:
-        m_applied = GetDlgItemText(kFullCondition);
+    case res::IDC_CONDITION_APPLY:
+        m_applied = GetDlgItemText(res::IDC_CONDITION_FULL_CONDITION);
         if (m_view)
             m_view->PostMessage(res::WmApplyCondition, 0, reinterpret_cast<LPARAM>(&m_applied));
         break;
-    case kSectors:
+    case res::IDC_CONDITION_SECTORS:
         if (platform::gui::Window* main = platform::gui::GetMainWnd())
             main->PostMessage(res::WmShowSectorPicker, 0, LPARAM(Handle()));
         break;
-    case kSelections:
+    case res::IDC_CONDITION_SELECTIONS:
         OnSelections();
         break;
     default:
@@ -227,15 +231,16 @@ void CondHelp::OnSelections() {
     const int answer = m_picker ? m_picker(picker) : picker.DoModal();
     if (answer != IDOK || picker.Result().empty())
         return;
-    SetDlgItemText(kFullCondition,
-                   ApplySelectionName(GetDlgItemText(kFullCondition), picker.Result(), names));
+    SetDlgItemText(res::IDC_CONDITION_FULL_CONDITION,
+                   ApplySelectionName(GetDlgItemText(res::IDC_CONDITION_FULL_CONDITION),
+                                      picker.Result(), names));
 }
 
 MList::MList(std::vector<std::string> names, QWidget* parent)
     : Dialog(res::IDD_MLIST, parent), m_names(std::move(names)) {}
 
 bool MList::OnInitDialog() {
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kCombo))) {
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_MLIST_COMBO))) {
         combo->setEditable(true);
         for (const std::string& n : m_names)
             combo->addItem(QString::fromStdString(n));
@@ -245,12 +250,12 @@ bool MList::OnInitDialog() {
 }
 
 void MList::SetResultText(const std::string& text) {
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kCombo)))
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_MLIST_COMBO)))
         combo->setEditText(QString::fromStdString(text));
 }
 
 void MList::OnOK() {
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kCombo)))
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_MLIST_COMBO)))
         m_result = combo->currentText().toStdString();
     EndDialog(IDOK);
 }

@@ -18,24 +18,6 @@ class CondHelp : public platform::gui::Dialog, public HelpBase {
     Q_OBJECT
 
 public:
-    enum Control {
-        kColumns = 1017,
-        kOperators = 1018,
-        kValue = 1024,
-        kSecondValue = 1025,
-        kPushSingle = 1023,
-        kSingles = 1019,
-        kNot = 1020,
-        kPushTerm = 1026,
-        kTerms = 1027,
-        kDelete = 1031,
-        kClear = 1022,
-        kFullCondition = 1028,
-        kApply = 3,
-        kSelections = 4,
-        kSectors = 5,
-    };
-
     // Owned by the view, which deletes it; made without a parent window.
     explicit CondHelp(platform::gui::Window* view);
 
@@ -86,8 +68,6 @@ class MList : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kCombo = 1099;
-
     MList(std::vector<std::string> names, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

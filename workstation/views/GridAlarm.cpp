@@ -11,9 +11,9 @@
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/Window.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/GridDialogs.h"
-#include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -38,7 +38,7 @@ AlarmPlayer* GridAlarm::Player() {
 }
 
 void GridAlarm::Toggle() {
-    ViewDefinition& def = m_view.Core().Definition();
+    ViewDefinition& def = m_host.definition();
     def.alarmOn = def.alarmOn ? 0 : 1;
     m_alarm.on = def.alarmOn != 0;
     if (!m_alarm.on)
@@ -46,7 +46,7 @@ void GridAlarm::Toggle() {
 }
 
 void GridAlarm::Reload() {
-    m_alarm.on = m_view.Core().Definition().alarmOn != 0;
+    m_alarm.on = m_host.definition().alarmOn != 0;
 }
 
 void GridAlarm::SetSounding(bool on) {
@@ -54,13 +54,13 @@ void GridAlarm::SetSounding(bool on) {
     if (on) {
         if (!m_alarm.CountChanged())
             return;
-        m_view.SetTimer(kAlarmSoundTimer, kAlarmFirstMs);
-        m_view.SetTimer(kAlarmIconTimer, kAlarmIconPeriodMs);
+        m_host.window->SetTimer(kAlarmSoundTimer, kAlarmFirstMs);
+        m_host.window->SetTimer(kAlarmIconTimer, kAlarmIconPeriodMs);
         return;
     }
     m_alarm.Reset();
-    m_view.KillTimer(kAlarmSoundTimer);
-    m_view.KillTimer(kAlarmIconTimer);
+    m_host.window->KillTimer(kAlarmSoundTimer);
+    m_host.window->KillTimer(kAlarmIconTimer);
     SetFrameIcon(false);
 }
 
@@ -78,8 +78,8 @@ bool GridAlarm::OnTimer(std::uint32_t id) {
 }
 
 void GridAlarm::Sound() {
-    m_view.KillTimer(kAlarmSoundTimer);
-    if (platform::gui::MDIChildWnd* frame = m_view.ParentFrame()) {
+    m_host.window->KillTimer(kAlarmSoundTimer);
+    if (platform::gui::MDIChildWnd* frame = m_host.frame()) {
         if (frame->IsIconic())
             frame->ShowWindow(platform::gui::SW_RESTORE);
         if (frame->SubWindow() != nullptr)
@@ -88,7 +88,7 @@ void GridAlarm::Sound() {
     double seconds = 0;
     bool played = false;
     AlarmPlayer* player = ThePlayer();
-    const ViewDefinition& def = m_view.Core().Definition();
+    const ViewDefinition& def = m_host.definition();
     // The sound's name comes with the view file: it may not leave the data root.
     const auto path =
         platform::PathMap::Resolve(def.alarmSound, platform::PathMap::Origin::Outside);
@@ -98,12 +98,12 @@ void GridAlarm::Sound() {
         player->Tone(kToneHertz, kToneMs);
     if (m_intervalMs == 0)
         m_intervalMs = olbem::AlarmIntervalMs(played ? seconds : 0);
-    m_view.SetTimer(kAlarmSoundTimer, static_cast<std::uint32_t>(m_intervalMs));
+    m_host.window->SetTimer(kAlarmSoundTimer, static_cast<std::uint32_t>(m_intervalMs));
 }
 
 void GridAlarm::SetFrameIcon(bool on) {
     m_iconOn = on;
-    platform::gui::MDIChildWnd* frame = m_view.ParentFrame();
+    platform::gui::MDIChildWnd* frame = m_host.frame();
     if (frame == nullptr)
         return;
     const int id = on ? res::IDR_OLBEMTYPEX : res::IDR_OLBEMTYPE;
@@ -117,13 +117,13 @@ void GridAlarm::SetFrameIcon(bool on) {
 }
 
 void GridAlarm::ChooseSound() {
-    ViewDefinition& def = m_view.Core().Definition();
+    ViewDefinition& def = m_host.definition();
     platform::gui::FileDialogRequest request;
     request.open = true;
     request.filter = "Sound Files (*.wav)|*.wav||";
     request.defaultExtension = "wav";
     request.flags = platform::gui::OFN_FILEMUSTEXIST | platform::gui::OFN_HIDEREADONLY;
-    request.parent = &m_view;
+    request.parent = m_host.window;
     if (const auto current =
             platform::PathMap::Resolve(def.alarmSound, platform::PathMap::Origin::Outside);
         current && !def.alarmSound.empty())
@@ -146,12 +146,12 @@ void GridAlarm::ChooseSound() {
     }
     def.alarmSound = name;
     ForgetInterval();
-    m_view.MarkModified();
+    m_host.markModified();
 }
 
 void GridAlarm::Switch() {
     Toggle();
-    m_view.MarkModified();
+    m_host.markModified();
 }
 
 } // namespace olbem

@@ -1,14 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridTimers.h"
 
+namespace platform::gui {
+class MDIChildWnd;
+class Window;
+} // namespace platform::gui
+
 namespace olbem {
 
-class GridView;
+class ViewDefinition;
 
 // Plays the row-count alarm. The program's audio device is set by the main frame; without
 // one nothing plays and the alarm falls back to the tone.
@@ -24,7 +30,17 @@ public:
 // own, both on the view's window timers.
 class GridAlarm {
 public:
-    explicit GridAlarm(GridView& view) : m_view(view) {}
+    // What the alarm needs of its view: the window whose timers it runs and that owns the
+    // sound's dialog, the definition holding the switch and the sound, a way to mark the
+    // document changed, and the frame whose icon blinks.
+    struct Host {
+        platform::gui::Window* window = nullptr;
+        std::function<ViewDefinition&()> definition;
+        std::function<void()> markModified;
+        std::function<platform::gui::MDIChildWnd*()> frame;
+    };
+
+    explicit GridAlarm(Host host) : m_host(std::move(host)) {}
 
     static void SetPlayer(AlarmPlayer* player);
     static AlarmPlayer* Player();
@@ -53,7 +69,7 @@ private:
     void Sound();
     void SetFrameIcon(bool on);
 
-    GridView& m_view;
+    Host m_host;
     RowCountAlarm m_alarm;
     int m_intervalMs = 0;
     bool m_iconOn = false;

@@ -100,7 +100,7 @@ void GridDialogCommands::ShowFind() {
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
-    if (QWidget* text = dialog->GetDlgItem(FindDlg::kText))
+    if (QWidget* text = dialog->GetDlgItem(res::IDC_FIND_DLG_TEXT))
         text->setFocus();
 }
 

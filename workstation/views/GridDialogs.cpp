@@ -172,23 +172,25 @@ void FillSorted(platform::gui::Dialog& dialog, int id, const std::vector<std::st
 
 bool ExportDlg::OnInitDialog() {
     EnableDialogHelp(*this);
-    FillSorted(*this, kFieldSeparator, {"Comma", "Semicolon", "Space", "TAB"});
-    FillSorted(*this, kRecordSeparator, {"CRLF", "CR", "LF", "Comma", "TAB"});
+    FillSorted(*this, res::IDC_EXPORT_FIELD_SEPARATOR, {"Comma", "Semicolon", "Space", "TAB"});
+    FillSorted(*this, res::IDC_EXPORT_RECORD_SEPARATOR, {"CRLF", "CR", "LF", "Comma", "TAB"});
     DoDataExchange(false);
     return true;
 }
 
 bool ExportDlg::DoDataExchange(bool save) {
     if (!save) {
-        SetDlgItemText(kPath, path);
-        ShowComboText(qobject_cast<QComboBox*>(GetDlgItem(kFieldSeparator)), fieldSeparator);
-        ShowComboText(qobject_cast<QComboBox*>(GetDlgItem(kRecordSeparator)), recordSeparator);
-        CheckDlgButton(kFieldNames, fieldNames ? 1 : 0);
+        SetDlgItemText(res::IDC_EXPORT_PATH, path);
+        ShowComboText(qobject_cast<QComboBox*>(GetDlgItem(res::IDC_EXPORT_FIELD_SEPARATOR)),
+                      fieldSeparator);
+        ShowComboText(qobject_cast<QComboBox*>(GetDlgItem(res::IDC_EXPORT_RECORD_SEPARATOR)),
+                      recordSeparator);
+        CheckDlgButton(res::IDC_EXPORT_FIELD_NAMES, fieldNames ? 1 : 0);
         return true;
     }
-    fieldSeparator = GetDlgItemText(kFieldSeparator);
-    recordSeparator = GetDlgItemText(kRecordSeparator);
-    fieldNames = IsDlgButtonChecked(kFieldNames) != 0;
+    fieldSeparator = GetDlgItemText(res::IDC_EXPORT_FIELD_SEPARATOR);
+    recordSeparator = GetDlgItemText(res::IDC_EXPORT_RECORD_SEPARATOR);
+    fieldNames = IsDlgButtonChecked(res::IDC_EXPORT_FIELD_NAMES) != 0;
     return true;
 }
 
@@ -201,8 +203,9 @@ void ExportDlg::OnOK() {
 
 bool FindDlg::OnInitDialog() {
     EnableDialogHelp(*this);
-    FillSorted(*this, kWhere, {"Any Part of the Field", "Start of the Field", "Whole Field"});
-    if (auto* where = qobject_cast<QComboBox*>(GetDlgItem(kWhere)))
+    FillSorted(*this, res::IDC_FIND_DLG_WHERE,
+               {"Any Part of the Field", "Start of the Field", "Whole Field"});
+    if (auto* where = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_FIND_DLG_WHERE)))
         where->setCurrentIndex(0);
     return true;
 }
@@ -212,19 +215,19 @@ void FindDlg::SetCaption(const std::string& label, platform::Language language) 
 }
 
 int FindDlg::Search(bool next) {
-    auto* where = qobject_cast<QComboBox*>(GetDlgItem(kWhere));
+    auto* where = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_FIND_DLG_WHERE));
     const int mode =
         where != nullptr && where->currentIndex() >= 0 ? where->currentData().toInt() : 0;
     if (m_view == nullptr || m_column < 0)
         return -1;
-    return m_view->FindText(next, m_column, GetDlgItemText(kText), mode);
+    return m_view->FindText(next, m_column, GetDlgItemText(res::IDC_FIND_DLG_TEXT), mode);
 }
 
 LRESULT FindDlg::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     if (msg == platform::gui::WM_COMMAND && ((w >> 16) & 0xFFFF) == Dialog::BN_CLICKED) {
         const int id = int(w & 0xFFFF);
-        if (id == kFindFirst || id == kFindNext) {
-            Search(id == kFindNext);
+        if (id == res::IDC_FIND_DLG_FIRST || id == res::IDC_FIND_DLG_NEXT) {
+            Search(id == res::IDC_FIND_DLG_NEXT);
             return 0;
         }
     }
@@ -235,31 +238,32 @@ LRESULT FindDlg::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 
 bool FormatDlg::OnInitDialog() {
     EnableDialogHelp(*this);
-    FillSorted(*this, kList, m_chooser.Texts());
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList)))
+    FillSorted(*this, res::IDC_FORMAT_DLG_LIST, m_chooser.Texts());
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_FORMAT_DLG_LIST)))
         for (int row = 0; row < list->count(); ++row)
             if (list->item(row)->data(Qt::UserRole).toInt() == m_chooser.Selected())
                 list->setCurrentRow(row);
     const bool numbers = m_chooser.ShowsNumberControls();
-    for (int id : {kDecimals, kDecimalsLabel, kWidth, kWidthLabel})
+    for (int id : {res::IDC_FORMAT_DLG_DECIMALS, res::IDC_FORMAT_DLG_DECIMALS_LABEL,
+                   res::IDC_FORMAT_DLG_WIDTH, res::IDC_FORMAT_DLG_WIDTH_LABEL})
         if (QWidget* c = GetDlgItem(id))
             c->setVisible(numbers);
-    SetDlgItemText(kDecimals, std::to_string(std::max(0, m_chooser.Decimals())));
-    SetDlgItemText(kWidth, std::to_string(m_chooser.Width()));
+    SetDlgItemText(res::IDC_FORMAT_DLG_DECIMALS, std::to_string(std::max(0, m_chooser.Decimals())));
+    SetDlgItemText(res::IDC_FORMAT_DLG_WIDTH, std::to_string(m_chooser.Width()));
     return true;
 }
 
 void FormatDlg::OnOK() {
     int index = -1;
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_FORMAT_DLG_LIST));
     if (list != nullptr && list->currentItem() != nullptr && list->currentItem()->isSelected())
         index = list->currentItem()->data(Qt::UserRole).toInt();
     if (index < 0) {
         ReportGridDialog("Select a format Please!", "Missing Format");
         return;
     }
-    const int decimals = SmallNumber(GetDlgItemText(kDecimals));
-    const int width = SmallNumber(GetDlgItemText(kWidth));
+    const int decimals = SmallNumber(GetDlgItemText(res::IDC_FORMAT_DLG_DECIMALS));
+    const int width = SmallNumber(GetDlgItemText(res::IDC_FORMAT_DLG_WIDTH));
     std::string message;
     if (!m_chooser.Answer(index, width, std::max(0, decimals), m_format, message)) {
         ReportGridDialog(message, GetWindowText());
@@ -281,10 +285,10 @@ bool RunFormatChooser(char kind, const std::string& format, std::string& result,
 
 bool HeadEditDlg::OnInitDialog() {
     EnableDialogHelp(*this);
-    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kHeader)))
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(res::IDC_HEADER_HEADER)))
         edit->setMaxLength(kMaxHeader);
     if (formula.empty())
-        for (int id : {kFormula, kFormulaLabel})
+        for (int id : {res::IDC_HEADER_FORMULA, res::IDC_HEADER_FORMULA_LABEL})
             if (QWidget* c = GetDlgItem(id))
                 c->hide();
     if (!captionSuffix.empty())
@@ -295,12 +299,12 @@ bool HeadEditDlg::OnInitDialog() {
 
 bool HeadEditDlg::DoDataExchange(bool save) {
     if (!save) {
-        SetDlgItemText(kHeader, header);
-        SetDlgItemText(kFormula, formula);
+        SetDlgItemText(res::IDC_HEADER_HEADER, header);
+        SetDlgItemText(res::IDC_HEADER_FORMULA, formula);
         return true;
     }
-    header = GetDlgItemText(kHeader);
-    formula = GetDlgItemText(kFormula);
+    header = GetDlgItemText(res::IDC_HEADER_HEADER);
+    formula = GetDlgItemText(res::IDC_HEADER_FORMULA);
     return true;
 }
 
@@ -323,8 +327,8 @@ bool InsertColumnDlg::OnInitDialog() {
             labels[platform::AsciiUpper(table + "." + field)] =
                 it->second->GetLabel(platform::StoredLanguage(language));
     }
-    FillSorted(*this, kList, InsertColumnChoices(table, fields, labels));
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList))) {
+    FillSorted(*this, res::IDC_INSERT_COLUMN_LIST, InsertColumnChoices(table, fields, labels));
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_INSERT_COLUMN_LIST))) {
         if (platform::gui::ControlStyle(list) & kListExtended)
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         connect(list, &QListWidget::itemSelectionChanged, this, [this] {
@@ -337,11 +341,12 @@ bool InsertColumnDlg::OnInitDialog() {
 
 void InsertColumnDlg::OnOK() {
     std::vector<std::string> chosen;
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList)))
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_INSERT_COLUMN_LIST)))
         for (int row = 0; row < list->count(); ++row)
             if (list->item(row)->isSelected())
                 chosen.push_back(list->item(row)->text().toStdString());
-    const std::string answer = InsertColumnAnswer(GetDlgItemText(kFormula), chosen);
+    const std::string answer =
+        InsertColumnAnswer(GetDlgItemText(res::IDC_INSERT_COLUMN_FORMULA), chosen);
     if (answer.empty())
         return;
     m_result = answer;

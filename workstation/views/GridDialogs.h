@@ -42,13 +42,6 @@ class ExportDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    enum Control {
-        kPath = 1082,
-        kFieldNames = 1086,
-        kFieldSeparator = 1088,
-        kRecordSeparator = 1089
-    };
-
     explicit ExportDlg(QWidget* parent = nullptr) : Dialog(res::IDD_EXPORT, parent) {}
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
@@ -65,8 +58,6 @@ class FindDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    enum Control { kText = 1151, kWhere = 1153, kFindFirst = 1031, kFindNext = 1149 };
-
     explicit FindDlg(GridView* view) : Dialog(res::IDD_FIND, nullptr), m_view(view) {}
     bool OnInitDialog() override;
     void OnOK() override { hide(); }
@@ -89,14 +80,6 @@ class FormatDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    enum Control {
-        kList = 1142,
-        kDecimals = 1146,
-        kDecimalsLabel = 1147,
-        kWidthLabel = 1148,
-        kWidth = 1149
-    };
-
     explicit FormatDlg(const FormatChooser& chooser, QWidget* parent = nullptr)
         : Dialog(res::IDD_FORMAT, parent), m_chooser(chooser) {}
     bool OnInitDialog() override;
@@ -120,7 +103,6 @@ class HeadEditDlg : public platform::gui::Dialog {
 
 public:
     static constexpr int kMaxHeader = 30;
-    enum Control { kHeader = 1014, kFormula = 1276, kFormulaLabel = 1279 };
 
     explicit HeadEditDlg(QWidget* parent = nullptr) : Dialog(res::IDD_HEADER, parent) {}
     bool OnInitDialog() override;
@@ -136,8 +118,6 @@ class InsertColumnDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    enum Control { kList = 1137, kFormula = 1276 };
-
     explicit InsertColumnDlg(QWidget* parent = nullptr) : Dialog(res::IDD_INSERT_COLUMN, parent) {}
     bool OnInitDialog() override;
     void OnOK() override;

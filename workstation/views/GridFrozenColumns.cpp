@@ -2,17 +2,14 @@
 
 #include <QScrollBar>
 
-#include "workstation/views/GridColumns.h"
-#include "workstation/views/GridView.h"
-
 namespace olbem {
 
 TList& GridFrozenColumns::List() const {
-    return m_view.List();
+    return m_host.list();
 }
 
 int GridFrozenColumns::StoredWidth(int column) const {
-    const ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column);
+    const ColumnDef* def = FindColumnDef(m_host.columns(), column);
     return def != nullptr && def->m_width > 0 ? def->m_width : List().GetColumnWidth(column);
 }
 
@@ -110,8 +107,8 @@ int GridFrozenColumns::Scroll(int code, int pos) {
 }
 
 void GridFrozenColumns::FreezeCurrent() {
-    if (Freeze(m_view.CurrentColumn()))
-        m_view.MarkModified();
+    if (Freeze(m_host.currentColumn()))
+        m_host.markModified();
 }
 
 } // namespace olbem

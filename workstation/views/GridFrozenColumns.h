@@ -1,17 +1,37 @@
 #pragma once
 
+#include <functional>
+
 #include "workstation/toolkit/TList.h"
+#include "workstation/views/GridColumns.h"
 
 namespace olbem {
 
-class GridView;
+// Horizontal scroll codes of the list.
+enum ScrollCode {
+    kScrollLineLeft = 0,
+    kScrollLineRight = 1,
+    kScrollPageLeft = 2,
+    kScrollPageRight = 3,
+    kScrollThumbPosition = 4,
+    kScrollThumbTrack = 5,
+};
 
 // A grid view's frozen columns: those before the count stay in place; the columns from the
 // count up to the first scrolled one are hidden (width 0, their stored widths kept), so the
 // list itself never shifts.
 class GridFrozenColumns {
 public:
-    explicit GridFrozenColumns(GridView& view) : m_view(view) {}
+    // What the frozen columns need of their view: its list, its column definitions (for the
+    // widths stored there), its current column and a way to mark its document changed.
+    struct Host {
+        std::function<TList&()> list;
+        std::function<const ColumnList&()> columns;
+        std::function<int()> currentColumn;
+        std::function<void()> markModified;
+    };
+
+    explicit GridFrozenColumns(Host host) : m_host(std::move(host)) {}
 
     int Count() const { return m_count; }
     int FirstScrolled() const { return m_firstScrolled; }
@@ -33,7 +53,7 @@ private:
     int StoredWidth(int column) const;
     void ApplyScrollBar();
 
-    GridView& m_view;
+    Host m_host;
     int m_count = 0;
     int m_firstScrolled = 0;
 };

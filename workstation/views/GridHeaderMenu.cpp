@@ -6,7 +6,6 @@
 #include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridColumns.h"
-#include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -16,7 +15,7 @@ constexpr int kColumnsPopup = 0;
 } // namespace
 
 bool GridHeaderMenu::IsCompanyKeyColumn(int column) const {
-    const ViewDefinition& def = m_view.Core().Definition();
+    const ViewDefinition& def = m_host.definition();
     const ColumnDef* c = FindColumnDef(def.columns, column);
     if (c == nullptr || TableHasFlag(def.table, 8) != 0)
         return false;
@@ -34,11 +33,10 @@ bool GridHeaderMenu::Build(int column, platform::gui::CMenu& out) const {
     const HMENU popup = loaded.GetSubMenu(kColumnsPopup);
     if (!popup || !loaded.RemoveMenu(kColumnsPopup, MF_BYPOSITION) || !out.Attach(popup))
         return false;
-    const ViewDefinition& def = m_view.Core().Definition();
+    const ViewDefinition& def = m_host.definition();
     CheckMenuItem(popup, res::ID_COLUMNS_FREEZE,
-                  MF_BYCOMMAND |
-                      (column >= 0 && column < m_view.FrozenColumnCount() ? MF_CHECKED : 0u));
-    const bool oneRow = m_view.List().RowsPerRecord() <= 1;
+                  MF_BYCOMMAND | (column >= 0 && column < m_host.frozenCount() ? MF_CHECKED : 0u));
+    const bool oneRow = m_host.rowsPerRecord() <= 1;
     const bool prefixed = (def.viewFlags & (kViewSerialColumn | kViewPriceColumn)) != 0;
     EnableMenuItem(popup, res::ID_COLUMNS_INSERT,
                    MF_BYCOMMAND | (!oneRow || prefixed ? MF_GRAYED : MF_ENABLED));
@@ -70,11 +68,11 @@ int GridHeaderMenu::Show(int column, const QPoint& point) {
             services->SendToMainWindow(platform::gui::WM_COMMAND, res::CmdRefreshRibbon, 0);
     }
     // The menu's commands act on the column it was opened on.
-    m_view.SetCurrentColumn(column);
+    m_host.setCurrentColumn(column);
     platform::gui::CMenu menu;
     if (!Build(column, menu))
         return 0;
-    return TrackGMenuPopup(&menu, 0, point.x(), point.y(), &m_view);
+    return TrackGMenuPopup(&menu, 0, point.x(), point.y(), m_host.target);
 }
 
 } // namespace olbem

@@ -1,20 +1,34 @@
 #pragma once
 
+#include <functional>
+
 #include <QPoint>
 
 namespace platform::gui {
 class CMenu;
+class Window;
 } // namespace platform::gui
 
 namespace olbem {
 
-class GridView;
+class ViewDefinition;
 
 // A grid view's header menu (popup "Columns" of menu 135): its marks for a column, and the
 // menu shown on it with the view as its command target.
 class GridHeaderMenu {
 public:
-    explicit GridHeaderMenu(GridView& view) : m_view(view) {}
+    // What the header menu needs of its view: the definition its marks come from, the frozen
+    // column count, the list's rows per record, the current column to set, and the window its
+    // commands go to.
+    struct Host {
+        std::function<const ViewDefinition&()> definition;
+        std::function<int()> frozenCount;
+        std::function<int()> rowsPerRecord;
+        std::function<void(int)> setCurrentColumn;
+        platform::gui::Window* target = nullptr;
+    };
+
+    explicit GridHeaderMenu(Host host) : m_host(std::move(host)) {}
 
     // Shown at the point; the column becomes the header and current column.
     int Show(int column, const QPoint& point);
@@ -25,7 +39,7 @@ public:
     bool IsCompanyKeyColumn(int column) const;
 
 private:
-    GridView& m_view;
+    Host m_host;
     int m_column = -1;
 };
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/gui/Document.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/views/GridView.h"
 
 namespace olbem {
 
@@ -20,7 +20,7 @@ void Remove(std::vector<std::uint32_t>& handles, std::uint32_t handle) {
     handles.erase(std::remove(handles.begin(), handles.end(), handle), handles.end());
 }
 
-std::string Described(const GridView& view) {
+std::string Described(const platform::gui::View& view) {
     const platform::gui::Document* doc = view.GetDocument();
     return doc ? doc->GetPathName() : std::string();
 }
@@ -86,7 +86,7 @@ void GridLinks::UnlinkAll() {
             w->SendMessage(res::MsgLinkMaster, 1, m_view.Handle());
 }
 
-void GridLinks::LinkFollower(GridView& follower) {
+void GridLinks::LinkFollower(platform::gui::View& follower) {
     if (&follower == &m_view || !m_masters.empty())
         return;
     if (follower.SendMessage(res::MsgLinkFollower, 0, m_view.Handle()) != 1)

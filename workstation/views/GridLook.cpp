@@ -5,21 +5,22 @@
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridPrinter.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/GridViewCore.h"
+#include "workstation/views/ViewFile.h"
 
 namespace olbem {
 
 void GridLook::Toggle(int TListVisuals::*flag) {
     TListVisuals v;
-    m_view.List().GetVisuals(v);
+    m_host.list().GetVisuals(v);
     v.*flag = !(v.*flag);
-    m_view.List().SetVisuals(v);
-    m_view.List().viewport()->update();
-    m_view.MarkModified();
+    m_host.list().SetVisuals(v);
+    m_host.list().viewport()->update();
+    m_host.markModified();
 }
 
 void GridLook::ApplyFont() {
-    const FontRecord& f = m_view.Core().Definition().font;
+    const FontRecord& f = m_host.core.Definition().font;
     if (f.IsEmpty())
         return;
     QFont font(QString::fromStdString(f.face));
@@ -31,29 +32,29 @@ void GridLook::ApplyFont() {
         font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
     font.setItalic(f.italic != 0);
     font.setUnderline(f.underline != 0);
-    m_view.List().SetListFont(font, true);
+    m_host.list().SetListFont(font, true);
 }
 
 void GridLook::StepFontSize(int points) {
-    FontRecord& f = m_view.Core().Definition().font;
+    FontRecord& f = m_host.core.Definition().font;
     if (f.IsEmpty())
         return;
-    const int dpi = m_view.logicalDpiY() > 0 ? m_view.logicalDpiY() : 96;
+    const int dpi = m_host.widget->logicalDpiY() > 0 ? m_host.widget->logicalDpiY() : 96;
     f.height = StepFontHeight(f.height, points, dpi);
     ApplyFont();
-    m_view.MarkModified();
+    m_host.markModified();
 }
 
 void GridLook::SetAlternateBackColour(int first, std::uint32_t colour) {
-    if (olbem::SetAlternateBackColour(m_view.Core().Definition().columns, first, colour)) {
-        m_view.List().viewport()->update();
-        m_view.MarkModified();
+    if (olbem::SetAlternateBackColour(m_host.core.Definition().columns, first, colour)) {
+        m_host.list().viewport()->update();
+        m_host.markModified();
     }
 }
 
 void GridLook::SetListColour(int which, std::uint32_t colour) {
     TListVisuals v;
-    m_view.List().GetVisuals(v);
+    m_host.list().GetVisuals(v);
     switch (which) {
     case 0:
         v.background = colour;
@@ -70,15 +71,15 @@ void GridLook::SetListColour(int which, std::uint32_t colour) {
     default:
         return;
     }
-    m_view.List().SetVisuals(v);
-    m_view.List().viewport()->update();
-    m_view.MarkModified();
+    m_host.list().SetVisuals(v);
+    m_host.list().viewport()->update();
+    m_host.markModified();
 }
 
 std::vector<std::uint32_t> GridLook::CustomColours(std::vector<std::uint32_t> custom) const {
     TListVisuals v;
-    m_view.List().GetVisuals(v);
-    RefillCustomColours(m_view.Core().Definition().columns,
+    m_host.list().GetVisuals(v);
+    RefillCustomColours(m_host.core.Definition().columns,
                         {v.background, v.background2, v.text, v.grid}, custom);
     return custom;
 }
@@ -92,7 +93,7 @@ platform::gui::LRESULT GridLook::SetVisualAttribute(std::uintptr_t wParam, std::
         const auto* font = reinterpret_cast<const vantrel::LogFont*>(lParam);
         if (font == nullptr)
             return 0;
-        FontRecord& f = m_view.Core().Definition().font;
+        FontRecord& f = m_host.core.Definition().font;
         f.height = font->height;
         f.width = font->width;
         f.weight = font->weight;
@@ -102,7 +103,7 @@ platform::gui::LRESULT GridLook::SetVisualAttribute(std::uintptr_t wParam, std::
         f.charSet = font->charSet;
         f.face = font->faceName;
         ApplyFont();
-        m_view.MarkModified();
+        m_host.markModified();
         break;
     }
     case res::ID_COLUMNS_BACKGROUND:
@@ -130,10 +131,10 @@ platform::gui::LRESULT GridLook::SetVisualAttribute(std::uintptr_t wParam, std::
 }
 
 platform::gui::LRESULT GridLook::AnswerListVisuals(std::uintptr_t wParam) {
-    const ColumnList& columns = m_view.Core().Definition().columns;
+    const ColumnList& columns = m_host.core.Definition().columns;
     switch (wParam) {
     case res::ID_COND_FIX:
-        return m_view.IsFixed();
+        return m_host.isFixed();
     case res::ID_MAIN_LIST_COLCOLORS_EVEN:
     case res::ID_MAIN_LIST_COLCOLORS_ODD: {
         const ColumnDef* c =
@@ -141,14 +142,14 @@ platform::gui::LRESULT GridLook::AnswerListVisuals(std::uintptr_t wParam) {
         return c != nullptr ? static_cast<platform::gui::LRESULT>(c->m_backColor) : 0;
     }
     case res::ID_MAIN_SETBG:
-        return m_view.Core().Definition().pinned;
+        return m_host.core.Definition().pinned;
     default:
         return 0;
     }
 }
 
 int GridLook::CellStyleOf(int row, int column, CellStyle& style) const {
-    const GridCellPaint paint = m_view.Core().Paint(row, column);
+    const GridCellPaint paint = m_host.core.Paint(row, column);
     style.highlight = paint.highlighted;
     style.background = paint.background;
     style.textBackground = paint.background;
@@ -158,24 +159,24 @@ int GridLook::CellStyleOf(int row, int column, CellStyle& style) const {
 }
 
 void GridLook::SetColumnFormat(int column, const std::string& format) {
-    ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column);
+    ColumnDef* def = FindColumnDef(m_host.core.Definition().columns, column);
     if (def == nullptr)
         return;
     def->m_format = format;
-    m_view.ColumnChanged(true);
+    m_host.columnChanged(true);
 }
 
 void GridLook::SetColumnBackColour(int column, std::uint32_t colour) {
-    if (ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column)) {
+    if (ColumnDef* def = FindColumnDef(m_host.core.Definition().columns, column)) {
         def->SetBackColor(colour);
-        m_view.ColumnChanged(false);
+        m_host.columnChanged(false);
     }
 }
 
 void GridLook::SetColumnTextColour(int column, std::uint32_t colour) {
-    if (ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column)) {
+    if (ColumnDef* def = FindColumnDef(m_host.core.Definition().columns, column)) {
         def->SetTextColor(colour);
-        m_view.ColumnChanged(false);
+        m_host.columnChanged(false);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/gui/Window.h"
@@ -8,13 +9,25 @@
 
 namespace olbem {
 
-class GridView;
+class GridViewCore;
 
 // How a grid view paints: its cells' styles, the view font, the list's colours and lines, and
 // the tool windows' changes to them. Each change marks the view's document.
 class GridLook {
 public:
-    explicit GridLook(GridView& view) : m_view(view) {}
+    // What the look needs of its view: the core with the definition and the cells' paint, the
+    // list, the widget whose resolution sizes the font, whether the view is fixed, the column
+    // change to pass on (true: the list refilled) and a way to mark the document changed.
+    struct Host {
+        GridViewCore& core;
+        std::function<TList&()> list;
+        QWidget* widget = nullptr;
+        std::function<int()> isFixed;
+        std::function<void(bool)> columnChanged;
+        std::function<void()> markModified;
+    };
+
+    explicit GridLook(Host host) : m_host(std::move(host)) {}
 
     // How a cell paints: its highlight, colours and alignment.
     int CellStyleOf(int row, int column, CellStyle& style) const;
@@ -39,7 +52,7 @@ public:
     platform::gui::LRESULT AnswerListVisuals(std::uintptr_t wParam);
 
 private:
-    GridView& m_view;
+    Host m_host;
 };
 
 } // namespace olbem

@@ -11,10 +11,13 @@
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Window.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/views/GridDialogTexts.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridTimers.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/GridViewCore.h"
+#include "workstation/views/ViewFile.h"
 
 namespace olbem {
 
@@ -26,23 +29,23 @@ std::uint32_t CellDrawFormat(int align) {
 
 std::string GridPrinter::DelimitedRows(const DelimitedOptions& options) const {
     std::vector<std::string> captions;
-    for (const GridColumnHead& head : m_view.Core().Columns(m_view.Language()))
+    for (const GridColumnHead& head : m_host.core.Columns(m_host.language()))
         captions.push_back(head.label);
     return DelimitedText(
-        captions, m_view.Core().RecordCount(),
-        [this](int row, std::vector<std::string>& texts) { m_view.Core().RowTexts(row, texts); },
+        captions, m_host.core.RecordCount(),
+        [this](int row, std::vector<std::string>& texts) { m_host.core.RowTexts(row, texts); },
         options);
 }
 
 bool GridPrinter::PrintToFile(const std::string& path, DelimitedOptions options) {
-    if (!m_view.Core().IsOpen() || m_view.Core().RecordCount() == 0)
+    if (!m_host.core.IsOpen() || m_host.core.RecordCount() == 0)
         return false;
-    options.header = platform::EqualsAsciiNoCase(m_view.Core().Definition().table, "History");
+    options.header = platform::EqualsAsciiNoCase(m_host.core.Definition().table, "History");
     return WriteDelimitedFile(path, options);
 }
 
 bool GridPrinter::WriteDelimitedFile(const std::string& path, const DelimitedOptions& options) {
-    if (!m_view.Core().IsOpen() || m_view.Core().RecordCount() == 0)
+    if (!m_host.core.IsOpen() || m_host.core.RecordCount() == 0)
         return false;
     const std::string text = DelimitedRows(options);
     const auto file = platform::PathMap::ResolveOrHost(path);
@@ -52,7 +55,7 @@ bool GridPrinter::WriteDelimitedFile(const std::string& path, const DelimitedOpt
 }
 
 QFont GridPrinter::PrintFont(int scale) const {
-    QFont font = m_view.List().font();
+    QFont font = m_host.list().font();
     if (font.pixelSize() > 0)
         font.setPixelSize(font.pixelSize() * scale);
     else
@@ -63,37 +66,37 @@ QFont GridPrinter::PrintFont(int scale) const {
 platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printableHeight,
                                                   PrintLayout* layoutOut) {
     using namespace platform::gui;
-    const int screenDpi = m_view.logicalDpiX() > 0 ? m_view.logicalDpiX() : 96;
+    const int screenDpi = m_host.window->logicalDpiX() > 0 ? m_host.window->logicalDpiX() : 96;
     const int scale = std::max(1, printerDpiX / screenDpi);
     // The print font is measured on the printer; here at the screen's metrics times the scale,
     // which is how the printer's own metrics come out.
     const QFont font = PrintFont(scale);
-    const QFontMetrics metrics(m_view.List().font());
+    const QFontMetrics metrics(m_host.list().font());
     int tallest = metrics.height();
-    for (int r = 0; r < m_view.List().GetItemCount(); ++r)
-        for (int c = 0; c < m_view.Core().ColumnCount(); ++c) {
+    for (int r = 0; r < m_host.list().GetItemCount(); ++r)
+        for (int c = 0; c < m_host.core.ColumnCount(); ++c) {
             std::string text;
-            m_view.Core().ItemText(r, c, text);
+            m_host.core.ItemText(r, c, text);
             tallest =
                 std::max(tallest, metrics.boundingRect(QString::fromStdString(text)).height());
         }
     tallest *= scale;
     std::vector<int> widths;
-    const int perRow = std::max(1, m_view.List().ColumnsPerRow() > 0 ? m_view.List().ColumnsPerRow()
-                                                                     : m_view.Core().ColumnCount());
-    const std::vector<int> order = m_view.List().GetColumnOrderArray();
+    const int perRow = std::max(1, m_host.list().ColumnsPerRow() > 0 ? m_host.list().ColumnsPerRow()
+                                                                     : m_host.core.ColumnCount());
+    const std::vector<int> order = m_host.list().GetColumnOrderArray();
     for (int s = 0; s < perRow && s < static_cast<int>(order.size()); ++s)
-        widths.push_back(m_view.List().GetColumnWidth(order[static_cast<std::size_t>(s)]));
+        widths.push_back(m_host.list().GetColumnWidth(order[static_cast<std::size_t>(s)]));
     const PrintLayout layout =
         LayOutPrint(printerDpiX, screenDpi, printableHeight, tallest, widths, perRow,
-                    m_view.List().RowsPerRecord(), m_view.List().GetRowCount());
+                    m_host.list().RowsPerRecord(), m_host.list().GetRowCount());
     if (layoutOut != nullptr)
         *layoutOut = layout;
 
     PrintJob job;
-    job.title = m_view.Core().Definition().title.caption;
+    job.title = m_host.core.Definition().title.caption;
     job.pageCount = layout.pages;
-    const platform::Language language = m_view.Language();
+    const platform::Language language = m_host.language();
     const QDateTime now = QDateTime::currentDateTime();
     job.paintPage = [this, layout, font, language, order, perRow, now](DC& dc, int page,
                                                                        const QRect& r) {
@@ -103,7 +106,7 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
         dc.LineTo(r.width() - 200, h + 200);
         dc.MoveTo(200, r.height() - h - 200);
         dc.LineTo(r.width() - 200, r.height() - h - 200);
-        const std::string caption = m_view.Core().Definition().title.caption;
+        const std::string caption = m_host.core.Definition().title.caption;
         const std::size_t bar = caption.find('|');
         const std::string title =
             bar == std::string::npos
@@ -139,7 +142,7 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
                 x += layout.widths[static_cast<std::size_t>(s)] + 10;
             return x;
         };
-        const std::vector<GridColumnHead> heads = m_view.Core().Columns(language);
+        const std::vector<GridColumnHead> heads = m_host.core.Columns(language);
         for (int s = 0; s < perRow && s < static_cast<int>(order.size()); ++s) {
             QRect cell(slotX(s), top, layout.widths[static_cast<std::size_t>(s)], cellHeight);
             dc.SetBkColor(0xC0C0C0);
@@ -147,7 +150,7 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
                         cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
         int first = 0, count = 0;
-        PageRows(layout, page, m_view.List().GetRowCount(), first, count);
+        PageRows(layout, page, m_host.list().GetRowCount(), first, count);
         for (int i = 0; i < count; ++i) {
             const int y = top + cellHeight + i * layout.rowHeight;
             const COLORREF back = (i % 2) == 1 ? 0xC0C0C0 : 0xFFFFFF;
@@ -156,13 +159,13 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
             for (int c = 0; c < static_cast<int>(order.size()); ++c) {
                 const int column = order[static_cast<std::size_t>(c)];
                 std::string text;
-                m_view.Core().ItemText(first + i, column, text);
+                m_host.core.ItemText(first + i, column, text);
                 const int slot = c % perRow;
                 const int sub = c / perRow;
                 QRect cell(slotX(slot), y + sub * (cellHeight - 5),
                            layout.widths[static_cast<std::size_t>(slot)], cellHeight);
                 dc.DrawText(text, cell,
-                            CellDrawFormat(m_view.Core().Paint(0, column).align) | DT_NOPREFIX);
+                            CellDrawFormat(m_host.core.Paint(0, column).align) | DT_NOPREFIX);
             }
         }
         dc.SelectFont(old);
@@ -171,20 +174,20 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
 }
 
 void GridPrinter::PrintToFileCommand() {
-    if (!m_view.Core().IsOpen() || m_view.Core().RecordCount() == 0)
+    if (!m_host.core.IsOpen() || m_host.core.RecordCount() == 0)
         return;
     platform::gui::FileDialogRequest request;
     request.open = false;
     request.filter = "Text Files (*.txt)|*.txt||";
     request.defaultExtension = "txt";
     request.flags = platform::gui::OFN_OVERWRITEPROMPT | platform::gui::OFN_HIDEREADONLY;
-    request.parent = &m_view;
+    request.parent = m_host.window;
     const std::optional<std::string> path = platform::gui::GetFileName(request);
     if (!path)
         return;
-    ExportDlg dialog(&m_view);
+    ExportDlg dialog(m_host.window);
     dialog.path = *path;
-    dialog.fieldNames = platform::EqualsAsciiNoCase(m_view.Core().Definition().table, "History");
+    dialog.fieldNames = platform::EqualsAsciiNoCase(m_host.core.Definition().table, "History");
     if (RunGridDialog(dialog) != platform::gui::IDOK)
         return;
     DelimitedOptions options;
@@ -197,7 +200,7 @@ void GridPrinter::PrintToFileCommand() {
 }
 
 void GridPrinter::ClosePrintedFrameLater() {
-    m_view.SetTimer(kCloseFrameTimer, 2000);
+    m_host.window->SetTimer(kCloseFrameTimer, 2000);
 }
 
 } // namespace olbem

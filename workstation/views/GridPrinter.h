@@ -1,16 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <QFont>
 
+#include "platform/core/Language.h"
 #include "platform/gui/Printing.h"
 #include "workstation/views/GridCommands.h"
 
+namespace platform::gui {
+class Window;
+} // namespace platform::gui
+
 namespace olbem {
 
-class GridView;
+class GridViewCore;
+class TList;
 
 // The text format of a cell, on the list and on the printed page: 0 left, 1 centre, 2 right.
 std::uint32_t CellDrawFormat(int align);
@@ -18,7 +25,16 @@ std::uint32_t CellDrawFormat(int align);
 // A grid view's rows leaving the window: Print to File's delimited text and the printed pages.
 class GridPrinter {
 public:
-    explicit GridPrinter(GridView& view) : m_view(view) {}
+    // What printing needs of its view: the core with the rows, the list with its columns and
+    // font, the window that owns the dialogs and runs the closing timer, and the language.
+    struct Host {
+        GridViewCore& core;
+        std::function<TList&()> list;
+        platform::gui::Window* window = nullptr;
+        std::function<platform::Language()> language;
+    };
+
+    explicit GridPrinter(Host host) : m_host(std::move(host)) {}
 
     std::string DelimitedRows(const DelimitedOptions& options) const;
     // Every row of the query, delimited; false when there are none or the file cannot be
@@ -34,7 +50,7 @@ public:
 private:
     QFont PrintFont(int scale) const;
 
-    GridView& m_view;
+    Host m_host;
 };
 
 } // namespace olbem

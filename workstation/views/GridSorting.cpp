@@ -2,30 +2,32 @@
 
 #include <QScrollBar>
 
-#include "workstation/views/GridView.h"
+#include "workstation/toolkit/TList.h"
+#include "workstation/views/GridViewCore.h"
+#include "workstation/views/ViewFile.h"
 
 namespace olbem {
 
 bool GridSorting::Sort(int column, SortWay way) {
-    const std::string field = m_view.GetColumnField(column);
+    const std::string field = m_host.columnField(column);
     if (field.empty())
         return false;
-    GridViewCore& core = m_view.Core();
+    GridViewCore& core = m_host.core;
     core.SetOrderBy(SortedOrder(core.Definition().orderBy, field, "[]", way));
     return true;
 }
 
 bool GridSorting::SortWithin(int column, bool descending) {
-    const std::string field = m_view.GetColumnField(column);
+    const std::string field = m_host.columnField(column);
     if (field.empty())
         return false;
-    GridViewCore& core = m_view.Core();
+    GridViewCore& core = m_host.core;
     core.SetOrderBy(SortedWithin(core.Definition().orderBy, field, "[]", descending));
     return true;
 }
 
 int GridSorting::HeaderColumnAt(const QPoint& screen) const {
-    TList& list = m_view.List();
+    TList& list = m_host.list();
     QWidget* strip = list.GetHeaderCtrl();
     if (strip == nullptr || !strip->isVisible())
         return -1;
@@ -33,7 +35,8 @@ int GridSorting::HeaderColumnAt(const QPoint& screen) const {
     if (!strip->rect().contains(p))
         return -1;
     // Header items in display order; in a right-to-left list they run from the right.
-    const int x = m_view.layoutDirection() == Qt::RightToLeft ? strip->width() - 1 - p.x() : p.x();
+    const int x =
+        m_host.widget->layoutDirection() == Qt::RightToLeft ? strip->width() - 1 - p.x() : p.x();
     int right = -list.horizontalScrollBar()->value();
     for (int column : list.GetColumnOrderArray()) {
         right += list.GetColumnWidth(column);
@@ -44,17 +47,15 @@ int GridSorting::HeaderColumnAt(const QPoint& screen) const {
 }
 
 void GridSorting::SortCurrentColumn(SortWay way) {
-    if (!Sort(m_view.CurrentColumn(), way))
+    if (!Sort(m_host.currentColumn(), way))
         return;
-    m_view.Requery();
-    m_view.MarkModified();
+    m_host.reordered();
 }
 
 void GridSorting::SortWithinCurrentColumn(bool descending) {
-    if (!SortWithin(m_view.CurrentColumn(), descending))
+    if (!SortWithin(m_host.currentColumn(), descending))
         return;
-    m_view.Requery();
-    m_view.MarkModified();
+    m_host.reordered();
 }
 
 } // namespace olbem

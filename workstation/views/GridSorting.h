@@ -1,18 +1,36 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <QPoint>
 
 #include "workstation/views/GridCommands.h"
 
+class QWidget;
+
 namespace olbem {
 
-class GridView;
+class GridViewCore;
+class TList;
 
 // A grid view's order: the sort commands on a column and the header item a right click hits.
 // The view queries again and marks its document when the order changed.
 class GridSorting {
 public:
-    explicit GridSorting(GridView& view) : m_view(view) {}
+    // What the order needs of its view: the core holding the order, each column's field, the
+    // list and the widget whose direction lays out its header, the current column, and what
+    // follows a new order (the query again, the document marked).
+    struct Host {
+        GridViewCore& core;
+        std::function<std::string(int)> columnField;
+        std::function<TList&()> list;
+        QWidget* widget = nullptr;
+        std::function<int()> currentColumn;
+        std::function<void()> reordered;
+    };
+
+    explicit GridSorting(Host host) : m_host(std::move(host)) {}
 
     // Orders by the column's field; false for a column with none, nothing changed.
     bool Sort(int column, SortWay way);
@@ -26,7 +44,7 @@ public:
     void SortWithinCurrentColumn(bool descending);
 
 private:
-    GridView& m_view;
+    Host m_host;
 };
 
 } // namespace olbem

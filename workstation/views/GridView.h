@@ -71,16 +71,6 @@ public:
 //   the text.
 // The menus carry the default alignment, the Long and Date types and the alarm pair off the chart
 // commands' numbers; the column visuals window sends its own codes (res::CmdVisuals*) for them.
-// Horizontal scroll codes of the list.
-enum ScrollCode {
-    kScrollLineLeft = 0,
-    kScrollLineRight = 1,
-    kScrollPageLeft = 2,
-    kScrollPageRight = 3,
-    kScrollThumbPosition = 4,
-    kScrollThumbTrack = 5,
-};
-
 class GridView : public platform::gui::View,
                  public TListView,
                  private GridListPort,
@@ -318,17 +308,33 @@ private:
     bool m_highlights = false; // the open query's changes are marked and fade on the timer
     std::vector<std::string> m_fields;
     OpenRetry m_openRetry;
-    GridAlarm m_alarm{*this};
-    GridPrinter m_printer{*this};
+    GridAlarm m_alarm{{this, [this]() -> ViewDefinition& { return Core().Definition(); },
+                       [this] { MarkModified(); }, [this] { return ParentFrame(); }}};
+    GridPrinter m_printer{
+        {m_core, [this]() -> TList& { return List(); }, this, [this] { return Language(); }}};
     int m_currentColumn = -1;
     int m_currentRow = -1;
-    GridFrozenColumns m_frozen{*this};
-    GridSorting m_sorting{*this};
-    GridLook m_look{*this};
+    GridFrozenColumns m_frozen{
+        {[this]() -> TList& { return List(); },
+         [this]() -> const ColumnList& { return Core().Definition().columns; },
+         [this] { return CurrentColumn(); }, [this] { MarkModified(); }}};
+    GridSorting m_sorting{{m_core, [this](int column) { return GetColumnField(column); },
+                           [this]() -> TList& { return List(); }, this,
+                           [this] { return CurrentColumn(); },
+                           [this] {
+                               Requery();
+                               MarkModified();
+                           }}};
+    GridLook m_look{{m_core, [this]() -> TList& { return List(); }, this,
+                     [this] { return IsFixed(); }, [this](bool refill) { ColumnChanged(refill); },
+                     [this] { MarkModified(); }}};
     GridViewCommands m_commands{*this};
     GridVisualsBinding m_visuals{*this};
     GridTheme m_theme{*this};
-    GridHeaderMenu m_headerMenu{*this};
+    GridHeaderMenu m_headerMenu{{[this]() -> const ViewDefinition& { return Core().Definition(); },
+                                 [this] { return FrozenColumnCount(); },
+                                 [this] { return List().RowsPerRecord(); },
+                                 [this](int column) { SetCurrentColumn(column); }, this}};
     // --- views opened from this one ---
     GridListCommands m_listCommands{*this};
     // --- end ---

@@ -37,15 +37,15 @@ void OnClicks(pg::Dialog& dialog, std::map<int, std::function<void()>> handlers)
 
 ViewDlg::ViewDlg(View* view, QWidget* parent)
     : pg::Dialog(res::IDD_VIEW_DLG, parent), m_view(view) {
-    OnClicks(*this, {{kBrowse, [this] { OnBrowse(); }}});
+    OnClicks(*this, {{res::IDC_VIEW_DLG_BROWSE, [this] { OnBrowse(); }}});
 }
 
 bool ViewDlg::OnInitDialog() {
     if (m_view) {
-        SetDlgItemText(kName, m_view->name);
-        SetDlgItemText(kFile, m_view->file);
-        SetDlgItemText(kQuery, m_view->queryName);
-        SetDlgItemText(kDisplay, m_view->displayName);
+        SetDlgItemText(res::IDC_VIEW_DLG_NAME, m_view->name);
+        SetDlgItemText(res::IDC_VIEW_DLG_FILE, m_view->file);
+        SetDlgItemText(res::IDC_VIEW_DLG_QUERY, m_view->queryName);
+        SetDlgItemText(res::IDC_VIEW_DLG_DISPLAY, m_view->displayName);
     }
     return true;
 }
@@ -55,18 +55,18 @@ void ViewDlg::OnBrowse() {
     request.open = true;
     request.filter = "Save Files (*.sav)|*.sav||";
     request.defaultExtension = "sav";
-    request.fileName = GetDlgItemText(kFile);
+    request.fileName = GetDlgItemText(res::IDC_VIEW_DLG_FILE);
     request.parent = this;
     if (auto chosen = pg::GetFileName(request))
-        SetDlgItemText(kFile, *chosen);
+        SetDlgItemText(res::IDC_VIEW_DLG_FILE, *chosen);
 }
 
 void ViewDlg::OnOK() {
     if (m_view) {
-        m_view->name = GetDlgItemText(kName);
-        m_view->file = GetDlgItemText(kFile);
-        m_view->queryName = GetDlgItemText(kQuery);
-        m_view->displayName = GetDlgItemText(kDisplay);
+        m_view->name = GetDlgItemText(res::IDC_VIEW_DLG_NAME);
+        m_view->file = GetDlgItemText(res::IDC_VIEW_DLG_FILE);
+        m_view->queryName = GetDlgItemText(res::IDC_VIEW_DLG_QUERY);
+        m_view->displayName = GetDlgItemText(res::IDC_VIEW_DLG_DISPLAY);
     }
     EndDialog(pg::IDOK);
 }
@@ -75,15 +75,15 @@ void ViewDlg::OnOK() {
 
 BannerDlg::BannerDlg(Banner* banner, QWidget* parent)
     : pg::Dialog(res::IDD_BANNER, parent), m_banner(banner) {
-    OnClicks(*this, {{kRemove, [this] { OnRemoveItem(); }}});
+    OnClicks(*this, {{res::IDC_BANNER_REMOVE, [this] { OnRemoveItem(); }}});
 }
 
 bool BannerDlg::OnInitDialog() {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_BANNER_LIST));
     if (m_banner) {
-        SetDlgItemText(kName, m_banner->name);
-        if (auto* radio =
-                qobject_cast<QRadioButton*>(GetDlgItem(kFirstAlignment + m_banner->alignment)))
+        SetDlgItemText(res::IDC_BANNER_NAME, m_banner->name);
+        if (auto* radio = qobject_cast<QRadioButton*>(
+                GetDlgItem(res::IDC_BANNER_FIRST_ALIGNMENT + m_banner->alignment)))
             radio->setChecked(true);
         for (int i = 0; list; ++i) {
             Button* b = m_banner->GetButton(i);
@@ -94,7 +94,7 @@ bool BannerDlg::OnInitDialog() {
             ++m_count;
         }
     }
-    if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(kSpin))) {
+    if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(res::IDC_BANNER_SPIN))) {
         spin->setRange(-1000000, 1000000);
         spin->setValue(0);
         connect(spin, &QSpinBox::valueChanged, this, [this](int v) {
@@ -107,7 +107,7 @@ bool BannerDlg::OnInitDialog() {
 }
 
 int BannerDlg::OnMoveItem(int delta) {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_BANNER_LIST));
     if (!list || delta == 0)
         return 0;
     const int row = list->currentRow();
@@ -124,7 +124,7 @@ int BannerDlg::OnMoveItem(int delta) {
 }
 
 void BannerDlg::OnRemoveItem() {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_BANNER_LIST));
     if (!list)
         return;
     const int row = list->currentRow();
@@ -135,11 +135,11 @@ void BannerDlg::OnRemoveItem() {
 }
 
 void BannerDlg::OnOK() {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_BANNER_LIST));
     if (m_banner) {
-        m_banner->name = GetDlgItemText(kName);
+        m_banner->name = GetDlgItemText(res::IDC_BANNER_NAME);
         for (int i = 0; i < 4; ++i)
-            if (IsDlgButtonChecked(kFirstAlignment + i))
+            if (IsDlgButtonChecked(res::IDC_BANNER_FIRST_ALIGNMENT + i))
                 m_banner->alignment = i;
         for (int i = 0; list && i < m_count && i < list->count(); ++i)
             m_banner->SetButton(i, reinterpret_cast<Button*>(std::uintptr_t(
@@ -156,18 +156,18 @@ ButtonDlg::ButtonDlg(Button* button, QWidget* parent)
 
 bool ButtonDlg::OnInitDialog() {
     if (m_button) {
-        SetDlgItemText(kName, m_button->name);
-        SetDlgItemText(kImage, m_button->imageName);
+        SetDlgItemText(res::IDC_BUTTON_DLG_NAME, m_button->name);
+        SetDlgItemText(res::IDC_BUTTON_DLG_IMAGE, m_button->imageName);
         if (m_button->targetKind >= 0)
-            SetDlgItemText(kPrompt, m_button->targetName);
+            SetDlgItemText(res::IDC_BUTTON_DLG_PROMPT, m_button->targetName);
     }
     return true;
 }
 
 void ButtonDlg::OnOK() {
     if (m_button) {
-        m_button->name = GetDlgItemText(kName);
-        m_button->imageName = GetDlgItemText(kImage);
+        m_button->name = GetDlgItemText(res::IDC_BUTTON_DLG_NAME);
+        m_button->imageName = GetDlgItemText(res::IDC_BUTTON_DLG_IMAGE);
     }
     EndDialog(pg::IDOK);
 }
@@ -176,7 +176,7 @@ void ButtonDlg::OnOK() {
 
 ImageDlg::ImageDlg(Image* image, QWidget* parent)
     : pg::Dialog(res::IDD_IMAGE, parent), m_image(image) {
-    OnClicks(*this, {{kBrowse, [this] { OnBrowse(); }}});
+    OnClicks(*this, {{res::IDC_IMAGE_BROWSE, [this] { OnBrowse(); }}});
 }
 
 void ImageDlg::LoadBitmap(const std::string& file) {
@@ -191,8 +191,8 @@ void ImageDlg::LoadBitmap(const std::string& file) {
 
 bool ImageDlg::OnInitDialog() {
     if (m_image) {
-        SetDlgItemText(kName, m_image->name);
-        SetDlgItemText(kFile, m_image->file);
+        SetDlgItemText(res::IDC_IMAGE_NAME, m_image->name);
+        SetDlgItemText(res::IDC_IMAGE_FILE, m_image->file);
         LoadBitmap(m_image->file);
     }
     return true;
@@ -203,18 +203,18 @@ void ImageDlg::OnBrowse() {
         return;
     // The chooser starts from what the field holds now.
     Image probe;
-    probe.file = GetDlgItemText(kFile);
+    probe.file = GetDlgItemText(res::IDC_IMAGE_FILE);
     std::string path;
     if (!probe.BrowseFile(path))
         return;
-    SetDlgItemText(kFile, path);
+    SetDlgItemText(res::IDC_IMAGE_FILE, path);
     LoadBitmap(path);
     update();
 }
 
 void ImageDlg::paintEvent(QPaintEvent* e) {
     pg::Dialog::paintEvent(e);
-    QWidget* preview = GetDlgItem(kPreview);
+    QWidget* preview = GetDlgItem(res::IDC_IMAGE_PREVIEW);
     if (m_bitmap.isNull() || !preview)
         return;
     QPainter p(this);
@@ -223,8 +223,8 @@ void ImageDlg::paintEvent(QPaintEvent* e) {
 
 void ImageDlg::OnOK() {
     if (m_image) {
-        m_image->name = GetDlgItemText(kName);
-        m_image->file = GetDlgItemText(kFile);
+        m_image->name = GetDlgItemText(res::IDC_IMAGE_NAME);
+        m_image->file = GetDlgItemText(res::IDC_IMAGE_FILE);
     }
     EndDialog(pg::IDOK);
 }

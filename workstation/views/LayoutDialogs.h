@@ -19,7 +19,6 @@ class ViewDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kName = 1167, kFile = 1015, kBrowse = 1031, kDisplay = 1169, kQuery = 1170;
     explicit ViewDlg(View* view, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
@@ -35,8 +34,6 @@ class BannerDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kName = 1167, kFirstAlignment = 1172, kList = 1142, kSpin = 1171,
-                         kRemove = 1031;
     explicit BannerDlg(Banner* banner, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
@@ -56,7 +53,6 @@ class ButtonDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kName = 1167, kPrompt = 1170, kImage = 1171;
     explicit ButtonDlg(Button* button, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
@@ -70,7 +66,6 @@ class ImageDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kName = 1167, kFile = 1015, kPreview = 1168, kBrowse = 1169;
     explicit ImageDlg(Image* image, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

@@ -30,7 +30,7 @@ ListVisuals::ListVisuals()
 
 bool ListVisuals::OnInitDialog() {
     VisualsWindow::OnInitDialog();
-    if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(kSpin))) {
+    if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(res::IDC_LIST_VISUALS_SPIN))) {
         spin->setRange(0, 10);
         spin->setValue(m_spinPosition);
         connect(spin, &QSpinBox::valueChanged, this, [this](int value) {
@@ -80,21 +80,21 @@ void ListVisuals::Refresh() {
     if (list != nullptr) {
         TListVisuals v;
         list->GetVisuals(v);
-        CheckDlgButton(kMono, v.ownColors ? 1 : 0);
-        CheckDlgButton(kShowVert, v.verticalLines ? 1 : 0);
-        CheckDlgButton(kShowLine, v.horizontalLines ? 1 : 0);
-        CheckDlgButton(kHeaderFixed, list->IsHeaderOwnFont() ? 1 : 0);
+        CheckDlgButton(res::IDC_LIST_VISUALS_MONO, v.ownColors ? 1 : 0);
+        CheckDlgButton(res::IDC_LIST_VISUALS_SHOW_VERT, v.verticalLines ? 1 : 0);
+        CheckDlgButton(res::IDC_LIST_VISUALS_SHOW_LINE, v.horizontalLines ? 1 : 0);
+        CheckDlgButton(res::IDC_LIST_VISUALS_HEADER_FIXED, list->IsHeaderOwnFont() ? 1 : 0);
         for (int i = 0; i < 2; ++i)
             m_columnColour[i] = static_cast<std::uint32_t>(
                 Send(m_view.data(), res::WmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN + i, 0));
-        CheckDlgButton(kFixed,
+        CheckDlgButton(res::IDC_LIST_VISUALS_FIXED,
                        Send(m_view.data(), res::WmListVisuals, res::ID_COND_FIX, 0) != 0 ? 1 : 0);
-        CheckDlgButton(kBackground,
+        CheckDlgButton(res::IDC_LIST_VISUALS_BACKGROUND,
                        Send(m_view.data(), res::WmListVisuals, res::ID_MAIN_SETBG, 0) != 0 ? 1 : 0);
-        SetDlgItemText(kFontName, list->font().family().toStdString());
+        SetDlgItemText(res::IDC_LIST_VISUALS_FONT_NAME, list->font().family().toStdString());
         m_refreshing = true;
         m_spinPosition = 5;
-        if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(kSpin)))
+        if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(res::IDC_LIST_VISUALS_SPIN)))
             spin->setValue(m_spinPosition);
         m_refreshing = false;
     }
@@ -149,7 +149,7 @@ void ListVisuals::ChooseFont() {
     font.faceName = chosen->family().toStdString().substr(0, vantrel::LogFont::kMaxFaceChars);
     Send(m_view.data(), res::WmSetVisualAttribute, 0x800800, reinterpret_cast<LPARAM>(&font));
     if (TList* now = List())
-        SetDlgItemText(kFontName, now->font().family().toStdString());
+        SetDlgItemText(res::IDC_LIST_VISUALS_FONT_NAME, now->font().family().toStdString());
 }
 
 LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
@@ -170,19 +170,19 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     if (!m_view)
         return VisualsWindow::WindowProc(msg, w, l);
     static constexpr std::pair<int, std::uint32_t> checks[] = {
-        {kMono, res::ID_MAIN_LIST_MONO},
-        {kShowLine, res::ID_MAIN_LIST_SHOWLINE},
-        {kShowVert, res::ID_MAIN_LIST_SHOWVERT},
-        {kFixed, res::ID_COND_FIX},
-        {kHeaderFixed, res::ID_LIST_FONT_FIXEDHEADER},
-        {kBackground, res::ID_MAIN_SETBG}};
+        {res::IDC_LIST_VISUALS_MONO, res::ID_MAIN_LIST_MONO},
+        {res::IDC_LIST_VISUALS_SHOW_LINE, res::ID_MAIN_LIST_SHOWLINE},
+        {res::IDC_LIST_VISUALS_SHOW_VERT, res::ID_MAIN_LIST_SHOWVERT},
+        {res::IDC_LIST_VISUALS_FIXED, res::ID_COND_FIX},
+        {res::IDC_LIST_VISUALS_HEADER_FIXED, res::ID_LIST_FONT_FIXEDHEADER},
+        {res::IDC_LIST_VISUALS_BACKGROUND, res::ID_MAIN_SETBG}};
     for (auto [control, command] : checks)
         if (id == control) {
             Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);
             Refresh();
             return 0;
         }
-    if (id == kFont) {
+    if (id == res::IDC_LIST_VISUALS_FONT) {
         ChooseFont();
         return 0;
     }

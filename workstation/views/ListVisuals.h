@@ -12,18 +12,6 @@ class ListVisuals : public VisualsWindow {
     Q_OBJECT
 
 public:
-    enum Control {
-        kMono = 1347,
-        kShowLine = 1348,
-        kShowVert = 1349,
-        kFixed = 1217,
-        kHeaderFixed = 1357,
-        kBackground = 1361,
-        kFontName = 1359,
-        kFont = 1358,
-        kSpin = 1360,
-    };
-
     ListVisuals();
     bool OnInitDialog() override;
     void OnOK() override { Release(); }

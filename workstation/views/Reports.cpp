@@ -99,11 +99,11 @@ std::vector<std::unique_ptr<RepDef>> ReadReportList(const std::vector<std::uint8
 // --- RepMan ---
 
 RepMan::RepMan(QWidget* parent) : pg::Dialog(res::IDD_REP_MAN, parent) {
-    OnClicks(*this, {{kNew, [this] { OnNew(); }},
-                     {kUpdate, [this] { OnUpdate(); }},
-                     {kDelete, [this] { OnDelete(); }},
-                     {kBrowse, [this] { OnBrowse(); }},
-                     {kPreview, [this] { OnPreview(); }}});
+    OnClicks(*this, {{res::IDC_REP_MAN_NEW, [this] { OnNew(); }},
+                     {res::IDC_REP_MAN_UPDATE, [this] { OnUpdate(); }},
+                     {res::IDC_REP_MAN_DELETE, [this] { OnDelete(); }},
+                     {res::IDC_REP_MAN_BROWSE, [this] { OnBrowse(); }},
+                     {res::IDC_REP_MAN_PREVIEW, [this] { OnPreview(); }}});
 }
 
 RepMan::~RepMan() = default;
@@ -126,7 +126,7 @@ bool RepMan::LoadReports() {
                  "Report Manager");
         }
     }
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList))) {
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_REP_MAN_LIST))) {
         list->clear();
         for (const auto& r : m_reports)
             AddToList(r.get());
@@ -139,13 +139,13 @@ bool RepMan::LoadReports() {
 }
 
 bool RepMan::OnInitDialog() {
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList)))
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_REP_MAN_LIST)))
         connect(list, &QListWidget::currentRowChanged, this, [this] { OnSelect(); });
     return true;
 }
 
 void RepMan::AddToList(RepDef* report) {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_REP_MAN_LIST));
     if (!list)
         return;
     auto* item = new QListWidgetItem(QString::fromStdString(report->name), list);
@@ -153,7 +153,7 @@ void RepMan::AddToList(RepDef* report) {
 }
 
 RepDef* RepMan::Selected() const {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_REP_MAN_LIST));
     QListWidgetItem* item = list ? list->currentItem() : nullptr;
     return item ? reinterpret_cast<RepDef*>(std::uintptr_t(item->data(kDataRole).toULongLong()))
                 : nullptr;
@@ -162,10 +162,10 @@ RepDef* RepMan::Selected() const {
 void RepMan::ShowReport(const RepDef* r) {
     if (!r)
         return;
-    SetDlgItemText(kName, r->name);
-    SetDlgItemText(kDescription, r->description);
-    SetDlgItemText(kView, r->viewFile);
-    CheckDlgButton(kInList, r->inList ? 1 : 0);
+    SetDlgItemText(res::IDC_REP_MAN_NAME, r->name);
+    SetDlgItemText(res::IDC_REP_MAN_DESCRIPTION, r->description);
+    SetDlgItemText(res::IDC_REP_MAN_VIEW, r->viewFile);
+    CheckDlgButton(res::IDC_REP_MAN_IN_LIST, r->inList ? 1 : 0);
 }
 
 void RepMan::OnSelect() {
@@ -173,7 +173,7 @@ void RepMan::OnSelect() {
 }
 
 void RepMan::OnNew() {
-    const std::string name = GetDlgItemText(kName);
+    const std::string name = GetDlgItemText(res::IDC_REP_MAN_NAME);
     for (const auto& r : m_reports)
         if (platform::CompareNoCase(r->name, name) == 0) {
             Tell(name, "Name Already Exists");
@@ -181,13 +181,13 @@ void RepMan::OnNew() {
         }
     auto r = std::make_unique<RepDef>();
     r->name = name;
-    r->viewFile = GetDlgItemText(kView);
-    r->description = GetDlgItemText(kDescription);
-    r->inList = IsDlgButtonChecked(kInList) ? 1 : 0;
+    r->viewFile = GetDlgItemText(res::IDC_REP_MAN_VIEW);
+    r->description = GetDlgItemText(res::IDC_REP_MAN_DESCRIPTION);
+    r->inList = IsDlgButtonChecked(res::IDC_REP_MAN_IN_LIST) ? 1 : 0;
     RepDef* raw = r.get();
     m_reports.push_back(std::move(r));
     AddToList(raw);
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList)))
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_REP_MAN_LIST)))
         list->setCurrentRow(list->count() - 1);
 }
 
@@ -195,14 +195,14 @@ void RepMan::OnUpdate() {
     RepDef* r = Selected();
     if (!r)
         return;
-    r->viewFile = GetDlgItemText(kView);
-    r->description = GetDlgItemText(kDescription);
-    r->inList = IsDlgButtonChecked(kInList) ? 1 : 0;
+    r->viewFile = GetDlgItemText(res::IDC_REP_MAN_VIEW);
+    r->description = GetDlgItemText(res::IDC_REP_MAN_DESCRIPTION);
+    r->inList = IsDlgButtonChecked(res::IDC_REP_MAN_IN_LIST) ? 1 : 0;
 }
 
 void RepMan::OnDelete() {
     RepDef* r = Selected();
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_REP_MAN_LIST));
     if (!r || !list)
         return;
     delete list->takeItem(list->currentRow());
@@ -214,11 +214,11 @@ void RepMan::OnBrowse() {
     request.open = true;
     request.filter = "View Files (*.sav)|*.sav||";
     request.defaultExtension = "sav";
-    request.fileName = GetDlgItemText(kView);
+    request.fileName = GetDlgItemText(res::IDC_REP_MAN_VIEW);
     request.flags = pg::OFN_FILEMUSTEXIST;
     request.parent = this;
     if (auto chosen = pg::GetFileName(request))
-        SetDlgItemText(kView, *chosen);
+        SetDlgItemText(res::IDC_REP_MAN_VIEW, *chosen);
 }
 
 void RepMan::OnPreview() {
@@ -289,7 +289,7 @@ std::string RepParams::AddSectors(const std::string& filter,
 }
 
 bool RepParams::OnInitDialog() {
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kSectors))) {
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_REP_PARAMS_SECTORS))) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         for (const auto& [code, name] : m_sectors) {
             auto* item = new QListWidgetItem(QString::fromStdString(name), list);
@@ -297,7 +297,7 @@ bool RepParams::OnInitDialog() {
         }
     }
     const auto [field, descending] = SplitOrder(m_subject.order);
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kSort))) {
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_REP_PARAMS_SORT))) {
         for (const auto& [label, column] : m_subject.columns)
             combo->addItem(QString::fromStdString(label), QString::fromStdString(column));
         combo->setCurrentIndex(-1);
@@ -305,20 +305,21 @@ bool RepParams::OnInitDialog() {
             if (platform::EqualsAsciiNoCase(combo->itemData(i).toString().toStdString(), field))
                 combo->setCurrentIndex(i);
     }
-    CheckDlgButton(descending ? kDescending : kAscending, 1);
+    CheckDlgButton(descending ? res::IDC_REP_PARAMS_DESCENDING : res::IDC_REP_PARAMS_ASCENDING, 1);
     return true;
 }
 
 void RepParams::OnOK() {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kSort));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_REP_PARAMS_SORT));
     if (combo && combo->currentIndex() >= 0) {
         std::string field = combo->currentData().toString().toStdString();
         if (field.find(' ') != std::string::npos)
             field = "[" + field + "]";
-        m_subject.order = field + (IsDlgButtonChecked(kDescending) ? " Desc" : "");
+        m_subject.order =
+            field + (IsDlgButtonChecked(res::IDC_REP_PARAMS_DESCENDING) ? " Desc" : "");
     }
     std::vector<std::int32_t> codes;
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kSectors)))
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_REP_PARAMS_SECTORS)))
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->isSelected())
                 codes.push_back(list->item(i)->data(kDataRole).toInt());
@@ -334,13 +335,13 @@ bool QueryNameDlg::OnInitDialog() {
     if (!caption.empty())
         SetWindowText(caption);
     if (!nameLabel.empty())
-        SetDlgItemText(kNameLabel, nameLabel);
-    SetDlgItemText(kName, name);
+        SetDlgItemText(res::IDC_QUERYNAME_NAME_LABEL, nameLabel);
+    SetDlgItemText(res::IDC_QUERYNAME_NAME, name);
     if (!queryLabel.empty()) {
-        SetDlgItemText(kQueryLabel, queryLabel);
-        SetDlgItemText(kQuery, query);
+        SetDlgItemText(res::IDC_QUERYNAME_QUERY_LABEL, queryLabel);
+        SetDlgItemText(res::IDC_QUERYNAME_QUERY, query);
     } else {
-        for (int id : {kQueryLabel, kQuery})
+        for (int id : {res::IDC_QUERYNAME_QUERY_LABEL, res::IDC_QUERYNAME_QUERY})
             if (QWidget* w = GetDlgItem(id))
                 w->hide();
     }
@@ -348,12 +349,12 @@ bool QueryNameDlg::OnInitDialog() {
 }
 
 void QueryNameDlg::OnOK() {
-    name = Trimmed(GetDlgItemText(kName));
+    name = Trimmed(GetDlgItemText(res::IDC_QUERYNAME_NAME));
     if (name.empty()) {
         Tell("Please enter some text", "Invalid Text");
         return;
     }
-    query = GetDlgItemText(kQuery);
+    query = GetDlgItemText(res::IDC_QUERYNAME_QUERY);
     EndDialog(pg::IDOK);
 }
 

@@ -46,9 +46,6 @@ class RepMan : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kList = 1142, kName = 1167, kDescription = 1182, kView = 1185,
-                         kInList = 1183, kNew = 5, kUpdate = 6, kDelete = 3, kBrowse = 1169,
-                         kPreview = 4;
     static constexpr const char* kHelpTopic = "Reports Dialog.htm";
 
     explicit RepMan(QWidget* parent = nullptr);
@@ -93,8 +90,6 @@ class RepParams : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kSort = 1181, kSectors = 1142, kAscending = 1006, kDescending = 1007;
-
     // The sectors come from "Select Sector_Code, Eng_Name from Sectors " (code, name).
     RepParams(ReportSubject& subject, std::vector<std::pair<std::int32_t, std::string>> sectors,
               QWidget* parent = nullptr);
@@ -118,7 +113,6 @@ class QueryNameDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kName = 1011, kNameLabel = 1298, kQueryLabel = 1299, kQuery = 1170;
     explicit QueryNameDlg(QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

@@ -50,7 +50,7 @@ int Sectors::AddCompany(const std::string& name, const std::string& text, int va
 }
 
 QTreeWidget* Sectors::Tree() const {
-    return qobject_cast<QTreeWidget*>(GetDlgItem(kTree));
+    return qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_SECTORS_TREE));
 }
 
 const Sectors::Entry* Sectors::EntryOf(const QTreeWidgetItem* item) {

@@ -21,8 +21,6 @@ class Sectors : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTree = 1130;
-
     struct Entry {
         std::string name;
         std::string text;

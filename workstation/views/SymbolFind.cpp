@@ -102,7 +102,7 @@ void SymbolFindView::OnInitialUpdate() {
     if (GetDocument())
         GetDocument()->SetTitle(m_arabic ? "بحث عن اسهم" : "Symbol Search");
     // The form's list becomes the sortable list, in its place.
-    if (QWidget* placeholder = m_form->GetDlgItem(kResults)) {
+    if (QWidget* placeholder = m_form->GetDlgItem(res::IDC_SYMBOL_FIND_RESULTS)) {
         auto* list = new ResultList(m_form.get(), [this] { StartDrag(); });
         list->setGeometry(placeholder->geometry());
         placeholder->hide();
@@ -128,12 +128,15 @@ void SymbolFindView::OnInitialUpdate() {
         }
         return m_form->DefWindowProc(pg::WM_COMMAND, w, l);
     });
-    for (int id : {kMarkets, kSectors, kCurrencies})
+    for (int id : {res::IDC_SYMBOL_FIND_MARKETS, res::IDC_SYMBOL_FIND_SECTORS,
+                   res::IDC_SYMBOL_FIND_CURRENCIES})
         if (auto* list = qobject_cast<QListWidget*>(m_form->GetDlgItem(id)))
             connect(list, &QListWidget::currentRowChanged, this, [this, id] { OnControl(id); });
-    FillList("Select ID, Name_Eng from Market order by Name_Eng", kMarkets);
-    FillList("Select Sector_Code, Eng_Name from Sectors order by Eng_Name", kSectors);
-    FillList("Select Code, Name_Eng from Currency order by Name_Eng", kCurrencies);
+    FillList("Select ID, Name_Eng from Market order by Name_Eng", res::IDC_SYMBOL_FIND_MARKETS);
+    FillList("Select Sector_Code, Eng_Name from Sectors order by Eng_Name",
+             res::IDC_SYMBOL_FIND_SECTORS);
+    FillList("Select Code, Name_Eng from Currency order by Name_Eng",
+             res::IDC_SYMBOL_FIND_CURRENCIES);
     Search(std::string(kBaseQuery) + " where market = 1 Order by Isin");
 }
 
@@ -167,21 +170,22 @@ int SymbolFindView::BuildCondition(std::string& condition) const {
     struct Term {
         int check, list;
         const char* format;
-    } terms[] = {{kSector, kSectors, "Sector_ID = "},
-                 {kMarket, kMarkets, "market = "},
-                 {kCurrency, kCurrencies, "CurCode = "}};
+    } terms[] = {{res::IDC_SYMBOL_FIND_SECTOR, res::IDC_SYMBOL_FIND_SECTORS, "Sector_ID = "},
+                 {res::IDC_SYMBOL_FIND_MARKET, res::IDC_SYMBOL_FIND_MARKETS, "market = "},
+                 {res::IDC_SYMBOL_FIND_CURRENCY, res::IDC_SYMBOL_FIND_CURRENCIES, "CurCode = "}};
     for (const Term& t : terms) {
         const int code = SelectedCode(t.list);
         if (checked(t.check) && code >= 0)
             parts.push_back(t.format + std::to_string(code));
     }
-    const std::string like = m_form->GetDlgItemText(kLike);
-    if (checked(kIdentifier) && !like.empty()) {
-        const char* field = checked(kSymbolCode) ? "Symbol_Code"
-                            : checked(kReuters)  ? "Reuters"
-                                                 : "SymbolID";
+    const std::string like = m_form->GetDlgItemText(res::IDC_SYMBOL_FIND_LIKE);
+    if (checked(res::IDC_SYMBOL_FIND_IDENTIFIER) && !like.empty()) {
+        const char* field = checked(res::IDC_SYMBOL_FIND_SYMBOL_CODE) ? "Symbol_Code"
+                            : checked(res::IDC_SYMBOL_FIND_REUTERS)   ? "Reuters"
+                                                                      : "SymbolID";
         const std::string text = platform::DoubleQuotes(platform::ToUpper(like));
-        parts.push_back(std::string(checked(kNot) ? " Not " : "") + field + " ~ '" + text + "'");
+        parts.push_back(std::string(checked(res::IDC_SYMBOL_FIND_NOT) ? " Not " : "") + field +
+                        " ~ '" + text + "'");
     }
     condition.clear();
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -193,7 +197,7 @@ int SymbolFindView::Search(const std::string& query) {
     if (!m_results)
         return 0;
     m_results->DeleteAllItems();
-    const bool tradedOnly = m_form->IsDlgButtonChecked(kTradedToday) != 0;
+    const bool tradedOnly = m_form->IsDlgButtonChecked(res::IDC_SYMBOL_FIND_TRADED_TODAY) != 0;
     if (tradedOnly && m_traded.empty())
         for (const auto& row :
              Run("Select Symbolid, TodaysVol from symbolmarketstats where todaysvol > 0"))
@@ -207,7 +211,7 @@ int SymbolFindView::Search(const std::string& query) {
             m_results->SetItemText(item, int(c), row[c]);
     }
     const int count = m_results->GetItemCount();
-    m_form->SetDlgItemText(kTotal, std::to_string(count));
+    m_form->SetDlgItemText(res::IDC_SYMBOL_FIND_TOTAL, std::to_string(count));
     return count;
 }
 
@@ -224,33 +228,33 @@ void SymbolFindView::OnControl(int id) {
     auto checked = [this](int c) { return m_form->IsDlgButtonChecked(c) != 0; };
     bool run = false;
     switch (id) {
-    case kMarket:
-        run = SelectedCode(kMarkets) >= 0;
+    case res::IDC_SYMBOL_FIND_MARKET:
+        run = SelectedCode(res::IDC_SYMBOL_FIND_MARKETS) >= 0;
         break;
-    case kSector:
-        run = SelectedCode(kSectors) >= 0;
+    case res::IDC_SYMBOL_FIND_SECTOR:
+        run = SelectedCode(res::IDC_SYMBOL_FIND_SECTORS) >= 0;
         break;
-    case kCurrency:
-        run = SelectedCode(kCurrencies) >= 0;
+    case res::IDC_SYMBOL_FIND_CURRENCY:
+        run = SelectedCode(res::IDC_SYMBOL_FIND_CURRENCIES) >= 0;
         break;
-    case kMarkets:
-        run = checked(kMarket);
+    case res::IDC_SYMBOL_FIND_MARKETS:
+        run = checked(res::IDC_SYMBOL_FIND_MARKET);
         break;
-    case kSectors:
-        run = checked(kSector);
+    case res::IDC_SYMBOL_FIND_SECTORS:
+        run = checked(res::IDC_SYMBOL_FIND_SECTOR);
         break;
-    case kCurrencies:
-        run = checked(kCurrency);
+    case res::IDC_SYMBOL_FIND_CURRENCIES:
+        run = checked(res::IDC_SYMBOL_FIND_CURRENCY);
         break;
-    case kNot:
-    case kIsin:
-    case kReuters:
-    case kSymbolCode:
-        run = checked(kIdentifier);
+    case res::IDC_SYMBOL_FIND_NOT:
+    case res::IDC_SYMBOL_FIND_ISIN:
+    case res::IDC_SYMBOL_FIND_REUTERS:
+    case res::IDC_SYMBOL_FIND_SYMBOL_CODE:
+        run = checked(res::IDC_SYMBOL_FIND_IDENTIFIER);
         break;
-    case kIdentifier:
-    case kTradedToday:
-    case kRefresh:
+    case res::IDC_SYMBOL_FIND_IDENTIFIER:
+    case res::IDC_SYMBOL_FIND_TRADED_TODAY:
+    case res::IDC_SYMBOL_FIND_REFRESH:
         run = true;
         break;
     default:

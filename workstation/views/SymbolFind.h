@@ -32,10 +32,6 @@ class SymbolFindView : public platform::gui::View {
     Q_OBJECT
 
 public:
-    static constexpr int kResults = 1142, kMarkets = 1239, kSectors = 1188, kCurrencies = 1240,
-                         kMarket = 1290, kSector = 1291, kCurrency = 1292, kIdentifier = 1293,
-                         kNot = 1294, kTradedToday = 1297, kIsin = 1192, kReuters = 1193,
-                         kSymbolCode = 1194, kLike = 1295, kRefresh = 1296, kTotal = 1010;
     static constexpr const char* kBaseQuery =
         "Select SymbolID, Reuters, Symbol_Code, Eng_Name, Arb_Name from SymbolInfo";
 

@@ -32,36 +32,36 @@ bool TCond::ReadTop(const std::string& text, int& value, std::string& message) {
 bool TCond::OnInitDialog() {
     EnableDialogHelp(*this);
     DoDataExchange(false);
-    if (QWidget* hidden = GetDlgItem(kFurther))
+    if (QWidget* hidden = GetDlgItem(res::IDC_DIALOG2_FURTHER))
         hidden->hide();
     return true;
 }
 
 bool TCond::DoDataExchange(bool save) {
     if (!save) {
-        SetDlgItemText(kDatabase, database);
-        SetDlgItemText(kTable, table);
-        SetDlgItemText(kCondition, condition);
-        SetDlgItemText(kOrder, order);
-        CheckDlgButton(kShowTitle, showTitle ? 1 : 0);
-        SetDlgItemText(kTitle, title);
-        SetDlgItemText(kTotal, std::to_string(total));
-        SetDlgItemText(kTop, std::to_string(top));
-        SetDlgItemText(kFurther, further);
+        SetDlgItemText(res::IDC_DIALOG2_DATABASE, database);
+        SetDlgItemText(res::IDC_DIALOG2_TABLE, table);
+        SetDlgItemText(res::IDC_DIALOG2_CONDITION, condition);
+        SetDlgItemText(res::IDC_DIALOG2_ORDER, order);
+        CheckDlgButton(res::IDC_DIALOG2_SHOW_TITLE, showTitle ? 1 : 0);
+        SetDlgItemText(res::IDC_DIALOG2_TITLE, title);
+        SetDlgItemText(res::IDC_DIALOG2_TOTAL, std::to_string(total));
+        SetDlgItemText(res::IDC_DIALOG2_TOP, std::to_string(top));
+        SetDlgItemText(res::IDC_DIALOG2_FURTHER, further);
         return true;
     }
     int value = 0;
     std::string message;
-    if (!ReadTop(GetDlgItemText(kTop), value, message)) {
+    if (!ReadTop(GetDlgItemText(res::IDC_DIALOG2_TOP), value, message)) {
         ReportGridDialog(message, "Information");
-        if (QWidget* edit = GetDlgItem(kTop))
+        if (QWidget* edit = GetDlgItem(res::IDC_DIALOG2_TOP))
             edit->setFocus();
         return false;
     }
     top = value;
-    showTitle = IsDlgButtonChecked(kShowTitle) != 0;
-    title = GetDlgItemText(kTitle);
-    further = GetDlgItemText(kFurther);
+    showTitle = IsDlgButtonChecked(res::IDC_DIALOG2_SHOW_TITLE) != 0;
+    title = GetDlgItemText(res::IDC_DIALOG2_TITLE);
+    further = GetDlgItemText(res::IDC_DIALOG2_FURTHER);
     return true;
 }
 

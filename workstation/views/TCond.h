@@ -16,17 +16,6 @@ class TCond : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    enum Control {
-        kDatabase = 1014,
-        kTable = 1016,
-        kCondition = 1013,
-        kOrder = 1011,
-        kShowTitle = 1041,
-        kTitle = 1018,
-        kTotal = 1101,
-        kTop = 1102,
-        kFurther = 1020
-    };
     // The view file keeps the limit in ten bits: above that it could not be saved.
     static constexpr int kMaxTop = 5000, kMaxStoredTop = 1023;
 

@@ -59,19 +59,19 @@ DBtables::DBtables(TablePickerTarget* target, const TablePickerSource& source, Q
 }
 
 bool DBtables::OnInitDialog() {
-    for (int id : {kFields, kChosen})
+    for (int id : {res::IDC_DISPLAY_BUILDER_FIELDS, res::IDC_DISPLAY_BUILDER_CHOSEN})
         if (QWidget* w = GetDlgItem(id))
             w->show();
-    if (QListWidget* tables = ListOf(*this, kTables)) {
+    if (QListWidget* tables = ListOf(*this, res::IDC_DISPLAY_BUILDER_TABLES)) {
         for (const std::string& name : Names(m_source.BrowsableTables()))
             AddSorted(tables, name);
         connect(tables, &QListWidget::itemDoubleClicked, this,
                 [this, tables](QListWidgetItem* item) { OnTableChosen(tables->row(item)); });
     }
-    if (QListWidget* fields = ListOf(*this, kFields))
+    if (QListWidget* fields = ListOf(*this, res::IDC_DISPLAY_BUILDER_FIELDS))
         connect(fields, &QListWidget::itemDoubleClicked, this,
                 [this, fields](QListWidgetItem* item) { OnFieldChosen(fields->row(item)); });
-    if (QListWidget* chosen = ListOf(*this, kChosen))
+    if (QListWidget* chosen = ListOf(*this, res::IDC_DISPLAY_BUILDER_CHOSEN))
         connect(chosen, &QListWidget::itemDoubleClicked, this,
                 [this, chosen](QListWidgetItem* item) { OnChosenRemoved(chosen->row(item)); });
     DoDataExchange(false);
@@ -79,12 +79,12 @@ bool DBtables::OnInitDialog() {
 }
 
 void DBtables::OnTableChosen(int row) {
-    QListWidget* tables = ListOf(*this, kTables);
+    QListWidget* tables = ListOf(*this, res::IDC_DISPLAY_BUILDER_TABLES);
     if (!tables || row < 0 || row >= tables->count())
         return;
     m_table = tables->item(row)->text().toStdString();
-    QListWidget* fields = ListOf(*this, kFields);
-    QListWidget* chosen = ListOf(*this, kChosen);
+    QListWidget* fields = ListOf(*this, res::IDC_DISPLAY_BUILDER_FIELDS);
+    QListWidget* chosen = ListOf(*this, res::IDC_DISPLAY_BUILDER_CHOSEN);
     if (!fields || !chosen)
         return;
     fields->clear();
@@ -105,38 +105,39 @@ void DBtables::OnTableChosen(int row) {
 }
 
 void DBtables::OnFieldChosen(int row) {
-    const std::string item = TakeRow(ListOf(*this, kFields), row);
+    const std::string item = TakeRow(ListOf(*this, res::IDC_DISPLAY_BUILDER_FIELDS), row);
     if (!item.empty())
-        ListOf(*this, kChosen)->addItem(QString::fromStdString(item));
+        ListOf(*this, res::IDC_DISPLAY_BUILDER_CHOSEN)->addItem(QString::fromStdString(item));
 }
 
 void DBtables::OnChosenRemoved(int row) {
-    const std::string item = TakeRow(ListOf(*this, kChosen), row);
+    const std::string item = TakeRow(ListOf(*this, res::IDC_DISPLAY_BUILDER_CHOSEN), row);
     // Computed expressions simply go; fields return to their sorted place.
     if (!item.empty() && item.front() != '&')
-        AddSorted(ListOf(*this, kFields), item);
+        AddSorted(ListOf(*this, res::IDC_DISPLAY_BUILDER_FIELDS), item);
 }
 
 void DBtables::OnAdd() {
-    const std::string text = GetDlgItemText(kFormula);
+    const std::string text = GetDlgItemText(res::IDC_DISPLAY_BUILDER_FORMULA);
     if (text.empty() || text.front() != '&') {
         if (m_report)
             m_report("Field should start with '&'", "Error");
         return;
     }
-    if (QListWidget* chosen = ListOf(*this, kChosen))
+    if (QListWidget* chosen = ListOf(*this, res::IDC_DISPLAY_BUILDER_CHOSEN))
         chosen->addItem(QString::fromStdString(text));
 }
 
 bool DBtables::DoDataExchange(bool save) {
     if (!save) {
-        SetDlgItemText(kOrder, m_order);
-        SetDlgItemText(kFilter, m_filter);
-        SetDlgItemText(kGroupBy, m_groupBy);
-        SetDlgItemText(kPerRow, std::to_string(m_perRow));
+        SetDlgItemText(res::IDC_DISPLAY_BUILDER_ORDER, m_order);
+        SetDlgItemText(res::IDC_DISPLAY_BUILDER_FILTER, m_filter);
+        SetDlgItemText(res::IDC_DISPLAY_BUILDER_GROUP_BY, m_groupBy);
+        SetDlgItemText(res::IDC_DISPLAY_BUILDER_PER_ROW, std::to_string(m_perRow));
         return true;
     }
-    const std::string perRow(platform::TrimBlanks(GetDlgItemText(kPerRow)));
+    const std::string perRow(
+        platform::TrimBlanks(GetDlgItemText(res::IDC_DISPLAY_BUILDER_PER_ROW)));
     bool digits = !perRow.empty() && perRow.size() <= 3;
     for (char c : perRow)
         digits = digits && platform::IsDigit(c);
@@ -144,16 +145,16 @@ bool DBtables::DoDataExchange(bool save) {
     if (value > kMaxPerRow) {
         if (m_report)
             m_report("Please enter an integer between 0 and 30.", "Display Builder");
-        if (auto* e = qobject_cast<QLineEdit*>(GetDlgItem(kPerRow))) {
+        if (auto* e = qobject_cast<QLineEdit*>(GetDlgItem(res::IDC_DISPLAY_BUILDER_PER_ROW))) {
             e->setFocus();
             e->selectAll();
         }
         return false;
     }
     m_perRow = value;
-    m_order = GetDlgItemText(kOrder);
-    m_filter = GetDlgItemText(kFilter);
-    m_groupBy = GetDlgItemText(kGroupBy);
+    m_order = GetDlgItemText(res::IDC_DISPLAY_BUILDER_ORDER);
+    m_filter = GetDlgItemText(res::IDC_DISPLAY_BUILDER_FILTER);
+    m_groupBy = GetDlgItemText(res::IDC_DISPLAY_BUILDER_GROUP_BY);
     return true;
 }
 
@@ -166,7 +167,7 @@ void DBtables::OnOK() {
 }
 
 LRESULT DBtables::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
-    if (msg == platform::gui::WM_COMMAND && int(w & 0xFFFF) == kAdd &&
+    if (msg == platform::gui::WM_COMMAND && int(w & 0xFFFF) == res::IDC_DISPLAY_BUILDER_ADD &&
         ((w >> 16) & 0xFFFF) == Dialog::BN_CLICKED) {
         OnAdd();
         return 0;
@@ -175,11 +176,11 @@ LRESULT DBtables::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 std::vector<std::string> DBtables::ChosenItems() const {
-    return Texts(ListOf(*this, kChosen));
+    return Texts(ListOf(*this, res::IDC_DISPLAY_BUILDER_CHOSEN));
 }
 
 std::vector<std::string> DBtables::FieldItems() const {
-    return Texts(ListOf(*this, kFields));
+    return Texts(ListOf(*this, res::IDC_DISPLAY_BUILDER_FIELDS));
 }
 
 std::string PickedField(const std::string& item) {

@@ -46,17 +46,6 @@ class DBtables : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    enum Control {
-        kTables = 1001,
-        kFields = 1002,
-        kChosen = 1003,
-        kOrder = 1006,
-        kFilter = 1007,
-        kPerRow = 1038,
-        kGroupBy = 1013,
-        kFormula = 1011,
-        kAdd = 1051,
-    };
     static constexpr unsigned kMaxPerRow = 30;
 
     DBtables(TablePickerTarget* target, const TablePickerSource& source, QWidget* parent = nullptr);

@@ -23,7 +23,7 @@ protected:
         std::string all;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* chat = dynamic_cast<Chat*>(w))
-                all += chat->GetDlgItemText(Chat::kHistory) + "\n";
+                all += chat->GetDlgItemText(res::IDC_CHAT_HISTORY) + "\n";
         return all;
     }
 };
@@ -41,8 +41,8 @@ TEST_F(ChatWiring, AUserMessageOpensThePeersWindowAndTheAnswerGoesToTheServer) {
             window = chat;
     ASSERT_NE(window, nullptr);
     // The answer, typed and sent, reaches the server through the session.
-    window->SetDlgItemText(Chat::kMessage, "hello sara");
-    window->ExecuteCommand(Chat::kSend);
+    window->SetDlgItemText(res::IDC_CHAT_MESSAGE, "hello sara");
+    window->ExecuteCommand(res::IDC_CHAT_SEND);
     ASSERT_TRUE(Pump([&] { return !Received("Ums:sara|").empty(); }));
     EXPECT_EQ(Received("Ums:sara|").front(), "Ums:sara|hello sara");
     EXPECT_NE(Histories().find("Me:hello sara"), std::string::npos) << Histories();

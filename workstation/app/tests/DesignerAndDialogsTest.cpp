@@ -42,8 +42,8 @@ protected:
             logon.SetOnEnd([&](int r) { result = r; });
             if (!logon.Create())
                 return -1;
-            logon.SetDlgItemText(Logon::IdUserId, "trader");
-            logon.SetDlgItemText(Logon::IdPassword, "secret1");
+            logon.SetDlgItemText(res::IDC_LOGON_USER_ID, "trader");
+            logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, "secret1");
             logon.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
             return result;
         });

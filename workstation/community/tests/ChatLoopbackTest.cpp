@@ -131,18 +131,18 @@ protected:
 TEST_F(ChatLoopbackTest, TwoUsersChatInEnglishAndArabicAndTalk) {
     Chat* mine = a.host->OnChat();
     ASSERT_NE(mine, nullptr);
-    mine->SetDlgItemText(Chat::kPeer, "sara");
+    mine->SetDlgItemText(res::IDC_CHAT_PEER, "sara");
     mine->OnStartChat();
     ASSERT_TRUE(WaitFor([&] { return b.host->Find("trader") != nullptr; }));
     Chat* hers = b.host->Find("trader");
     EXPECT_EQ(hers->History(), "trader:Hi\r\n");
 
     const std::string arabic = "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83";
-    hers->SetDlgItemText(Chat::kMessage, arabic);
+    hers->SetDlgItemText(res::IDC_CHAT_MESSAGE, arabic);
     hers->OnSend();
     ASSERT_TRUE(WaitFor([&] { return mine->History().find("sara:") != std::string::npos; }));
     EXPECT_EQ(mine->History(), "Me:Hi\r\nsara:" + arabic + "\r\n");
-    mine->SetDlgItemText(Chat::kMessage, "Good morning");
+    mine->SetDlgItemText(res::IDC_CHAT_MESSAGE, "Good morning");
     mine->OnSend();
     ASSERT_TRUE(WaitFor([&] { return hers->History().find("Good morning") != std::string::npos; }));
     EXPECT_EQ(hers->History(), "trader:Hi\r\nMe:" + arabic + "\r\ntrader:Good morning\r\n");

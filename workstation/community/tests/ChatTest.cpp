@@ -94,7 +94,7 @@ protected:
     Chat* Started(const std::string& peer) {
         Chat* w = host->OnChat();
         EXPECT_NE(w, nullptr);
-        w->SetDlgItemText(Chat::kPeer, peer);
+        w->SetDlgItemText(res::IDC_CHAT_PEER, peer);
         w->OnStartChat();
         return w;
     }
@@ -133,15 +133,15 @@ TEST_F(ChatTest, StartsAChatAndSendsText) {
         EXPECT_EQ(marker, 1);
         EXPECT_EQ(host->OnChat(), nullptr) << "one pending window at a time";
         EXPECT_FALSE(host->CanChat());
-        EXPECT_EQ(Shown(w, Chat::kPushToTalk), parameter2);
-        w->SetDlgItemText(Chat::kPeer, "ali");
+        EXPECT_EQ(Shown(w, res::IDC_CHAT_PUSH_TO_TALK), parameter2);
+        w->SetDlgItemText(res::IDC_CHAT_PEER, "ali");
         w->OnStartChat();
         ASSERT_EQ(sent, std::vector<std::string>{"Ums:ali|Hi"});
         EXPECT_EQ(host->Find("ali"), w);
         EXPECT_EQ(w->History(), "Me:Hi\r\n");
         EXPECT_FALSE(Shown(w, Chat::kStart));
-        EXPECT_FALSE(w->GetDlgItem(Chat::kPeer)->isEnabled());
-        EXPECT_TRUE(Shown(w, Chat::kSend));
+        EXPECT_FALSE(w->GetDlgItem(res::IDC_CHAT_PEER)->isEnabled());
+        EXPECT_TRUE(Shown(w, res::IDC_CHAT_SEND));
         EXPECT_TRUE(Shown(w, Chat::kEnd));
         PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
@@ -149,12 +149,12 @@ TEST_F(ChatTest, StartsAChatAndSendsText) {
                          (IsArabic(language) ? "/chat-started-ar.png" : "/chat-started-en.png"));
 
         // 400 bytes go out, 401 do not; an Arabic letter is one byte.
-        w->SetDlgItemText(Chat::kMessage, Arabic(400));
+        w->SetDlgItemText(res::IDC_CHAT_MESSAGE, Arabic(400));
         w->OnSend();
         ASSERT_EQ(sent.size(), 2u);
         EXPECT_EQ(sent[1], "Ums:ali|" + platform::ToCp1256(Arabic(400)));
-        EXPECT_EQ(w->GetDlgItemText(Chat::kMessage), "");
-        w->SetDlgItemText(Chat::kMessage, Arabic(401));
+        EXPECT_EQ(w->GetDlgItemText(res::IDC_CHAT_MESSAGE), "");
+        w->SetDlgItemText(res::IDC_CHAT_MESSAGE, Arabic(401));
         w->OnSend();
         EXPECT_EQ(sent.size(), 2u);
         ASSERT_EQ(errors.size(), 1u);
@@ -164,24 +164,24 @@ TEST_F(ChatTest, StartsAChatAndSendsText) {
                         "\xd8\xa7\xd9\x84\xd8\xa8\xd9\x8a\xd8\xa7\xd9\x86\xd8\xa7\xd8\xaa "
                         "\xd8\xb7\xd9\x88\xd9\x8a\xd9\x84\xd8\xa9 \xd8\xac\xd8\xaf\xd8\xa7\xd9\x8b"
                       : "Error: Data too long");
-        EXPECT_EQ(w->GetDlgItemText(Chat::kMessage), Arabic(401)) << "the text stays";
+        EXPECT_EQ(w->GetDlgItemText(res::IDC_CHAT_MESSAGE), Arabic(401)) << "the text stays";
 
         // Without a connection nothing reads as sent.
         connected = false;
         std::string before = w->History();
-        w->SetDlgItemText(Chat::kMessage, "hello");
+        w->SetDlgItemText(res::IDC_CHAT_MESSAGE, "hello");
         w->OnSend();
         connected = true;
         EXPECT_EQ(errors.size(), 2u);
         EXPECT_EQ(w->History(), before);
-        EXPECT_EQ(w->GetDlgItemText(Chat::kMessage), "hello");
+        EXPECT_EQ(w->GetDlgItemText(res::IDC_CHAT_MESSAGE), "hello");
         w->OnSend();
         EXPECT_EQ(sent.back(), "Ums:ali|hello");
         EXPECT_EQ(w->History(), before + "Me:hello\r\n");
 
         // Arabic-Indic digits typed in the message reach the peer as digits, not '?'.
         const std::string typed = "\xd8\xb3\xd9\xa1\xd9\xa2 \xdb\xb3"; // sin, 1, 2, 3
-        w->SetDlgItemText(Chat::kMessage, typed);
+        w->SetDlgItemText(res::IDC_CHAT_MESSAGE, typed);
         w->OnSend();
         EXPECT_EQ(sent.back(), "Ums:ali|\xd3"
                                "12 3");
@@ -246,7 +246,7 @@ TEST_F(ChatTest, ShowsTextAndPlaysVoice) {
     host->OnChatMessage("ab|hello");
     Chat* w = host->Find("ab");
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(Shown(w, Chat::kSend));
+    EXPECT_TRUE(Shown(w, res::IDC_CHAT_SEND));
     // The beep: 400 Hz for 100 ms.
     Run(200);
     auto beep = Heard();
@@ -345,10 +345,10 @@ TEST_F(ChatTest, PushToTalkSendsWhatWasRecorded) {
     parameter2 = true;
     Chat* w = Started("ali");
     sent.clear();
-    ASSERT_TRUE(Shown(w, Chat::kPushToTalk));
+    ASSERT_TRUE(Shown(w, res::IDC_CHAT_PUSH_TO_TALK));
     w->OnPushToTalk();
     EXPECT_TRUE(w->Talking());
-    EXPECT_EQ(w->GetDlgItemText(Chat::kPushToTalk), "Push To Stop");
+    EXPECT_EQ(w->GetDlgItemText(res::IDC_CHAT_PUSH_TO_TALK), "Push To Stop");
     // The first buffer comes back after 2 s and goes out 10 ms later.
     Run(2000);
     EXPECT_TRUE(sent.empty());
@@ -368,7 +368,7 @@ TEST_F(ChatTest, PushToTalkSendsWhatWasRecorded) {
     Run(20);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].size(), head.size() + 8 * 256);
-    EXPECT_EQ(w->GetDlgItemText(Chat::kPushToTalk), "Push To Talk");
+    EXPECT_EQ(w->GetDlgItemText(res::IDC_CHAT_PUSH_TO_TALK), "Push To Talk");
     // Pressed and stopped at once: nothing recorded, nothing sent.
     w->OnPushToTalk();
     w->OnPushToTalk();
@@ -379,7 +379,7 @@ TEST_F(ChatTest, PushToTalkSendsWhatWasRecorded) {
     w->OnEndChat();
     PumpPending();
     Chat* plain = host->OnChat();
-    EXPECT_FALSE(Shown(plain, Chat::kPushToTalk));
+    EXPECT_FALSE(Shown(plain, res::IDC_CHAT_PUSH_TO_TALK));
 }
 
 } // namespace

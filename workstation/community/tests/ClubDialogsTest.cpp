@@ -106,9 +106,9 @@ TEST_F(ClubDialogs, NotesEditedInPlaceOnlyOnOk) {
             [&](platform::gui::Dialog& dialog) {
                 auto& d = dynamic_cast<ClubDlg&>(dialog);
                 EXPECT_TRUE(d.Create());
-                EXPECT_EQ(d.GetDlgItemText(ClubDlg::kNoteEng), "old");
-                d.SetDlgItemText(ClubDlg::kNoteEng, "it's new");
-                d.SetDlgItemText(ClubDlg::kNoteArab, "جديد");
+                EXPECT_EQ(d.GetDlgItemText(res::IDC_CLUB_NOTE_ENG), "old");
+                d.SetDlgItemText(res::IDC_CLUB_NOTE_ENG, "it's new");
+                d.SetDlgItemText(res::IDC_CLUB_NOTE_ARAB, "جديد");
                 if (!accept)
                     return int(IDCANCEL);
                 d.OnOK();

@@ -735,7 +735,7 @@ TEST_F(UploadDialogs, FoldersComeFromUserObjectsAndOnlyAChosenOneIsTaken) {
     UploadDlg d;
     d.name = "x";
     ASSERT_TRUE(d.Create());
-    auto* combo = qobject_cast<QComboBox*>(d.GetDlgItem(UploadDlg::kFolderCombo));
+    auto* combo = qobject_cast<QComboBox*>(d.GetDlgItem(res::IDC_UPLOAD_FOLDER_COMBO));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->currentIndex(), -1); // "Zorv" is none of them
@@ -746,7 +746,7 @@ TEST_F(UploadDialogs, FoldersComeFromUserObjectsAndOnlyAChosenOneIsTaken) {
     chosen.folder = "ch"; // the list's search: the start, any case
     chosen.name = "x";
     ASSERT_TRUE(chosen.Create());
-    combo = qobject_cast<QComboBox*>(chosen.GetDlgItem(UploadDlg::kFolderCombo));
+    combo = qobject_cast<QComboBox*>(chosen.GetDlgItem(res::IDC_UPLOAD_FOLDER_COMBO));
     EXPECT_EQ(combo->currentText().toStdString(), "Charts");
     chosen.OnOK();
     EXPECT_EQ(chosen.folder, "Charts");
@@ -754,7 +754,7 @@ TEST_F(UploadDialogs, FoldersComeFromUserObjectsAndOnlyAChosenOneIsTaken) {
     UploadDlg typed;
     typed.name = "x";
     ASSERT_TRUE(typed.Create());
-    combo = qobject_cast<QComboBox*>(typed.GetDlgItem(UploadDlg::kFolderCombo));
+    combo = qobject_cast<QComboBox*>(typed.GetDlgItem(res::IDC_UPLOAD_FOLDER_COMBO));
     combo->setEditText("Mine");
     typed.OnOK();
     EXPECT_EQ(typed.folder, "Zorv");
@@ -766,24 +766,24 @@ TEST_F(UploadDialogs, SmallDialogsKeepWhatWasTypedWhenOkEndsThem) {
     u.linkMode = 1;
     u.name = "proposed";
     ASSERT_TRUE(u.Create());
-    u.SetDlgItemText(Upload2Dlg::kNameEdit, "Zorvan_Title$$");
-    u.SetDlgItemText(Upload2Dlg::kExtraEdit, "https://example.com/a");
+    u.SetDlgItemText(res::IDC_UPLOAD2_NAME_EDIT, "Zorvan_Title$$");
+    u.SetDlgItemText(res::IDC_UPLOAD2_EXTRA_EDIT, "https://example.com/a");
     u.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     EXPECT_EQ(u.name, "Zorvan_Title$$");
     EXPECT_EQ(u.extra, "https://example.com/a");
 
     UserIDDlg id;
     ASSERT_TRUE(id.Create());
-    id.SetDlgItemText(UserIDDlg::kUserIdEdit, "sara");
+    id.SetDlgItemText(res::IDC_USER_ID_USER_ID_EDIT, "sara");
     id.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     EXPECT_EQ(id.userId, "sara");
 
     CommMan cm;
     ASSERT_TRUE(cm.Create());
-    cm.SetDlgItemText(CommMan::kPageEdit, "Zorv.Page");
-    cm.CheckDlgButton(CommMan::kRemoveCheck, 1);
-    cm.CheckDlgButton(CommMan::kShowRadio, 0);
-    cm.CheckDlgButton(CommMan::kHideRadio, 1);
+    cm.SetDlgItemText(res::IDC_COMM_MAN_PAGE_EDIT, "Zorv.Page");
+    cm.CheckDlgButton(res::IDC_COMM_MAN_REMOVE_CHECK, 1);
+    cm.CheckDlgButton(res::IDC_COMM_MAN_SHOW_RADIO, 0);
+    cm.CheckDlgButton(res::IDC_COMM_MAN_HIDE_RADIO, 1);
     cm.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     EXPECT_EQ(cm.pageName, "Zorv.Page");
     EXPECT_EQ(cm.remove, 1);
@@ -793,7 +793,7 @@ TEST_F(UploadDialogs, SmallDialogsKeepWhatWasTypedWhenOkEndsThem) {
     Upload2Dlg cancelled;
     cancelled.name = "proposed";
     ASSERT_TRUE(cancelled.Create());
-    cancelled.SetDlgItemText(Upload2Dlg::kNameEdit, "typed");
+    cancelled.SetDlgItemText(res::IDC_UPLOAD2_NAME_EDIT, "typed");
     cancelled.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDCANCEL, 0);
     EXPECT_EQ(cancelled.name, "proposed");
 }
@@ -802,25 +802,25 @@ TEST_F(UploadDialogs, SmallDialogsTakeAnythingAndShowTheirFields) {
     Upload2Dlg u;
     u.name = "New Link";
     ASSERT_TRUE(u.Create());
-    EXPECT_FALSE(u.GetDlgItem(Upload2Dlg::kExtraEdit)->isEnabled());
+    EXPECT_FALSE(u.GetDlgItem(res::IDC_UPLOAD2_EXTRA_EDIT)->isEnabled());
     Upload2Dlg link;
     link.linkMode = 1;
     ASSERT_TRUE(link.Create());
-    EXPECT_TRUE(link.GetDlgItem(Upload2Dlg::kExtraEdit)->isEnabled());
+    EXPECT_TRUE(link.GetDlgItem(res::IDC_UPLOAD2_EXTRA_EDIT)->isEnabled());
 
     UserIDDlg id;
     id.caption = "Add Friend";
     ASSERT_TRUE(id.Create());
     EXPECT_EQ(id.windowTitle().toStdString(), "Add Friend");
-    id.SetDlgItemText(UserIDDlg::kUserIdEdit, "sara");
+    id.SetDlgItemText(res::IDC_USER_ID_USER_ID_EDIT, "sara");
     id.UpdateData(true);
     EXPECT_EQ(id.userId, "sara");
 
     CommMan cm;
     cm.showOrHide = 1;
     ASSERT_TRUE(cm.Create());
-    EXPECT_TRUE(cm.IsDlgButtonChecked(CommMan::kHideRadio));
-    cm.CheckDlgButton(CommMan::kRemoveCheck, 1);
+    EXPECT_TRUE(cm.IsDlgButtonChecked(res::IDC_COMM_MAN_HIDE_RADIO));
+    cm.CheckDlgButton(res::IDC_COMM_MAN_REMOVE_CHECK, 1);
     cm.UpdateData(true);
     EXPECT_EQ(cm.remove, 1);
     EXPECT_EQ(cm.showOrHide, 1);

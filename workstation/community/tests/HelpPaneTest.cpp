@@ -196,7 +196,7 @@ TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLan
         QRect button;
         ASSERT_TRUE(bar->GetRect(res::ID_DATABASE_COLORS, button));
         capture->OnCaptureMove(bar->mapToGlobal(button.center()));
-        EXPECT_EQ(capture->GetDlgItemText(Capture::IdText), "olbem::XToolbar:");
+        EXPECT_EQ(capture->GetDlgItemText(res::IDC_CAPTURE_TEXT), "olbem::XToolbar:");
         auto* pane = qobject_cast<HelpPane*>(capture->HelpWindow());
         ASSERT_NE(pane, nullptr);
         ASSERT_TRUE(pg::PumpUntil(

@@ -205,7 +205,7 @@ TEST_F(TextMsgTest, ReadsAndComposes) {
             ASSERT_NE(read.RichView(), nullptr);
             EXPECT_TRUE(read.RichView()->Edit()->isReadOnly());
             EXPECT_EQ(read.RichView()->Edit()->toPlainText().toStdString(), "hello world");
-            auto* title = qobject_cast<QLineEdit*>(read.GetDlgItem(TextMsg::kTitleEdit));
+            auto* title = qobject_cast<QLineEdit*>(read.GetDlgItem(res::IDC_TEXTMSG_TITLE_EDIT));
             ASSERT_NE(title, nullptr);
             EXPECT_TRUE(title->isReadOnly());
             EXPECT_EQ(title->text().toStdString(), "Notice");
@@ -220,7 +220,7 @@ TEST_F(TextMsgTest, ReadsAndComposes) {
         compose.editable = 1;
         ASSERT_TRUE(compose.Create());
         EXPECT_FALSE(compose.RichView()->Edit()->isReadOnly());
-        compose.SetDlgItemText(TextMsg::kTitleEdit, "Subject");
+        compose.SetDlgItemText(res::IDC_TEXTMSG_TITLE_EDIT, "Subject");
         compose.RichView()->Edit()->setPlainText("line one\nline two");
         compose.OnOK();
         EXPECT_EQ(compose.title, "Subject");

@@ -272,9 +272,9 @@ TEST(CommunitySmall, NotesDialogInBothLanguages) {
     dlg.noteEng = "Meeting at 5";
     dlg.noteArab = "اجتماع الساعة 5";
     ASSERT_TRUE(dlg.Create());
-    EXPECT_EQ(dlg.GetDlgItemText(ClubDlg::kNoteEng), "Meeting at 5");
-    EXPECT_EQ(dlg.GetDlgItemText(ClubDlg::kNoteArab), "اجتماع الساعة 5");
-    dlg.SetDlgItemText(ClubDlg::kNoteEng, "Moved to 6");
+    EXPECT_EQ(dlg.GetDlgItemText(res::IDC_CLUB_NOTE_ENG), "Meeting at 5");
+    EXPECT_EQ(dlg.GetDlgItemText(res::IDC_CLUB_NOTE_ARAB), "اجتماع الساعة 5");
+    dlg.SetDlgItemText(res::IDC_CLUB_NOTE_ENG, "Moved to 6");
     dlg.OnOK();
     EXPECT_EQ(dlg.noteEng, "Moved to 6");
     EXPECT_EQ(dlg.noteArab, "اجتماع الساعة 5");

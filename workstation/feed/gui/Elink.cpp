@@ -35,15 +35,16 @@ void Elink::SetOpener(Opener opener) {
     OpenerSlot() = std::move(opener);
 }
 
-Elink::Elink(const ExcelGrid& grid, QWidget* parent) : TD1(Template, parent), m_link(grid) {}
+Elink::Elink(const ExcelGrid& grid, QWidget* parent)
+    : TD1(res::IDD_EXCELLINK, parent), m_link(grid) {}
 
 Elink::~Elink() = default;
 
 bool Elink::OnInitDialog() {
     const bool result = TD1::OnInitDialog();
-    if (QWidget* w = GetDlgItem(IdLinkData))
+    if (QWidget* w = GetDlgItem(res::IDC_EXCELLINK_LINK_DATA))
         w->setEnabled(false);
-    if (QWidget* w = GetDlgItem(IdLiveLink))
+    if (QWidget* w = GetDlgItem(res::IDC_EXCELLINK_LIVE_LINK))
         w->setEnabled((allowedTypes & AllowLiveLink) != 0);
     if (linkType == ExcelLink::LinkData ||
         (linkType == ExcelLink::LiveLink && !(allowedTypes & AllowLiveLink)))
@@ -54,15 +55,16 @@ bool Elink::OnInitDialog() {
 
 bool Elink::DoDataExchange(bool save) {
     if (save) {
-        header = IsDlgButtonChecked(IdHeader) ? 1 : 0;
-        linkType = IsDlgButtonChecked(IdLiveLink) && (allowedTypes & AllowLiveLink)
-                       ? ExcelLink::LiveLink
-                       : ExcelLink::CopyData;
+        header = IsDlgButtonChecked(res::IDC_EXCELLINK_HEADER) ? 1 : 0;
+        linkType =
+            IsDlgButtonChecked(res::IDC_EXCELLINK_LIVE_LINK) && (allowedTypes & AllowLiveLink)
+                ? ExcelLink::LiveLink
+                : ExcelLink::CopyData;
     } else {
-        CheckDlgButton(IdHeader, header);
-        CheckDlgButton(IdCopyData, linkType == ExcelLink::CopyData);
-        CheckDlgButton(IdLinkData, 0);
-        CheckDlgButton(IdLiveLink, linkType == ExcelLink::LiveLink);
+        CheckDlgButton(res::IDC_EXCELLINK_HEADER, header);
+        CheckDlgButton(res::IDC_EXCELLINK_COPY_DATA, linkType == ExcelLink::CopyData);
+        CheckDlgButton(res::IDC_EXCELLINK_LINK_DATA, 0);
+        CheckDlgButton(res::IDC_EXCELLINK_LIVE_LINK, linkType == ExcelLink::LiveLink);
     }
     return true;
 }

@@ -17,8 +17,6 @@ class Elink : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int Template = 205;
-    static constexpr int IdHeader = 1132, IdCopyData = 1133, IdLinkData = 1134, IdLiveLink = 1135;
     // Bits of the allowed link types the creator sets.
     static constexpr int AllowLinkData = 1, AllowLiveLink = 2;
     static constexpr const char* kUnavailable = "Unable to Open Excel";

@@ -98,7 +98,7 @@ EquisMan::FolderChooser& ChooserSlot() {
 // The symbol typed or picked below a page's list: its first word, the list's items being
 // the symbol and its name.
 std::string TypedSymbol(const platform::gui::Dialog& page) {
-    std::string text = page.GetDlgItemText(EquisPageControls::IdSymbol);
+    std::string text = page.GetDlgItemText(res::IDC_EQUIS_DAILY_SYMBOL);
     text = std::string(platform::TrimBlanks(text));
     return text.substr(0, text.find(' '));
 }
@@ -113,19 +113,20 @@ bool IsControlClick(std::uint32_t msg, platform::gui::WPARAM w, int id) {
 // --- the daily page ------------------------------------------------------------------
 
 EquisDaily::EquisDaily(EquisMan& sheet, EquisDailyList& list)
-    : TPropertyPage(Template), m_sheet(sheet), m_list(list) {}
+    : TPropertyPage(res::IDD_EQUIS_DAILY), m_sheet(sheet), m_list(list) {}
 
 EquisDaily::~EquisDaily() = default;
 
 QTreeWidget* EquisDaily::List() const {
-    return qobject_cast<QTreeWidget*>(GetDlgItem(IdList));
+    return qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_EQUIS_DAILY_LIST));
 }
 
 bool EquisDaily::OnInitDialog() {
     const bool result = TPropertyPage::OnInitDialog();
     m_drop = std::make_unique<XOleDropTarget>();
     m_drop->Register(this);
-    if (QTreeWidget* list = SetUpList(GetDlgItem(IdList), kDailyColumns, m_list.Widths())) {
+    if (QTreeWidget* list =
+            SetUpList(GetDlgItem(res::IDC_EQUIS_DAILY_LIST), kDailyColumns, m_list.Widths())) {
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
         connect(list, &QTreeWidget::customContextMenuRequested, this, [this] { OnRightClick(); });
         connect(list->header(), &QHeaderView::sectionClicked, this,
@@ -164,11 +165,11 @@ platform::gui::LRESULT EquisDaily::WindowProc(std::uint32_t msg, platform::gui::
             AddSymbols(*text);
         return 1;
     }
-    if (IsControlClick(msg, w, EquisPageControls::IdAdd)) {
+    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_ADD)) {
         OnAdd();
         return 0;
     }
-    if (IsControlClick(msg, w, EquisPageControls::IdChooseFolder)) {
+    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_CHOOSE_FOLDER)) {
         m_sheet.ChooseFolder(this);
         return 0;
     }
@@ -230,17 +231,18 @@ void EquisDaily::OnHeaderClick(int column) {
 // --- the intraday page ---------------------------------------------------------------
 
 EquisRealTime::EquisRealTime(EquisMan& sheet, EquisRealTimeList& list)
-    : TPropertyPage(Template), m_sheet(sheet), m_list(list) {}
+    : TPropertyPage(res::IDD_EQUIS_REALTIME), m_sheet(sheet), m_list(list) {}
 
 EquisRealTime::~EquisRealTime() = default;
 
 QTreeWidget* EquisRealTime::List() const {
-    return qobject_cast<QTreeWidget*>(GetDlgItem(IdList));
+    return qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_EQUIS_REALTIME_LIST));
 }
 
 bool EquisRealTime::OnInitDialog() {
     const bool result = TPropertyPage::OnInitDialog();
-    if (QTreeWidget* list = SetUpList(GetDlgItem(IdList), kRealTimeColumns, m_list.Widths())) {
+    if (QTreeWidget* list = SetUpList(GetDlgItem(res::IDC_EQUIS_REALTIME_LIST), kRealTimeColumns,
+                                      m_list.Widths())) {
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
         connect(list, &QTreeWidget::customContextMenuRequested, this,
                 [this, list](const QPoint& p) { OnRightClick(list->viewport()->mapToGlobal(p)); });
@@ -279,11 +281,11 @@ platform::gui::LRESULT EquisRealTime::WindowProc(std::uint32_t msg, platform::gu
         }
         return 1;
     }
-    if (IsControlClick(msg, w, EquisPageControls::IdAdd)) {
+    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_ADD)) {
         OnAdd();
         return 0;
     }
-    if (IsControlClick(msg, w, EquisPageControls::IdChooseFolder)) {
+    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_CHOOSE_FOLDER)) {
         m_sheet.ChooseFolder(this);
         return 0;
     }
@@ -433,7 +435,7 @@ void EquisMan::ChooseFolder(QWidget* parent) {
     m_setup.setRoot(chosen);
     for (TPropertyPage* page : {static_cast<TPropertyPage*>(m_realTimePage.get()),
                                 static_cast<TPropertyPage*>(m_dailyPage.get())})
-        page->SetDlgItemText(EquisPageControls::IdFolder, Root());
+        page->SetDlgItemText(res::IDC_EQUIS_DAILY_FOLDER, Root());
     ShowStatus("");
 }
 
@@ -441,11 +443,11 @@ void EquisMan::ShowStatus(const std::string& text) {
     m_status = text;
     for (TPropertyPage* page : {static_cast<TPropertyPage*>(m_realTimePage.get()),
                                 static_cast<TPropertyPage*>(m_dailyPage.get())})
-        page->SetDlgItemText(EquisPageControls::IdStatus, text);
+        page->SetDlgItemText(res::IDC_EQUIS_DAILY_STATUS, text);
 }
 
 void EquisMan::SetUpPageControls(TPropertyPage& page) {
-    if (auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(EquisPageControls::IdSymbol))) {
+    if (auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(res::IDC_EQUIS_DAILY_SYMBOL))) {
         combo->setEditable(true);
         if (m_setup.symbols)
             for (const std::string& symbol : m_setup.symbols()) {
@@ -456,8 +458,8 @@ void EquisMan::SetUpPageControls(TPropertyPage& page) {
         combo->setCurrentIndex(-1);
         combo->clearEditText();
     }
-    page.SetDlgItemText(EquisPageControls::IdFolder, Root());
-    page.SetDlgItemText(EquisPageControls::IdStatus, m_status);
+    page.SetDlgItemText(res::IDC_EQUIS_DAILY_FOLDER, Root());
+    page.SetDlgItemText(res::IDC_EQUIS_DAILY_STATUS, m_status);
 }
 
 int EquisMan::LastDateOf(const std::string& symbol) {
@@ -478,9 +480,9 @@ bool EquisMan::CreateSheet() {
 
 void EquisMan::Refresh() {
     // Pages without a window yet get their rows at creation and refresh on the next call.
-    if (m_realTimePage->GetDlgItem(EquisRealTime::IdList))
+    if (m_realTimePage->GetDlgItem(res::IDC_EQUIS_REALTIME_LIST))
         m_realTimePage->PostMessage(std::uint32_t(res::WmMetaStockRefresh));
-    if (m_dailyPage->GetDlgItem(EquisDaily::IdList))
+    if (m_dailyPage->GetDlgItem(res::IDC_EQUIS_DAILY_LIST))
         m_dailyPage->PostMessage(std::uint32_t(res::WmMetaStockRefresh));
 }
 

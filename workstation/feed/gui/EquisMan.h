@@ -39,20 +39,12 @@ struct EquisSetup {
     std::function<void(const std::string& text)> report;
 };
 
-// The controls below each page's list: a symbol to add by name, the MetaStock folder and
-// what became of the last write into it.
-struct EquisPageControls {
-    static constexpr int IdSymbol = 1150, IdAdd = 1151, IdFolder = 1152, IdChooseFolder = 1153,
-                         IdStatus = 1154;
-};
-
 class EquisMan;
 
 class EquisDaily : public TPropertyPage {
     Q_OBJECT
 
 public:
-    static constexpr int Template = 301, IdList = 1142;
     static constexpr std::uint32_t kPageTimer = 2000, kPageTimerMs = 15000;
 
     EquisDaily(EquisMan& sheet, EquisDailyList& list);
@@ -87,7 +79,6 @@ class EquisRealTime : public TPropertyPage {
     Q_OBJECT
 
 public:
-    static constexpr int Template = 302, IdList = 1142;
     static constexpr int kIntervalPopup = 4; // of res::IDR_MENU2
     static constexpr std::uint32_t kPageTimer = 1000, kPageTimerMs = 60000;
 

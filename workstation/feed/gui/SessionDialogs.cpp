@@ -92,7 +92,7 @@ std::string CheckNewPassword(const std::string& known, const std::string& forbid
 
 // ---- Logon ----
 
-Logon::Logon(QWidget* parent) : TD1(Template, parent) {}
+Logon::Logon(QWidget* parent) : TD1(res::IDD_LOGON, parent) {}
 
 bool Logon::OnInitDialog() {
     SetIntBySlot(kSlotDialogFontSize, 90);
@@ -104,13 +104,13 @@ bool Logon::OnInitDialog() {
 
 bool Logon::DoDataExchange(bool save) {
     if (save) {
-        password = GetDlgItemText(IdPassword);
-        userId = GetDlgItemText(IdUserId);
-        changePassword = IsDlgButtonChecked(IdChangePassword);
+        password = GetDlgItemText(res::IDC_LOGON_PASSWORD);
+        userId = GetDlgItemText(res::IDC_LOGON_USER_ID);
+        changePassword = IsDlgButtonChecked(res::IDC_LOGON_CHANGE_PASSWORD);
     } else {
-        SetDlgItemText(IdPassword, password);
-        SetDlgItemText(IdUserId, userId);
-        CheckDlgButton(IdChangePassword, changePassword);
+        SetDlgItemText(res::IDC_LOGON_PASSWORD, password);
+        SetDlgItemText(res::IDC_LOGON_USER_ID, userId);
+        CheckDlgButton(res::IDC_LOGON_CHANGE_PASSWORD, changePassword);
     }
     return true;
 }
@@ -136,7 +136,7 @@ void Logon::OnCancel() {
 
 // ---- Logon2 ----
 
-Logon2::Logon2(QWidget* parent) : platform::gui::Dialog(Template, parent) {}
+Logon2::Logon2(QWidget* parent) : platform::gui::Dialog(res::IDD_LOGON2, parent) {}
 
 bool Logon2::OnInitDialog() {
     std::string rule = platform::gui::Resources::LoadStringOr(
@@ -149,7 +149,7 @@ bool Logon2::OnInitDialog() {
             break;
         rule.replace(at, 2, std::to_string(value));
     }
-    SetDlgItemText(IdRule, rule);
+    SetDlgItemText(res::IDC_LOGON2_RULE, rule);
     DoDataExchange(false);
     PlaceCentred(*this);
     return true;
@@ -157,13 +157,13 @@ bool Logon2::OnInitDialog() {
 
 bool Logon2::DoDataExchange(bool save) {
     if (save) {
-        newPassword = GetDlgItemText(IdNew);
-        confirmation = GetDlgItemText(IdConfirm);
-        oldPassword = GetDlgItemText(IdOld);
+        newPassword = GetDlgItemText(res::IDC_LOGON2_NEW);
+        confirmation = GetDlgItemText(res::IDC_LOGON2_CONFIRM);
+        oldPassword = GetDlgItemText(res::IDC_LOGON2_OLD);
     } else {
-        SetDlgItemText(IdNew, newPassword);
-        SetDlgItemText(IdConfirm, confirmation);
-        SetDlgItemText(IdOld, oldPassword);
+        SetDlgItemText(res::IDC_LOGON2_NEW, newPassword);
+        SetDlgItemText(res::IDC_LOGON2_CONFIRM, confirmation);
+        SetDlgItemText(res::IDC_LOGON2_OLD, oldPassword);
     }
     return true;
 }
@@ -190,11 +190,11 @@ void Logon2::OnCancel() {
 // ---- Messages ----
 
 Messages::Messages(UserMessages& model, bool adminRights, QWidget* parent)
-    : TD1(Template, parent), m_model(model), m_admin(adminRights) {}
+    : TD1(res::IDD_MESSAGES, parent), m_model(model), m_admin(adminRights) {}
 
 bool Messages::OnInitDialog() {
     const bool result = TD1::OnInitDialog();
-    if (auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(IdList))) {
+    if (auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_MESSAGES_LIST))) {
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setRootIsDecorated(false);
@@ -212,10 +212,10 @@ bool Messages::OnInitDialog() {
             if (selected.isEmpty())
                 return;
             shownText = m_model.TextAt(list->indexOfTopLevelItem(selected.front()));
-            SetDlgItemText(IdShown, shownText);
+            SetDlgItemText(res::IDC_MESSAGES_SHOWN, shownText);
         });
     }
-    for (int id : {IdPanic, IdAlert, IdNormal})
+    for (int id : {res::IDC_MESSAGES_PANIC, res::IDC_MESSAGES_ALERT, res::IDC_MESSAGES_NORMAL})
         if (QWidget* w = GetDlgItem(id))
             w->setVisible(m_admin);
     DoDataExchange(false);
@@ -226,27 +226,28 @@ bool Messages::OnInitDialog() {
 
 bool Messages::DoDataExchange(bool save) {
     if (save) {
-        text = GetDlgItemText(IdText);
-        userId = GetDlgItemText(IdUserId);
-        title = GetDlgItemText(IdTitle);
-        level = IsDlgButtonChecked(IdPanic)   ? LevelPanic
-                : IsDlgButtonChecked(IdAlert) ? LevelAlert
-                                              : LevelNormal;
+        text = GetDlgItemText(res::IDC_MESSAGES_TEXT);
+        userId = GetDlgItemText(res::IDC_MESSAGES_USER_ID);
+        title = GetDlgItemText(res::IDC_MESSAGES_TITLE);
+        level = IsDlgButtonChecked(res::IDC_MESSAGES_PANIC)   ? LevelPanic
+                : IsDlgButtonChecked(res::IDC_MESSAGES_ALERT) ? LevelAlert
+                                                              : LevelNormal;
     } else {
-        SetDlgItemText(IdShown, shownText);
-        SetDlgItemText(IdText, text);
-        SetDlgItemText(IdUserId, userId);
-        SetDlgItemText(IdTitle, title);
-        CheckDlgButton(IdPanic, level == LevelPanic);
-        CheckDlgButton(IdAlert, level == LevelAlert);
-        CheckDlgButton(IdNormal, level == LevelNormal);
+        SetDlgItemText(res::IDC_MESSAGES_SHOWN, shownText);
+        SetDlgItemText(res::IDC_MESSAGES_TEXT, text);
+        SetDlgItemText(res::IDC_MESSAGES_USER_ID, userId);
+        SetDlgItemText(res::IDC_MESSAGES_TITLE, title);
+        CheckDlgButton(res::IDC_MESSAGES_PANIC, level == LevelPanic);
+        CheckDlgButton(res::IDC_MESSAGES_ALERT, level == LevelAlert);
+        CheckDlgButton(res::IDC_MESSAGES_NORMAL, level == LevelNormal);
     }
     return true;
 }
 
 platform::gui::LRESULT Messages::WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                             platform::gui::LPARAM l) {
-    if (msg == platform::gui::WM_COMMAND && (w & 0xFFFF) == IdSend && ((w >> 16) & 0xFFFF) == 0) {
+    if (msg == platform::gui::WM_COMMAND && (w & 0xFFFF) == res::IDC_MESSAGES_SEND &&
+        ((w >> 16) & 0xFFFF) == 0) {
         OnSend();
         return 0;
     }
@@ -262,15 +263,16 @@ void Messages::OnSend() {
     // Only an administrator chooses the level; the server refuses the others anyway.
     const std::string error = m_model.Send(m_admin ? level : LevelNormal, userId, title, text);
     const bool arabic = platform::gui::Resources::CurrentLayoutDirection() == Qt::RightToLeft;
-    SetDlgItemText(IdSent, error.empty()
-                               ? (arabic ? "أرسلت الرسالة إلى " : "Message sent to ") + userId + "."
-                               : std::string());
+    SetDlgItemText(res::IDC_MESSAGES_SENT,
+                   error.empty()
+                       ? (arabic ? "أرسلت الرسالة إلى " : "Message sent to ") + userId + "."
+                       : std::string());
     if (!error.empty())
         ReportError(error);
 }
 
 void Messages::FillList() {
-    auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(IdList));
+    auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_MESSAGES_LIST));
     if (!list)
         return;
     list->clear();
@@ -281,7 +283,7 @@ void Messages::FillList() {
 }
 
 void Messages::SelectRow(int row) {
-    auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(IdList));
+    auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_MESSAGES_LIST));
     if (!list || row < 0 || row >= list->topLevelItemCount())
         return;
     list->setCurrentItem(list->topLevelItem(row));
@@ -289,7 +291,7 @@ void Messages::SelectRow(int row) {
 }
 
 int Messages::RowCount() const {
-    auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(IdList));
+    auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_MESSAGES_LIST));
     return list ? list->topLevelItemCount() : 0;
 }
 

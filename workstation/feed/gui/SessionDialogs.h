@@ -28,9 +28,6 @@ class Logon : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int Template = 247;
-    static constexpr int IdPassword = 1037, IdUserId = 1173, IdChangePassword = 1264;
-
     explicit Logon(QWidget* parent = nullptr);
 
     void SetErrorFunction(DialogErrorFunction f) { m_error = std::move(f); }
@@ -55,8 +52,6 @@ class Logon2 : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int Template = 248;
-    static constexpr int IdNew = 1057, IdConfirm = 1058, IdOld = 1059, IdRule = 1011;
     static constexpr int RuleString = 130;
 
     explicit Logon2(QWidget* parent = nullptr);
@@ -86,11 +81,6 @@ class Messages : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int Template = 273;
-    static constexpr int IdList = 1142, IdShown = 1014, IdText = 1011, IdUserId = 1173,
-                         IdTitle = 1018, IdSend = 1206, IdSent = 1244;
-    static constexpr int IdPanic = 1239, IdAlert = 1238, IdNormal = 1237;
-
     // `adminRights`: the level buttons are shown (else hidden, and every message is normal).
     Messages(UserMessages& model, bool adminRights, QWidget* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/AboutDlg.h"
 #include "workstation/toolkit/TPalette.h"
 
@@ -31,7 +32,7 @@ TEST(AboutDlgTest, VersionInBothLanguages) {
         ASSERT_TRUE(SwitchResourceLanguage(c.language));
         CAboutDlg about(650 / 100.0);
         ASSERT_TRUE(about.Create());
-        EXPECT_EQ(about.GetDlgItemText(1284), c.text);
+        EXPECT_EQ(about.GetDlgItemText(res::IDC_ABOUTBOX_VERSION_TEXT), c.text);
         EXPECT_DOUBLE_EQ(about.DialogFont().pointSizeF(), 9.0);
         about.show();
         platform::gui::PumpPending();

@@ -493,8 +493,8 @@ TEST_F(ChartWindowTest, NewChartTakesOnlyAListedSymbolAndTheChosenUnit) {
         SCOPED_TRACE(c.typed);
         NewChartDlg dlg({{"ABC", "Alpha Bank"}, {"DEF", ""}});
         ASSERT_TRUE(dlg.Create());
-        auto* symbols = qobject_cast<QComboBox*>(dlg.GetDlgItem(NewChartDlg::kSymbolBox));
-        auto* units = qobject_cast<QComboBox*>(dlg.GetDlgItem(NewChartDlg::kUnitBox));
+        auto* symbols = qobject_cast<QComboBox*>(dlg.GetDlgItem(res::IDC_NEW_CHART_SYMBOL_BOX));
+        auto* units = qobject_cast<QComboBox*>(dlg.GetDlgItem(res::IDC_NEW_CHART_UNIT_BOX));
         ASSERT_NE(symbols, nullptr);
         ASSERT_NE(units, nullptr);
         ASSERT_EQ(symbols->count(), 2);
@@ -506,7 +506,7 @@ TEST_F(ChartWindowTest, NewChartTakesOnlyAListedSymbolAndTheChosenUnit) {
             units->setCurrentIndex(c.unitRow);
         dlg.OnOK();
         EXPECT_EQ(dlg.Symbol(), c.symbol);
-        EXPECT_EQ(dlg.GetDlgItem(NewChartDlg::kRefusal)->isVisibleTo(&dlg), *c.symbol == 0);
+        EXPECT_EQ(dlg.GetDlgItem(res::IDC_NEW_CHART_REFUSAL)->isVisibleTo(&dlg), *c.symbol == 0);
         if (*c.symbol) {
             EXPECT_EQ(dlg.ChosenUnit().unit, c.unit);
             EXPECT_EQ(dlg.ChosenUnit().count, c.count);

@@ -65,8 +65,6 @@ using Ids = std::set<std::uint32_t>;
 using Module = std::shared_ptr<pg::ResourceModule>;
 
 constexpr std::uint32_t kLastId = 0xFFFF;
-// The information bar's workspace button and market combo.
-constexpr std::uint32_t kWorkspaceButton = 1326, kMarketCombo = 1239;
 
 // Ids handled by the target's own chain (no application, no main frame).
 Ids Handled(const std::function<bool(std::uint32_t)>& query) {
@@ -142,8 +140,8 @@ protected:
             logon.SetOnEnd([&](int r) { result = r; });
             if (!logon.Create())
                 return -1;
-            logon.SetDlgItemText(Logon::IdUserId, "trader");
-            logon.SetDlgItemText(Logon::IdPassword, "secret1");
+            logon.SetDlgItemText(res::IDC_LOGON_USER_ID, "trader");
+            logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, "secret1");
             logon.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
             return result;
         });
@@ -287,13 +285,14 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                 ItemsOf(*menu, frameContext);
             pg::Resources::SetCurrent(nullptr);
         }
-        const Ids frameOffered = Union({MenuItems(m, res::IDR_MAINFRAME),
-                                        ToolBarItems(m, res::IDR_MAINFRAME),
-                                        MenuItems(m, res::IDR_CRTYPE, 0),
-                                        frameContext,
-                                        MenuItems(m, res::IDR_TTOOLBAR),
-                                        MenuItems(m, res::IDR_BVIEW),
-                                        {kWorkspaceButton, kMarketCombo}});
+        const Ids frameOffered =
+            Union({MenuItems(m, res::IDR_MAINFRAME),
+                   ToolBarItems(m, res::IDR_MAINFRAME),
+                   MenuItems(m, res::IDR_CRTYPE, 0),
+                   frameContext,
+                   MenuItems(m, res::IDR_TTOOLBAR),
+                   MenuItems(m, res::IDR_BVIEW),
+                   {res::IDC_STATE_WORKSPACE_BUTTON, res::IDC_STATE_MARKET_COMBO}});
         // The ticker tape dispatches its menu's items itself.
         offers.push_back(
             {"main frame", frameOffered, Union({shared, MenuItems(m, res::IDR_BVIEW)})});
@@ -949,6 +948,14 @@ const Typed kTyped[] = {
     {"workstation/views/GridLook.cpp", 32902, "the list visuals' second background"},
     {"workstation/views/tests/GridToolWindowsTest.cpp", 32886, "column visuals: type Long"},
     {"workstation/views/tests/GridViewTest.cpp", 32915, "just past the list visuals' numbers"},
+    // Dialogs of the tests' own, and controls whose dialogs number them in tables.
+    {"workstation/toolkit/tests/ThemedDialogTest.cpp", 0, "templates of its own"},
+    {"workstation/toolkit/tests/ThemedPagesTest.cpp", 0, "templates of its own"},
+    {"workstation/toolkit/tests/RibbonTest.cpp", 0, "templates of its own"},
+    {"workstation/shell/tests/SeedRootLoopbackTest.cpp", 3047, "the chart library's period edit"},
+    {"workstation/views/tests/GridToolWindowsTest.cpp", 1350, "the list visuals' swatch table"},
+    {"workstation/shell/tests/DefDialogsTest.cpp", 0, "the defaults pages' control tables"},
+    {"workstation/shell/tests/MainFrameTest.cpp", 1317, "the defaults pages' control tables"},
 };
 
 bool IsTyped(const std::string& path, long value) {
@@ -969,6 +976,80 @@ std::set<std::string> ItemNames(const fs::path& file) {
         if ((word == "ITEM" || word == "BUTTON") && !name.empty() &&
             !std::isdigit(static_cast<unsigned char>(name[0])))
             out.insert(name);
+    }
+    return out;
+}
+
+// The control numbers of each dialog of a resource file, by the dialog's name.
+std::map<std::string, std::set<long>> DialogControls(const fs::path& file) {
+    std::map<std::string, std::set<long>> out;
+    std::istringstream in(Read(file));
+    std::string dialog;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, name;
+        words >> word >> name;
+        if (word == "DIALOG") {
+            dialog = name;
+            out[dialog];
+        } else if (word == "END") {
+            dialog.clear();
+        } else if (word == "CONTROL" && !dialog.empty()) {
+            if (const std::optional<int> id = ResolveResourceSymbol(name); id && *id > 2)
+                out[dialog].insert(*id);
+        }
+    }
+    return out;
+}
+
+// The dialogs a text names by res:: name.
+std::set<std::string> NamedDialogs(const std::string& code) {
+    static const std::regex dialog(R"(res::(IDD_\w+))");
+    std::set<std::string> out;
+    for (auto m = std::sregex_iterator(code.begin(), code.end(), dialog);
+         m != std::sregex_iterator(); ++m)
+        out.insert((*m)[1]);
+    return out;
+}
+
+// Constants and enumerators that type a control of one of the dialogs the code names (control
+// numbers start at 1000; below are the dialog buttons and counts).
+std::vector<std::string> TypedControls(const std::string& code,
+                                       const std::set<std::string>& dialogs,
+                                       const std::map<std::string, std::set<long>>& controls) {
+    std::vector<std::string> out;
+    for (const SecondName& d : Definitions(code)) {
+        if (d.value.find("res::") != std::string::npos || d.value.size() > 9)
+            continue;
+        const long value = std::stol(d.value);
+        if (value < 1000)
+            continue;
+        for (const std::string& name : dialogs) {
+            auto it = controls.find(name);
+            if (it != controls.end() && it->second.count(value)) {
+                out.push_back(std::to_string(d.line) + " " + d.name + " = " + d.value + " is a " +
+                              name + " control");
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// Numbers passed straight to a call that takes a dialog template or a control.
+std::vector<Literal> NumbersPassedToResourceCalls(const std::string& code) {
+    static const std::regex call(
+        R"(\b(Dialog|DialogBar|TD1|TPropertyPage|RForm|GetDlgItem|GetDlgItemText|SetDlgItemText|CheckDlgButton|IsDlgButtonChecked|CheckRadioButton|FindControl|SendDlgItemMessage|LoadMenu|LoadString)\s*\(\s*(?:[\w:.>*&-]+\s*,\s*)?(\d+)\s*[,)])");
+    std::vector<Literal> out;
+    for (auto m = std::sregex_iterator(code.begin(), code.end(), call); m != std::sregex_iterator();
+         ++m) {
+        const std::string digits = (*m)[2];
+        if (digits.size() > 9)
+            continue;
+        const long value = std::stol(digits);
+        if (value > 2) // 0 and the dialog's OK and Cancel
+            out.push_back(
+                {int(std::count(code.begin(), code.begin() + m->position(2), '\n')) + 1, value});
     }
     return out;
 }
@@ -1088,6 +1169,64 @@ TEST(CommandNames, TheScansReadOnlyCode) {
                                                 "4 ID_CROSS res::ID_CROSS_HAIR"}));
 }
 
+// A control goes by the name its dialog's template writes it with: no constant types a control
+// number of a dialog its file names, and no call takes a template's or a control's bare number.
+TEST(CommandNames, NoDialogOrControlNumberIsTypedInCode) {
+    const std::map<std::string, std::set<long>> controls =
+        source::DialogControls(fs_path("workstation/resources/Olbem.rsc"));
+    ASSERT_GT(controls.size(), 50u);
+    std::vector<std::string> found;
+    for (const std::string& path : source::CodeFiles({"workstation", "tools", "bench"})) {
+        const std::string code = source::CodeOnly(source::Read(fs_path(path)));
+        if (!source::IsTyped(path, 0)) {
+            // A class's header types what its source file's dialog holds.
+            std::string both = code;
+            const std::filesystem::path file(path);
+            for (const char* ext : {".h", ".cpp"}) {
+                const std::filesystem::path sibling =
+                    std::filesystem::path(file).replace_extension(ext);
+                if (sibling != file && std::filesystem::exists(fs_path(sibling.generic_string())))
+                    both += source::CodeOnly(source::Read(fs_path(sibling.generic_string())));
+            }
+            for (const std::string& f :
+                 source::TypedControls(code, source::NamedDialogs(both), controls))
+                found.push_back(path + ":" + f);
+        }
+        for (const source::Literal& l : source::NumbersPassedToResourceCalls(code))
+            if (!source::IsTyped(path, l.value))
+                found.push_back(path + ":" + std::to_string(l.line) + " " +
+                                std::to_string(l.value) + " passed as a number");
+    }
+    std::string listed;
+    for (const std::string& f : found)
+        listed += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed dialog or control numbers:" << listed;
+}
+
+// The control scans: a typed control of a named dialog and a number passed to a resource call
+// are found; a named control, a number that is no control of the dialog, a small count and a
+// number in a comment are not.
+TEST(CommandNames, TheControlScansFindTypedControls) {
+    const std::map<std::string, std::set<long>> controls = {{"IDD_CLUB", {1309, 1015}},
+                                                            {"IDD_HTML", {1142}}};
+    const std::string code = source::CodeOnly(
+        "class ClubDlg : public Dialog { // res::IDD_HTML 1142\n"
+        "    enum { kNote = 1309, kOther = 1142, kRows = 3 };\n"
+        "    static constexpr int kNamed = res::IDC_CLUB_NOTE_ENG, kTimer = 1015;\n"
+        "    ClubDlg() : Dialog(res::IDD_CLUB, nullptr) {}\n"
+        "};\n"
+        "auto* d = new Dialog(372, parent); GetDlgItemText(1309); FindControl(bar, 1326);\n"
+        "SetDlgItemText(res::IDC_X, \"1309\"); CheckDlgButton(IDOK, 1);\n"
+        "GetDlgItem(2); Dialog(kTemplate, this);\n");
+    EXPECT_EQ(source::TypedControls(code, source::NamedDialogs(code), controls),
+              (std::vector<std::string>{"2 kNote = 1309 is a IDD_CLUB control",
+                                        "3 kTimer = 1015 is a IDD_CLUB control"}));
+    std::vector<std::pair<int, long>> passed;
+    for (const source::Literal& l : source::NumbersPassedToResourceCalls(code))
+        passed.push_back({l.line, l.value});
+    EXPECT_EQ(passed, (std::vector<std::pair<int, long>>{{6, 372}, {6, 1309}, {6, 1326}}));
+}
+
 // Every item a menu or tool bar of the workstation's or the chart library's resource files
 // offers names a command some code registers by that name: a search for the item's name leads
 // from the item to its handler. A run of items is registered from its first name.
@@ -1165,21 +1304,30 @@ TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
 }
 
 // An item written as a bare number would be found by no search: every menu, tool bar, item and
-// button of both resource sets goes by a name.
+// button of both resource sets goes by a name, and so does every dialog and every control of the
+// workstation's dialogs but the statics no code reads (-1).
 TEST(CommandNames, NoMenuOrToolBarItemIsWrittenAsANumber) {
-    for (const char* file :
-         {"workstation/resources/Olbem.rsc", "langres/Zorvania.rsc",
-          "charting/resources/Vantrel.rsc", "charting/resources/VantrelResa.rsc"}) {
+    const std::pair<const char*, bool> files[] = {{"workstation/resources/Olbem.rsc", true},
+                                                  {"langres/Zorvania.rsc", true},
+                                                  {"charting/resources/Vantrel.rsc", false},
+                                                  {"charting/resources/VantrelResa.rsc", false}};
+    for (const auto& [file, controls] : files) {
         std::istringstream in(source::Read(fs_path(file)));
-        int line = 0;
+        int line = 0, named = 0;
         for (std::string text; std::getline(in, text);) {
             ++line;
             std::istringstream words(text);
             std::string word, name;
             words >> word >> name;
-            if (word == "ITEM" || word == "BUTTON" || word == "MENU" || word == "TOOLBAR")
-                EXPECT_FALSE(!name.empty() && std::isdigit(static_cast<unsigned char>(name[0])))
-                    << file << ":" << line << " " << text;
+            const bool number = !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]));
+            if (word == "ITEM" || word == "BUTTON" || word == "MENU" || word == "TOOLBAR" ||
+                (controls && (word == "DIALOG" || word == "CONTROL"))) {
+                EXPECT_FALSE(number) << file << ":" << line << " " << text;
+                named += word == "CONTROL" && name != "-1";
+            }
+        }
+        if (controls) {
+            EXPECT_GT(named, 400) << file;
         }
     }
 }

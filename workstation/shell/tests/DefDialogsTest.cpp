@@ -65,9 +65,9 @@ TEST_F(DefDialogsTest, StartProfileShowsTheChoiceAndItsEdit) {
         const char* edit;
         const char* saved; // after OK with nothing changed
     } const cases[] = {
-        {">1", PropMisc::IdDefault, false, "", ">1"},
-        {">0", PropMisc::IdUserName, false, "", ">0"},
-        {"Trader Desk", PropMisc::IdOther, true, "Trader Desk", "Trader Desk"},
+        {">1", res::IDC_PROP_MISC_DEFAULT, false, "", ">1"},
+        {">0", res::IDC_PROP_MISC_USER_NAME, false, "", ">0"},
+        {"Trader Desk", res::IDC_PROP_MISC_OTHER, true, "Trader Desk", "Trader Desk"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -75,10 +75,11 @@ TEST_F(DefDialogsTest, StartProfileShowsTheChoiceAndItsEdit) {
         auto sheet = Sheet();
         ASSERT_TRUE(sheet->SetActivePage(2));
         PropMisc& misc = sheet->Misc();
-        for (int id : {PropMisc::IdUserName, PropMisc::IdDefault, PropMisc::IdOther})
+        for (int id :
+             {res::IDC_PROP_MISC_USER_NAME, res::IDC_PROP_MISC_DEFAULT, res::IDC_PROP_MISC_OTHER})
             EXPECT_EQ(misc.IsDlgButtonChecked(id), id == c.checked ? 1 : 0) << id;
-        EXPECT_EQ(misc.GetDlgItem(PropMisc::IdProfile)->isVisible(), c.editShown);
-        EXPECT_EQ(misc.GetDlgItemText(PropMisc::IdProfile), c.edit);
+        EXPECT_EQ(misc.GetDlgItem(res::IDC_PROP_MISC_PROFILE)->isVisible(), c.editShown);
+        EXPECT_EQ(misc.GetDlgItemText(res::IDC_PROP_MISC_PROFILE), c.edit);
         sheet->PressButton(platform::gui::IDOK);
         EXPECT_EQ(Value("DefaultProfile"), c.saved);
     }
@@ -88,11 +89,11 @@ TEST_F(DefDialogsTest, StartProfileShowsTheChoiceAndItsEdit) {
     ASSERT_TRUE(sheet->SetActivePage(2));
     PropMisc& misc = sheet->Misc();
     EXPECT_FALSE(misc.IsModified());
-    Click(misc, PropMisc::IdOther);
-    EXPECT_EQ(misc.IsDlgButtonChecked(PropMisc::IdDefault), 0);
-    EXPECT_TRUE(misc.GetDlgItem(PropMisc::IdProfile)->isVisible());
+    Click(misc, res::IDC_PROP_MISC_OTHER);
+    EXPECT_EQ(misc.IsDlgButtonChecked(res::IDC_PROP_MISC_DEFAULT), 0);
+    EXPECT_TRUE(misc.GetDlgItem(res::IDC_PROP_MISC_PROFILE)->isVisible());
     EXPECT_TRUE(misc.IsModified());
-    misc.SetDlgItemText(PropMisc::IdProfile, "Evening");
+    misc.SetDlgItemText(res::IDC_PROP_MISC_PROFILE, "Evening");
     sheet->PressButton(platform::gui::IDOK);
     EXPECT_EQ(Value("DefaultProfile"), "Evening");
 }
@@ -156,12 +157,12 @@ TEST_F(DefDialogsTest, TheTwoStreamsExcludeEachOther) {
     auto sheet = Sheet();
     ASSERT_TRUE(sheet->SetActivePage(4));
     DefWatch& watch = sheet->Watch();
-    EXPECT_EQ(watch.IsDlgButtonChecked(DefWatch::IdAllTrades), 1);
-    Click(watch, DefWatch::IdMarketByPrice); // a click ticks it
-    EXPECT_EQ(watch.IsDlgButtonChecked(DefWatch::IdAllTrades), 0);
-    EXPECT_EQ(watch.IsDlgButtonChecked(DefWatch::IdMarketByPrice), 1);
-    Click(watch, DefWatch::IdAllTrades);
-    EXPECT_EQ(watch.IsDlgButtonChecked(DefWatch::IdMarketByPrice), 0);
+    EXPECT_EQ(watch.IsDlgButtonChecked(res::IDC_DEF_WATCH_ALL_TRADES), 1);
+    Click(watch, res::IDC_DEF_WATCH_MARKET_BY_PRICE); // a click ticks it
+    EXPECT_EQ(watch.IsDlgButtonChecked(res::IDC_DEF_WATCH_ALL_TRADES), 0);
+    EXPECT_EQ(watch.IsDlgButtonChecked(res::IDC_DEF_WATCH_MARKET_BY_PRICE), 1);
+    Click(watch, res::IDC_DEF_WATCH_ALL_TRADES);
+    EXPECT_EQ(watch.IsDlgButtonChecked(res::IDC_DEF_WATCH_MARKET_BY_PRICE), 0);
     sheet->PressButton(platform::gui::IDOK);
     EXPECT_EQ(Value("WatchAllTrades"), "1");
     EXPECT_EQ(Value("MarketByPrice"), "0");

@@ -19,6 +19,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/StartupRules.h"
@@ -115,7 +116,7 @@ TEST_F(DisclaimerTest, CaptionVersionPlainBarAndArabicTextToTheRight) {
             platform::gui::PixelAt(platform::gui::GrabWindow(&panel), shot.width() / 2, captionMid),
             0x646464u);
         // The Arabic statement hugs the right edge of its box in both languages.
-        auto* arabic = qobject_cast<QLabel*>(panel.GetDlgItem(1369));
+        auto* arabic = qobject_cast<QLabel*>(panel.GetDlgItem(res::IDC_PANEL_DRAVOSK));
         ASSERT_NE(arabic, nullptr);
         const QRect box(arabic->mapTo(&panel, QPoint(0, 0)) +
                             QPoint(0, shot.height() - panel.height()),

@@ -120,9 +120,9 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
                     }
                 ADD_FAILURE() << field << " is not offered";
             };
-            doubleClick(DBtables::kTables, market.table);
+            doubleClick(res::IDC_DISPLAY_BUILDER_TABLES, market.table);
             for (const std::string& f : {symbolField, lastField, changeField})
-                doubleClick(DBtables::kFields, f);
+                doubleClick(res::IDC_DISPLAY_BUILDER_FIELDS, f);
             EXPECT_EQ(builder.ChosenItems().size(), 3u);
             Shot(&builder, std::string("display-builder-dialog-") + l.tag + ".png");
             built = true;
@@ -158,8 +158,8 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         const std::string condition = "[" + symbolField + "] <> 'EGS30901C010'";
         bool applied = false;
         answers.When<CondHelp>([&](CondHelp& helper) {
-            Type(helper.GetDlgItem(CondHelp::kFullCondition), condition);
-            Click(helper.GetDlgItem(CondHelp::kApply));
+            Type(helper.GetDlgItem(res::IDC_CONDITION_FULL_CONDITION), condition);
+            Click(helper.GetDlgItem(res::IDC_CONDITION_APPLY));
             applied = true;
         });
         ChooseFromMenuBar(*frame, res::ID_DATABASE_CONDITION);

@@ -241,7 +241,7 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
     m_capture->OnCaptureMove(centre(res::ID_DATABASE_COLORS));
     m_capture->OnCaptureMove(centre(res::ID_DATABASE_COLORS) + QPoint(1, 0));
     EXPECT_EQ(m_shown, std::vector<std::string>{"Color Dialog.htm"});
-    EXPECT_EQ(m_capture->GetDlgItemText(Capture::IdText).rfind("olbem::XToolbar:", 0), 0u);
+    EXPECT_EQ(m_capture->GetDlgItemText(res::IDC_CAPTURE_TEXT).rfind("olbem::XToolbar:", 0), 0u);
     pg::PumpPending();
     const QRect placed = m_helpWindow->frameGeometry();
     const QPoint corner = m_main->mapToGlobal(QPoint(0, m_main->height()));
@@ -253,7 +253,7 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
     EXPECT_EQ(m_shown,
               (std::vector<std::string>{"Color Dialog.htm", "Standard Toolbars.htm#LeftToolbar"}));
     m_capture->OnCaptureMove(QPoint(-30000, -30000));
-    EXPECT_EQ(m_capture->GetDlgItemText(Capture::IdText), "Nothing");
+    EXPECT_EQ(m_capture->GetDlgItemText(res::IDC_CAPTURE_TEXT), "Nothing");
 
     // A left click ends the mode and forgets the topic.
     m_capture->OnLeftButtonDown();
@@ -278,7 +278,7 @@ TEST_F(HelpCaptureTest, PointerMovesOverTheFrameReachTheMonitorWhileItCaptures) 
     QTest::mouseMove(frame, pane->mapTo(m_main.get(), QPoint(50, 50)));
     pg::PumpPending();
     EXPECT_EQ(m_shown, std::vector<std::string>{"Graphs.htm"});
-    EXPECT_NE(m_capture->GetDlgItemText(Capture::IdText), "Nothing");
+    EXPECT_NE(m_capture->GetDlgItemText(res::IDC_CAPTURE_TEXT), "Nothing");
 
     QTest::mouseClick(frame, Qt::LeftButton, {}, pane->mapTo(m_main.get(), QPoint(60, 60)));
     pg::PumpPending();

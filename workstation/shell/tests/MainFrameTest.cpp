@@ -247,8 +247,8 @@ protected:
             if (!logon.Create())
                 return -1;
             logon.show();
-            logon.SetDlgItemText(Logon::IdUserId, user);
-            logon.SetDlgItemText(Logon::IdPassword, password);
+            logon.SetDlgItemText(res::IDC_LOGON_USER_ID, user);
+            logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, password);
             logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
             if (result == 0) // refused: the user gives up
                 logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDCANCEL, 0);
@@ -322,7 +322,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         // The information bar names the user once the first login is taken, not only after
         // a re-login.
         EXPECT_TRUE(platform::gui::PumpUntil(
-            [&] { return frame->GetItemText(CMainFrame::kUserNameItem) == "trader"; }, 20000));
+            [&] { return frame->GetItemText(res::IDC_STATE_USER_NAME_ITEM) == "trader"; }, 20000));
         MainFrameStatusBar* bar = frame->GetStatusBar();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetCount(), 7);
@@ -356,8 +356,8 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         ASSERT_NE(info, nullptr);
         EXPECT_TRUE(info->isVisible());
         EXPECT_EQ(info->parentWidget(), top);
-        EXPECT_NE(frame->GetItemText(CMainFrame::kClockItem).find(':'), std::string::npos);
-        const QFont clockFont = platform::gui::FindControl(info, CMainFrame::kClockItem)->font();
+        EXPECT_NE(frame->GetItemText(res::IDC_STATE_CLOCK_ITEM).find(':'), std::string::npos);
+        const QFont clockFont = platform::gui::FindControl(info, res::IDC_STATE_CLOCK_ITEM)->font();
         EXPECT_EQ(clockFont.family().toStdString(), "Arial");
         EXPECT_DOUBLE_EQ(clockFont.pointSizeF(), 8.5);
         XToolbar* tools = frame->GetMainToolBar();
@@ -576,19 +576,19 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     ASSERT_TRUE(platform::gui::PumpUntil([] { return Shown<Logon>() != nullptr; }, 20000));
     TMessage* box = Shown<TMessage>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->GetDlgItemText(kMessageTextId), "Invalid user ID or password");
+    EXPECT_EQ(box->GetDlgItemText(res::IDC_TMESSAGE_TEXT), "Invalid user ID or password");
     EXPECT_EQ(box->GetWindowText(), "Error");
     // Over the middle of the frame, not in a corner of the screen.
     EXPECT_LE((box->geometry().center() - frame->frameGeometry().center()).manhattanLength(), 2);
     EXPECT_GE(m_server->GetStats().refusedLogins, 1);
     Logon* again = Shown<Logon>();
-    EXPECT_EQ(again->GetDlgItemText(Logon::IdUserId), "trader");
-    EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "");
+    EXPECT_EQ(again->GetDlgItemText(res::IDC_LOGON_USER_ID), "trader");
+    EXPECT_EQ(again->GetDlgItemText(res::IDC_LOGON_PASSWORD), "");
     // The user reads the answer and closes it while typing; the connection is lost and made
     // again meanwhile: no box comes back and the same dialog keeps what was typed, and the
     // refused login is not sent again (what the server got after the drop is read once the
     // next login has been answered).
-    again->SetDlgItemText(Logon::IdPassword, "secre");
+    again->SetDlgItemText(res::IDC_LOGON_PASSWORD, "secre");
     box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     const auto before = m_server->GetStats();
     const int disconnections = frame->Session().GetDisconnections();
@@ -607,8 +607,8 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     EXPECT_EQ(boxes, 0);
     EXPECT_EQ(logons, 1);
     EXPECT_EQ(Shown<Logon>(), again);
-    EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "secre");
-    again->SetDlgItemText(Logon::IdPassword, "secret1");
+    EXPECT_EQ(again->GetDlgItemText(res::IDC_LOGON_PASSWORD), "secre");
+    again->SetDlgItemText(res::IDC_LOGON_PASSWORD, "secret1");
     again->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
@@ -640,13 +640,13 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
     Messages* dialog = frame->GetMessagesDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(dialog->GetDlgItem(Messages::IdPanic)->isVisible());
-    dialog->SetDlgItemText(Messages::IdUserId, "trader");
-    dialog->SetDlgItemText(Messages::IdTitle, "Hello");
-    dialog->SetDlgItemText(Messages::IdText, "Market opens late");
-    dialog->SendMessage(platform::gui::WM_COMMAND, Messages::IdSend, 0);
+    EXPECT_FALSE(dialog->GetDlgItem(res::IDC_MESSAGES_PANIC)->isVisible());
+    dialog->SetDlgItemText(res::IDC_MESSAGES_USER_ID, "trader");
+    dialog->SetDlgItemText(res::IDC_MESSAGES_TITLE, "Hello");
+    dialog->SetDlgItemText(res::IDC_MESSAGES_TEXT, "Market opens late");
+    dialog->SendMessage(platform::gui::WM_COMMAND, res::IDC_MESSAGES_SEND, 0);
     ASSERT_TRUE(platform::gui::PumpUntil([&] { return dialog->RowCount() == 1; }, 20000));
-    EXPECT_EQ(dialog->GetDlgItemText(Messages::IdShown), "Market opens late");
+    EXPECT_EQ(dialog->GetDlgItemText(res::IDC_MESSAGES_SHOWN), "Market opens late");
     ASSERT_EQ(frame->Services().Messages().Received().size(), 1u);
     EXPECT_EQ(frame->Services().Messages().Received()[0].sender, "trader");
     EXPECT_EQ(frame->Services().Messages().Received()[0].level, LevelNormal);
@@ -745,9 +745,9 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
             logon.SetOnEnd([&](int r) { result = r; });
             if (!logon.Create())
                 return -1;
-            shownUser = logon.GetDlgItemText(Logon::IdUserId);
-            shownPassword = logon.GetDlgItemText(Logon::IdPassword);
-            auto* edit = qobject_cast<QLineEdit*>(logon.GetDlgItem(Logon::IdPassword));
+            shownUser = logon.GetDlgItemText(res::IDC_LOGON_USER_ID);
+            shownPassword = logon.GetDlgItemText(res::IDC_LOGON_PASSWORD);
+            auto* edit = qobject_cast<QLineEdit*>(logon.GetDlgItem(res::IDC_LOGON_PASSWORD));
             masked = edit && edit->echoMode() == QLineEdit::Password;
             logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
             return result;
@@ -851,9 +851,9 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     QWidget* infoBar = frame->InformationBar();
     ASSERT_NE(infoBar, nullptr);
     auto* clock =
-        qobject_cast<QLabel*>(platform::gui::FindControl(infoBar, CMainFrame::kClockItem));
+        qobject_cast<QLabel*>(platform::gui::FindControl(infoBar, res::IDC_STATE_CLOCK_ITEM));
     auto* serverTime =
-        qobject_cast<QLabel*>(platform::gui::FindControl(infoBar, CMainFrame::kServerTimeItem));
+        qobject_cast<QLabel*>(platform::gui::FindControl(infoBar, res::IDC_STATE_SERVER_TIME_ITEM));
     ASSERT_NE(clock, nullptr);
     ASSERT_NE(serverTime, nullptr);
     struct Tick {
@@ -873,11 +873,11 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     // The server time goes to the bar's item, never to an owned dialog's control of that id
     // (the messages dialog's title is one).
     ASSERT_TRUE(frame->ExecuteCommand(res::ID_MESSAGES));
-    frame->GetMessagesDialog()->SetDlgItemText(Messages::IdTitle, "Hello");
+    frame->GetMessagesDialog()->SetDlgItemText(res::IDC_MESSAGES_TITLE, "Hello");
     frame->ShowServerTime("19/12 10:42:06");
     EXPECT_EQ(serverTime->text().toStdString(), "19/12 10:42:06");
-    EXPECT_EQ(frame->GetItemText(CMainFrame::kServerTimeItem), "19/12 10:42:06");
-    EXPECT_EQ(frame->GetMessagesDialog()->GetDlgItemText(Messages::IdTitle), "Hello");
+    EXPECT_EQ(frame->GetItemText(res::IDC_STATE_SERVER_TIME_ITEM), "19/12 10:42:06");
+    EXPECT_EQ(frame->GetMessagesDialog()->GetDlgItemText(res::IDC_MESSAGES_TITLE), "Hello");
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(6),
               std::to_string(frame->Session().GetHandledCount()) + "." +
                   std::to_string(frame->Session().GetWaitingCount()));
@@ -985,14 +985,14 @@ TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
     ASSERT_NE(info, nullptr);
     QWidget* home = info->parentWidget();
     auto* time =
-        qobject_cast<QLabel*>(platform::gui::FindControl(info, CMainFrame::kServerTimeItem));
+        qobject_cast<QLabel*>(platform::gui::FindControl(info, res::IDC_STATE_SERVER_TIME_ITEM));
     ASSERT_NE(time, nullptr);
     // A dialog of the frame with a child of the bar's id and a time item of its own.
     auto* dialog = new QWidget(frame, Qt::Dialog); // the frame's to delete
     auto* impostor = new QWidget(dialog);
     platform::gui::SetControlId(impostor, CMainFrame::kInformationBar);
     auto* impostorTime = new QLabel("dialog", impostor);
-    platform::gui::SetControlId(impostorTime, CMainFrame::kServerTimeItem);
+    platform::gui::SetControlId(impostorTime, res::IDC_STATE_SERVER_TIME_ITEM);
     QWidget floating;
 
     struct Step {
@@ -1022,7 +1022,7 @@ TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
     // its id is.
     time->setParent(&floating);
     auto* fresh = new QLabel(info);
-    platform::gui::SetControlId(fresh, CMainFrame::kServerTimeItem);
+    platform::gui::SetControlId(fresh, res::IDC_STATE_SERVER_TIME_ITEM);
     frame->ShowServerTime("19/12 10:00:04");
     EXPECT_EQ(fresh->text().toStdString(), "19/12 10:00:04");
     EXPECT_EQ(time->text().toStdString(), "19/12 10:00:03");
@@ -1083,7 +1083,7 @@ std::vector<std::uint32_t> ItemIds(platform::gui::HMENU menu) {
 
 std::vector<std::string> ComboTexts(CMainFrame& frame) {
     auto* combo = qobject_cast<QComboBox*>(
-        platform::gui::FindControl(frame.InformationBar(), CMainFrame::kMarketCombo));
+        platform::gui::FindControl(frame.InformationBar(), res::IDC_STATE_MARKET_COMBO));
     std::vector<std::string> out;
     for (int i = 0; combo && i < combo->count(); ++i)
         out.push_back(combo->itemText(i).toStdString());
@@ -1171,7 +1171,7 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     const std::vector<std::string> english = {"Main Market", "Over the Counter", "Bonds", "Funds"};
     EXPECT_EQ(ComboTexts(*frame), english);
     auto* combo =
-        qobject_cast<QComboBox*>(FindControl(frame->InformationBar(), CMainFrame::kMarketCombo));
+        qobject_cast<QComboBox*>(FindControl(frame->InformationBar(), res::IDC_STATE_MARKET_COMBO));
     combo->setCurrentIndex(1);
     ASSERT_TRUE(frame->ExecuteCommand(res::ID_LANGUAGE));
     EXPECT_TRUE(app.IsArabic());
@@ -1252,7 +1252,7 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         listener->heard.clear();
         ASSERT_TRUE(frame->ExecuteCommand(s.command));
         EXPECT_EQ(listener->heard, std::vector<WPARAM>{s.sent}) << s.command;
-        EXPECT_EQ(frame->GetItemText(CMainFrame::kWorkspaceButton), s.button);
+        EXPECT_EQ(frame->GetItemText(res::IDC_STATE_WORKSPACE_BUTTON), s.button);
         // The current workspace's item is disabled, the others not.
         EXPECT_FALSE(frame->QueryState(s.command).m_enabled);
         EXPECT_TRUE(frame->QueryState(s.command == 3340 ? 3341 : 3340).m_enabled);
@@ -1419,7 +1419,7 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     CMainFrame::GetFrameServices().openPrivatePage = nullptr;
 
     // The link indicator: a green lamp while the link is up, nothing while it is down.
-    QWidget* lamp = FindControl(frame->InformationBar(), CMainFrame::kLinkItem);
+    QWidget* lamp = FindControl(frame->InformationBar(), res::IDC_STATE_LINK_ITEM);
     ASSERT_NE(lamp, nullptr);
     frame->ShowConnected(true);
     PumpPending();
@@ -2240,9 +2240,10 @@ TEST_F(MainFrameStartTest, TheLanguageSwitchMirrorsTheInformationBar) {
     frame->ShowConnected(true);
     QWidget* info = frame->InformationBar();
     auto place = [&](int id) { return FindControl(info, id)->geometry(); };
-    const QRect user = place(CMainFrame::kUserNameItem), clock = place(CMainFrame::kClockItem);
+    const QRect user = place(res::IDC_STATE_USER_NAME_ITEM),
+                clock = place(res::IDC_STATE_CLOCK_ITEM);
     ASSERT_LT(user.left(), clock.left());
-    const std::string name = frame->GetItemText(CMainFrame::kUserNameItem);
+    const std::string name = frame->GetItemText(res::IDC_STATE_USER_NAME_ITEM);
     ASSERT_EQ(name, "trader");
     const int infoX = info->geometry().left();
     QWidget* top = frame->GetRebar(0);
@@ -2259,19 +2260,19 @@ TEST_F(MainFrameStartTest, TheLanguageSwitchMirrorsTheInformationBar) {
 
     frame->OnLanguage();
     PumpPending();
-    EXPECT_GT(place(CMainFrame::kUserNameItem).left(), place(CMainFrame::kClockItem).left());
-    EXPECT_EQ(frame->GetItemText(CMainFrame::kUserNameItem), name);
+    EXPECT_GT(place(res::IDC_STATE_USER_NAME_ITEM).left(), place(res::IDC_STATE_CLOCK_ITEM).left());
+    EXPECT_EQ(frame->GetItemText(res::IDC_STATE_USER_NAME_ITEM), name);
     EXPECT_EQ(info->geometry().right(), top->width() - 1);
     EXPECT_TRUE(toolsFollow(true));
-    auto* lamp = qobject_cast<QLabel*>(FindControl(info, CMainFrame::kLinkItem));
+    auto* lamp = qobject_cast<QLabel*>(FindControl(info, res::IDC_STATE_LINK_ITEM));
     ASSERT_NE(lamp, nullptr);
     EXPECT_FALSE(lamp->pixmap().isNull());
     EXPECT_TRUE(GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/main-frame-switched-ar.png"));
 
     frame->OnLanguage();
     PumpPending();
-    EXPECT_EQ(place(CMainFrame::kUserNameItem), user);
-    EXPECT_EQ(place(CMainFrame::kClockItem), clock);
+    EXPECT_EQ(place(res::IDC_STATE_USER_NAME_ITEM), user);
+    EXPECT_EQ(place(res::IDC_STATE_CLOCK_ITEM), clock);
     EXPECT_EQ(info->geometry().left(), infoX);
     app.ExitInstance();
 }

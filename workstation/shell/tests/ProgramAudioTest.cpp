@@ -87,8 +87,8 @@ protected:
             if (!logon.Create())
                 return -1;
             logon.show();
-            logon.SetDlgItemText(Logon::IdUserId, "trader");
-            logon.SetDlgItemText(Logon::IdPassword, "secret1");
+            logon.SetDlgItemText(res::IDC_LOGON_USER_ID, "trader");
+            logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, "secret1");
             logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
             return result;
         });
@@ -154,7 +154,7 @@ TEST_F(ProgramAudioFrameTest, APanicMessageOpensMessagesWithItsFourTonesInTheFil
             },
             20000));
         Messages* dialog = frame->GetMessagesDialog();
-        EXPECT_EQ(dialog->GetDlgItemText(Messages::IdShown), "Trading stops now");
+        EXPECT_EQ(dialog->GetDlgItemText(res::IDC_MESSAGES_SHOWN), "Trading stops now");
         EXPECT_TRUE(platform::gui::GrabToPng(dialog, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
 
         // 1200, 800 and 1200 Hz for 200 ms each, then 1600 Hz for 600 ms, back to back.

@@ -92,10 +92,10 @@ TEST_F(SetColorDlgTest, LayoutPresetsAndFirstUseInBothLanguages) {
         SCOPED_TRACE(c.shot);
         ASSERT_TRUE(SwitchResourceLanguage(c.language));
         MakeDialog();
-        EXPECT_EQ(m_dlg->GetDlgItemText(SetColorDlg::IdSet), c.set);
+        EXPECT_EQ(m_dlg->GetDlgItemText(res::IDC_SET_COLOR_SET), c.set);
         EXPECT_EQ(m_dlg->GridRect().size(), QSize(256, 256));
         EXPECT_EQ(m_dlg->SwatchRect().size(), QSize(30, 30));
-        auto* slider = qobject_cast<QSlider*>(m_dlg->GetDlgItem(SetColorDlg::IdSlider));
+        auto* slider = qobject_cast<QSlider*>(m_dlg->GetDlgItem(res::IDC_SET_COLOR_SLIDER));
         ASSERT_NE(slider, nullptr);
         EXPECT_EQ(slider->minimum(), 2);
         EXPECT_EQ(slider->maximum(), 6);
@@ -161,22 +161,22 @@ TEST_F(SetColorDlgTest, SetTakesBytesOnlyAndRefusesWithTheFocusOnTheField) {
         {"0", "255", "0", 0x00FF00, 0},
         {" 1 ", "2", "3", 0x030201, 0},
         {"0", "0", "255", 0xFF0000, 0},
-        {"300", "0", "0", 0xFFFFFFFF, SetColorDlg::IdRed},
-        {"0", "-1", "0", 0xFFFFFFFF, SetColorDlg::IdGreen},
-        {"0", "0", "2x", 0xFFFFFFFF, SetColorDlg::IdBlue},
-        {"", "0", "0", 0xFFFFFFFF, SetColorDlg::IdRed},
-        {"0", "0", "256", 0xFFFFFFFF, SetColorDlg::IdBlue},
+        {"300", "0", "0", 0xFFFFFFFF, res::IDC_SET_COLOR_RED},
+        {"0", "-1", "0", 0xFFFFFFFF, res::IDC_SET_COLOR_GREEN},
+        {"0", "0", "2x", 0xFFFFFFFF, res::IDC_SET_COLOR_BLUE},
+        {"", "0", "0", 0xFFFFFFFF, res::IDC_SET_COLOR_RED},
+        {"0", "0", "256", 0xFFFFFFFF, res::IDC_SET_COLOR_BLUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.red) + "," + c.green + "," + c.blue);
         m_told.clear();
         m_dlg->SelectCell(30);
         ColourPalette()[30] = 0x123456;
-        m_dlg->SetDlgItemText(SetColorDlg::IdRed, c.red);
-        m_dlg->SetDlgItemText(SetColorDlg::IdGreen, c.green);
-        m_dlg->SetDlgItemText(SetColorDlg::IdBlue, c.blue);
+        m_dlg->SetDlgItemText(res::IDC_SET_COLOR_RED, c.red);
+        m_dlg->SetDlgItemText(res::IDC_SET_COLOR_GREEN, c.green);
+        m_dlg->SetDlgItemText(res::IDC_SET_COLOR_BLUE, c.blue);
         m_dlg->activateWindow();
-        m_dlg->SendMessage(platform::gui::WM_COMMAND, SetColorDlg::IdSet, 0);
+        m_dlg->SendMessage(platform::gui::WM_COMMAND, res::IDC_SET_COLOR_SET, 0);
         if (c.stored != 0xFFFFFFFF) {
             EXPECT_EQ(ColourPalette()[30], c.stored);
             EXPECT_EQ(m_dlg->SelectedCell(), 31);
@@ -191,7 +191,7 @@ TEST_F(SetColorDlgTest, SetTakesBytesOnlyAndRefusesWithTheFocusOnTheField) {
 }
 
 TEST_F(SetColorDlgTest, TheSliderSetsTheGridsBrightness) {
-    auto* slider = qobject_cast<QSlider*>(m_dlg->GetDlgItem(SetColorDlg::IdSlider));
+    auto* slider = qobject_cast<QSlider*>(m_dlg->GetDlgItem(res::IDC_SET_COLOR_SLIDER));
     ASSERT_NE(slider, nullptr);
     struct Case {
         int position, value;
@@ -246,9 +246,9 @@ TEST_F(SetColorDlgTest, CellsPressedShowTheirNumbersAndDragTheirColour) {
         Press(m_dlg.get(), r.center());
         EXPECT_EQ(m_dlg->PressedCell(), c.cell);
         EXPECT_EQ(m_dlg->SelectedCell(), c.selected);
-        EXPECT_EQ(m_dlg->GetDlgItemText(SetColorDlg::IdRed), c.red);
-        EXPECT_EQ(m_dlg->GetDlgItemText(SetColorDlg::IdGreen), c.green);
-        EXPECT_EQ(m_dlg->GetDlgItemText(SetColorDlg::IdBlue), c.blue);
+        EXPECT_EQ(m_dlg->GetDlgItemText(res::IDC_SET_COLOR_RED), c.red);
+        EXPECT_EQ(m_dlg->GetDlgItemText(res::IDC_SET_COLOR_GREEN), c.green);
+        EXPECT_EQ(m_dlg->GetDlgItemText(res::IDC_SET_COLOR_BLUE), c.blue);
         Move(m_dlg.get(), r.topLeft(), true);
         EXPECT_TRUE(dragged.empty());
         Move(m_dlg.get(), r.bottomRight() + QPoint(3, 3), true);
@@ -271,8 +271,8 @@ TEST_F(SetColorDlgTest, HoveringTheGridShowsItsColour) {
     Move(m_dlg.get(), p, false);
     const COLORREF colour = m_dlg->GridColour(20, 100);
     EXPECT_EQ(m_dlg->CurrentColour(), colour);
-    EXPECT_EQ(m_dlg->GetDlgItemText(SetColorDlg::IdRed), std::to_string(colour & 0xFF));
-    EXPECT_EQ(m_dlg->GetDlgItemText(SetColorDlg::IdBlue), std::to_string(colour >> 16));
+    EXPECT_EQ(m_dlg->GetDlgItemText(res::IDC_SET_COLOR_RED), std::to_string(colour & 0xFF));
+    EXPECT_EQ(m_dlg->GetDlgItemText(res::IDC_SET_COLOR_BLUE), std::to_string(colour >> 16));
     const QImage shot = platform::gui::GrabWindow(m_dlg.get());
     EXPECT_EQ(PixelAt(shot, m_dlg->SwatchRect().center().x(), m_dlg->SwatchRect().center().y()),
               colour);
@@ -289,7 +289,7 @@ TEST_F(SetColorDlgTest, ColourSetsAreWholeFilesOf128Bytes) {
     palette[31] = 0xFF0000FF;
     std::string chosen = file.string();
     m_dlg->SetChooseFile([&](bool) { return chosen; });
-    m_dlg->SendMessage(platform::gui::WM_COMMAND, SetColorDlg::IdSaveAs, 0);
+    m_dlg->SendMessage(platform::gui::WM_COMMAND, res::IDC_SET_COLOR_SAVE_AS, 0);
     const auto bytes = Bytes(file);
     ASSERT_EQ(bytes.size(), 128u);
     EXPECT_EQ(bytes[0], 0x00);
@@ -299,7 +299,7 @@ TEST_F(SetColorDlgTest, ColourSetsAreWholeFilesOf128Bytes) {
     EXPECT_EQ(bytes[124], 0xFF);
     EXPECT_EQ(bytes[127], 0xFF);
     std::fill(palette.begin(), palette.begin() + kUserCells, 7);
-    m_dlg->SendMessage(platform::gui::WM_COMMAND, SetColorDlg::IdLoad, 0);
+    m_dlg->SendMessage(platform::gui::WM_COMMAND, res::IDC_SET_COLOR_LOAD, 0);
     EXPECT_EQ(palette[0], 0x01020300u);
     EXPECT_EQ(palette[31], 0xFF0000FFu);
     EXPECT_TRUE(m_told.empty());
@@ -310,14 +310,14 @@ TEST_F(SetColorDlgTest, ColourSetsAreWholeFilesOf128Bytes) {
         const auto odd = dir / "odd.clr";
         std::ofstream(odd, std::ios::binary | std::ios::trunc) << std::string(size, '\x11');
         chosen = odd.string();
-        m_dlg->SendMessage(platform::gui::WM_COMMAND, SetColorDlg::IdLoad, 0);
+        m_dlg->SendMessage(platform::gui::WM_COMMAND, res::IDC_SET_COLOR_LOAD, 0);
         EXPECT_EQ(palette[0], 0x01020300u);
         EXPECT_EQ(m_told.size(), 1u);
     }
     // No file chosen: nothing happens.
     m_told.clear();
     chosen.clear();
-    m_dlg->SendMessage(platform::gui::WM_COMMAND, SetColorDlg::IdLoad, 0);
+    m_dlg->SendMessage(platform::gui::WM_COMMAND, res::IDC_SET_COLOR_LOAD, 0);
     EXPECT_TRUE(m_told.empty());
 }
 

@@ -86,8 +86,8 @@ protected:
             if (!logon.Create())
                 return -1;
             logon.show();
-            logon.SetDlgItemText(Logon::IdUserId, "trader");
-            logon.SetDlgItemText(Logon::IdPassword, "secret1");
+            logon.SetDlgItemText(res::IDC_LOGON_USER_ID, "trader");
+            logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, "secret1");
             logon.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
             return result;
         });
@@ -107,12 +107,13 @@ protected:
                 return int(pg::IDCANCEL);
             }
             const bool ended = pg::PumpUntil([&] { return !dialog->Downloading(); }, 20000);
-            seen.status = dialog->GetDlgItemText(1171);
+            seen.status = dialog->GetDlgItemText(res::IDC_INSTALL_SW_STATUS);
             seen.closedItself = !dialog->isVisible();
             seen.refused = dialog->Refused();
             seen.why = dialog->toolTip().toStdString();
-            if (QWidget* line = dialog->GetDlgItem(1176); line && line->isVisible())
-                seen.reasonShown = dialog->GetDlgItemText(1176);
+            if (QWidget* line = dialog->GetDlgItem(res::IDC_INSTALL_SW_LOADING);
+                line && line->isVisible())
+                seen.reasonShown = dialog->GetDlgItemText(res::IDC_INSTALL_SW_LOADING);
             m_seen.push_back(seen);
             return ended && seen.closedItself ? int(pg::IDOK) : m_answer;
         });

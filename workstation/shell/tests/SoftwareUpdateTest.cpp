@@ -17,6 +17,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/InstallSW.h"
 #include "workstation/shell/SoftwareUpdate.h"
 
@@ -181,13 +182,13 @@ TEST_F(InstallSWTest, ProgressThenTheQuestion) {
         });
         ASSERT_TRUE(dialog.Create());
         dialog.show();
-        EXPECT_EQ(dialog.GetDlgItemText(1014), "6.51");
-        EXPECT_EQ(dialog.GetDlgItemText(1171),
+        EXPECT_EQ(dialog.GetDlgItemText(res::IDC_INSTALL_SW_VERSION), "6.51");
+        EXPECT_EQ(dialog.GetDlgItemText(res::IDC_INSTALL_SW_STATUS),
                   IsArabic(language) ? "جارٍ تحميل الإصدار الجديد" : "Loading new version");
         EXPECT_TRUE(Shown(dialog, 1176));
         EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
         dialog.OnFileReceived(3, 2470);
-        auto* bar = qobject_cast<QProgressBar*>(dialog.GetDlgItem(1011));
+        auto* bar = qobject_cast<QProgressBar*>(dialog.GetDlgItem(res::IDC_INSTALL_SW_BAR));
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->maximum(), 2470);
         EXPECT_EQ(bar->value(), 3);
@@ -217,13 +218,13 @@ TEST_F(InstallSWTest, ARefusedPackageIsToldAndCannotBeInstalled) {
         ASSERT_TRUE(dialog.Create());
         dialog.show();
         EXPECT_TRUE(dialog.Refused());
-        EXPECT_EQ(dialog.GetDlgItemText(1171),
+        EXPECT_EQ(dialog.GetDlgItemText(res::IDC_INSTALL_SW_STATUS),
                   IsArabic(language) ? "فشل فحص الإصدار الجديد وتم حذفه"
                                      : "The new version failed its check and was deleted");
         EXPECT_TRUE(Shown(dialog, 1176)) << "the reason is told";
-        EXPECT_EQ(dialog.GetDlgItemText(1176), IsArabic(language)
-                                                   ? "الحزمة تحمل الإصدار 6.49 وليس 6.60"
-                                                   : "The package holds version 6.49, not 6.60");
+        EXPECT_EQ(dialog.GetDlgItemText(res::IDC_INSTALL_SW_LOADING),
+                  IsArabic(language) ? "الحزمة تحمل الإصدار 6.49 وليس 6.60"
+                                     : "The package holds version 6.49, not 6.60");
         EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
         EXPECT_TRUE(Shown(dialog, platform::gui::IDCANCEL));
         dialog.grab().save(QString::fromStdString(
@@ -243,7 +244,8 @@ TEST_F(InstallSWTest, ARefusedPackagesReasonReadsAsWrittenInItsTip) {
     ASSERT_TRUE(dialog.Create());
     dialog.show();
     EXPECT_TRUE(dialog.Refused());
-    EXPECT_EQ(dialog.GetDlgItemText(1171), "The new version failed its check and was deleted");
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_INSTALL_SW_STATUS),
+              "The new version failed its check and was deleted");
     // Its tip reads as written, as Qt reads a tip (markup when it looks like markup).
     const QString tip = dialog.toolTip();
     QTextDocument read;
@@ -259,7 +261,7 @@ TEST_F(InstallSWTest, TheRunningVersionsPackageClosesTheDialogByItself) {
     InstallSW dialog(true, 0, 6.50, nullptr);
     ASSERT_TRUE(dialog.Create());
     dialog.show();
-    EXPECT_EQ(dialog.GetDlgItemText(1171), "Loading current version");
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_INSTALL_SW_STATUS), "Loading current version");
     dialog.OnOK();
     EXPECT_TRUE(dialog.isVisible()) << "not while loading";
     dialog.OnFileReceived(0, 0);

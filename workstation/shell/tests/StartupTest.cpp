@@ -123,7 +123,7 @@ TEST_F(StartupTest, StartedTheProgramRunsItsIdleStepKnowsItsSymbolsAndShowsComma
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = dynamic_cast<TMessage*>(w); box && box->isVisible()) {
-                shown = box->GetDlgItemText(kMessageTextId);
+                shown = box->GetDlgItemText(res::IDC_TMESSAGE_TEXT);
                 box->OnOK();
             }
     });

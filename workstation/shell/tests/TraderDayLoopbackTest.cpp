@@ -232,9 +232,9 @@ TEST_P(TraderDay, TwelveTasks) {
                 }
             ADD_FAILURE() << field << " is not offered";
         };
-        pick(DBtables::kTables, market.table);
-        pick(DBtables::kFields, market.columns[0]->m_field);
-        pick(DBtables::kFields, market.columns[2]->m_field);
+        pick(res::IDC_DISPLAY_BUILDER_TABLES, market.table);
+        pick(res::IDC_DISPLAY_BUILDER_FIELDS, market.columns[0]->m_field);
+        pick(res::IDC_DISPLAY_BUILDER_FIELDS, market.columns[2]->m_field);
         Click(builder.GetDlgItem(pg::IDOK));
     });
     RightClickAt(mine->List().viewport(), QPoint(30, 30));
@@ -477,10 +477,10 @@ TEST_P(TraderDay, TwelveTasks) {
         messages = frame->GetMessagesDialog();
         return messages && messages->isVisible();
     }));
-    Type(messages->GetDlgItem(Messages::IdUserId), "trader");
-    Type(messages->GetDlgItem(Messages::IdTitle), "Lunch");
-    Type(messages->GetDlgItem(Messages::IdText), "Back at one");
-    Click(messages->GetDlgItem(Messages::IdSend));
+    Type(messages->GetDlgItem(res::IDC_MESSAGES_USER_ID), "trader");
+    Type(messages->GetDlgItem(res::IDC_MESSAGES_TITLE), "Lunch");
+    Type(messages->GetDlgItem(res::IDC_MESSAGES_TEXT), "Back at one");
+    Click(messages->GetDlgItem(res::IDC_MESSAGES_SEND));
     ASSERT_TRUE(pg::PumpUntil([&] { return messages->RowCount() >= 1; }));
     TaskShot(messages, 10, "messages");
     EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 10";
@@ -504,9 +504,9 @@ TEST_P(TraderDay, TwelveTasks) {
     Choose(*frame, res::ID_FILE_VESK);
     VeskConnections* manager = nullptr;
     ASSERT_TRUE(pg::PumpUntil([&] { return (manager = Shown<VeskConnections>()) != nullptr; }));
-    Type(manager->GetDlgItem(VeskConnections::IdUserId), "u1");
-    Type(manager->GetDlgItem(VeskConnections::IdPasswordText), "secret1");
-    Click(manager->GetDlgItem(VeskConnections::IdConnect));
+    Type(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_USER_ID), "u1");
+    Type(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_PASSWORD_TEXT), "secret1");
+    Click(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_CONNECT));
     VeskOrders* orders = nullptr;
     auto orderRow = [&](const std::string& id) {
         for (int r = 0; orders && r < orders->Core().RecordCount(); ++r)
@@ -521,10 +521,10 @@ TEST_P(TraderDay, TwelveTasks) {
     orders->OnNewOrder();
     ASSERT_EQ(orders->OpenForms().size(), 1u);
     VeskOrder* form = *orders->OpenForms().begin();
-    Click(form->GetDlgItem(VeskOrder::IdBuy));
-    Type(form->GetDlgItem(VeskOrder::IdQuantity), "100");
-    Type(form->GetDlgItem(VeskOrder::IdPrice), "12.5");
-    qobject_cast<QComboBox*>(form->GetDlgItem(VeskOrder::IdSymbol))->setCurrentIndex(0);
+    Click(form->GetDlgItem(res::IDC_VESK_ORDER_BUY));
+    Type(form->GetDlgItem(res::IDC_VESK_ORDER_QUANTITY), "100");
+    Type(form->GetDlgItem(res::IDC_VESK_ORDER_PRICE), "12.5");
+    qobject_cast<QComboBox*>(form->GetDlgItem(res::IDC_VESK_ORDER_SYMBOL))->setCurrentIndex(0);
     TaskShot(form, 11, "order-form");
     Click(form->GetDlgItem(pg::IDOK));
     ASSERT_TRUE(pg::PumpUntil([&] { return orderRow("5551") >= 0 && orders->OpenForms().empty(); }))
@@ -533,7 +533,7 @@ TEST_P(TraderDay, TwelveTasks) {
     orders->OnModifyOrder();
     ASSERT_EQ(orders->OpenForms().size(), 1u);
     form = *orders->OpenForms().begin();
-    Type(form->GetDlgItem(VeskOrder::IdQuantity), "150");
+    Type(form->GetDlgItem(res::IDC_VESK_ORDER_QUANTITY), "150");
     Click(form->GetDlgItem(pg::IDOK));
     ASSERT_TRUE(pg::PumpUntil([&] {
         const int r = orderRow("5551");

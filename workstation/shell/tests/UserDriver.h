@@ -310,8 +310,8 @@ protected:
         Panel::SetRunner(nullptr);
         answers.When<Panel>([](Panel& panel) { Click(panel.GetDlgItem(pg::IDOK)); });
         answers.When<Logon>([this](Logon& logon) {
-            Type(logon.GetDlgItem(Logon::IdUserId), "trader");
-            Type(logon.GetDlgItem(Logon::IdPassword), "secret1");
+            Type(logon.GetDlgItem(res::IDC_LOGON_USER_ID), "trader");
+            Type(logon.GetDlgItem(res::IDC_LOGON_PASSWORD), "secret1");
             m_loggedOnAt = std::chrono::steady_clock::now();
             Click(logon.GetDlgItem(pg::IDOK));
         });

@@ -13,6 +13,7 @@
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/GdiDraw.h"
 #include "workstation/toolkit/Title.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
@@ -168,8 +169,9 @@ TEST_P(ColorsDialog, EditsACopyAndWritesItBackOnOkOnly) {
         Colors dialog(table);
         ASSERT_TRUE(dialog.Create());
         dialog.show();
-        auto* cell3 = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(1034));
-        auto* cell0 = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(1031));
+        auto* cell3 =
+            qobject_cast<QAbstractButton*>(dialog.GetDlgItem(res::IDC_COLORS_FIRST_CELL + 3));
+        auto* cell0 = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(res::IDC_COLORS_FIRST_CELL));
         ASSERT_NE(cell3, nullptr);
         cell3->click(); // chosen
         cell0->click(); // the colour dialog cancelled: entry 0 unchanged

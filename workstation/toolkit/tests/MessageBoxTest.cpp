@@ -74,7 +74,7 @@ TEST_F(ThemedMessage, BoxFitsItsText) {
 
     TMessage fiveLines("one\ntwo\nthree\nfour\nfive  ", "", MB_OK);
     ASSERT_TRUE(fiveLines.Create());
-    QWidget* text = fiveLines.GetDlgItem(olbem::kMessageTextId);
+    QWidget* text = fiveLines.GetDlgItem(olbem::res::IDC_TMESSAGE_TEXT);
     EXPECT_GE(text->height(), 5 * QFontMetrics(fiveLines.DialogFont()).height());
     EXPECT_GT(fiveLines.ClientRect().height(), templateClient.height());
     EXPECT_EQ(fiveLines.ClientRect().width(), templateClient.width());
@@ -87,14 +87,14 @@ TEST_F(ThemedMessage, BoxFitsItsText) {
         TMessage wideBox(wide, "A caption", MB_OKCANCEL);
         ASSERT_TRUE(wideBox.Create());
         EXPECT_EQ(wideBox.GetWindowText(), "A caption");
-        QRect r = wideBox.GetDlgItem(olbem::kMessageTextId)
+        QRect r = wideBox.GetDlgItem(olbem::res::IDC_TMESSAGE_TEXT)
                       ->geometry()
                       .translated(-wideBox.ClientOrigin());
         EXPECT_GT(wideBox.ClientRect().width(), templateClient.width());
         EXPECT_GT(r.x(), 0);
         EXPECT_EQ(r.x(), wideBox.ClientRect().width() - (r.x() + r.width())) << "equal margins";
         // The icon stays beside the text, on the side the text starts from.
-        const QRect icon = wideBox.GetDlgItem(olbem::kMessageIconId)
+        const QRect icon = wideBox.GetDlgItem(olbem::res::IDC_TMESSAGE_ICON)
                                ->geometry()
                                .translated(-wideBox.ClientOrigin());
         if (IsArabic(language))
@@ -117,22 +117,22 @@ TEST_F(ThemedMessage, EveryLineEndIsOneBreak) {
     // The order confirmation ends its symbol lines LF CR: no blank may lead the next line.
     TMessage plain("100 EGS1\nEmaar Properties\nLimit Price 12.50", "", MB_YESNO);
     ASSERT_TRUE(plain.Create());
-    const QImage expected = plain.GetDlgItem(olbem::kMessageTextId)->grab().toImage();
+    const QImage expected = plain.GetDlgItem(olbem::res::IDC_TMESSAGE_TEXT)->grab().toImage();
     for (const char* end : {"\n\r", "\r\n", "\r"}) {
         const std::string text =
             std::string("100 EGS1") + end + "Emaar Properties" + end + "Limit Price 12.50";
         TMessage box(text, "", MB_YESNO);
         ASSERT_TRUE(box.Create());
         EXPECT_EQ(box.size(), plain.size()) << testing::PrintToString(end);
-        EXPECT_TRUE(box.GetDlgItem(olbem::kMessageTextId)->grab().toImage() == expected)
+        EXPECT_TRUE(box.GetDlgItem(olbem::res::IDC_TMESSAGE_TEXT)->grab().toImage() == expected)
             << testing::PrintToString(end);
     }
     // Two breaks in a row stay two lines.
     TMessage gap("a\r\n\r\nb", "", MB_OK), gapPlain("a\n\nb", "", MB_OK);
     ASSERT_TRUE(gap.Create());
     ASSERT_TRUE(gapPlain.Create());
-    EXPECT_TRUE(gap.GetDlgItem(olbem::kMessageTextId)->grab().toImage() ==
-                gapPlain.GetDlgItem(olbem::kMessageTextId)->grab().toImage());
+    EXPECT_TRUE(gap.GetDlgItem(olbem::res::IDC_TMESSAGE_TEXT)->grab().toImage() ==
+                gapPlain.GetDlgItem(olbem::res::IDC_TMESSAGE_TEXT)->grab().toImage());
 }
 
 TEST_F(ThemedMessage, CommandErrorsReachTheThemedBox) {
@@ -146,7 +146,8 @@ TEST_F(ThemedMessage, CommandErrorsReachTheThemedBox) {
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = dynamic_cast<TMessage*>(w); box && box->isVisible()) {
-                shown = box->GetDlgItemText(olbem::kMessageTextId) == "The file is damaged.";
+                shown =
+                    box->GetDlgItemText(olbem::res::IDC_TMESSAGE_TEXT) == "The file is damaged.";
                 olbem::test::SendKey(box, Qt::Key_Return);
             }
     });

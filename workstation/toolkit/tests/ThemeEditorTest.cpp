@@ -76,10 +76,10 @@ struct Editor {
     XThemEdit editor;
     Editor() { editor.Create(); }
     void Type(const std::string& text) {
-        editor.SetDlgItemText(XThemEdit::kValue, text);
-        editor.SendMessage(platform::gui::WM_COMMAND, XThemEdit::kUpdate, 0);
+        editor.SetDlgItemText(res::IDC_THEME_EDIT_VALUE, text);
+        editor.SendMessage(platform::gui::WM_COMMAND, res::IDC_THEME_EDIT_UPDATE, 0);
     }
-    std::string Value() const { return editor.GetDlgItemText(XThemEdit::kValue); }
+    std::string Value() const { return editor.GetDlgItemText(res::IDC_THEME_EDIT_VALUE); }
     bool Visible(int id) const { return editor.GetDlgItem(id)->isVisibleTo(&editor); }
 };
 
@@ -120,7 +120,7 @@ TEST(ThemeEditorSlots, ListTheSlotsOfTheTargetsCategory) {
         EXPECT_EQ(Names(other.editor), frameSlots);
         other.editor.ReleaseTarget(&child);
     }
-    EXPECT_EQ(e.editor.GetDlgItemText(XThemEdit::kSource), "Local");
+    EXPECT_EQ(e.editor.GetDlgItemText(res::IDC_THEME_EDIT_SOURCE), "Local");
     EXPECT_FALSE(e.Visible(platform::gui::IDOK)); // "Save && Close" only without a target
 
     e.editor.SetTarget(&grid, &grid);
@@ -130,7 +130,7 @@ TEST(ThemeEditorSlots, ListTheSlotsOfTheTargetsCategory) {
                                                          "ListLineExtraPix", "ScrollBg"}));
     EXPECT_TRUE(e.editor.ReleaseTarget(&grid));
     // The swatch buttons carry bitmaps 320 and 321.
-    for (int id : {XThemEdit::kTakeSaved, XThemEdit::kKeepCurrent})
+    for (int id : {res::IDC_THEME_EDIT_TAKE_SAVED, res::IDC_THEME_EDIT_KEEP_CURRENT})
         EXPECT_FALSE(qobject_cast<QAbstractButton*>(e.editor.GetDlgItem(id))->icon().isNull());
     EXPECT_FALSE(e.editor.ReleaseTarget(&grid));
 }
@@ -153,7 +153,7 @@ TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
         ASSERT_GE(item, 0);
         e.editor.SelectItem(item);
         EXPECT_TRUE(e.editor.SwatchesShown());
-        EXPECT_FALSE(e.Visible(XThemEdit::kReset));
+        EXPECT_FALSE(e.Visible(res::IDC_THEME_EDIT_RESET));
         const std::uint32_t before = frame.GetColor(10);
         EXPECT_EQ(TBListCtrl::ItemColor(e.editor.Slots()->GetItemData(item)), 0u); // palette
 
@@ -162,14 +162,14 @@ TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
             EXPECT_EQ(frame.GetColor(10), before) << bad;
             EXPECT_EQ(e.Value(), HashColorText(before)) << bad; // refreshed
         }
-        EXPECT_FALSE(e.Visible(XThemEdit::kReset));
+        EXPECT_FALSE(e.Visible(res::IDC_THEME_EDIT_RESET));
 
         e.Type("#00ff00");
         std::string stored;
         ASSERT_TRUE(frame.Overrides().GetString("FrameActiveBg", stored));
         EXPECT_EQ(stored, "0000ff00");
         EXPECT_EQ(TBListCtrl::ItemColor(e.editor.Slots()->GetItemData(item)), 0xFF0000u); // blue
-        EXPECT_TRUE(e.Visible(XThemEdit::kReset));
+        EXPECT_TRUE(e.Visible(res::IDC_THEME_EDIT_RESET));
         platform::gui::PumpPending();
         EXPECT_EQ(frame.relayouts, (std::vector<WPARAM>{10, 10, 10}));
 
@@ -177,11 +177,12 @@ TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
         platform::gui::GrabToPng(&e.editor,
                                  test::ShotPath(arabic ? "ThemeEditor_ar" : "ThemeEditor_en"));
         // The swatch shows the current colour (the selected slot's, before the update).
-        const QPoint sw = e.editor.GetDlgItem(XThemEdit::kCurrentSwatch)->geometry().center() +
-                          e.editor.GetDlgItem(XThemEdit::kCurrentSwatch)
-                              ->parentWidget()
-                              ->mapTo(&e.editor, QPoint(0, 0)) +
-                          e.editor.ClientOrigin();
+        const QPoint sw =
+            e.editor.GetDlgItem(res::IDC_THEME_EDIT_CURRENT_SWATCH)->geometry().center() +
+            e.editor.GetDlgItem(res::IDC_THEME_EDIT_CURRENT_SWATCH)
+                ->parentWidget()
+                ->mapTo(&e.editor, QPoint(0, 0)) +
+            e.editor.ClientOrigin();
         EXPECT_EQ(platform::gui::PixelAt(img, sw.x(), sw.y()), before);
 
         // A number slot takes a decimal integer only.
@@ -196,10 +197,10 @@ TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
 
         // Reset removes the override; on a palette value it does nothing.
         e.editor.SelectItem(item);
-        e.editor.SendMessage(platform::gui::WM_COMMAND, XThemEdit::kReset, 0);
+        e.editor.SendMessage(platform::gui::WM_COMMAND, res::IDC_THEME_EDIT_RESET, 0);
         EXPECT_FALSE(frame.Overrides().GetString("FrameActiveBg", stored));
         EXPECT_EQ(TBListCtrl::ItemColor(e.editor.Slots()->GetItemData(item)), 0u);
-        EXPECT_FALSE(e.Visible(XThemEdit::kReset));
+        EXPECT_FALSE(e.Visible(res::IDC_THEME_EDIT_RESET));
     }
 }
 
@@ -215,8 +216,8 @@ TEST(ThemeEditorDrops, ADropOnTheSavedSwatchLeavesTheValueText) {
     e.editor.ShowSlots();
     e.editor.SelectItem(ItemOf(e.editor, "FrameActiveBg"));
     const std::string value = e.Value();
-    const QPoint saved = e.editor.GetDlgItem(XThemEdit::kSavedSwatch)->geometry().center();
-    const QPoint edit = e.editor.GetDlgItem(XThemEdit::kValue)->geometry().center();
+    const QPoint saved = e.editor.GetDlgItem(res::IDC_THEME_EDIT_SAVED_SWATCH)->geometry().center();
+    const QPoint edit = e.editor.GetDlgItem(res::IDC_THEME_EDIT_VALUE)->geometry().center();
     EXPECT_EQ(e.editor.ColorDropped(0, 0, saved), 1);
     EXPECT_EQ(e.editor.ColorDropped(0, 0, QPoint(1, 1)), 0);
     EXPECT_EQ(e.editor.ColorDropped(1, 0x123456, saved), 1);
@@ -226,7 +227,7 @@ TEST(ThemeEditorDrops, ADropOnTheSavedSwatchLeavesTheValueText) {
     EXPECT_EQ(e.Value(), "#00ff00");
     EXPECT_EQ(e.editor.CurrentColor(), 0x00FF00u);
     // The swatch buttons exchange the two colours.
-    e.editor.SendMessage(platform::gui::WM_COMMAND, XThemEdit::kTakeSaved, 0);
+    e.editor.SendMessage(platform::gui::WM_COMMAND, res::IDC_THEME_EDIT_TAKE_SAVED, 0);
     EXPECT_EQ(e.editor.CurrentColor(), 0x123456u);
     EXPECT_EQ(e.Value(), "#563412");
     // A number slot takes no drops.
@@ -241,7 +242,7 @@ TEST(ThemeEditorDrops, AKovColorDragDroppedOnTheValueSetsTheColour) {
     e.editor.SetTarget(&frame, &frame);
     e.editor.ShowSlots();
     e.editor.SelectItem(ItemOf(e.editor, "FrameActiveBg"));
-    QWidget* edit = e.editor.GetDlgItem(XThemEdit::kValue);
+    QWidget* edit = e.editor.GetDlgItem(res::IDC_THEME_EDIT_VALUE);
     const QPoint at = edit->geometry().center();
     QCursor::setPos(e.editor.mapToGlobal(at));
     if (e.editor.mapFromGlobal(QCursor::pos()) != at)
@@ -291,7 +292,7 @@ TEST(ThemeEditorPalette, OkSavesTheThemeFileAndSaysWhenItCannot) {
         QTimer::singleShot(0, [&told] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* box = dynamic_cast<TMessage*>(w); box && box->isVisible()) {
-                    told.push_back(box->GetDlgItemText(kMessageTextId));
+                    told.push_back(box->GetDlgItemText(res::IDC_TMESSAGE_TEXT));
                     test::SendKey(box, Qt::Key_Return);
                 }
         });

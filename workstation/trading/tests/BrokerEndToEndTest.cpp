@@ -57,9 +57,9 @@ TEST_F(BrokerEndToEnd, BrokerListLogonSecondPasswordTablesAndALostLink) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->windowTitle().toStdString(), "Loopback Connections");
     auto connect = [&](const std::string& user, const std::string& password) {
-        manager->SetDlgItemText(VeskConnections::IdUserId, user);
-        manager->SetDlgItemText(VeskConnections::IdPasswordText, password);
-        manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdConnect), 0);
+        manager->SetDlgItemText(res::IDC_VESK_CONNECTIONS_USER_ID, user);
+        manager->SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD_TEXT, password);
+        manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_CONNECT), 0);
     };
     connect("^^", ".7351.846157");
     ASSERT_TRUE(Pump([&] { return manager->BrokerHosts().size() == 1; }));
@@ -71,10 +71,10 @@ TEST_F(BrokerEndToEnd, BrokerListLogonSecondPasswordTablesAndALostLink) {
     auto answerSecondPassword = [&] {
         VeskPw2v* asked = nullptr;
         ASSERT_TRUE(Pump([&] { return (asked = Shown<VeskPw2v>()) != nullptr; }));
-        EXPECT_EQ(asked->GetDlgItemText(VeskPw2v::IdPosition1), "3");
-        asked->SetDlgItemText(VeskPw2v::IdAnswer1, "c");
-        asked->SetDlgItemText(VeskPw2v::IdAnswer1 + 1, "g");
-        asked->SetDlgItemText(VeskPw2v::IdAnswer1 + 2, "l");
+        EXPECT_EQ(asked->GetDlgItemText(res::IDC_VESK_PW2V_POSITION1), "3");
+        asked->SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1, "c");
+        asked->SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + 1, "g");
+        asked->SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + 2, "l");
         asked->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
         ASSERT_FALSE(asked->isVisible());
     };
@@ -162,9 +162,9 @@ protected:
         EXPECT_NE(manager, nullptr);
         if (!manager)
             return nullptr;
-        manager->SetDlgItemText(VeskConnections::IdUserId, user);
-        manager->SetDlgItemText(VeskConnections::IdPasswordText, password);
-        manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdConnect), 0);
+        manager->SetDlgItemText(res::IDC_VESK_CONNECTIONS_USER_ID, user);
+        manager->SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD_TEXT, password);
+        manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_CONNECT), 0);
         return manager;
     }
     int OrderRow(VeskOrders& view, const std::string& id) {
@@ -211,9 +211,9 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
 
     // Buy, confirmed: "Err:<n>ok" closes the form and the order's row comes.
     QPointer<VeskOrder> guard(form);
-    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdBuy), 0);
-    form->SetDlgItemText(VeskOrder::IdQuantity, "100");
-    form->SetDlgItemText(VeskOrder::IdPrice, "12.5");
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_ORDER_BUY), 0);
+    form->SetDlgItemText(res::IDC_VESK_ORDER_QUANTITY, "100");
+    form->SetDlgItemText(res::IDC_VESK_ORDER_PRICE, "12.5");
     form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     ASSERT_TRUE(Pump([&] { return OrderRow(*orders, "5551") >= 0; }));
     ASSERT_TRUE(Pump([&] {
@@ -225,10 +225,10 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
     // A refusal shows the server's text and keeps the form.
     orders->OnNewOrder();
     form = *orders->OpenForms().begin();
-    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdSell), 0);
-    form->SetDlgItemText(VeskOrder::IdQuantity, "900000");
-    form->SetDlgItemText(VeskOrder::IdPrice, "12.5");
-    auto* symbol = qobject_cast<QComboBox*>(form->GetDlgItem(VeskOrder::IdSymbol));
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_ORDER_SELL), 0);
+    form->SetDlgItemText(res::IDC_VESK_ORDER_QUANTITY, "900000");
+    form->SetDlgItemText(res::IDC_VESK_ORDER_PRICE, "12.5");
+    auto* symbol = qobject_cast<QComboBox*>(form->GetDlgItem(res::IDC_VESK_ORDER_SYMBOL));
     symbol->setCurrentIndex(0);
     form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     ASSERT_TRUE(Pump([&] { return !boxes.empty() && boxes.back() == "Quantity above the limit"; }));
@@ -244,7 +244,7 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
     orders->OnModifyOrder();
     form = *orders->OpenForms().begin();
     EXPECT_EQ(form->values.quantity, 100u);
-    form->SetDlgItemText(VeskOrder::IdQuantity, "150");
+    form->SetDlgItemText(res::IDC_VESK_ORDER_QUANTITY, "150");
     form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     ASSERT_TRUE(Pump([&] { return !boxes.empty() && boxes.back() == "Order changed"; }));
     ASSERT_TRUE(Pump([&] {
@@ -265,7 +265,7 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
     // The link drops: an open form's OK is off until the link is back.
     orders->OnNewOrder();
     form = *orders->OpenForms().begin();
-    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdBuy), 0);
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_ORDER_BUY), 0);
     ASSERT_TRUE(form->GetDlgItem(pg::IDOK)->isEnabled());
     const int port = broker.Port();
     broker.Stop();
@@ -345,10 +345,10 @@ TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply
     EXPECT_EQ(shown(*holdings, held, "TotalQty"), "1,500");
 
     auto fill = [&](VeskOrder* form, const char* quantity) {
-        form->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdBuy), 0);
-        form->SetDlgItemText(VeskOrder::IdQuantity, quantity);
-        form->SetDlgItemText(VeskOrder::IdPrice, "12.5");
-        qobject_cast<QComboBox*>(form->GetDlgItem(VeskOrder::IdSymbol))->setCurrentIndex(0);
+        form->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_ORDER_BUY), 0);
+        form->SetDlgItemText(res::IDC_VESK_ORDER_QUANTITY, quantity);
+        form->SetDlgItemText(res::IDC_VESK_ORDER_PRICE, "12.5");
+        qobject_cast<QComboBox*>(form->GetDlgItem(res::IDC_VESK_ORDER_SYMBOL))->setCurrentIndex(0);
         form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     };
     // 1,500 shares placed, shown as the broker writes them.
@@ -363,7 +363,7 @@ TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply
     orders->OnModifyOrder();
     VeskOrder* form = *orders->OpenForms().begin();
     EXPECT_EQ(form->values.quantity, 1500u);
-    form->SetDlgItemText(VeskOrder::IdPrice, "12.6");
+    form->SetDlgItemText(res::IDC_VESK_ORDER_PRICE, "12.6");
     form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     ASSERT_TRUE(Pump([&] { return !boxes.empty() && boxes.back() == "Order changed"; }));
     int modifications = 0;
@@ -385,7 +385,7 @@ TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply
     orders->SelectRecord(OrderRow(*orders, "5551"));
     orders->OnModifyOrder();
     form = *orders->OpenForms().begin();
-    form->SetDlgItemText(VeskOrder::IdPrice, "99.5");
+    form->SetDlgItemText(res::IDC_VESK_ORDER_PRICE, "99.5");
     form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     ASSERT_TRUE(Pump([&] { return !boxes.empty() && boxes.back() == "السعر خارج الحدود"; }));
     EXPECT_TRUE(form->isVisible());

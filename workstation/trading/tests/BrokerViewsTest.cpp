@@ -260,7 +260,7 @@ TEST_F(BrokerViewsTest, ModifyOpensTheFormFromTheRowAndCancelAsksTheManagersChan
         view.Core().ItemText(RowOf(view, "OrderID", "502"), view.ColumnOf("Quantity"), shown));
     EXPECT_EQ(platform::TrimBlanks(shown), "1,500");
     EXPECT_EQ(form->values.quantity, 1500u);
-    EXPECT_EQ(form->GetDlgItemText(VeskOrder::IdQuantity), "1500");
+    EXPECT_EQ(form->GetDlgItemText(res::IDC_VESK_ORDER_QUANTITY), "1500");
     EXPECT_EQ(form->values.orderId, "502");
     EXPECT_EQ(form->values.side, 1);
     EXPECT_EQ(form->values.priceType, PriceType::Market);

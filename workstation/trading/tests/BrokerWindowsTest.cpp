@@ -80,10 +80,10 @@ protected:
     }
     void Connect(const std::string& user, const std::string& password,
                  const std::string& passcode = "") {
-        manager->SetDlgItemText(VeskConnections::IdUserId, user);
-        manager->SetDlgItemText(VeskConnections::IdPasswordText, password);
-        manager->SetDlgItemText(VeskConnections::IdPasscode, passcode);
-        manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdConnect), 0);
+        manager->SetDlgItemText(res::IDC_VESK_CONNECTIONS_USER_ID, user);
+        manager->SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD_TEXT, password);
+        manager->SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSCODE, passcode);
+        manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_CONNECT), 0);
     }
     template <class F> bool PumpUntil(F done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -114,7 +114,7 @@ protected:
 TEST_F(BrokerWindowsTest, ConnectChecksTheFieldsInOrder) {
     params[15] = "1";
     Make();
-    EXPECT_TRUE(Visible(VeskConnections::IdPasscode));
+    EXPECT_TRUE(Visible(res::IDC_VESK_CONNECTIONS_PASSCODE));
     struct Case {
         std::string user, password, passcode, error;
     } cases[] = {
@@ -131,18 +131,18 @@ TEST_F(BrokerWindowsTest, ConnectChecksTheFieldsInOrder) {
         Connect(c.user, c.password, c.passcode);
         if (c.error.empty()) {
             EXPECT_TRUE(boxes.empty()) << c.user;
-            EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdPasswordText), "");
+            EXPECT_EQ(manager->GetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD_TEXT), "");
         } else {
             ASSERT_EQ(boxes.size(), 1u) << c.user;
             EXPECT_EQ(boxes[0].text, c.error);
             EXPECT_EQ(boxes[0].caption, "Error");
-            EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdUserId), c.user);
+            EXPECT_EQ(manager->GetDlgItemText(res::IDC_VESK_CONNECTIONS_USER_ID), c.user);
         }
     }
     ASSERT_EQ(manager->Logons().size(), 2u);
     EXPECT_EQ(manager->Logons().front()->Logon().BuildLogonText().rfind("$/123456/u3/", 0), 0u);
     EXPECT_EQ(manager->Logons().back()->Logon().BuildLogonText().rfind("$u1/", 0), 0u);
-    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(VeskConnections::IdList));
+    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text().toStdString(), "u1");
@@ -153,17 +153,17 @@ TEST_F(BrokerWindowsTest, BrokerListAndTheHiddenRequest) {
     Make();
     Connect("^^", ".7351.846157");
     EXPECT_EQ(sent, std::vector<std::string>{"BrokerStr?"});
-    EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdUserId), "");
+    EXPECT_EQ(manager->GetDlgItemText(res::IDC_VESK_CONNECTIONS_USER_ID), "");
     EXPECT_TRUE(manager->Logons().empty());
-    EXPECT_FALSE(Visible(VeskConnections::IdCombo));
+    EXPECT_FALSE(Visible(res::IDC_VESK_CONNECTIONS_COMBO));
 
     manager->SetBrokerList("A@h1|B@h2");
     EXPECT_EQ(manager->BrokerHosts(), (std::map<std::string, std::string>{{"A", "h1"}}));
     manager->SetBrokerList("@x|C|A@h1|B@127.0.0.1|");
     EXPECT_EQ(manager->BrokerHosts(),
               (std::map<std::string, std::string>{{"A", "h1"}, {"B", "127.0.0.1"}}));
-    EXPECT_TRUE(Visible(VeskConnections::IdCombo));
-    auto* combo = qobject_cast<QComboBox*>(manager->GetDlgItem(VeskConnections::IdCombo));
+    EXPECT_TRUE(Visible(res::IDC_VESK_CONNECTIONS_COMBO));
+    auto* combo = qobject_cast<QComboBox*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_COMBO));
     EXPECT_EQ(combo->currentText().toStdString(), "B"); // the default host's broker
     Shot(*manager, "broker-connections-en");
 
@@ -178,8 +178,8 @@ TEST_F(BrokerWindowsTest, BrokerListAndTheHiddenRequest) {
 TEST_F(BrokerWindowsTest, BrokerFieldShowsTheParametersBrokerUntilAListComes) {
     params[7] = "Loopback";
     Make();
-    auto* combo = qobject_cast<QComboBox*>(manager->GetDlgItem(VeskConnections::IdCombo));
-    ASSERT_TRUE(Visible(VeskConnections::IdCombo));
+    auto* combo = qobject_cast<QComboBox*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_COMBO));
+    ASSERT_TRUE(Visible(res::IDC_VESK_CONNECTIONS_COMBO));
     EXPECT_EQ(combo->currentText().toStdString(), "Loopback");
     EXPECT_FALSE(combo->isEnabled());
     manager->SetBrokerList("A@h1|B@127.0.0.1|");
@@ -188,8 +188,8 @@ TEST_F(BrokerWindowsTest, BrokerFieldShowsTheParametersBrokerUntilAListComes) {
     EXPECT_TRUE(combo->isEnabled());
     // The password box is drawn on the edits' own background.
     const QImage shot = manager->grab().toImage();
-    const QRect box = manager->GetDlgItem(VeskConnections::IdPasswordText)->geometry();
-    const QRect user = manager->GetDlgItem(VeskConnections::IdUserId)->geometry();
+    const QRect box = manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_PASSWORD_TEXT)->geometry();
+    const QRect user = manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_USER_ID)->geometry();
     EXPECT_EQ(QColor(shot.pixel(box.center() + QPoint(box.width() / 3, 0))),
               QColor(shot.pixel(user.center() + QPoint(user.width() / 3, 0))));
 }
@@ -204,22 +204,22 @@ TEST_F(BrokerWindowsTest, LogonButtonsFollowItsPrivilegesAndDisconnect) {
     ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
     EXPECT_TRUE(manager->IsConnectionUp(0));
     // The server's privileges: ChPW=Y and Pw2=3.
-    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(VeskConnections::IdList));
+    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
     list->setCurrentRow(0);
-    EXPECT_TRUE(Visible(VeskConnections::IdPassword));
-    EXPECT_TRUE(Visible(VeskConnections::IdPassword2));
-    EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdPassword2), "Password 2");
+    EXPECT_TRUE(Visible(res::IDC_VESK_CONNECTIONS_PASSWORD));
+    EXPECT_TRUE(Visible(res::IDC_VESK_CONNECTIONS_PASSWORD2));
+    EXPECT_EQ(manager->GetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD2), "Password 2");
 
     Connect("m1", "secret4");
     VeskCon& second = manager->Logons().back()->Logon();
     second.OnServerMessage("VeskPrivs:|12|ChPW=N|Pw2=4|");
-    EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdPassword2), "3 Questions");
+    EXPECT_EQ(manager->GetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD2), "3 Questions");
     list->setCurrentRow(1);
-    EXPECT_FALSE(Visible(VeskConnections::IdPassword));
+    EXPECT_FALSE(Visible(res::IDC_VESK_CONNECTIONS_PASSWORD));
 
     EXPECT_TRUE(manager->DisconnectAt(0));
     EXPECT_EQ(manager->Logons().size(), 1u);
-    EXPECT_FALSE(Visible(VeskConnections::IdPassword2));
+    EXPECT_FALSE(Visible(res::IDC_VESK_CONNECTIONS_PASSWORD2));
     manager->CloseAll();
     EXPECT_TRUE(manager->Logons().empty());
     EXPECT_EQ(list->count(), 0);
@@ -234,7 +234,7 @@ TEST_F(BrokerWindowsTest, PasswordButtonsSendTheChangesOnTheSelectedLogon) {
     Connect("u1", "secret1");
     VeskCon& logon = manager->Logons().front()->Logon();
     ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
-    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(VeskConnections::IdList));
+    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
     list->setCurrentRow(0);
     auto shownLogon2 = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -242,13 +242,13 @@ TEST_F(BrokerWindowsTest, PasswordButtonsSendTheChangesOnTheSelectedLogon) {
                 return d;
         return static_cast<Logon2*>(nullptr);
     };
-    manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdPassword), 0);
+    manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_PASSWORD), 0);
     Logon2* change = shownLogon2();
     ASSERT_NE(change, nullptr);
     change->SetErrorFunction([](const std::string&) {});
-    change->SetDlgItemText(Logon2::IdOld, "secret1");
-    change->SetDlgItemText(Logon2::IdNew, "new|pass12");
-    change->SetDlgItemText(Logon2::IdConfirm, "new|pass12");
+    change->SetDlgItemText(res::IDC_LOGON2_OLD, "secret1");
+    change->SetDlgItemText(res::IDC_LOGON2_NEW, "new|pass12");
+    change->SetDlgItemText(res::IDC_LOGON2_CONFIRM, "new|pass12");
     change->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     ASSERT_TRUE(PumpUntil([&] {
         return std::any_of(boxes.begin(), boxes.end(),
@@ -259,13 +259,13 @@ TEST_F(BrokerWindowsTest, PasswordButtonsSendTheChangesOnTheSelectedLogon) {
 
     // Mode 3: the second password's change, with the interface language.
     language = platform::Language::Arabic;
-    manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdPassword2), 0);
+    manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_PASSWORD2), 0);
     Logon2* second = shownLogon2();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->minLength, 8);
-    second->SetDlgItemText(Logon2::IdOld, "");
-    second->SetDlgItemText(Logon2::IdNew, "abcdefgh");
-    second->SetDlgItemText(Logon2::IdConfirm, "abcdefgh");
+    second->SetDlgItemText(res::IDC_LOGON2_OLD, "");
+    second->SetDlgItemText(res::IDC_LOGON2_NEW, "abcdefgh");
+    second->SetDlgItemText(res::IDC_LOGON2_CONFIRM, "abcdefgh");
     second->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     ASSERT_TRUE(PumpUntil([&] {
         return std::any_of(boxes.begin(), boxes.end(),
@@ -288,12 +288,12 @@ TEST_F(BrokerWindowsTest, SecondPasswordAskedDuringTheLogonIsAnsweredThroughItsD
                 dialog = d;
         return dialog != nullptr;
     }));
-    EXPECT_EQ(dialog->GetDlgItemText(VeskPw2v::IdPosition1), "3");
-    EXPECT_EQ(dialog->GetDlgItemText(VeskPw2v::IdPosition1 + 2), "12");
+    EXPECT_EQ(dialog->GetDlgItemText(res::IDC_VESK_PW2V_POSITION1), "3");
+    EXPECT_EQ(dialog->GetDlgItemText(res::IDC_VESK_PW2V_POSITION1 + 2), "12");
     Shot(*dialog, "broker-pw2v-en");
-    dialog->SetDlgItemText(VeskPw2v::IdAnswer1, "c");
-    dialog->SetDlgItemText(VeskPw2v::IdAnswer1 + 1, "g");
-    dialog->SetDlgItemText(VeskPw2v::IdAnswer1 + 2, "l");
+    dialog->SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1, "c");
+    dialog->SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + 1, "g");
+    dialog->SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + 2, "l");
     dialog->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     VeskCon& logon = manager->Logons().front()->Logon();
     ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1002"; }));
@@ -317,10 +317,10 @@ TEST_F(BrokerWindowsTest, SecurityQuestionAskedDuringTheLogonIsShownAndAnswered)
                     dialog = d;
             return dialog != nullptr;
         }));
-        EXPECT_EQ(dialog->GetDlgItemText(VeskQa::IdQuestion),
+        EXPECT_EQ(dialog->GetDlgItemText(res::IDC_VESK_QA_QUESTION),
                   IsArabic(l) ? "اللون المفضل" : "Favourite colour");
         Shot(*dialog, IsArabic(l) ? "broker-qa-ar" : "broker-qa-en");
-        dialog->SetDlgItemText(VeskQa::IdAnswer, "blue");
+        dialog->SetDlgItemText(res::IDC_VESK_QA_ANSWER, "blue");
         dialog->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
         VeskCon& logon = manager->Logons().front()->Logon();
         ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1003"; }));
@@ -334,7 +334,7 @@ TEST_F(BrokerWindowsTest, AStalledBrokerShowsNoAnswerOnItsLogonUntilItSpeaksAgai
     Connect("u1", "secret1");
     VeskCon& logon = manager->Logons().front()->Logon();
     ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
-    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(VeskConnections::IdList));
+    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
     ASSERT_NE(list, nullptr);
     auto entry = [&] { return list->item(0)->text().toStdString(); };
     server->Stall(true);
@@ -356,13 +356,13 @@ TEST_F(BrokerWindowsTest, SecurityDialogsCheckTheirInput) {
     chars.SetPositions("12|3|7");
     ASSERT_TRUE(chars.Create());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(chars.GetDlgItemText(VeskPw2v::IdPosition1 + i),
+        EXPECT_EQ(chars.GetDlgItemText(res::IDC_VESK_PW2V_POSITION1 + i),
                   (std::array<const char*, 3>{"3", "7", "12"})[std::size_t(i)]);
-    chars.SetDlgItemText(VeskPw2v::IdAnswer1, "a");
+    chars.SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1, "a");
     chars.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     EXPECT_EQ(errors, std::vector<std::string>{"Please enter missing character"});
-    chars.SetDlgItemText(VeskPw2v::IdAnswer1 + 1, "b");
-    chars.SetDlgItemText(VeskPw2v::IdAnswer1 + 2, "c");
+    chars.SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + 1, "b");
+    chars.SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + 2, "c");
     chars.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     EXPECT_EQ(chars.Reply(), "3|a|7|b|12|c|");
 
@@ -372,8 +372,8 @@ TEST_F(BrokerWindowsTest, SecurityDialogsCheckTheirInput) {
     ASSERT_TRUE(fresh.Create());
     for (auto [pw, confirm] : std::vector<std::pair<std::string, std::string>>{
              {"abcdefgh", "abcdefgh"}, {"abcdefghi", "abcdefghX"}, {"abcdefghi", "abcdefghi"}}) {
-        fresh.SetDlgItemText(VeskPw2::IdPassword, pw);
-        fresh.SetDlgItemText(VeskPw2::IdConfirm, confirm);
+        fresh.SetDlgItemText(res::IDC_VESK_PW2_PASSWORD, pw);
+        fresh.SetDlgItemText(res::IDC_VESK_PW2_CONFIRM, confirm);
         fresh.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     }
     EXPECT_EQ(errors, (std::vector<std::string>{"Password should be at least 9 characters",
@@ -385,8 +385,8 @@ TEST_F(BrokerWindowsTest, SecurityDialogsCheckTheirInput) {
     qa.SetErrorFunction(record);
     qa.question = "Favourite colour";
     ASSERT_TRUE(qa.Create());
-    EXPECT_EQ(qa.GetDlgItemText(VeskQa::IdQuestion), "Favourite colour");
-    qa.SetDlgItemText(VeskQa::IdAnswer, "b");
+    EXPECT_EQ(qa.GetDlgItemText(res::IDC_VESK_QA_QUESTION), "Favourite colour");
+    qa.SetDlgItemText(res::IDC_VESK_QA_ANSWER, "b");
     qa.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     EXPECT_EQ(errors, std::vector<std::string>{"Answer should be at least 2 characters"});
 }
@@ -405,21 +405,21 @@ TEST_F(BrokerWindowsTest, QuestionEditorInChangeModeInBothLanguages) {
         editor.language = language;
         ASSERT_TRUE(editor.Create());
         EXPECT_EQ(editor.chosenMarks.at(3), "Done");
-        EXPECT_EQ(editor.GetDlgItemText(Vesk3qDef::IdSlot1 + 1),
+        EXPECT_EQ(editor.GetDlgItemText(res::IDC_VESK_3QDEF_SLOT1 + 1),
                   IsArabic(language) ? "ثلاثة" : "Three");
-        EXPECT_TRUE(editor.GetDlgItem(Vesk3qDef::IdCombo)->isHidden());
-        EXPECT_FALSE(editor.GetDlgItem(Vesk3qDef::IdChange1 + 1)->isHidden());
+        EXPECT_TRUE(editor.GetDlgItem(res::IDC_VESK_3QDEF_COMBO)->isHidden());
+        EXPECT_FALSE(editor.GetDlgItem(res::IDC_VESK_3QDEF_CHANGE1 + 1)->isHidden());
         Shot(editor, IsArabic(language) ? "broker-3q-ar" : "broker-3q-en");
-        editor.SendMessage(pg::WM_COMMAND, pg::WPARAM(Vesk3qDef::IdChange1 + 1), 0);
+        editor.SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_3QDEF_CHANGE1 + 1), 0);
         EXPECT_EQ(editor.replacedQuestion, 3);
-        EXPECT_TRUE(editor.GetDlgItem(Vesk3qDef::IdChange1)->isHidden());
-        auto* combo = qobject_cast<QComboBox*>(editor.GetDlgItem(Vesk3qDef::IdCombo));
+        EXPECT_TRUE(editor.GetDlgItem(res::IDC_VESK_3QDEF_CHANGE1)->isHidden());
+        auto* combo = qobject_cast<QComboBox*>(editor.GetDlgItem(res::IDC_VESK_3QDEF_COMBO));
         ASSERT_NE(combo, nullptr);
         EXPECT_EQ(combo->count(), 2); // question 2 offered, question 3 to keep
         combo->setCurrentIndex(0);
-        editor.SetDlgItemText(Vesk3qDef::IdAnswer, "x");
+        editor.SetDlgItemText(res::IDC_VESK_3QDEF_ANSWER, "x");
         editor.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
-        editor.SetDlgItemText(Vesk3qDef::IdAnswer, "mona");
+        editor.SetDlgItemText(res::IDC_VESK_3QDEF_ANSWER, "mona");
         editor.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
         EXPECT_EQ(errors, std::vector<std::string>{"Answer should be at least 2 characters"});
         EXPECT_EQ(editor.selectedQuestion, 2);

@@ -123,16 +123,16 @@ protected:
         QCoreApplication::processEvents();
     }
     static void ChooseSymbol(VeskOrder& f, const char* symbol) {
-        auto* combo = qobject_cast<QComboBox*>(f.GetDlgItem(VeskOrder::IdSymbol));
+        auto* combo = qobject_cast<QComboBox*>(f.GetDlgItem(res::IDC_VESK_ORDER_SYMBOL));
         combo->setCurrentIndex(combo->findText(symbol));
-        f.SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdSymbol | (pg::CBN_SELCHANGE << 16)),
-                      0);
+        f.SendMessage(pg::WM_COMMAND,
+                      pg::WPARAM(res::IDC_VESK_ORDER_SYMBOL | (pg::CBN_SELCHANGE << 16)), 0);
     }
     // A sell of 100 EGS1 at 12.5.
     static void Fill(VeskOrder& f) {
-        Click(f, VeskOrder::IdSell);
-        f.SetDlgItemText(VeskOrder::IdQuantity, "100");
-        f.SetDlgItemText(VeskOrder::IdPrice, "12.5");
+        Click(f, res::IDC_VESK_ORDER_SELL);
+        f.SetDlgItemText(res::IDC_VESK_ORDER_QUANTITY, "100");
+        f.SetDlgItemText(res::IDC_VESK_ORDER_PRICE, "12.5");
         ChooseSymbol(f, "EGS1");
     }
 
@@ -171,22 +171,22 @@ TEST_F(OrderFormTest, ControlsFollowTheServerVersionAndPrivileges) {
         });
         const std::string at = std::to_string(c.version) + (c.modification ? " modify" : "");
         // Stop loss is kept for a modification of a limit order only when it was one.
-        EXPECT_EQ(Enabled(*f, VeskOrder::IdStop), c.stopEnabled) << at;
-        EXPECT_EQ(Shown(*f, VeskOrder::IdPrivate), c.privateShown) << at;
-        EXPECT_EQ(Shown(*f, VeskOrder::IdPower), c.powerShown) << at;
-        EXPECT_EQ(Shown(*f, VeskOrder::IdTrade), c.tradeShown) << at;
-        EXPECT_EQ(Enabled(*f, VeskOrder::IdShort), c.shortEnabled) << at;
+        EXPECT_EQ(Enabled(*f, res::IDC_VESK_ORDER_STOP), c.stopEnabled) << at;
+        EXPECT_EQ(Shown(*f, res::IDC_VESK_ORDER_PRIVATE), c.privateShown) << at;
+        EXPECT_EQ(Shown(*f, res::IDC_VESK_ORDER_POWER), c.powerShown) << at;
+        EXPECT_EQ(Shown(*f, res::IDC_VESK_ORDER_TRADE), c.tradeShown) << at;
+        EXPECT_EQ(Enabled(*f, res::IDC_VESK_ORDER_SHORT), c.shortEnabled) << at;
         EXPECT_EQ(f->RulesShown(), c.rules) << at;
         EXPECT_EQ(f->T1Enabled(), c.t1Shown) << at;
         // Same Day only for a new sell, when allowed.
-        EXPECT_FALSE(Shown(*f, VeskOrder::IdSameDay)) << at;
+        EXPECT_FALSE(Shown(*f, res::IDC_VESK_ORDER_SAME_DAY)) << at;
         if (!c.modification) {
-            Click(*f, VeskOrder::IdSell);
-            EXPECT_EQ(Shown(*f, VeskOrder::IdSameDay), c.sameDayAllowed) << at;
-            EXPECT_EQ(Shown(*f, VeskOrder::IdT1), c.t1Shown) << at;
+            Click(*f, res::IDC_VESK_ORDER_SELL);
+            EXPECT_EQ(Shown(*f, res::IDC_VESK_ORDER_SAME_DAY), c.sameDayAllowed) << at;
+            EXPECT_EQ(Shown(*f, res::IDC_VESK_ORDER_T1), c.t1Shown) << at;
         }
         // Without the rule part the form ends where control 1188 begins.
-        const QWidget* cut = f->GetDlgItem(VeskOrder::IdRulesStart);
+        const QWidget* cut = f->GetDlgItem(res::IDC_VESK_ORDER_RULES_START);
         EXPECT_EQ(f->height() <= cut->geometry().top() + 40, !c.rules) << at;
         delete f;
     }
@@ -229,8 +229,8 @@ TEST_F(OrderFormTest, ModificationWantsOkColonAndShowsTheRest) {
         f.values.quantity = 100;
         f.values.price = 12.5f;
     });
-    EXPECT_TRUE(Shown(*f, VeskOrder::IdOrderId));
-    EXPECT_FALSE(Enabled(*f, VeskOrder::IdSymbol));
+    EXPECT_TRUE(Shown(*f, res::IDC_VESK_ORDER_ORDER_ID));
+    EXPECT_FALSE(Enabled(*f, res::IDC_VESK_ORDER_SYMBOL));
     Click(*f, pg::IDOK);
     ASSERT_EQ(view->done.size(), 1u);
     EXPECT_EQ(view->done[0].code, 2);
@@ -252,17 +252,19 @@ TEST_F(OrderFormTest, ChecksStopTheOrderWithTheirMessage) {
         int answer;
         const char* message; // empty: the order goes out
     } cases[] = {
-        {"no side", [](VeskOrder& f) { f.CheckDlgButton(VeskOrder::IdSell, 0); }, pg::IDYES,
+        {"no side", [](VeskOrder& f) { f.CheckDlgButton(res::IDC_VESK_ORDER_SELL, 0); }, pg::IDYES,
          "Pick Order Type Please"},
-        {"no quantity", [](VeskOrder& f) { f.SetDlgItemText(VeskOrder::IdQuantity, "0"); },
+        {"no quantity", [](VeskOrder& f) { f.SetDlgItemText(res::IDC_VESK_ORDER_QUANTITY, "0"); },
          pg::IDYES, "Quantity not valid"},
-        {"negative price", [](VeskOrder& f) { f.SetDlgItemText(VeskOrder::IdPrice, "-1"); },
+        {"negative price", [](VeskOrder& f) { f.SetDlgItemText(res::IDC_VESK_ORDER_PRICE, "-1"); },
          pg::IDYES, "Limit Price should be a positive number"},
-        {"zero price refused", [](VeskOrder& f) { f.SetDlgItemText(VeskOrder::IdPrice, "0"); },
-         pg::IDNO, "Limit Price is zero!! Continue?"},
+        {"zero price refused",
+         [](VeskOrder& f) { f.SetDlgItemText(res::IDC_VESK_ORDER_PRICE, "0"); }, pg::IDNO,
+         "Limit Price is zero!! Continue?"},
         {"no symbol",
          [](VeskOrder& f) {
-             qobject_cast<QComboBox*>(f.GetDlgItem(VeskOrder::IdSymbol))->setCurrentIndex(-1);
+             qobject_cast<QComboBox*>(f.GetDlgItem(res::IDC_VESK_ORDER_SYMBOL))
+                 ->setCurrentIndex(-1);
          },
          pg::IDYES, "Pick Stock Please"},
         {"confirmation refused", [](VeskOrder&) {}, pg::IDNO, "Please Confirm"},
@@ -288,7 +290,7 @@ TEST_F(OrderFormTest, ChecksStopTheOrderWithTheirMessage) {
 TEST_F(OrderFormTest, ZeroLimitPriceConfirmedGoesOutAsAMarketOrder) {
     VeskOrder* f = Make(2.40f);
     Fill(*f);
-    f->SetDlgItemText(VeskOrder::IdPrice, "0");
+    f->SetDlgItemText(res::IDC_VESK_ORDER_PRICE, "0");
     Click(*f, pg::IDOK);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[1].text.find("\n\rMarket Price\r\n"), std::string::npos);
@@ -301,16 +303,17 @@ TEST_F(OrderFormTest, ManagerRulesNeedABlockLimitForABlockRule) {
     VeskOrder* f = Make(2.40f, [](VeskOrder& f) { f.managerMode = 1; });
     ASSERT_TRUE(f->RulesShown());
     EXPECT_EQ(VeskOrder::BlockRules(), ",3,");
-    auto* rule = qobject_cast<QComboBox*>(f->GetDlgItem(VeskOrder::IdRule));
+    auto* rule = qobject_cast<QComboBox*>(f->GetDlgItem(res::IDC_VESK_ORDER_RULE));
     EXPECT_EQ(rule->currentText(), "Day"); // DefValue 1
-    EXPECT_FALSE(Shown(*f, VeskOrder::IdBlock));
+    EXPECT_FALSE(Shown(*f, res::IDC_VESK_ORDER_BLOCK));
     Fill(*f);
     rule->setCurrentIndex(rule->findText("Block"));
-    f->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdRule | (pg::CBN_SELCHANGE << 16)), 0);
-    EXPECT_TRUE(Shown(*f, VeskOrder::IdBlock));
+    f->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_ORDER_RULE | (pg::CBN_SELCHANGE << 16)),
+                   0);
+    EXPECT_TRUE(Shown(*f, res::IDC_VESK_ORDER_BLOCK));
     Click(*f, pg::IDOK);
     EXPECT_EQ(boxes.back().text, "Invalid Block Limit");
-    f->SetDlgItemText(VeskOrder::IdBlock, "500");
+    f->SetDlgItemText(res::IDC_VESK_ORDER_BLOCK, "500");
     Click(*f, pg::IDOK);
     ASSERT_EQ(view->done.size(), 1u);
     EXPECT_NE(view->done[0].line.find(";3;500;Null;1;"), std::string::npos) << view->done[0].line;
@@ -328,14 +331,14 @@ TEST_F(OrderFormTest, DroppedHoldingsOfItsAccountOnly) {
     std::string dropped = "EGS2;12|1001001";
     f->SendMessage(res::WmSymbolsDropped, 0, pg::LPARAM(&dropped));
     EXPECT_EQ(f->SymbolId(), "EGS2");
-    auto* custodian = qobject_cast<QComboBox*>(f->GetDlgItem(VeskOrder::IdCustodian));
+    auto* custodian = qobject_cast<QComboBox*>(f->GetDlgItem(res::IDC_VESK_ORDER_CUSTODIAN));
     EXPECT_EQ(custodian->currentText(), "Main Custodian");
     delete f;
 }
 
 TEST_F(OrderFormTest, PurchasePowerOfTheCustomerOrTheAccount) {
     VeskOrder* f = Make(2.40f);
-    Click(*f, VeskOrder::IdPower);
+    Click(*f, res::IDC_VESK_ORDER_POWER);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().caption, "Purchase Power");
     // Both accounts of customer 1001, none of 1002.
@@ -344,7 +347,7 @@ TEST_F(OrderFormTest, PurchasePowerOfTheCustomerOrTheAccount) {
     EXPECT_NE(lines.find("1,250,000.50 EGP\r\n"), std::string::npos);
     EXPECT_NE(lines.find("3,000.00 USD\r\n"), std::string::npos);
     f->managerMode = 1;
-    Click(*f, VeskOrder::IdPower);
+    Click(*f, res::IDC_VESK_ORDER_POWER);
     EXPECT_EQ(boxes.back().text, "1,250,000.50 EGP\r\n");
     delete f;
 }
@@ -354,10 +357,10 @@ TEST_F(OrderFormTest, LinkStateGatesOk) {
     Fill(*f);
     f->SendMessage(WmVeskState, 0, 0);
     EXPECT_FALSE(Enabled(*f, pg::IDOK));
-    EXPECT_TRUE(Shown(*f, VeskOrder::IdLinkDown));
+    EXPECT_TRUE(Shown(*f, res::IDC_VESK_ORDER_LINK_DOWN));
     f->SendMessage(WmVeskState, 1, 0);
     EXPECT_TRUE(Enabled(*f, pg::IDOK));
-    EXPECT_TRUE(Shown(*f, VeskOrder::IdLinkUp));
+    EXPECT_TRUE(Shown(*f, res::IDC_VESK_ORDER_LINK_UP));
     delete f;
 }
 
@@ -365,12 +368,12 @@ TEST_F(OrderFormTest, SideColoursShortPatternAndCaptionGradient) {
     VeskOrder* f = Make(2.40f, [](VeskOrder& f) { f.shortAllowed = true; });
     f->resize(f->width(), f->height());
     const QImage plain = f->grab().toImage();
-    Click(*f, VeskOrder::IdBuy);
+    Click(*f, res::IDC_VESK_ORDER_BUY);
     QImage buy = f->grab().toImage();
     buy.save(QString(QEB_SHOTS_DIR) + "/order-form-buy.png");
     // A spot of bare client, left of the Purchase Power button's row.
     const QPoint spot =
-        f->GetDlgItem(VeskOrder::IdQuantity)->geometry().bottomLeft() + QPoint(-20, 6);
+        f->GetDlgItem(res::IDC_VESK_ORDER_QUANTITY)->geometry().bottomLeft() + QPoint(-20, 6);
     EXPECT_EQ(QColor(buy.pixel(spot)), QColor(151, 253, 182));
     EXPECT_NE(QColor(plain.pixel(spot)), QColor(151, 253, 182));
     // The caption runs from light grey at its left to the side's colour at its middle.
@@ -380,11 +383,11 @@ TEST_F(OrderFormTest, SideColoursShortPatternAndCaptionGradient) {
     EXPECT_NEAR(middle.red(), 151, 4);
     EXPECT_NEAR(middle.green(), 253, 4);
 
-    Click(*f, VeskOrder::IdSell);
+    Click(*f, res::IDC_VESK_ORDER_SELL);
     QImage sell = f->grab().toImage();
     EXPECT_EQ(QColor(sell.pixel(spot)), QColor(139, 222, 254));
 
-    Click(*f, VeskOrder::IdShort);
+    Click(*f, res::IDC_VESK_ORDER_SHORT);
     QImage hatched = f->grab().toImage();
     hatched.save(QString(QEB_SHOTS_DIR) + "/order-form-short.png");
     int white = 0, coloured = 0;
@@ -397,7 +400,7 @@ TEST_F(OrderFormTest, SideColoursShortPatternAndCaptionGradient) {
     EXPECT_EQ(white, 1);
     EXPECT_EQ(coloured, 3);
     // Short clears the custodian and fixes it.
-    EXPECT_FALSE(Enabled(*f, VeskOrder::IdCustodian));
+    EXPECT_FALSE(Enabled(*f, res::IDC_VESK_ORDER_CUSTODIAN));
     delete f;
 }
 

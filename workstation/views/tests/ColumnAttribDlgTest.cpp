@@ -82,7 +82,7 @@ struct Editor {
         dlg->Tree()->setCurrentItem(Field(table, field));
     }
     QComboBox* Formats() const {
-        return qobject_cast<QComboBox*>(dlg->GetDlgItem(ColumnAttribDlg::kFormats));
+        return qobject_cast<QComboBox*>(dlg->GetDlgItem(res::IDC_COLUMN_ATTRIB_FORMATS));
     }
 };
 
@@ -115,8 +115,8 @@ TEST(ColumnDefinitionsDialog, FormatsMatchTheCatalogueAndApplyStoresTheChoice) {
     EXPECT_EQ(e.Formats()->currentText(), "Decimal Fixed");
     e.Select("Quotes", "Volume");
     EXPECT_EQ(e.Formats()->currentIndex(), -1);
-    EXPECT_EQ(e.dlg->GetDlgItemText(ColumnAttribDlg::kArabic), "حجم");
-    EXPECT_EQ(e.dlg->IsDlgButtonChecked(ColumnAttribDlg::kRight), 1);
+    EXPECT_EQ(e.dlg->GetDlgItemText(res::IDC_COLUMN_ATTRIB_ARABIC), "حجم");
+    EXPECT_EQ(e.dlg->IsDlgButtonChecked(res::IDC_COLUMN_ATTRIB_RIGHT), 1);
     e.Select("Quotes", "Price"); // leaving Volume stores the controls into it
     const ColumnDef* v = e.dlg->DefinitionOf(e.Field("Quotes", "Volume"));
     EXPECT_EQ(v->m_type, ColumnDef::Double);
@@ -128,10 +128,10 @@ TEST(ColumnDefinitionsDialog, FormatsMatchTheCatalogueAndApplyStoresTheChoice) {
 TEST(ColumnDefinitionsDialog, PasteAllTakesTheLabelOnlyForTheSameField) {
     Editor e;
     e.Select("Quotes", "Price");
-    e.dlg->SetDlgItemText(ColumnAttribDlg::kEnglish, "Last");
-    e.dlg->SetDlgItemText(ColumnAttribDlg::kWidth, "77");
-    e.dlg->OnColorDropped(1, 0x0000FF,
-                          e.dlg->GetDlgItem(ColumnAttribDlg::kTextSwatch)->geometry().center());
+    e.dlg->SetDlgItemText(res::IDC_COLUMN_ATTRIB_ENGLISH, "Last");
+    e.dlg->SetDlgItemText(res::IDC_COLUMN_ATTRIB_WIDTH, "77");
+    e.dlg->OnColorDropped(
+        1, 0x0000FF, e.dlg->GetDlgItem(res::IDC_COLUMN_ATTRIB_TEXT_SWATCH)->geometry().center());
     EXPECT_EQ(e.dlg->TextColor(), 0x0000FFu);
     e.dlg->SendMessage(pg::WM_COMMAND, res::ID_COLUMNS_COPYATTRIBUTES, 0);
     e.Select("Quotes", "Volume");
@@ -143,13 +143,13 @@ TEST(ColumnDefinitionsDialog, PasteAllTakesTheLabelOnlyForTheSameField) {
     AttributeClipboard().m_field = "price"; // the same field, in another case
     e.Select("Quotes", "Price");
     e.dlg->SendMessage(pg::WM_COMMAND, res::ID_COLUMNS_PASTEATTRIBUTES_ALL, 0);
-    EXPECT_EQ(e.dlg->GetDlgItemText(ColumnAttribDlg::kEnglish), "Last");
+    EXPECT_EQ(e.dlg->GetDlgItemText(res::IDC_COLUMN_ATTRIB_ENGLISH), "Last");
 }
 
 TEST(ColumnDefinitionsDialog, LoadGivesMissingFieldsDefaultsAndTheSelectionWritesNothing) {
     Editor e;
     e.Select("Quotes", "Price");
-    e.dlg->SetDlgItemText(ColumnAttribDlg::kEnglish, "Typed");
+    e.dlg->SetDlgItemText(res::IDC_COLUMN_ATTRIB_ENGLISH, "Typed");
     ColumnLibrary other;
     auto stamp = std::make_unique<ColumnDef>(0, "When", "Stamp");
     stamp->m_width = 99;

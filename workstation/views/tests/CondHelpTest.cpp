@@ -263,10 +263,10 @@ protected:
         h.SendMessage(platform::gui::WM_COMMAND, platform::gui::WPARAM(id), 0);
     }
     void AddCondition(CondHelp& h, const char* column, const char* op, const char* value) {
-        Select(h, CondHelp::kColumns, column);
-        Select(h, CondHelp::kOperators, op);
-        h.SetDlgItemText(CondHelp::kValue, value);
-        Click(h, CondHelp::kPushSingle);
+        Select(h, res::IDC_CONDITION_COLUMNS, column);
+        Select(h, res::IDC_CONDITION_OPERATORS, op);
+        h.SetDlgItemText(res::IDC_CONDITION_VALUE, value);
+        Click(h, res::IDC_CONDITION_PUSH_SINGLE);
     }
 
     std::unique_ptr<platform::gui::Window> m_view;
@@ -276,48 +276,48 @@ protected:
 TEST_F(CondHelpTest, BuildsAppliesAndReportsThroughTheDialog) {
     std::unique_ptr<CondHelp> h = Make();
     // Columns sorted, operators in their order.
-    QListWidget* columns = List(*h, CondHelp::kColumns);
+    QListWidget* columns = List(*h, res::IDC_CONDITION_COLUMNS);
     ASSERT_EQ(columns->count(), 3);
     EXPECT_EQ(columns->item(0)->text(), "LastPrice");
     EXPECT_EQ(columns->item(2)->text(), "Volume");
-    EXPECT_EQ(List(*h, CondHelp::kOperators)->item(8)->text(), "Between values");
+    EXPECT_EQ(List(*h, res::IDC_CONDITION_OPERATORS)->item(8)->text(), "Between values");
 
     // The second value shows only for Between.
-    Select(*h, CondHelp::kOperators, "Between values");
-    EXPECT_TRUE(h->GetDlgItem(CondHelp::kSecondValue)->isVisible());
-    Select(*h, CondHelp::kOperators, "Less than");
-    EXPECT_FALSE(h->GetDlgItem(CondHelp::kSecondValue)->isVisible());
+    Select(*h, res::IDC_CONDITION_OPERATORS, "Between values");
+    EXPECT_TRUE(h->GetDlgItem(res::IDC_CONDITION_SECOND_VALUE)->isVisible());
+    Select(*h, res::IDC_CONDITION_OPERATORS, "Less than");
+    EXPECT_FALSE(h->GetDlgItem(res::IDC_CONDITION_SECOND_VALUE)->isVisible());
 
-    Click(*h, CondHelp::kPushSingle); // no column yet
+    Click(*h, res::IDC_CONDITION_PUSH_SINGLE); // no column yet
     EXPECT_EQ(m_reported, (std::vector<std::string>{"Error: Select a Column Name"}));
 
     AddCondition(*h, "LastPrice", "More than", "5");
     AddCondition(*h, "Volume", "Less than", "100");
-    QListWidget* singles = List(*h, CondHelp::kSingles);
+    QListWidget* singles = List(*h, res::IDC_CONDITION_SINGLES);
     ASSERT_EQ(singles->count(), 2);
     singles->setCurrentRow(0);
-    Click(*h, CondHelp::kPushTerm);
-    List(*h, CondHelp::kTerms)->setCurrentRow(0);
+    Click(*h, res::IDC_CONDITION_PUSH_TERM);
+    List(*h, res::IDC_CONDITION_TERMS)->setCurrentRow(0);
     singles->setCurrentRow(1);
-    Click(*h, CondHelp::kPushTerm);
+    Click(*h, res::IDC_CONDITION_PUSH_TERM);
     singles->setCurrentRow(0);
-    Click(*h, CondHelp::kPushTerm);
+    Click(*h, res::IDC_CONDITION_PUSH_TERM);
     const std::string expected = "(([LastPrice] > 5)) and (([LastPrice] > 5) or ([Volume] < 100))";
-    EXPECT_EQ(h->GetDlgItemText(CondHelp::kFullCondition), expected);
+    EXPECT_EQ(h->GetDlgItemText(res::IDC_CONDITION_FULL_CONDITION), expected);
 
     // Not keeps the entry selected in place.
     singles->setCurrentRow(1);
-    Click(*h, CondHelp::kNot);
+    Click(*h, res::IDC_CONDITION_NOT);
     EXPECT_EQ(singles->currentRow(), 1);
     EXPECT_EQ(singles->item(1)->text(), "@01:Not [Volume] < 100");
-    Click(*h, CondHelp::kNot);
+    Click(*h, res::IDC_CONDITION_NOT);
 
     std::string applied;
     m_view->OnMessage(res::WmApplyCondition, [&](platform::gui::WPARAM, platform::gui::LPARAM l) {
         applied = *reinterpret_cast<const std::string*>(l);
         return platform::gui::LRESULT(0);
     });
-    Click(*h, CondHelp::kApply);
+    Click(*h, res::IDC_CONDITION_APPLY);
     platform::gui::PumpUntil([&] { return !applied.empty(); }, 2000);
     EXPECT_EQ(applied, expected);
 
@@ -326,10 +326,10 @@ TEST_F(CondHelpTest, BuildsAppliesAndReportsThroughTheDialog) {
 
     EXPECT_TRUE(platform::gui::GrabToPng(h.get(), QEB_SHOTS_DIR "/condition-helper-en.png"));
 
-    Click(*h, CondHelp::kClear);
+    Click(*h, res::IDC_CONDITION_CLEAR);
     EXPECT_EQ(singles->count(), 0);
-    EXPECT_EQ(h->GetDlgItemText(CondHelp::kFullCondition), "");
-    EXPECT_FALSE(h->GetDlgItem(CondHelp::kSelections)->isVisible());
+    EXPECT_EQ(h->GetDlgItemText(res::IDC_CONDITION_FULL_CONDITION), "");
+    EXPECT_FALSE(h->GetDlgItem(res::IDC_CONDITION_SELECTIONS)->isVisible());
 }
 
 // The Sectors button asks the main window for the picker with the helper's own handle, and the
@@ -355,7 +355,7 @@ TEST_F(CondHelpTest, SectorsButtonShowsThePickerAndTheChoiceArrives) {
     platform::gui::Window* before = platform::gui::GetMainWnd();
     platform::gui::SetMainWnd(&main);
     std::unique_ptr<CondHelp> h = Make();
-    Click(*h, CondHelp::kSectors);
+    Click(*h, res::IDC_CONDITION_SECTORS);
     platform::gui::PumpUntil([&] { return main.asked > 0; }, 2000);
     platform::gui::SetMainWnd(before);
     ASSERT_EQ(main.asked, 1);
@@ -365,7 +365,7 @@ TEST_F(CondHelpTest, SectorsButtonShowsThePickerAndTheChoiceArrives) {
     ASSERT_EQ(found.size(), 1);
     picker.Tree()->setCurrentItem(found.front());
     ASSERT_TRUE(picker.OnTreeDoubleClick());
-    QListWidget* singles = List(*h, CondHelp::kSingles);
+    QListWidget* singles = List(*h, res::IDC_CONDITION_SINGLES);
     platform::gui::PumpUntil([&] { return singles->count() > 0; }, 2000);
     ASSERT_EQ(singles->count(), 1);
     EXPECT_EQ(singles->item(0)->text(), "@00:[Sector_ID] = 9");
@@ -390,7 +390,7 @@ TEST_F(CondHelpTest, SelectionPickerListsListFilesAndHelpIsSwallowed) {
         return int(platform::gui::IDOK);
     });
     h->OnSelections();
-    EXPECT_EQ(h->GetDlgItemText(CondHelp::kFullCondition), "@BANKS and [Last] > 5");
+    EXPECT_EQ(h->GetDlgItemText(res::IDC_CONDITION_FULL_CONDITION), "@BANKS and [Last] > 5");
 
     // Picked twice, a list whose name holds " and " replaces itself whole.
     std::ofstream(folder / "a and b.lst") << "x";
@@ -405,7 +405,7 @@ TEST_F(CondHelpTest, SelectionPickerListsListFilesAndHelpIsSwallowed) {
     for (const char* name : {"a and b", "a and b", "BANKS"}) {
         h->SetPicker(pick(name));
         h->OnSelections();
-        EXPECT_EQ(h->GetDlgItemText(CondHelp::kFullCondition),
+        EXPECT_EQ(h->GetDlgItemText(res::IDC_CONDITION_FULL_CONDITION),
                   std::string("@") + name + " and [Last] > 5");
     }
 
@@ -426,7 +426,7 @@ TEST_F(CondHelpTest, SelectionPickerReadsTheDataRootNotTheWorkingDirectory) {
     std::vector<std::string> offered;
     h->SetPicker([&](MList& picker) {
         EXPECT_TRUE(picker.Create());
-        auto* combo = qobject_cast<QComboBox*>(picker.GetDlgItem(MList::kCombo));
+        auto* combo = qobject_cast<QComboBox*>(picker.GetDlgItem(res::IDC_MLIST_COMBO));
         for (int i = 0; combo && i < combo->count(); ++i)
             offered.push_back(combo->itemText(i).toStdString());
         return int(platform::gui::IDCANCEL);
@@ -441,7 +441,7 @@ TEST_F(CondHelpTest, ArabicHelperIsMirrored) {
     SwitchResourceLanguage(platform::Language::Arabic);
     std::unique_ptr<CondHelp> h = Make();
     AddCondition(*h, "Symbol", "In the list", "A,B");
-    EXPECT_EQ(List(*h, CondHelp::kSingles)->item(0)->text(), "@00:[Symbol] In ('A', 'B')");
+    EXPECT_EQ(List(*h, res::IDC_CONDITION_SINGLES)->item(0)->text(), "@00:[Symbol] In ('A', 'B')");
     EXPECT_EQ(h->layoutDirection(), Qt::RightToLeft);
     EXPECT_TRUE(platform::gui::GrabToPng(h.get(), QEB_SHOTS_DIR "/condition-helper-ar.png"));
 }

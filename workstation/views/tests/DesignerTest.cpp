@@ -341,7 +341,7 @@ TEST(DesignerTree, NewRunsTheKindsDialogAndAddsOnlyWhatWasAccepted) {
         if (!d.Create())
             return -1;
         if (answer == pg::IDOK)
-            d.SetDlgItemText(ViewDlg::kName, "Weekly");
+            d.SetDlgItemText(res::IDC_VIEW_DLG_NAME, "Weekly");
         d.SendMessage(pg::WM_COMMAND, answer, 0);
         return answer;
     });
@@ -484,8 +484,8 @@ TEST(BannerDialog, EntriesMoveWithinTheListAndOkWritesTheOrderBack) {
     BannerDlg dlg(&banner);
     ASSERT_TRUE(dlg.Create());
     EXPECT_EQ(dlg.EntryCount(), 2);
-    EXPECT_EQ(dlg.IsDlgButtonChecked(BannerDlg::kFirstAlignment + 2), 1);
-    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(BannerDlg::kList));
+    EXPECT_EQ(dlg.IsDlgButtonChecked(res::IDC_BANNER_FIRST_ALIGNMENT + 2), 1);
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(res::IDC_BANNER_LIST));
     ASSERT_NE(list, nullptr);
     list->setCurrentRow(0);
     dlg.OnMoveItem(-1); // the first cannot go up
@@ -494,8 +494,8 @@ TEST(BannerDialog, EntriesMoveWithinTheListAndOkWritesTheOrderBack) {
     EXPECT_EQ(list->item(1)->text(), "A");
     dlg.OnMoveItem(1); // nor the last down
     EXPECT_EQ(list->currentRow(), 1);
-    dlg.CheckDlgButton(BannerDlg::kFirstAlignment + 2, 0);
-    dlg.CheckDlgButton(BannerDlg::kFirstAlignment + 1, 1);
+    dlg.CheckDlgButton(res::IDC_BANNER_FIRST_ALIGNMENT + 2, 0);
+    dlg.CheckDlgButton(res::IDC_BANNER_FIRST_ALIGNMENT + 1, 1);
     dlg.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
     EXPECT_EQ(banner.alignment, 1);
     EXPECT_EQ(banner.GetButton(0), b.get());
@@ -503,7 +503,7 @@ TEST(BannerDialog, EntriesMoveWithinTheListAndOkWritesTheOrderBack) {
 
     BannerDlg again(&banner);
     ASSERT_TRUE(again.Create());
-    auto* list2 = qobject_cast<QListWidget*>(again.GetDlgItem(BannerDlg::kList));
+    auto* list2 = qobject_cast<QListWidget*>(again.GetDlgItem(res::IDC_BANNER_LIST));
     for (int i = 0; i < 2; ++i) {
         list2->setCurrentRow(0);
         again.OnRemoveItem();

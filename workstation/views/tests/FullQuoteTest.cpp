@@ -631,12 +631,12 @@ TEST_F(FullQuoteMenu, ModifyMakesACellAndTheDialogSetsIt) {
         SetGridDialogRunner([&](platform::gui::Dialog& d) {
             ++runs;
             EXPECT_TRUE(d.Create());
-            EXPECT_EQ(d.IsDlgButtonChecked(CellAttribDlg::kLabelMode), 1);
-            EXPECT_EQ(d.GetDlgItemText(CellAttribDlg::kEnglish), "Last");
-            EXPECT_EQ(d.GetDlgItemText(CellAttribDlg::kArabic),
+            EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_CELL_ATTRIB_LABEL_MODE), 1);
+            EXPECT_EQ(d.GetDlgItemText(res::IDC_CELL_ATTRIB_ENGLISH), "Last");
+            EXPECT_EQ(d.GetDlgItemText(res::IDC_CELL_ATTRIB_ARABIC),
                       "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1");
-            EXPECT_FALSE(d.GetDlgItem(CellAttribDlg::kFields)->isVisible());
-            auto* formats = qobject_cast<QComboBox*>(d.GetDlgItem(CellAttribDlg::kFormats));
+            EXPECT_FALSE(d.GetDlgItem(res::IDC_CELL_ATTRIB_FIELDS)->isVisible());
+            auto* formats = qobject_cast<QComboBox*>(d.GetDlgItem(res::IDC_CELL_ATTRIB_FORMATS));
             EXPECT_TRUE(formats && formats->count() == 0 && !formats->isEnabled());
             platform::gui::GrabToPng(&d, w.Png("cellattrib-" + tag));
             return int(platform::gui::IDCANCEL);
@@ -656,16 +656,16 @@ TEST_F(FullQuoteMenu, ModifyMakesACellAndTheDialogSetsIt) {
         // That cell becomes the Volume field as a number.
         SetGridDialogRunner([&](platform::gui::Dialog& d) {
             d.Create();
-            d.CheckDlgButton(CellAttribDlg::kLabelMode, 0);
-            d.CheckDlgButton(CellAttribDlg::kFieldMode, 1);
-            d.CheckDlgButton(CellAttribDlg::kText, 0);
-            d.CheckDlgButton(CellAttribDlg::kNumber, 1);
-            auto* fields = qobject_cast<QListWidget*>(d.GetDlgItem(CellAttribDlg::kFields));
+            d.CheckDlgButton(res::IDC_CELL_ATTRIB_LABEL_MODE, 0);
+            d.CheckDlgButton(res::IDC_CELL_ATTRIB_FIELD_MODE, 1);
+            d.CheckDlgButton(res::IDC_CELL_ATTRIB_TEXT, 0);
+            d.CheckDlgButton(res::IDC_CELL_ATTRIB_NUMBER, 1);
+            auto* fields = qobject_cast<QListWidget*>(d.GetDlgItem(res::IDC_CELL_ATTRIB_FIELDS));
             EXPECT_TRUE(fields && fields->count() == 4);
             for (int i = 0; fields && i < fields->count(); ++i)
                 if (fields->item(i)->text() == "Volume")
                     fields->setCurrentRow(i);
-            auto* formats = qobject_cast<QComboBox*>(d.GetDlgItem(CellAttribDlg::kFormats));
+            auto* formats = qobject_cast<QComboBox*>(d.GetDlgItem(res::IDC_CELL_ATTRIB_FORMATS));
             EXPECT_TRUE(formats && formats->count() > 0 && formats->isEnabled());
             d.OnOK();
             return int(platform::gui::IDOK);

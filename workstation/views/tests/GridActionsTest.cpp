@@ -1011,8 +1011,8 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         v->SheetLink().Open(); // one at a time
         EXPECT_EQ(v->SheetLink().Dialog(), dialog);
         Shot(dialog, std::string("sheet-link-") + qebtest::LanguageTag(language));
-        dialog->CheckDlgButton(Elink::IdCopyData, 0);
-        dialog->CheckDlgButton(Elink::IdLiveLink, 1);
+        dialog->CheckDlgButton(res::IDC_EXCELLINK_COPY_DATA, 0);
+        dialog->CheckDlgButton(res::IDC_EXCELLINK_LIVE_LINK, 1);
         dialog->OnOK();
         PumpPending();
         EXPECT_EQ(v->SheetLink().Dialog(), nullptr);

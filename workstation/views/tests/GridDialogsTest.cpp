@@ -132,21 +132,21 @@ TEST_F(GridDialogsTest, ExportShowsItsChoicesAndReadsTypedSeparators) {
         d.fieldNames = true;
         ASSERT_TRUE(d.Create());
         EXPECT_EQ(d.GetWindowText(), IsArabic(language) ? "إعدادات التصدير" : "Export Dialog");
-        EXPECT_EQ(ItemsOf(d, ExportDlg::kFieldSeparator),
+        EXPECT_EQ(ItemsOf(d, res::IDC_EXPORT_FIELD_SEPARATOR),
                   (std::vector<std::string>{"Comma", "Semicolon", "Space", "TAB"}));
-        EXPECT_EQ(ItemsOf(d, ExportDlg::kRecordSeparator),
+        EXPECT_EQ(ItemsOf(d, res::IDC_EXPORT_RECORD_SEPARATOR),
                   (std::vector<std::string>{"Comma", "CR", "CRLF", "LF", "TAB"}));
-        EXPECT_EQ(d.GetDlgItemText(ExportDlg::kPath), "/tmp/rows.txt");
-        EXPECT_FALSE(d.GetDlgItem(ExportDlg::kPath)->isEnabled());
-        EXPECT_EQ(d.GetDlgItemText(ExportDlg::kFieldSeparator), "Comma");
-        EXPECT_EQ(d.GetDlgItemText(ExportDlg::kRecordSeparator), "CRLF");
-        EXPECT_EQ(d.IsDlgButtonChecked(ExportDlg::kFieldNames), 1);
+        EXPECT_EQ(d.GetDlgItemText(res::IDC_EXPORT_PATH), "/tmp/rows.txt");
+        EXPECT_FALSE(d.GetDlgItem(res::IDC_EXPORT_PATH)->isEnabled());
+        EXPECT_EQ(d.GetDlgItemText(res::IDC_EXPORT_FIELD_SEPARATOR), "Comma");
+        EXPECT_EQ(d.GetDlgItemText(res::IDC_EXPORT_RECORD_SEPARATOR), "CRLF");
+        EXPECT_EQ(d.IsDlgButtonChecked(res::IDC_EXPORT_FIELD_NAMES), 1);
         ASSERT_TRUE(platform::gui::GrabToPng(&d, Shot("grid-export", language)));
 
         // Typed texts come back as typed; the caller turns them into characters.
-        d.SetDlgItemText(ExportDlg::kFieldSeparator, "|");
-        d.SetDlgItemText(ExportDlg::kRecordSeparator, "crlf");
-        d.CheckDlgButton(ExportDlg::kFieldNames, 0);
+        d.SetDlgItemText(res::IDC_EXPORT_FIELD_SEPARATOR, "|");
+        d.SetDlgItemText(res::IDC_EXPORT_RECORD_SEPARATOR, "crlf");
+        d.CheckDlgButton(res::IDC_EXPORT_FIELD_NAMES, 0);
         d.show();
         Click(d, platform::gui::IDOK);
         EXPECT_FALSE(d.isVisible());
@@ -184,18 +184,18 @@ TEST_F(GridDialogsTest, FormatChooserSelectsAndAnswers) {
         bool numbers = false;
         std::string width, decimals;
         Answering answering([&](Dialog& d) {
-            opened = CurrentListText(d, FormatDlg::kList);
-            numbers = d.GetDlgItem(FormatDlg::kWidth)->isVisible() &&
-                      d.GetDlgItem(FormatDlg::kDecimals)->isVisible() &&
-                      d.GetDlgItem(FormatDlg::kWidthLabel)->isVisible();
-            width = d.GetDlgItemText(FormatDlg::kWidth);
-            decimals = d.GetDlgItemText(FormatDlg::kDecimals);
-            for (const std::string& text : ItemsOf(d, FormatDlg::kList))
+            opened = CurrentListText(d, res::IDC_FORMAT_DLG_LIST);
+            numbers = d.GetDlgItem(res::IDC_FORMAT_DLG_WIDTH)->isVisible() &&
+                      d.GetDlgItem(res::IDC_FORMAT_DLG_DECIMALS)->isVisible() &&
+                      d.GetDlgItem(res::IDC_FORMAT_DLG_WIDTH_LABEL)->isVisible();
+            width = d.GetDlgItemText(res::IDC_FORMAT_DLG_WIDTH);
+            decimals = d.GetDlgItemText(res::IDC_FORMAT_DLG_DECIMALS);
+            for (const std::string& text : ItemsOf(d, res::IDC_FORMAT_DLG_LIST))
                 if (text.rfind(std::string(c.choose) + " - ", 0) == 0)
-                    SelectText(d, FormatDlg::kList, text);
+                    SelectText(d, res::IDC_FORMAT_DLG_LIST, text);
             if (numbers) {
-                d.SetDlgItemText(FormatDlg::kWidth, c.typedWidth);
-                d.SetDlgItemText(FormatDlg::kDecimals, c.typedDecimals);
+                d.SetDlgItemText(res::IDC_FORMAT_DLG_WIDTH, c.typedWidth);
+                d.SetDlgItemText(res::IDC_FORMAT_DLG_DECIMALS, c.typedDecimals);
             }
             answering.result = Press(d, platform::gui::IDOK);
         });
@@ -222,19 +222,19 @@ TEST_F(GridDialogsTest, FormatListInBothLanguages) {
         const FormatChooser chooser('n', "12.2lf");
         FormatDlg d(chooser);
         ASSERT_TRUE(d.Create());
-        EXPECT_EQ(ItemsOf(d, FormatDlg::kList),
+        EXPECT_EQ(ItemsOf(d, res::IDC_FORMAT_DLG_LIST),
                   (std::vector<std::string>{"Fixed - 1234.56", "Standard - 1,234.56"}));
-        EXPECT_EQ(CurrentListText(d, FormatDlg::kList), "Fixed - 1234.56");
+        EXPECT_EQ(CurrentListText(d, res::IDC_FORMAT_DLG_LIST), "Fixed - 1234.56");
         ASSERT_TRUE(platform::gui::GrabToPng(&d, Shot("grid-format", language)));
         // Dates: the sorted names, each with a sample of now.
         const FormatChooser dates('d', "%H:%M*");
         FormatDlg dd(dates);
         ASSERT_TRUE(dd.Create());
-        const std::vector<std::string> items = ItemsOf(dd, FormatDlg::kList);
+        const std::vector<std::string> items = ItemsOf(dd, res::IDC_FORMAT_DLG_LIST);
         ASSERT_EQ(items.size(), 8u);
         EXPECT_EQ(items.front().rfind("General Date - ", 0), 0u);
         EXPECT_EQ(items.back().rfind("Short Time - ", 0), 0u);
-        EXPECT_EQ(CurrentListText(dd, FormatDlg::kList).rfind("Short Time - ", 0), 0u);
+        EXPECT_EQ(CurrentListText(dd, res::IDC_FORMAT_DLG_LIST).rfind("Short Time - ", 0), 0u);
         ASSERT_TRUE(platform::gui::GrabToPng(&dd, Shot("grid-format-dates", language)));
     }
 }
@@ -248,8 +248,8 @@ TEST_F(GridDialogsTest, HeaderEditorShowsTheFormulaOnlyForComputedColumns) {
         plain.captionSuffix = "(Close)";
         ASSERT_TRUE(plain.Create());
         plain.show();
-        EXPECT_FALSE(plain.GetDlgItem(HeadEditDlg::kFormula)->isVisible());
-        EXPECT_FALSE(plain.GetDlgItem(HeadEditDlg::kFormulaLabel)->isVisible());
+        EXPECT_FALSE(plain.GetDlgItem(res::IDC_HEADER_FORMULA)->isVisible());
+        EXPECT_FALSE(plain.GetDlgItem(res::IDC_HEADER_FORMULA_LABEL)->isVisible());
         EXPECT_EQ(plain.GetWindowText(),
                   std::string(IsArabic(language) ? "محرر العنوان" : "Header Editor") + " (Close)");
         ASSERT_TRUE(platform::gui::GrabToPng(&plain, Shot("grid-header", language)));
@@ -259,11 +259,11 @@ TEST_F(GridDialogsTest, HeaderEditorShowsTheFormulaOnlyForComputedColumns) {
         computed.formula = "&Close*2";
         ASSERT_TRUE(computed.Create());
         computed.show();
-        EXPECT_TRUE(computed.GetDlgItem(HeadEditDlg::kFormula)->isVisible());
-        EXPECT_EQ(computed.GetDlgItemText(HeadEditDlg::kFormula), "&Close*2");
+        EXPECT_TRUE(computed.GetDlgItem(res::IDC_HEADER_FORMULA)->isVisible());
+        EXPECT_EQ(computed.GetDlgItemText(res::IDC_HEADER_FORMULA), "&Close*2");
         // The header holds at most 30 characters.
-        computed.SetDlgItemText(HeadEditDlg::kHeader, std::string(40, 'x'));
-        computed.SetDlgItemText(HeadEditDlg::kFormula, "&Close*3");
+        computed.SetDlgItemText(res::IDC_HEADER_HEADER, std::string(40, 'x'));
+        computed.SetDlgItemText(res::IDC_HEADER_FORMULA, "&Close*3");
         ASSERT_TRUE(platform::gui::GrabToPng(&computed, Shot("grid-header-formula", language)));
         Click(computed, platform::gui::IDOK);
         EXPECT_EQ(computed.header, std::string(30, 'x'));
@@ -293,13 +293,13 @@ TEST_F(GridDialogsTest, InsertColumnListsLabelsAndAnswersTheChosenFields) {
         ASSERT_TRUE(d.Create());
         const std::vector<std::string> english = {"Bid", "LastPrice (Last)", "Volume"};
         const std::vector<std::string> arabic = {"Bid", "LastPrice (الأخير)", "Volume (الحجم)"};
-        EXPECT_EQ(ItemsOf(d, InsertColumnDlg::kList), IsArabic(language) ? arabic : english);
+        EXPECT_EQ(ItemsOf(d, res::IDC_INSERT_COLUMN_LIST), IsArabic(language) ? arabic : english);
         d.show();
         // Nothing given: OK does nothing.
         Click(d, platform::gui::IDOK);
         EXPECT_TRUE(d.isVisible());
-        SelectText(d, InsertColumnDlg::kList, IsArabic(language) ? arabic[1] : english[1]);
-        SelectText(d, InsertColumnDlg::kList, "Bid");
+        SelectText(d, res::IDC_INSERT_COLUMN_LIST, IsArabic(language) ? arabic[1] : english[1]);
+        SelectText(d, res::IDC_INSERT_COLUMN_LIST, "Bid");
         ASSERT_TRUE(platform::gui::GrabToPng(&d, Shot("grid-insert-column", language)));
         Click(d, platform::gui::IDOK);
         EXPECT_FALSE(d.isVisible());
@@ -309,8 +309,8 @@ TEST_F(GridDialogsTest, InsertColumnListsLabelsAndAnswersTheChosenFields) {
     InsertColumnDlg d;
     d.fields = {"Bid"};
     ASSERT_TRUE(d.Create());
-    SelectText(d, InsertColumnDlg::kList, "Bid");
-    d.SetDlgItemText(InsertColumnDlg::kFormula, "&Bid*2 AS Twice");
+    SelectText(d, res::IDC_INSERT_COLUMN_LIST, "Bid");
+    d.SetDlgItemText(res::IDC_INSERT_COLUMN_FORMULA, "&Bid*2 AS Twice");
     Click(d, platform::gui::IDOK);
     EXPECT_EQ(d.Result(), "&Bid*2 AS Twice");
 }
@@ -346,7 +346,7 @@ TEST_F(GridDialogsTest, HelpKeySendsTheHelpCommandUnlessAModifierIsHeld) {
         QApplication::sendEvent(target, &key);
     };
     // F1 on a control and on the dialog itself; with Shift, Ctrl or Alt nothing is sent.
-    press(d.GetDlgItem(ExportDlg::kFieldSeparator), Qt::NoModifier);
+    press(d.GetDlgItem(res::IDC_EXPORT_FIELD_SEPARATOR), Qt::NoModifier);
     press(&d, Qt::NoModifier);
     for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
         press(&d, held);
@@ -420,9 +420,9 @@ TEST_F(GridDialogsTest, InsertColumnCommandOffersTheFieldsNotShown) {
     ASSERT_TRUE(w.ok);
     std::vector<std::string> offered;
     Answering answering([&](Dialog& d) {
-        offered = ItemsOf(d, InsertColumnDlg::kList);
+        offered = ItemsOf(d, res::IDC_INSERT_COLUMN_LIST);
         if (!offered.empty())
-            SelectText(d, InsertColumnDlg::kList, offered.front());
+            SelectText(d, res::IDC_INSERT_COLUMN_LIST, offered.front());
         answering.result = Press(d, platform::gui::IDOK);
     });
     // Without a current column the dialog does not open.
@@ -443,8 +443,8 @@ TEST_F(GridDialogsTest, HeaderAndFormatCommandsChangeTheColumn) {
     std::string shown, typed = "Last:note";
     int button = platform::gui::IDOK;
     Answering answering([&](Dialog& d) {
-        shown = d.GetDlgItemText(HeadEditDlg::kHeader) + " / " + d.GetWindowText();
-        d.SetDlgItemText(HeadEditDlg::kHeader, typed);
+        shown = d.GetDlgItemText(res::IDC_HEADER_HEADER) + " / " + d.GetWindowText();
+        d.SetDlgItemText(res::IDC_HEADER_HEADER, typed);
         answering.result = Press(d, button);
     });
     // Cancel changes nothing.
@@ -467,9 +467,9 @@ TEST_F(GridDialogsTest, FormatCommandRefillsTheColumnAndAlwaysMarksModified) {
     int button = platform::gui::IDCANCEL;
     std::string opened;
     Answering answering([&](Dialog& d) {
-        opened = CurrentListText(d, FormatDlg::kList);
-        SelectText(d, FormatDlg::kList, "Fixed - 1234.56");
-        d.SetDlgItemText(FormatDlg::kDecimals, "3");
+        opened = CurrentListText(d, res::IDC_FORMAT_DLG_LIST);
+        SelectText(d, res::IDC_FORMAT_DLG_LIST, "Fixed - 1234.56");
+        d.SetDlgItemText(res::IDC_FORMAT_DLG_DECIMALS, "3");
         answering.result = Press(d, button);
     });
     ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_FORMAT));
@@ -495,20 +495,20 @@ TEST_F(GridDialogsTest, FindCommandSearchesTheColumnInBothLanguages) {
         EXPECT_TRUE(find->isVisible());
         EXPECT_EQ(find->GetWindowText(),
                   FindCaption(IsArabic(language) ? "الاسم" : "Name", language));
-        EXPECT_EQ(ItemsOf(*find, FindDlg::kWhere),
+        EXPECT_EQ(ItemsOf(*find, res::IDC_FIND_DLG_WHERE),
                   (std::vector<std::string>{"Any Part of the Field", "Start of the Field",
                                             "Whole Field"}));
-        EXPECT_EQ(find->GetDlgItemText(FindDlg::kWhere), "Any Part of the Field");
-        find->SetDlgItemText(FindDlg::kText, "S2");
+        EXPECT_EQ(find->GetDlgItemText(res::IDC_FIND_DLG_WHERE), "Any Part of the Field");
+        find->SetDlgItemText(res::IDC_FIND_DLG_TEXT, "S2");
         ASSERT_TRUE(platform::gui::GrabToPng(find, Shot("grid-find", language)));
-        Click(*find, FindDlg::kFindFirst);
+        Click(*find, res::IDC_FIND_DLG_FIRST);
         EXPECT_EQ(w.view->CurrentRow(), 1);
         // Start of the field: "Bank" from the row after the current one.
-        qobject_cast<QComboBox*>(find->GetDlgItem(FindDlg::kWhere))->setCurrentIndex(1);
-        find->SetDlgItemText(FindDlg::kText, "Bank");
-        Click(*find, FindDlg::kFindNext);
+        qobject_cast<QComboBox*>(find->GetDlgItem(res::IDC_FIND_DLG_WHERE))->setCurrentIndex(1);
+        find->SetDlgItemText(res::IDC_FIND_DLG_TEXT, "Bank");
+        Click(*find, res::IDC_FIND_DLG_NEXT);
         EXPECT_EQ(w.view->CurrentRow(), 2);
-        Click(*find, FindDlg::kFindFirst);
+        Click(*find, res::IDC_FIND_DLG_FIRST);
         EXPECT_EQ(w.view->CurrentRow(), 0);
         // Close hides it; the command shows the same dialog again on another column.
         Click(*find, platform::gui::IDOK);
@@ -540,10 +540,10 @@ TEST_F(GridDialogsTest, PrintToFileAsksForTheFileThenTheSeparators) {
         std::string shownPath;
         int shownNames = -1;
         Answering answering([&](Dialog& d) {
-            shownPath = d.GetDlgItemText(ExportDlg::kPath);
-            shownNames = d.IsDlgButtonChecked(ExportDlg::kFieldNames);
-            d.SetDlgItemText(ExportDlg::kFieldSeparator, "semicolon");
-            d.SetDlgItemText(ExportDlg::kRecordSeparator, "LF");
+            shownPath = d.GetDlgItemText(res::IDC_EXPORT_PATH);
+            shownNames = d.IsDlgButtonChecked(res::IDC_EXPORT_FIELD_NAMES);
+            d.SetDlgItemText(res::IDC_EXPORT_FIELD_SEPARATOR, "semicolon");
+            d.SetDlgItemText(res::IDC_EXPORT_RECORD_SEPARATOR, "LF");
             answering.result = Press(d, platform::gui::IDOK);
         });
         ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINTTOFILE));

@@ -178,7 +178,7 @@ TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
         // Unbound: controls off, Exit on.
         ColVisuals& w = GridToolWindows::Instance().Columns();
         EXPECT_FALSE(w.isVisible());
-        EXPECT_FALSE(w.GetDlgItem(ColVisuals::kTick)->isEnabled());
+        EXPECT_FALSE(w.GetDlgItem(res::IDC_COL_VISUALS_TICK)->isEnabled());
         EXPECT_TRUE(w.GetDlgItem(platform::gui::IDOK)->isEnabled());
 
         ColumnDef& close = *v[0].Core().Definition().columns[1];
@@ -190,13 +190,13 @@ TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
         EXPECT_TRUE(w.isVisible());
         const std::string prefix = IsArabic(language) ? "مظهر العمود -" : "Column Visuals -";
         EXPECT_EQ(w.GetWindowText(), prefix + "(Close)");
-        EXPECT_TRUE(w.IsDlgButtonChecked(1174)); // Double
-        EXPECT_TRUE(w.IsDlgButtonChecked(1305)); // Default alignment
-        EXPECT_TRUE(w.IsDlgButtonChecked(ColVisuals::kTick));
-        EXPECT_EQ(w.GetDlgItemText(ColVisuals::kHeader), close.GetLabel(-1));
-        EXPECT_FALSE(w.GetDlgItem(ColVisuals::kFormula)->isVisible());
-        EXPECT_EQ(SwatchPixel(w, ColVisuals::kBackSwatch), 0x00C0FFu);
-        EXPECT_EQ(SwatchPixel(w, ColVisuals::kTextSwatch), 0x800000u);
+        EXPECT_TRUE(w.IsDlgButtonChecked(res::IDC_COL_VISUALS_DOUBLE));
+        EXPECT_TRUE(w.IsDlgButtonChecked(res::IDC_COL_VISUALS_DEFAULT));
+        EXPECT_TRUE(w.IsDlgButtonChecked(res::IDC_COL_VISUALS_TICK));
+        EXPECT_EQ(w.GetDlgItemText(res::IDC_COL_VISUALS_HEADER), close.GetLabel(-1));
+        EXPECT_FALSE(w.GetDlgItem(res::IDC_COL_VISUALS_FORMULA)->isVisible());
+        EXPECT_EQ(SwatchPixel(w, res::IDC_COL_VISUALS_BACK_SWATCH), 0x00C0FFu);
+        EXPECT_EQ(SwatchPixel(w, res::IDC_COL_VISUALS_TEXT_SWATCH), 0x800000u);
         ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("column-visuals", language)));
 
         // A computed column: no suffix, the formula shown.
@@ -204,8 +204,8 @@ TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
         v[0].SetCurrentColumn(1);
         ASSERT_TRUE(v[0].ExecuteCommand(res::ID_COLUMNS_VISUALS));
         EXPECT_EQ(w.GetWindowText(), prefix);
-        EXPECT_TRUE(w.GetDlgItem(ColVisuals::kFormula)->isVisible());
-        EXPECT_EQ(w.GetDlgItemText(ColVisuals::kFormula), "&Close*2 AS Twice");
+        EXPECT_TRUE(w.GetDlgItem(res::IDC_COL_VISUALS_FORMULA)->isVisible());
+        EXPECT_EQ(w.GetDlgItemText(res::IDC_COL_VISUALS_FORMULA), "&Close*2 AS Twice");
         ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("column-visuals-formula", language)));
 
         // The view going away releases the window.
@@ -228,10 +228,10 @@ TEST_F(GridToolWindowsTest, ColumnVisualsClicksSendOneCommandEach) {
     };
     const Case cases[] = {{1173, 32886},
                           {1178, res::ID_COLUMNS_ALIGNMENT_RIGHT},
-                          {ColVisuals::kTick, res::ID_COLUMNS_TICK},
-                          {ColVisuals::kTick, res::ID_COLUMNS_TICK},
-                          {ColVisuals::kUseMono, res::ID_COLUMNS_USE_MONO},
-                          {ColVisuals::kNoTranslate, res::ID_COLUMNS_NOTRANSLATE}};
+                          {res::IDC_COL_VISUALS_TICK, res::ID_COLUMNS_TICK},
+                          {res::IDC_COL_VISUALS_TICK, res::ID_COLUMNS_TICK},
+                          {res::IDC_COL_VISUALS_USE_MONO, res::ID_COLUMNS_USE_MONO},
+                          {res::IDC_COL_VISUALS_NO_TRANSLATE, res::ID_COLUMNS_NOTRANSLATE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         v[0].commands.clear();
@@ -242,38 +242,38 @@ TEST_F(GridToolWindowsTest, ColumnVisualsClicksSendOneCommandEach) {
     EXPECT_EQ(close->m_alignment, 3);
     EXPECT_EQ(close->m_tick, 0); // ticked twice
     EXPECT_EQ(close->m_useMono, 1);
-    EXPECT_TRUE(w.IsDlgButtonChecked(1173));
-    EXPECT_TRUE(w.IsDlgButtonChecked(1178));
+    EXPECT_TRUE(w.IsDlgButtonChecked(res::IDC_COL_VISUALS_INTEGER));
+    EXPECT_TRUE(w.IsDlgButtonChecked(res::IDC_COL_VISUALS_RIGHT));
 
     // Update sends a changed header; the view takes it.
     v[0].commands.clear();
-    w.SetDlgItemText(ColVisuals::kHeader, "Last|الأخير");
-    Click(w, ColVisuals::kUpdate);
+    w.SetDlgItemText(res::IDC_COL_VISUALS_HEADER, "Last|الأخير");
+    Click(w, res::IDC_COL_VISUALS_UPDATE);
     EXPECT_EQ(close->GetLabel(0), "Last");
     EXPECT_TRUE(v[0].commands.empty());
     // Format: the chooser on the column's format; OK sends the new one, Cancel nothing.
     bool ok = false;
     auto oldRunner = SetGridDialogRunner([&](platform::gui::Dialog& d) {
-        auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(FormatDlg::kList));
+        auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(res::IDC_FORMAT_DLG_LIST));
         EXPECT_EQ(list->currentItem()->text().toStdString(), "Standard - 1,234.56");
         list->setCurrentRow(0); // Fixed
         list->item(0)->setSelected(true);
-        d.SetDlgItemText(FormatDlg::kWidth, "9");
-        d.SetDlgItemText(FormatDlg::kDecimals, "1");
+        d.SetDlgItemText(res::IDC_FORMAT_DLG_WIDTH, "9");
+        d.SetDlgItemText(res::IDC_FORMAT_DLG_DECIMALS, "1");
         if (!ok)
             return int(platform::gui::IDCANCEL);
         d.OnOK();
         return int(platform::gui::IDOK);
     });
     const std::string before = close->m_format;
-    Click(w, ColVisuals::kFormat);
+    Click(w, res::IDC_COL_VISUALS_FORMAT);
     EXPECT_EQ(close->m_format, before);
     ok = true;
-    Click(w, ColVisuals::kFormat);
+    Click(w, res::IDC_COL_VISUALS_FORMAT);
     SetGridDialogRunner(std::move(oldRunner));
     EXPECT_EQ(close->m_format, "9.1lf");
     // A colour dropped on the back swatch colours the column and the swatch at once.
-    QWidget* swatch = w.GetDlgItem(ColVisuals::kBackSwatch);
+    QWidget* swatch = w.GetDlgItem(res::IDC_COL_VISUALS_BACK_SWATCH);
     QMimeData* data = platform::gui::MakeDragData(
         {{platform::gui::RegisterClipboardFormat(kKovColor), ColourPayload(0x3060F0, 0)}});
     EXPECT_TRUE(platform::gui::SendDrop(&w, data, swatch->geometry().center(),
@@ -284,7 +284,7 @@ TEST_F(GridToolWindowsTest, ColumnVisualsClicksSendOneCommandEach) {
         platform::gui::SendDrop(&w, data, QPoint(3, 3), platform::gui::DROPEFFECT_COPY).performed);
     delete data;
     EXPECT_EQ(close->m_backColor, 0x3060F0u);
-    EXPECT_EQ(SwatchPixel(w, ColVisuals::kBackSwatch), 0x3060F0u);
+    EXPECT_EQ(SwatchPixel(w, res::IDC_COL_VISUALS_BACK_SWATCH), 0x3060F0u);
 }
 
 TEST_F(GridToolWindowsTest, HandlesDraggedOntoAnotherView) {
@@ -352,7 +352,7 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         Views v("ToolListTable" + std::to_string(platform::StoredLanguage(language)), language);
         ASSERT_TRUE(v.ok);
         ListVisuals& w = GridToolWindows::Instance().Lists();
-        EXPECT_FALSE(w.GetDlgItem(ListVisuals::kMono)->isEnabled());
+        EXPECT_FALSE(w.GetDlgItem(res::IDC_LIST_VISUALS_MONO)->isEnabled());
         ASSERT_TRUE(v[0].ExecuteCommand(res::ID_LIST_VISUALS));
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(v[0].releases, 0);
@@ -362,8 +362,8 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         ASSERT_TRUE(v[1].ExecuteCommand(res::ID_LIST_VISUALS));
         EXPECT_EQ(v[1].releases, 1);
         EXPECT_EQ(w.BoundView(), v.views[1].get());
-        EXPECT_TRUE(w.GetDlgItem(ListVisuals::kMono)->isEnabled());
-        EXPECT_EQ(w.GetDlgItemText(ListVisuals::kFontName),
+        EXPECT_TRUE(w.GetDlgItem(res::IDC_LIST_VISUALS_MONO)->isEnabled());
+        EXPECT_EQ(w.GetDlgItemText(res::IDC_LIST_VISUALS_FONT_NAME),
                   v[1].List().font().family().toStdString());
 
         // A palette colour dropped on column colour 1: the view's column 0 and the swatch.
@@ -382,14 +382,14 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
 
         // Mono and Show Line by their check boxes.
         v[1].commands.clear();
-        Click(w, ListVisuals::kMono);
-        Click(w, ListVisuals::kShowLine);
+        Click(w, res::IDC_LIST_VISUALS_MONO);
+        Click(w, res::IDC_LIST_VISUALS_SHOW_LINE);
         EXPECT_EQ(v[1].commands,
                   (std::vector<std::uint32_t>{res::ID_MAIN_LIST_MONO, res::ID_MAIN_LIST_SHOWLINE}));
-        EXPECT_TRUE(w.IsDlgButtonChecked(ListVisuals::kMono));
+        EXPECT_TRUE(w.IsDlgButtonChecked(res::IDC_LIST_VISUALS_MONO));
         // The spin steps the font one point up or down per step.
         v[1].commands.clear();
-        auto* spin = qobject_cast<QSpinBox*>(w.GetDlgItem(ListVisuals::kSpin));
+        auto* spin = qobject_cast<QSpinBox*>(w.GetDlgItem(res::IDC_LIST_VISUALS_SPIN));
         ASSERT_NE(spin, nullptr);
         spin->setValue(6);
         spin->setValue(5);
@@ -404,11 +404,11 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
                 f.setPixelSize(15);
                 return f;
             });
-        Click(w, ListVisuals::kFont);
+        Click(w, res::IDC_LIST_VISUALS_FONT);
         platform::gui::SetFontChooser(std::move(oldFonts));
         EXPECT_EQ(v[1].Core().Definition().font.height, -15);
         EXPECT_EQ(v[1].Core().Definition().font.face, "DejaVu Serif");
-        EXPECT_EQ(w.GetDlgItemText(ListVisuals::kFontName),
+        EXPECT_EQ(w.GetDlgItemText(res::IDC_LIST_VISUALS_FONT_NAME),
                   v[1].List().font().family().toStdString());
         ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("list-visuals", language)));
 

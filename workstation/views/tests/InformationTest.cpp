@@ -81,20 +81,20 @@ TEST_F(InformationDialog, ARefusedTopKeepsTheDialogOpenAndOkAppliesTheAnswers) {
         ++shown;
         d.show();
         platform::gui::PumpPending();
-        EXPECT_EQ(d.GetDlgItemText(TCond::kTable), "SymbolMarketStats");
-        EXPECT_EQ(d.GetDlgItemText(TCond::kCondition), "SymbolID = 'X'");
-        EXPECT_EQ(d.GetDlgItemText(TCond::kOrder), "Close");
-        EXPECT_FALSE(d.GetDlgItem(TCond::kFurther)->isVisible());
-        Type(d, TCond::kTop, "5001");
+        EXPECT_EQ(d.GetDlgItemText(res::IDC_DIALOG2_TABLE), "SymbolMarketStats");
+        EXPECT_EQ(d.GetDlgItemText(res::IDC_DIALOG2_CONDITION), "SymbolID = 'X'");
+        EXPECT_EQ(d.GetDlgItemText(res::IDC_DIALOG2_ORDER), "Close");
+        EXPECT_FALSE(d.GetDlgItem(res::IDC_DIALOG2_FURTHER)->isVisible());
+        Type(d, res::IDC_DIALOG2_TOP, "5001");
         d.OnOK();
         EXPECT_TRUE(d.isVisible()); // refused: still open
-        Type(d, TCond::kTop, "-1");
+        Type(d, res::IDC_DIALOG2_TOP, "-1");
         d.OnOK();
         EXPECT_TRUE(d.isVisible());
-        Type(d, TCond::kTop, "10");
-        Type(d, TCond::kTitle, "New|Neu");
-        d.CheckDlgButton(TCond::kShowTitle, 1);
-        Type(d, TCond::kFurther, "$rev$");
+        Type(d, res::IDC_DIALOG2_TOP, "10");
+        Type(d, res::IDC_DIALOG2_TITLE, "New|Neu");
+        d.CheckDlgButton(res::IDC_DIALOG2_SHOW_TITLE, 1);
+        Type(d, res::IDC_DIALOG2_FURTHER, "$rev$");
         d.OnOK();
         return d.isVisible() ? -2 : platform::gui::IDOK;
     });
@@ -108,7 +108,7 @@ TEST_F(InformationDialog, ARefusedTopKeepsTheDialogOpenAndOkAppliesTheAnswers) {
 
     // Cancel changes nothing.
     SetGridDialogRunner([](platform::gui::Dialog& d) {
-        Type(d, TCond::kTop, "3");
+        Type(d, res::IDC_DIALOG2_TOP, "3");
         return platform::gui::IDCANCEL;
     });
     ShowInformation(view);
@@ -131,9 +131,9 @@ TEST_F(InformationDialog, ShowsTheViewsQueryInBothLanguages) {
             d.show();
             platform::gui::PumpPending();
             EXPECT_EQ(d.GetWindowText(), IsArabic(language) ? "معلومات" : "Information");
-            EXPECT_EQ(d.GetDlgItemText(TCond::kTable), "SymbolMarketStats");
-            EXPECT_EQ(d.GetDlgItemText(TCond::kCondition), "GroupID = 1");
-            EXPECT_EQ(d.GetDlgItemText(TCond::kTop), "20");
+            EXPECT_EQ(d.GetDlgItemText(res::IDC_DIALOG2_TABLE), "SymbolMarketStats");
+            EXPECT_EQ(d.GetDlgItemText(res::IDC_DIALOG2_CONDITION), "GroupID = 1");
+            EXPECT_EQ(d.GetDlgItemText(res::IDC_DIALOG2_TOP), "20");
             EXPECT_EQ(d.layoutDirection(), IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
             const QWidget* ok = d.GetDlgItem(platform::gui::IDOK);
             if (!ok) {

@@ -71,8 +71,8 @@ TEST(SymbolSearch, FirstShowFillsTheListsAndSearchesTheFirstMarket) {
               std::string(SymbolFindView::kBaseQuery) + " where market = 1 Order by Isin");
     EXPECT_EQ(s.view.Results()->GetItemCount(), 3);
     EXPECT_EQ(s.view.Results()->GetItemText(1, 4), "برك");
-    EXPECT_EQ(s.form.GetDlgItemText(SymbolFindView::kTotal), "3");
-    auto* sectors = qobject_cast<QListWidget*>(s.form.GetDlgItem(SymbolFindView::kSectors));
+    EXPECT_EQ(s.form.GetDlgItemText(res::IDC_SYMBOL_FIND_TOTAL), "3");
+    auto* sectors = qobject_cast<QListWidget*>(s.form.GetDlgItem(res::IDC_SYMBOL_FIND_SECTORS));
     EXPECT_EQ(sectors->currentRow(), 1); // the row whose third column is "1"
 }
 
@@ -84,32 +84,36 @@ TEST(SymbolSearch, ConditionsAsTheControlsMakeThem) {
         const char* like;
         const char* condition;
     } cases[] = {
-        {{SymbolFindView::kIdentifier, SymbolFindView::kNot},
-         SymbolFindView::kReuters,
+        {{res::IDC_SYMBOL_FIND_IDENTIFIER, res::IDC_SYMBOL_FIND_NOT},
+         res::IDC_SYMBOL_FIND_REUTERS,
          "ab",
          " Not Reuters ~ 'AB'"},
-        {{SymbolFindView::kIdentifier}, SymbolFindView::kSymbolCode, "o'k", "Symbol_Code ~ 'O''K'"},
-        {{SymbolFindView::kIdentifier}, SymbolFindView::kIsin, "", ""},
-        {{SymbolFindView::kSector, SymbolFindView::kMarket},
-         SymbolFindView::kIsin,
+        {{res::IDC_SYMBOL_FIND_IDENTIFIER},
+         res::IDC_SYMBOL_FIND_SYMBOL_CODE,
+         "o'k",
+         "Symbol_Code ~ 'O''K'"},
+        {{res::IDC_SYMBOL_FIND_IDENTIFIER}, res::IDC_SYMBOL_FIND_ISIN, "", ""},
+        {{res::IDC_SYMBOL_FIND_SECTOR, res::IDC_SYMBOL_FIND_MARKET},
+         res::IDC_SYMBOL_FIND_ISIN,
          "",
          "Sector_ID = 7 and market = 3"},
-        {{SymbolFindView::kCurrency, SymbolFindView::kIdentifier},
-         SymbolFindView::kIsin,
+        {{res::IDC_SYMBOL_FIND_CURRENCY, res::IDC_SYMBOL_FIND_IDENTIFIER},
+         res::IDC_SYMBOL_FIND_ISIN,
          "x",
          "CurCode = 818 and SymbolID ~ 'X'"},
     };
-    s.Select(SymbolFindView::kMarkets, 1);
-    s.Select(SymbolFindView::kCurrencies, 0);
+    s.Select(res::IDC_SYMBOL_FIND_MARKETS, 1);
+    s.Select(res::IDC_SYMBOL_FIND_CURRENCIES, 0);
     for (const Case& c : cases) {
-        for (int id : {SymbolFindView::kIdentifier, SymbolFindView::kNot, SymbolFindView::kSector,
-                       SymbolFindView::kMarket, SymbolFindView::kCurrency, SymbolFindView::kIsin,
-                       SymbolFindView::kReuters, SymbolFindView::kSymbolCode})
+        for (int id : {res::IDC_SYMBOL_FIND_IDENTIFIER, res::IDC_SYMBOL_FIND_NOT,
+                       res::IDC_SYMBOL_FIND_SECTOR, res::IDC_SYMBOL_FIND_MARKET,
+                       res::IDC_SYMBOL_FIND_CURRENCY, res::IDC_SYMBOL_FIND_ISIN,
+                       res::IDC_SYMBOL_FIND_REUTERS, res::IDC_SYMBOL_FIND_SYMBOL_CODE})
             s.form.CheckDlgButton(id, 0);
         for (int id : c.checks)
             s.form.CheckDlgButton(id, 1);
         s.form.CheckDlgButton(c.identifier, 1);
-        s.form.SetDlgItemText(SymbolFindView::kLike, c.like);
+        s.form.SetDlgItemText(res::IDC_SYMBOL_FIND_LIKE, c.like);
         std::string condition;
         EXPECT_EQ(s.view.BuildCondition(condition), *c.condition ? 1 : 0) << c.condition;
         EXPECT_EQ(condition, c.condition);
@@ -118,30 +122,30 @@ TEST(SymbolSearch, ConditionsAsTheControlsMakeThem) {
 
 TEST(SymbolSearch, ACheckBoxSearchesOnlyWhenItsListHasAChoice) {
     Search s;
-    auto* markets = qobject_cast<QListWidget*>(s.form.GetDlgItem(SymbolFindView::kMarkets));
+    auto* markets = qobject_cast<QListWidget*>(s.form.GetDlgItem(res::IDC_SYMBOL_FIND_MARKETS));
     markets->setCurrentRow(-1);
     markets->clearSelection();
     const std::size_t before = s.tables.asked.size();
-    s.form.CheckDlgButton(SymbolFindView::kMarket, 1);
-    s.view.OnControl(SymbolFindView::kMarket);
+    s.form.CheckDlgButton(res::IDC_SYMBOL_FIND_MARKET, 1);
+    s.view.OnControl(res::IDC_SYMBOL_FIND_MARKET);
     EXPECT_EQ(s.tables.asked.size(), before);
-    s.Select(SymbolFindView::kMarkets, 1); // a change in a checked list searches
+    s.Select(res::IDC_SYMBOL_FIND_MARKETS, 1); // a change in a checked list searches
     EXPECT_EQ(s.tables.asked.back(), std::string(SymbolFindView::kBaseQuery) + " Where market = 3");
-    s.view.OnControl(SymbolFindView::kRefresh);
+    s.view.OnControl(res::IDC_SYMBOL_FIND_REFRESH);
     EXPECT_EQ(s.tables.asked.size(), before + 2);
 }
 
 TEST(SymbolSearch, TradedTodayIsFilledOnceAndLeavesOutTheRest) {
     Search s;
-    s.form.CheckDlgButton(SymbolFindView::kTradedToday, 1);
-    s.view.OnControl(SymbolFindView::kTradedToday);
+    s.form.CheckDlgButton(res::IDC_SYMBOL_FIND_TRADED_TODAY, 1);
+    s.view.OnControl(res::IDC_SYMBOL_FIND_TRADED_TODAY);
     EXPECT_EQ(s.view.Results()->GetItemCount(), 1);
     EXPECT_EQ(s.view.Results()->GetItemText(0, 0), "A1");
     s.tables.traded.push_back({"B2", "5"}); // trades later in the day
-    s.view.OnControl(SymbolFindView::kRefresh);
+    s.view.OnControl(res::IDC_SYMBOL_FIND_REFRESH);
     EXPECT_EQ(s.view.Results()->GetItemCount(), 1);
     EXPECT_EQ(s.tables.Count("symbolmarketstats"), 1);
-    EXPECT_EQ(s.form.GetDlgItemText(SymbolFindView::kTotal), "1");
+    EXPECT_EQ(s.form.GetDlgItemText(res::IDC_SYMBOL_FIND_TOTAL), "1");
 }
 
 TEST(SymbolSearch, SelectedRowsDragAsIdsEachFollowedByAnAt) {

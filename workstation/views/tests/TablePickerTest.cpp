@@ -114,38 +114,40 @@ protected:
 
 TEST_F(TablePickerTest, PicksFieldsAndExpressionsAndHandsThemToTheView) {
     std::unique_ptr<DBtables> p = Make();
-    EXPECT_EQ(Texts(*p, DBtables::kTables),
+    EXPECT_EQ(Texts(*p, res::IDC_DISPLAY_BUILDER_TABLES),
               (std::vector<std::string>{"Alpha", "Orders", "Quotes"}));
-    EXPECT_TRUE(p->GetDlgItem(DBtables::kFields)->isVisible());
+    EXPECT_TRUE(p->GetDlgItem(res::IDC_DISPLAY_BUILDER_FIELDS)->isVisible());
 
-    p->OnTableChosen(RowOf(*p, DBtables::kTables, "Quotes"));
-    EXPECT_EQ(Texts(*p, DBtables::kFields),
+    p->OnTableChosen(RowOf(*p, res::IDC_DISPLAY_BUILDER_TABLES, "Quotes"));
+    EXPECT_EQ(Texts(*p, res::IDC_DISPLAY_BUILDER_FIELDS),
               (std::vector<std::string>{"BAR", "CNT", "DAY", "FOO (Foo Caption)", "SH"}));
 
-    p->OnFieldChosen(RowOf(*p, DBtables::kFields, "FOO (Foo Caption)"));
-    p->OnFieldChosen(RowOf(*p, DBtables::kFields, "BAR"));
-    p->SetDlgItemText(DBtables::kFormula, "Last*2");
+    p->OnFieldChosen(RowOf(*p, res::IDC_DISPLAY_BUILDER_FIELDS, "FOO (Foo Caption)"));
+    p->OnFieldChosen(RowOf(*p, res::IDC_DISPLAY_BUILDER_FIELDS, "BAR"));
+    p->SetDlgItemText(res::IDC_DISPLAY_BUILDER_FORMULA, "Last*2");
     p->OnAdd();
     EXPECT_EQ(m_reported, (std::vector<std::string>{"Error: Field should start with '&'"}));
-    p->SetDlgItemText(DBtables::kFormula, "&Last*2");
+    p->SetDlgItemText(res::IDC_DISPLAY_BUILDER_FORMULA, "&Last*2");
     p->OnAdd();
-    EXPECT_EQ(Texts(*p, DBtables::kChosen),
+    EXPECT_EQ(Texts(*p, res::IDC_DISPLAY_BUILDER_CHOSEN),
               (std::vector<std::string>{"FOO (Foo Caption)", "BAR", "&Last*2"}));
 
     // A field goes back to its sorted place, an expression for good.
     p->OnChosenRemoved(1);
     p->OnChosenRemoved(1);
-    EXPECT_EQ(Texts(*p, DBtables::kFields), (std::vector<std::string>{"BAR", "CNT", "DAY", "SH"}));
-    EXPECT_EQ(Texts(*p, DBtables::kChosen), (std::vector<std::string>{"FOO (Foo Caption)"}));
+    EXPECT_EQ(Texts(*p, res::IDC_DISPLAY_BUILDER_FIELDS),
+              (std::vector<std::string>{"BAR", "CNT", "DAY", "SH"}));
+    EXPECT_EQ(Texts(*p, res::IDC_DISPLAY_BUILDER_CHOSEN),
+              (std::vector<std::string>{"FOO (Foo Caption)"}));
     EXPECT_TRUE(platform::gui::GrabToPng(p.get(), QEB_SHOTS_DIR "/display-builder-en.png"));
 
-    p->SetDlgItemText(DBtables::kFilter, "FOO = 'x'");
-    p->SetDlgItemText(DBtables::kPerRow, "31");
+    p->SetDlgItemText(res::IDC_DISPLAY_BUILDER_FILTER, "FOO = 'x'");
+    p->SetDlgItemText(res::IDC_DISPLAY_BUILDER_PER_ROW, "31");
     p->OnOK();
     EXPECT_EQ(m_target.calls, 0);
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(m_reported.back(), "Display Builder: Please enter an integer between 0 and 30.");
-    p->SetDlgItemText(DBtables::kPerRow, "2");
+    p->SetDlgItemText(res::IDC_DISPLAY_BUILDER_PER_ROW, "2");
     p->OnOK();
     EXPECT_EQ(m_target.calls, 1);
     EXPECT_EQ(m_target.table, "Quotes");
@@ -196,8 +198,8 @@ TEST_F(TablePickerTest, ArabicBuilderShowsArabicCaptions) {
     SwitchResourceLanguage(platform::Language::Arabic);
     m_source->language = platform::Language::Arabic;
     std::unique_ptr<DBtables> p = Make();
-    p->OnTableChosen(RowOf(*p, DBtables::kTables, "Quotes"));
-    EXPECT_NE(RowOf(*p, DBtables::kFields, "FOO (\xD8\xA7\xD8\xB3\xD9\x85)"), -1);
+    p->OnTableChosen(RowOf(*p, res::IDC_DISPLAY_BUILDER_TABLES, "Quotes"));
+    EXPECT_NE(RowOf(*p, res::IDC_DISPLAY_BUILDER_FIELDS, "FOO (\xD8\xA7\xD8\xB3\xD9\x85)"), -1);
     EXPECT_EQ(p->layoutDirection(), Qt::RightToLeft);
     EXPECT_TRUE(platform::gui::GrabToPng(p.get(), QEB_SHOTS_DIR "/display-builder-ar.png"));
 }

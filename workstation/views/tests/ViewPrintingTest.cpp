@@ -126,7 +126,7 @@ std::string ComboCurrent(pg::Dialog& d, int id) {
 }
 
 void ChooseSectors(pg::Dialog& d, const std::vector<std::string>& names) {
-    auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(RepParams::kSectors));
+    auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(res::IDC_REP_PARAMS_SECTORS));
     ASSERT_NE(list, nullptr);
     for (const std::string& name : names) {
         const auto found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
@@ -170,9 +170,9 @@ TEST_F(ViewPrintingTest, PreviewAsksTheReportParametersFirst) {
         std::string selected;
         int descending = -1;
         Answering answering([&](pg::Dialog& d) {
-            offered = ComboItems(d, RepParams::kSort);
-            selected = ComboCurrent(d, RepParams::kSort);
-            descending = d.IsDlgButtonChecked(RepParams::kDescending);
+            offered = ComboItems(d, res::IDC_REP_PARAMS_SORT);
+            selected = ComboCurrent(d, res::IDC_REP_PARAMS_SORT);
+            descending = d.IsDlgButtonChecked(res::IDC_REP_PARAMS_DESCENDING);
             return Press(d, pg::IDCANCEL);
         });
         ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FILE_PRINT_PREVIEW));
@@ -188,10 +188,10 @@ TEST_F(ViewPrintingTest, PreviewAsksTheReportParametersFirst) {
 
     // OK orders and narrows the view, then the preview shows its pages.
     Answering answering([&](pg::Dialog& d) {
-        auto* combo = qobject_cast<QComboBox*>(d.GetDlgItem(RepParams::kSort));
+        auto* combo = qobject_cast<QComboBox*>(d.GetDlgItem(res::IDC_REP_PARAMS_SORT));
         combo->setCurrentIndex(0);
-        d.CheckDlgButton(RepParams::kDescending, 0);
-        d.CheckDlgButton(RepParams::kAscending, 1);
+        d.CheckDlgButton(res::IDC_REP_PARAMS_DESCENDING, 0);
+        d.CheckDlgButton(res::IDC_REP_PARAMS_ASCENDING, 1);
         ChooseSectors(d, {"Banks", "Services"});
         return Press(d, pg::IDOK);
     });

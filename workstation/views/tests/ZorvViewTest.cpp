@@ -420,11 +420,12 @@ TEST_F(ZorvViewTest, TheTablePickerDefinesTheViewInBothLanguages) {
             if (cancelled++ == 0)
                 return int(pg::IDCANCEL);
             picker.OnTableChosen(0);
-            auto* fields = qobject_cast<QListWidget*>(picker.GetDlgItem(DBtables::kFields));
+            auto* fields =
+                qobject_cast<QListWidget*>(picker.GetDlgItem(res::IDC_DISPLAY_BUILDER_FIELDS));
             for (const char* f : {"SymbolID", "Name"})
                 picker.OnFieldChosen(fields->row(fields->findItems(f, Qt::MatchExactly).value(0)));
-            picker.SetDlgItemText(DBtables::kFilter, "Sector_ID = 5");
-            picker.SetDlgItemText(DBtables::kOrder, "SymbolID Desc");
+            picker.SetDlgItemText(res::IDC_DISPLAY_BUILDER_FILTER, "Sector_ID = 5");
+            picker.SetDlgItemText(res::IDC_DISPLAY_BUILDER_ORDER, "SymbolID Desc");
             pg::PumpPending();
             EXPECT_TRUE(pg::GrabToPng(&picker, shot + ".png"));
             picker.OnOK();
@@ -460,15 +461,15 @@ TEST_F(ZorvViewTest, TheConditionBuilderWritesTheViewsFilter) {
         CondHelp* builder = view->ConditionBuilder();
         ASSERT_NE(builder, nullptr);
         // The view's fields, and its filter to start from.
-        auto* columns = qobject_cast<QListWidget*>(builder->GetDlgItem(CondHelp::kColumns));
+        auto* columns = qobject_cast<QListWidget*>(builder->GetDlgItem(res::IDC_CONDITION_COLUMNS));
         ASSERT_NE(columns, nullptr);
         EXPECT_EQ(columns->count(), 3);
-        EXPECT_EQ(builder->GetDlgItemText(CondHelp::kFullCondition), "Sector_ID = 5");
-        builder->SetDlgItemText(CondHelp::kFullCondition, "[Sector_ID] = 6");
+        EXPECT_EQ(builder->GetDlgItemText(res::IDC_CONDITION_FULL_CONDITION), "Sector_ID = 5");
+        builder->SetDlgItemText(res::IDC_CONDITION_FULL_CONDITION, "[Sector_ID] = 6");
         pg::PumpPending();
         EXPECT_TRUE(pg::GrabToPng(builder, std::string(QEB_SHOTS_DIR) + "/zorv-condition-" +
                                                qebtest::LanguageTag(language) + ".png"));
-        builder->SendMessage(pg::WM_COMMAND, pg::WPARAM(CondHelp::kApply), 0);
+        builder->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_CONDITION_APPLY), 0);
         pg::PumpUntil([&] { return view->Core().Definition().filter != "Sector_ID = 5"; }, 2000);
         EXPECT_EQ(view->Core().Definition().filter, "[Sector_ID] = 6");
         EXPECT_EQ(Rows(*view), std::vector<std::string>{"D"});

@@ -80,10 +80,10 @@ TEST_F(ElinkTest, LinkDataStaysDisabledAndLiveLinkFollowsItsBit) {
         Elink d(grid);
         d.allowedTypes = c.allowed;
         ASSERT_TRUE(d.Create());
-        EXPECT_FALSE(Enabled(d, Elink::IdLinkData));
-        EXPECT_EQ(Enabled(d, Elink::IdLiveLink), c.live);
-        EXPECT_TRUE(d.IsDlgButtonChecked(Elink::IdCopyData));
-        EXPECT_TRUE(d.IsDlgButtonChecked(Elink::IdHeader));
+        EXPECT_FALSE(Enabled(d, res::IDC_EXCELLINK_LINK_DATA));
+        EXPECT_EQ(Enabled(d, res::IDC_EXCELLINK_LIVE_LINK), c.live);
+        EXPECT_TRUE(d.IsDlgButtonChecked(res::IDC_EXCELLINK_COPY_DATA));
+        EXPECT_TRUE(d.IsDlgButtonChecked(res::IDC_EXCELLINK_HEADER));
     }
 }
 
@@ -116,8 +116,8 @@ TEST_F(ElinkTest, LiveLinkKeepsRewritingTheWorkbook) {
     d.allowedTypes = Elink::AllowLiveLink;
     d.header = 0;
     ASSERT_TRUE(d.Create());
-    d.CheckDlgButton(Elink::IdCopyData, 0);
-    d.CheckDlgButton(Elink::IdLiveLink, 1);
+    d.CheckDlgButton(res::IDC_EXCELLINK_COPY_DATA, 0);
+    d.CheckDlgButton(res::IDC_EXCELLINK_LIVE_LINK, 1);
     d.OnOK();
     ASSERT_TRUE(d.Link().IsLive());
     const auto before = fs::last_write_time(d.WorkbookFile());

@@ -204,15 +204,15 @@ TEST_F(EquisManTest, SymbolsAddedByNameAreWrittenIntoTheChosenFolderOrSayWhyNot)
         page.SendMessage(platform::gui::WM_COMMAND, platform::gui::WPARAM(id), 0);
     };
     EquisDaily& daily = man.DailyPage();
-    click(daily, EquisPageControls::IdChooseFolder);
+    click(daily, res::IDC_EQUIS_DAILY_CHOOSE_FOLDER);
     EXPECT_EQ(chosenFrom, root.string());
     EXPECT_EQ(folder, picked);
     for (platform::gui::Dialog* page : {static_cast<platform::gui::Dialog*>(&daily),
                                         static_cast<platform::gui::Dialog*>(&man.RealTimePage())})
-        EXPECT_EQ(page->GetDlgItemText(EquisPageControls::IdFolder), picked);
+        EXPECT_EQ(page->GetDlgItemText(res::IDC_EQUIS_DAILY_FOLDER), picked);
 
-    daily.SetDlgItemText(EquisPageControls::IdSymbol, "ABC ABC Co");
-    click(daily, EquisPageControls::IdAdd);
+    daily.SetDlgItemText(res::IDC_EQUIS_DAILY_SYMBOL, "ABC ABC Co");
+    click(daily, res::IDC_EQUIS_DAILY_ADD);
     EXPECT_EQ(Column(daily.List(), 0), std::vector<std::string>{"ABC"});
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find("|ABC|51:0"), std::string::npos) << sent[0];
@@ -220,28 +220,28 @@ TEST_F(EquisManTest, SymbolsAddedByNameAreWrittenIntoTheChosenFolderOrSayWhyNot)
     loop.Advance(3000);
     int first = 0;
     EXPECT_EQ(writer->ReadSecurityDates("ABC", picked, "Daily", 0, first), 20240301);
-    EXPECT_EQ(daily.GetDlgItemText(EquisPageControls::IdStatus), "");
+    EXPECT_EQ(daily.GetDlgItemText(res::IDC_EQUIS_DAILY_STATUS), "");
 
     // An interval chosen for a symbol added on the intraday page is asked for at once.
     EquisRealTime& realTime = man.RealTimePage();
-    realTime.SetDlgItemText(EquisPageControls::IdSymbol, "XYZ");
-    click(realTime, EquisPageControls::IdAdd);
+    realTime.SetDlgItemText(res::IDC_EQUIS_DAILY_SYMBOL, "XYZ");
+    click(realTime, res::IDC_EQUIS_DAILY_ADD);
     ASSERT_EQ(Column(realTime.List(), 0), std::vector<std::string>{"XYZ"});
     realTime.OnIntervalCommand(0, res::ID_MAIN_GRAPHS_5MIN);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_NE(sent[1].find("|**XYZ|35"), std::string::npos) << sent[1];
 
     // A folder whose parent is missing: the write fails and the pages tell why.
-    click(daily, EquisPageControls::IdChooseFolder);
+    click(daily, res::IDC_EQUIS_DAILY_CHOOSE_FOLDER);
     ASSERT_EQ(folder, (root / "missing" / "ms").string());
-    daily.SetDlgItemText(EquisPageControls::IdSymbol, "DEF");
-    click(daily, EquisPageControls::IdAdd);
+    daily.SetDlgItemText(res::IDC_EQUIS_DAILY_SYMBOL, "DEF");
+    click(daily, res::IDC_EQUIS_DAILY_ADD);
     ASSERT_EQ(sent.size(), 3u);
     Reply(sent[2], "1,2024-03-01,10,11,9,10.5,1000");
     loop.Advance(3000);
-    const std::string status = daily.GetDlgItemText(EquisPageControls::IdStatus);
+    const std::string status = daily.GetDlgItemText(res::IDC_EQUIS_DAILY_STATUS);
     EXPECT_NE(status.find("missing"), std::string::npos) << status;
-    EXPECT_EQ(realTime.GetDlgItemText(EquisPageControls::IdStatus), status);
+    EXPECT_EQ(realTime.GetDlgItemText(res::IDC_EQUIS_DAILY_STATUS), status);
     EXPECT_EQ(reports, std::vector<std::string>{status});
     EquisMan::SetFolderChooser(nullptr);
 

@@ -109,15 +109,15 @@ TEST_F(SessionDialogsTest, LoginRefusesThenEndsWithTheTrimmedAnswer) {
     logon.SetOnEnd([&](int r) { ended = r; });
     ASSERT_TRUE(logon.Create());
     logon.show();
-    logon.SetDlgItemText(Logon::IdUserId, "  ");
-    logon.SetDlgItemText(Logon::IdPassword, "secret1");
+    logon.SetDlgItemText(res::IDC_LOGON_USER_ID, "  ");
+    logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, "secret1");
     Click(logon, IDOK);
     EXPECT_EQ(errors, std::vector<std::string>{"Please Enter User ID"});
     EXPECT_TRUE(logon.isVisible());
     EXPECT_EQ(ended, 0);
 
-    logon.SetDlgItemText(Logon::IdUserId, " trader ");
-    logon.CheckDlgButton(Logon::IdChangePassword, 1);
+    logon.SetDlgItemText(res::IDC_LOGON_USER_ID, " trader ");
+    logon.CheckDlgButton(res::IDC_LOGON_CHANGE_PASSWORD, 1);
     Click(logon, IDOK);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(ended, IDOK);
@@ -141,7 +141,8 @@ TEST_F(SessionDialogsTest, RefusalsAreShownInTheThemedBoxCaptionedError) {
     auto answerTheBox = [&] {
         QTimer::singleShot(0, [&] {
             if (TMessage* box = Shown<TMessage>()) {
-                seen.push_back(box->GetWindowText() + ": " + box->GetDlgItemText(kMessageTextId));
+                seen.push_back(box->GetWindowText() + ": " +
+                               box->GetDlgItemText(res::IDC_TMESSAGE_TEXT));
                 box->SendMessage(platform::gui::WM_COMMAND, IDOK, 0);
             }
         });
@@ -149,8 +150,8 @@ TEST_F(SessionDialogsTest, RefusalsAreShownInTheThemedBoxCaptionedError) {
     Logon logon;
     ASSERT_TRUE(logon.Create());
     logon.show();
-    logon.SetDlgItemText(Logon::IdUserId, "trader");
-    logon.SetDlgItemText(Logon::IdPassword, "abc;defg");
+    logon.SetDlgItemText(res::IDC_LOGON_USER_ID, "trader");
+    logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, "abc;defg");
     answerTheBox();
     Click(logon, IDOK);
     Logon2 change;
@@ -158,8 +159,8 @@ TEST_F(SessionDialogsTest, RefusalsAreShownInTheThemedBoxCaptionedError) {
     change.maxLength = 10;
     ASSERT_TRUE(change.Create());
     change.show();
-    change.SetDlgItemText(Logon2::IdNew, "abc12");
-    change.SetDlgItemText(Logon2::IdConfirm, "abc12");
+    change.SetDlgItemText(res::IDC_LOGON2_NEW, "abc12");
+    change.SetDlgItemText(res::IDC_LOGON2_CONFIRM, "abc12");
     answerTheBox();
     Click(change, IDOK);
     EXPECT_EQ(seen,
@@ -178,17 +179,17 @@ TEST_F(SessionDialogsTest, NewPasswordShowsItsRuleAndEndsOnlyWhenValid) {
     int ended = 0;
     dialog.SetOnEnd([&](int r) { ended = r; });
     ASSERT_TRUE(dialog.Create());
-    EXPECT_EQ(dialog.GetDlgItemText(Logon2::IdRule),
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_LOGON2_RULE),
               "Password should be at least 6 characters and at most 10.\nIt should be a mix of "
               "alphabetic and numeric characters.");
     dialog.show();
-    dialog.SetDlgItemText(Logon2::IdOld, "secret1");
-    dialog.SetDlgItemText(Logon2::IdNew, "abc123");
-    dialog.SetDlgItemText(Logon2::IdConfirm, "abc124");
+    dialog.SetDlgItemText(res::IDC_LOGON2_OLD, "secret1");
+    dialog.SetDlgItemText(res::IDC_LOGON2_NEW, "abc123");
+    dialog.SetDlgItemText(res::IDC_LOGON2_CONFIRM, "abc124");
     Click(dialog, IDOK);
     EXPECT_EQ(errors, std::vector<std::string>{"Passwords should be identical"});
     EXPECT_EQ(ended, 0);
-    dialog.SetDlgItemText(Logon2::IdConfirm, "abc123");
+    dialog.SetDlgItemText(res::IDC_LOGON2_CONFIRM, "abc123");
     Click(dialog, IDOK);
     EXPECT_EQ(ended, IDOK);
     EXPECT_EQ(dialog.newPassword, "abc123");
@@ -225,31 +226,31 @@ TEST_F(SessionDialogsTest, MessagesSendInTheModelsOrderAndListWhatArrives) {
         dialog.SetErrorFunction(Record());
         ASSERT_TRUE(dialog.Create());
         dialog.show();
-        EXPECT_EQ(dialog.GetDlgItem(Messages::IdPanic)->isVisible(), admin);
+        EXPECT_EQ(dialog.GetDlgItem(res::IDC_MESSAGES_PANIC)->isVisible(), admin);
         // The user id is missing and the text too long: only the first check speaks.
-        dialog.SetDlgItemText(Messages::IdTitle, "Hello");
-        dialog.SetDlgItemText(Messages::IdText, std::string(2001, 'x'));
+        dialog.SetDlgItemText(res::IDC_MESSAGES_TITLE, "Hello");
+        dialog.SetDlgItemText(res::IDC_MESSAGES_TEXT, std::string(2001, 'x'));
         dialog.OnSend();
-        dialog.SetDlgItemText(Messages::IdUserId, "desk");
+        dialog.SetDlgItemText(res::IDC_MESSAGES_USER_ID, "desk");
         dialog.OnSend();
-        dialog.SetDlgItemText(Messages::IdText, "a|b");
+        dialog.SetDlgItemText(res::IDC_MESSAGES_TEXT, "a|b");
         dialog.OnSend();
-        dialog.SetDlgItemText(Messages::IdText, "Market opens late");
-        dialog.CheckDlgButton(Messages::IdNormal, 0);
-        dialog.CheckDlgButton(Messages::IdPanic, 1);
+        dialog.SetDlgItemText(res::IDC_MESSAGES_TEXT, "Market opens late");
+        dialog.CheckDlgButton(res::IDC_MESSAGES_NORMAL, 0);
+        dialog.CheckDlgButton(res::IDC_MESSAGES_PANIC, 1);
         dialog.OnSend();
         EXPECT_EQ(errors, (std::vector<std::string>{"Missing User ID", "Data too long",
                                                     "Character not allowed |"}));
         EXPECT_EQ(sent, std::vector<std::string>{std::string(admin ? "Panic" : "Msg") +
                                                  ":desk|3=Hello|4=Market opens late|"});
         // The fields keep what was typed, and the dialog says the message went.
-        EXPECT_EQ(dialog.GetDlgItemText(Messages::IdUserId), "desk");
-        EXPECT_EQ(dialog.GetDlgItemText(Messages::IdSent), "Message sent to desk.");
-        EXPECT_TRUE(dialog.GetDlgItem(Messages::IdSent)->isVisible());
+        EXPECT_EQ(dialog.GetDlgItemText(res::IDC_MESSAGES_USER_ID), "desk");
+        EXPECT_EQ(dialog.GetDlgItemText(res::IDC_MESSAGES_SENT), "Message sent to desk.");
+        EXPECT_TRUE(dialog.GetDlgItem(res::IDC_MESSAGES_SENT)->isVisible());
         // A message that did not go says so, and the confirmation goes.
-        dialog.SetDlgItemText(Messages::IdTitle, "");
+        dialog.SetDlgItemText(res::IDC_MESSAGES_TITLE, "");
         dialog.OnSend();
-        EXPECT_EQ(dialog.GetDlgItemText(Messages::IdSent), "");
+        EXPECT_EQ(dialog.GetDlgItemText(res::IDC_MESSAGES_SENT), "");
     }
 
     Messages dialog(model, false);
@@ -270,13 +271,13 @@ TEST_F(SessionDialogsTest, MessagesSendInTheModelsOrderAndListWhatArrives) {
         dialog.OnModelChanged();
     }
     ASSERT_EQ(dialog.RowCount(), 2);
-    auto* list = qobject_cast<QTreeWidget*>(dialog.GetDlgItem(Messages::IdList));
+    auto* list = qobject_cast<QTreeWidget*>(dialog.GetDlgItem(res::IDC_MESSAGES_LIST));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "ops");
     EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "Hello");
-    EXPECT_EQ(dialog.GetDlgItemText(Messages::IdShown), "Trading halted");
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_MESSAGES_SHOWN), "Trading halted");
     dialog.SelectRow(1);
-    EXPECT_EQ(dialog.GetDlgItemText(Messages::IdShown), "Market opens late");
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_MESSAGES_SHOWN), "Market opens late");
 }
 
 TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
@@ -302,15 +303,16 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
         logon.password = "secret1";
         ASSERT_TRUE(logon.Create());
         EXPECT_EQ(logon.GetWindowText(), c.logonCaption);
-        EXPECT_EQ(logon.GetDlgItemText(Logon::IdUserId), "trader");
+        EXPECT_EQ(logon.GetDlgItemText(res::IDC_LOGON_USER_ID), "trader");
         logon.show();
         platform::gui::PumpPending();
         // Right to left puts the edits on the left half.
-        QWidget* edit = logon.GetDlgItem(Logon::IdUserId);
+        QWidget* edit = logon.GetDlgItem(res::IDC_LOGON_USER_ID);
         EXPECT_EQ(edit->x() + edit->width() / 2 < logon.width() / 2, IsArabic(c.language));
         // The check box is tall enough for its text in the dialog's font.
-        QWidget* changeBox = logon.GetDlgItem(Logon::IdChangePassword);
-        const QString label = QString::fromStdString(logon.GetDlgItemText(Logon::IdChangePassword));
+        QWidget* changeBox = logon.GetDlgItem(res::IDC_LOGON_CHANGE_PASSWORD);
+        const QString label =
+            QString::fromStdString(logon.GetDlgItemText(res::IDC_LOGON_CHANGE_PASSWORD));
         EXPECT_GE(changeBox->height(),
                   QFontMetrics(logon.DialogFont()).boundingRect(label).height());
         EXPECT_TRUE(platform::gui::GrabToPng(&logon, shots + "logon-" + c.suffix + ".png"));
@@ -319,7 +321,7 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
         change.minLength = 6;
         change.maxLength = 10;
         ASSERT_TRUE(change.Create());
-        EXPECT_EQ(change.GetDlgItemText(Logon2::IdRule).rfind(c.rule, 0), 0u);
+        EXPECT_EQ(change.GetDlgItemText(res::IDC_LOGON2_RULE).rfind(c.rule, 0), 0u);
         change.show();
         platform::gui::PumpPending();
         EXPECT_TRUE(platform::gui::GrabToPng(&change, shots + "new-password-" + c.suffix + ".png"));
@@ -329,20 +331,20 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
         messages.show();
         messages.OnModelChanged();
         platform::gui::PumpPending();
-        EXPECT_EQ(messages.GetDlgItemText(Messages::IdShown), "Market opens late");
-        auto* list = qobject_cast<QTreeWidget*>(messages.GetDlgItem(Messages::IdList));
+        EXPECT_EQ(messages.GetDlgItemText(res::IDC_MESSAGES_SHOWN), "Market opens late");
+        auto* list = qobject_cast<QTreeWidget*>(messages.GetDlgItem(res::IDC_MESSAGES_LIST));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->headerItem()->text(0).toStdString(), c.firstHead);
         // A sent message is confirmed under the buttons, inside the dialog.
-        messages.SetDlgItemText(Messages::IdUserId, "desk");
-        messages.SetDlgItemText(Messages::IdTitle, "Opening");
-        messages.SetDlgItemText(Messages::IdText, "Thanks");
+        messages.SetDlgItemText(res::IDC_MESSAGES_USER_ID, "desk");
+        messages.SetDlgItemText(res::IDC_MESSAGES_TITLE, "Opening");
+        messages.SetDlgItemText(res::IDC_MESSAGES_TEXT, "Thanks");
         messages.OnSend();
-        QWidget* sent = messages.GetDlgItem(Messages::IdSent);
+        QWidget* sent = messages.GetDlgItem(res::IDC_MESSAGES_SENT);
         ASSERT_NE(sent, nullptr);
-        EXPECT_FALSE(messages.GetDlgItemText(Messages::IdSent).empty());
+        EXPECT_FALSE(messages.GetDlgItemText(res::IDC_MESSAGES_SENT).empty());
         EXPECT_LE(sent->geometry().bottom(), messages.rect().bottom());
-        EXPECT_GE(sent->y(), messages.GetDlgItem(Messages::IdSend)->geometry().bottom());
+        EXPECT_GE(sent->y(), messages.GetDlgItem(res::IDC_MESSAGES_SEND)->geometry().bottom());
         EXPECT_TRUE(platform::gui::GrabToPng(&messages, shots + "messages-" + c.suffix + ".png"));
     }
 }
