@@ -21,6 +21,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/SharedHelpers.h"
 #include "workstation/views/TDaoDatabase.h"
@@ -49,13 +50,9 @@ class AppLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
+        std::filesystem::path prog;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
         std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        const auto prog = platform::PathMap::Root() / "prog";
-        std::filesystem::create_directories(prog);
-        if (!std::filesystem::exists(prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
         // An offset no machine's zone gives by chance beside the session's own default of 2.
         AppSettings().SetSetting("TimeZone", "7");
         m_app = std::make_unique<COlbemApp>(std::string(), prog);

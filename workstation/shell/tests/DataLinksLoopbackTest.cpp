@@ -35,6 +35,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/TPalette.h"
 
@@ -106,13 +107,9 @@ protected:
         platform::gui::EnsureApplication();
         RegisterThemeSlots();
         ASSERT_TRUE(InstallProgramResources());
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
+        std::filesystem::path prog;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
         std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        const auto prog = platform::PathMap::Root() / "prog";
-        fs::create_directories(prog);
-        if (!fs::exists(prog / "libsorbix.so"))
-            fs::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
         msRoot = platform::PathMap::Root() / "metastock";
         fs::remove_all(msRoot);
         fs::create_directories(msRoot);

@@ -25,6 +25,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/SoftwareUpdate.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 
 namespace olbem {
@@ -46,13 +47,7 @@ protected:
         pg::EnsureApplication();
         platform::EventLoop::SetCurrent(&m_loop);
         const fs::path root = platform::PathMap::Root();
-        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
-        m_prog = root / "prog";
-        fs::create_directories(m_prog);
-        if (!fs::exists(m_prog / "libsorbix.so"))
-            fs::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
         fs::remove_all(root / "Versions");
 
         auto keys = ondra::GenerateKeyPair();
@@ -63,14 +58,7 @@ protected:
         fs::create_directories(m_keyFile.parent_path());
         std::ofstream(m_keyFile) << m_keys.publicPem;
 
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.tickMs = 0;
-        settings.users["trader"] = "secret1";
-        settings.afterLoad = AfterLoad();
-        m_server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server, {}, AfterLoad()));
         // The running version's package (any bytes) and signed ones of the new versions.
         Serve(650, std::string(1234, 'r'));
         Serve(651, Package(651));
@@ -81,15 +69,7 @@ protected:
         CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
             frame.Session().SetServerPort(m_server->Port());
             frame.Session().SetRetryPause(50);
-            int result = 0;
-            logon.SetOnEnd([&](int r) { result = r; });
-            if (!logon.Create())
-                return -1;
-            logon.show();
-            logon.SetDlgItemText(Logon::IdUserId, "trader");
-            logon.SetDlgItemText(Logon::IdPassword, "secret1");
-            logon.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
-            return result;
+            return test::SubmitLogon(logon, "trader", "secret1");
         });
         // Each update dialog: shown, its download followed to the end unless the test leaves
         // it with Escape, then answered.

@@ -22,6 +22,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 
 // A started application over a seed data root, the driver beside the program and a plain
@@ -39,13 +40,9 @@ protected:
         platform::gui::EnsureApplication();
         const auto root = platform::PathMap::Root();
         m_profiles.emplace();
-        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
+        std::filesystem::path prog;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
         std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
-        const auto prog = root / "prog";
-        std::filesystem::create_directories(prog);
-        if (!std::filesystem::exists(prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
         SetSettingForTest("TimeZone", "2");
         Prepare(root);
         if (HasFatalFailure())

@@ -61,6 +61,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/CondHelp.h"
@@ -334,29 +335,15 @@ protected:
         return app;
     }
 
-    // The open grid view whose caption begins with the text.
+    // The open grid view whose caption begins with the text; its cells' texts.
     static GridView* ViewTitled(const std::string& caption) {
-        AppDocuments* docs = AppDocuments::Instance();
-        TMultiDocTemplate* data = docs ? docs->FindTemplateByDocName("Olbem") : nullptr;
-        if (data == nullptr)
-            return nullptr;
-        for (pg::Document* doc : data->Documents())
-            for (pg::View* v : doc->Views())
-                if (auto* grid = dynamic_cast<GridView*>(v))
-                    if (grid->Core().Definition().title.caption.rfind(caption, 0) == 0)
-                        return grid;
-        return nullptr;
+        return test::GridViewTitled(caption);
     }
     static std::string Cell(GridView* view, int row, int column) {
-        std::string text;
-        view->GetDisplayText(row, column, text);
-        return text;
+        return test::GridCell(view, row, column);
     }
     static std::vector<std::string> Column(GridView* view, int column) {
-        std::vector<std::string> texts;
-        for (int row = 0; view && row < view->List().GetRowCount(); ++row)
-            texts.push_back(Cell(view, row, column));
-        return texts;
+        return test::GridColumn(view, column);
     }
     // The open windows by template and title, which a workspace brings back.
     static std::multiset<std::string> Windows(CMainFrame& frame) {

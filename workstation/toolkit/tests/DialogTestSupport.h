@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -29,6 +31,15 @@ inline void SetUpThemedWindows() {
         std::string error;
         InstallProgramResources(&error);
     }
+}
+
+// The application, the theme's slots and the program's resources, as the program has them at
+// start, for a window test whose pictures go to `shotsDir`.
+inline void SetUpProgramWindows(const std::filesystem::path& shotsDir) {
+    platform::gui::EnsureApplication();
+    RegisterThemeSlots();
+    ASSERT_TRUE(InstallProgramResources());
+    std::filesystem::create_directories(shotsDir);
 }
 
 inline std::string ShotPath(const std::string& name) {

@@ -21,6 +21,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/TradingHost.h"
 #include "workstation/views/ViewFile.h"
@@ -53,10 +54,7 @@ const char* const kOrderRows[][2] = {
 class BrokerViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pg::EnsureApplication();
-        RegisterThemeSlots();
-        ASSERT_TRUE(InstallProgramResources());
-        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR));
         // The views take the interface language of an application while one lives.
         GetTradingHost().interfaceLanguage = []() -> std::optional<Language> {
             COlbemApp* app = COlbemApp::Instance();

@@ -11,6 +11,7 @@
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridViewCore.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 
@@ -65,13 +66,10 @@ struct FakePort : GridListPort {
 
 struct Market {
     Market(const std::string& name) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Close", 1);
-        t.AddColumn(2, "Name", 0);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Close", 1}, {"Name", 0}});
         t.Register();
         for (const char* k : {"A", "B"})
-            t.WriteRec(k, std::string("0=") + k + ";1=1200;2=Bank " + k + ";");
+            test::WriteRow(t, {k, "1200", std::string("Bank ") + k});
     }
     kelmora::MemTable t;
 };

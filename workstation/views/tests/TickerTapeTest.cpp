@@ -21,6 +21,7 @@
 #include "recordsets/database/MemTable.h"
 #include "workstation/views/TickerQueue.h"
 #include "workstation/views/TickerTape.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -35,21 +36,20 @@ struct MarketStats {
         int volume, group;
     };
     explicit MarketStats(const std::vector<Row>& rows) {
-        t.name = "SymbolMarketStats";
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "LastTradePrice", 0);
-        t.AddColumn(2, "PercentChangeFromClose", 0);
-        t.AddColumn(3, "Reuters", 0);
-        t.AddColumn(4, "todaysVol", 1);
-        t.AddColumn(5, "GroupID", 1);
+        test::AddColumns(t, "SymbolMarketStats",
+                         {{"SymbolID", 0},
+                          {"LastTradePrice", 0},
+                          {"PercentChangeFromClose", 0},
+                          {"Reuters", 0},
+                          {"todaysVol", 1},
+                          {"GroupID", 1}});
         t.Register();
         for (const Row& r : rows)
             Write(r);
     }
     void Write(const Row& r) {
-        t.WriteRec(r.symbol, "0=" + r.symbol + ";1=" + r.price + ";2=" + r.change +
-                                 ";3=" + r.reuters + ";4=" + std::to_string(r.volume) +
-                                 ";5=" + std::to_string(r.group) + ";");
+        test::WriteRow(t, {r.symbol, r.price, r.change, r.reuters, std::to_string(r.volume),
+                           std::to_string(r.group)});
     }
     kelmora::MemTable t;
 };
