@@ -42,6 +42,10 @@ public:
     void BringFrameToFront();
     // Selects the row under a screen point alone; -1 when none.
     int SelectRowAt(const QPoint& screen);
+    // The popup `build` makes for the row under a screen point (selected first; -1 for none),
+    // tracked there. Nothing over the header or when `build` gives no menu.
+    void TrackRowMenu(const QPoint& screen,
+                      const std::function<platform::gui::HMENU(int row)>& build);
 
 protected:
     virtual void ColumnsChanged() {}
