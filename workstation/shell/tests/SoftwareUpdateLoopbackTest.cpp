@@ -148,11 +148,17 @@ protected:
 namespace {
 
 void QuietHooks(COlbemApp& app) {
-    app.GetServices().message = [](const std::string&) {};
-    for (auto* hook : {&app.GetServices().communityTypes, &app.GetServices().templates,
-                       &app.GetServices().disclaimer, &app.GetServices().ddeServer,
-                       &app.GetServices().configurationView, &app.GetServices().newsReader})
-        *hook = [] { return true; };
+    test::QuietStartUp(app, platform::Language::English, [](const std::string&) {});
+}
+
+// The program started, running `version`, its initial load done.
+void StartLoaded(COlbemApp& app, int version, CMainFrame*& frame) {
+    QuietHooks(app);
+    ASSERT_TRUE(app.InitInstance());
+    app.SetVersionNumber(version);
+    frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
 }
 
 // Table 15 as the server declares it, announcing `text` in row "5000=1;".
@@ -179,12 +185,8 @@ TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAn
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.commandLine) + " " + (c.announced ? c.announced : "-"));
         COlbemApp app(c.commandLine, m_prog);
-        QuietHooks(app);
-        ASSERT_TRUE(app.InitInstance());
-        app.SetVersionNumber(c.running);
-        CMainFrame* frame = app.GetMainFrame();
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        CMainFrame* frame = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartLoaded(app, c.running, frame));
         if (c.announced)
             Announce(*frame, c.announced);
         EXPECT_EQ(frame->QueryState(res::ID_NEW_SW).m_enabled, c.enabled)
@@ -232,12 +234,8 @@ TEST_F(SoftwareUpdateLoopbackTest, InstallNowOnAnInstalledCopyPreparesTheInstall
     fs::remove(m_keyFile);
 
     COlbemApp app({}, platform::PathMap::Root() / "inst/current/bin");
-    QuietHooks(app);
-    ASSERT_TRUE(app.InitInstance());
-    app.SetVersionNumber(650);
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLoaded(app, 650, frame));
     m_answer = pg::IDOK;
     frame->Updates().FetchVersion(651, 1);
     ASSERT_EQ(m_seen.size(), 1u);
@@ -256,12 +254,8 @@ TEST_F(SoftwareUpdateLoopbackTest, InstallNowOnAnInstalledCopyPreparesTheInstall
 
 TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload) {
     COlbemApp app({}, m_prog);
-    QuietHooks(app);
-    ASSERT_TRUE(app.InitInstance());
-    app.SetVersionNumber(650);
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLoaded(app, 650, frame));
     const fs::path versions = platform::PathMap::Root() / "Versions";
 
     // The two-dialog path: the running version's package, then the new one with the question.
@@ -346,12 +340,8 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
 // reason told, before any question to install.
 TEST_F(SoftwareUpdateLoopbackTest, APackageReplayedUnderANewerNameIsRefused) {
     COlbemApp app({}, m_prog);
-    QuietHooks(app);
-    ASSERT_TRUE(app.InitInstance());
-    app.SetVersionNumber(650);
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLoaded(app, 650, frame));
     const fs::path versions = platform::PathMap::Root() / "Versions";
     struct Case {
         int offered, holds;

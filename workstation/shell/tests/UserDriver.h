@@ -250,6 +250,21 @@ inline void ChooseInNextPopup(Answers& answers, std::uint32_t id) {
     });
 }
 
+// A field (or table) of the query builder's list chosen as a user does: clicked, then
+// double-clicked; a failure when the list does not offer it.
+inline void DoubleClickField(pg::Dialog& builder, int id, const std::string& field) {
+    auto* list = qobject_cast<QListWidget*>(builder.GetDlgItem(id));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i)
+        if (platform::EqualsAsciiNoCase(PickedField(list->item(i)->text().toStdString()), field)) {
+            const QPoint at = list->visualItemRect(list->item(i)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
+    ADD_FAILURE() << field << " is not offered";
+}
+
 // The file dialog's name typed and accepted.
 inline void AnswerFileDialog(Answers& answers, std::filesystem::path file) {
     answers.When<QFileDialog>([file](QFileDialog& dialog) {
