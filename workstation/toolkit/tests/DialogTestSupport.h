@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,7 +14,9 @@
 
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/Window.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TPalette.h"
 
 // The set-up the window tests share: the application, the default palette, the program's
@@ -41,6 +45,17 @@ inline void SetUpProgramWindows(const std::filesystem::path& shotsDir) {
     ASSERT_TRUE(InstallProgramResources());
     std::filesystem::create_directories(shotsDir);
 }
+
+// A window that keeps the picker values it receives (wParam, lParam), in order.
+struct PickerValueReceiver : platform::gui::Window {
+    std::vector<std::pair<platform::gui::WPARAM, platform::gui::LPARAM>> values;
+    PickerValueReceiver() {
+        OnMessage(res::WmPickerValue, [this](platform::gui::WPARAM w, platform::gui::LPARAM l) {
+            values.push_back({w, l});
+            return platform::gui::LRESULT(0);
+        });
+    }
+};
 
 inline std::string ShotPath(const std::string& name) {
     std::filesystem::path dir = std::filesystem::current_path() / "shots";

@@ -18,15 +18,7 @@ using platform::gui::WPARAM;
 
 namespace {
 
-struct Receiver : platform::gui::Window {
-    std::vector<std::pair<WPARAM, LPARAM>> values;
-    Receiver() {
-        OnMessage(WmPickerValue, [this](WPARAM w, LPARAM l) {
-            values.push_back({w, l});
-            return LRESULT(0);
-        });
-    }
-};
+using Receiver = test::PickerValueReceiver;
 
 void Click(QWidget* w) {
     const QPoint p(5, 5);
