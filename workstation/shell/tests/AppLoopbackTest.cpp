@@ -52,7 +52,6 @@ protected:
         platform::gui::EnsureApplication();
         std::filesystem::path prog;
         ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
-        std::string error;
         // An offset no machine's zone gives by chance beside the session's own default of 2.
         AppSettings().SetSetting("TimeZone", "7");
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
@@ -69,11 +68,7 @@ protected:
         Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
         platform::EventLoop::SetCurrent(&m_loop);
         ASSERT_TRUE(m_app->InitInstance()) << (m_messages.empty() ? "" : m_messages[0]);
-        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
-        loopbacktest::PointAt(m_port->Session(), *m_server);
-        m_port->Session().Connect(false);
-        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+        ASSERT_NO_FATAL_FAILURE(ConnectToQuietMarket(m_loop, *m_port, m_server));
     }
     void TearDown() override {
         DeleteAllSinks();

@@ -42,7 +42,6 @@ protected:
         m_profiles.emplace();
         std::filesystem::path prog;
         ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
-        std::string error;
         SetSettingForTest("TimeZone", "2");
         Prepare(root);
         if (HasFatalFailure())
@@ -67,11 +66,7 @@ protected:
         ASSERT_TRUE(m_app->InitInstance());
         m_docs = AppDocuments::Instance();
         ASSERT_NE(m_docs, nullptr);
-        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
-        loopbacktest::PointAt(m_port->Session(), *m_server);
-        m_port->Session().Connect(false);
-        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+        ASSERT_NO_FATAL_FAILURE(ConnectToQuietMarket(m_loop, *m_port, m_server));
     }
 
     void TearDown() override {

@@ -76,7 +76,6 @@ protected:
         platform::gui::EnsureApplication();
         std::filesystem::path prog;
         ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
-        std::string error;
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
         m_app->GetServices().message = [](const std::string&) {};
         m_app->GetServices().marketSession = [this] { return &m_port->Session(); };
@@ -89,11 +88,7 @@ protected:
         Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
         platform::EventLoop::SetCurrent(&m_loop);
         ASSERT_TRUE(m_app->InitInstance());
-        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
-        loopbacktest::PointAt(m_port->Session(), *m_server);
-        m_port->Session().Connect(false);
-        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+        ASSERT_NO_FATAL_FAILURE(ConnectToQuietMarket(m_loop, *m_port, m_server));
         m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
         m_frame->resize(640, 420);
         m_frame->show();
