@@ -74,13 +74,17 @@ struct Market {
     kelmora::MemTable t;
 };
 
+// The test layout over the table loaded in English and its query opened, ten rows in sight.
+void LoadAndOpen(GridViewCore& core, const std::string& table) {
+    ASSERT_TRUE(core.Load(GridViewTestBytes(table, 0), platform::Language::English, nullptr));
+    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+}
+
 TEST(GridViewCoreTest, OpensTheDefinitionsQueryAndFillsTheList) {
     Market m("CoreQuotes");
     FakePort port;
     GridViewCore core(port);
-    ASSERT_TRUE(
-        core.Load(GridViewTestBytes("CoreQuotes", 0), platform::Language::English, nullptr));
-    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    ASSERT_NO_FATAL_FAILURE(LoadAndOpen(core, "CoreQuotes"));
     EXPECT_EQ(core.QueryText(),
               "Select  [SymbolID] ,[Close] ,[Name] from [CoreQuotes]  Order by [SymbolID]");
     ASSERT_EQ(port.RowCount(), 2);
@@ -97,9 +101,7 @@ TEST(GridViewCoreTest, AnUpdateWritesOnlyTheCellsOfItsChangedFields) {
     Market m("CoreChanged");
     FakePort port;
     GridViewCore core(port);
-    ASSERT_TRUE(
-        core.Load(GridViewTestBytes("CoreChanged", 0), platform::Language::English, nullptr));
-    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    ASSERT_NO_FATAL_FAILURE(LoadAndOpen(core, "CoreChanged"));
     struct Case {
         const char* update;
         std::vector<std::pair<int, int>> written;
@@ -123,9 +125,7 @@ TEST(GridViewCoreTest, CellColours) {
     Market m("CoreColours");
     FakePort port;
     GridViewCore core(port);
-    ASSERT_TRUE(
-        core.Load(GridViewTestBytes("CoreColours", 0), platform::Language::English, nullptr));
-    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    ASSERT_NO_FATAL_FAILURE(LoadAndOpen(core, "CoreColours"));
     struct Case {
         const char* close;
         bool marked;
