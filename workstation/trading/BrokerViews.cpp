@@ -408,7 +408,8 @@ void VeskOrders::OnModifyOrder() {
         form->show();
 }
 
-void VeskOrders::OnCancelOrder() {
+void VeskOrders::SendForSelected(
+    const std::function<std::string(const OrderRow&, int channel)>& make) {
     const int row = FirstSelectedRow();
     if (!m_logon || row < 0)
         return;
@@ -418,20 +419,17 @@ void VeskOrders::OnCancelOrder() {
         if (channel < 0)
             return;
     }
-    Send(CancelLine(RowAt(row), channel));
+    Send(make(RowAt(row), channel));
+}
+
+void VeskOrders::OnCancelOrder() {
+    SendForSelected([](const OrderRow& row, int channel) { return CancelLine(row, channel); });
 }
 
 void VeskOrders::SetPrivateFlag() {
-    const int row = FirstSelectedRow();
-    if (!m_logon || row < 0)
-        return;
-    int channel = -1;
-    if (managerMode) {
-        channel = AskOrderChannel(this);
-        if (channel < 0)
-            return;
-    }
-    Send(PrivateLine(RowAt(row), InterfaceLanguage(), channel));
+    SendForSelected([this](const OrderRow& row, int channel) {
+        return PrivateLine(row, InterfaceLanguage(), channel);
+    });
 }
 
 int VeskOrders::OnOrderDialogDone(int code, VeskOrder* form) {

@@ -193,6 +193,14 @@ protected:
                    holdings->Core().RecordCount() == 2;
         });
     }
+    // The customer "u1" logged on through the broker window, every broker box answered Yes,
+    // and the orders and holdings views shown.
+    void CustomerLoggedOn(VeskOrders*& orders, VeskView*& holdings) {
+        ASSERT_NO_FATAL_FAILURE(StartBroker());
+        KeepBoxesAnsweringYes();
+        ASSERT_NE(LogOn(*m_broker, "u1", "secret1"), nullptr);
+        ASSERT_TRUE(OrdersAndHoldingsShown(orders, holdings));
+    }
     int OrderRow(VeskOrders& view, const std::string& id) {
         for (int r = 0; r < view.Core().RecordCount(); ++r)
             if (std::string(platform::TrimBlanks(view.Cell(r, "OrderID"))) == id)
@@ -204,13 +212,10 @@ protected:
 };
 
 TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
-    ASSERT_NO_FATAL_FAILURE(StartBroker());
-    loopback::BrokerServer& broker = *m_broker;
-    KeepBoxesAnsweringYes();
-    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
     VeskOrders* orders = nullptr;
     VeskView* holdings = nullptr;
-    ASSERT_TRUE(OrdersAndHoldingsShown(orders, holdings));
+    ASSERT_NO_FATAL_FAILURE(CustomerLoggedOn(orders, holdings));
+    loopback::BrokerServer& broker = *m_broker;
     EXPECT_EQ(orders->Core().Definition().filter, "CustomerID = '1001'");
     // The holdings came from "Holdings.sel": a split window.
     EXPECT_NE(dynamic_cast<SplitChildFrm*>(holdings->ParentFrame()), nullptr);
@@ -326,13 +331,10 @@ TEST_F(BrokerOrdersEndToEnd, ViewsLeftOpenByTheDisconnectNoLongerReachTheLogon) 
 // Quantities with separators, a refusal in Arabic and an order whose reply the link lost, on
 // the real forms and views.
 TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply) {
-    ASSERT_NO_FATAL_FAILURE(StartBroker());
-    loopback::BrokerServer& broker = *m_broker;
-    KeepBoxesAnsweringYes();
-    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
     VeskOrders* orders = nullptr;
     VeskView* holdings = nullptr;
-    ASSERT_TRUE(OrdersAndHoldingsShown(orders, holdings));
+    ASSERT_NO_FATAL_FAILURE(CustomerLoggedOn(orders, holdings));
+    loopback::BrokerServer& broker = *m_broker;
     auto shown = [](BrokerGridView& view, int row, const char* field) {
         std::string text;
         view.Core().ItemText(row, view.ColumnOf(field), text);
