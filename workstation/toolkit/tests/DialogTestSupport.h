@@ -18,6 +18,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/ToolkitServices.h"
 
 // The set-up the window tests share: the application, the default palette, the program's
 // resources and screenshots under build/shots.
@@ -45,6 +46,18 @@ inline void SetUpProgramWindows(const std::filesystem::path& shotsDir) {
     ASSERT_TRUE(InstallProgramResources());
     std::filesystem::create_directories(shotsDir);
 }
+
+// The main window's services as a plain one answers: settings at their fallback, no rights,
+// no system files, menus shown, workspace 0; a test overrides what it looks at.
+struct DefaultToolkitServices : ToolkitServices {
+    std::string GetSetting(const std::string&, const std::string& fallback) const override {
+        return fallback;
+    }
+    bool HasAdminRights() const override { return false; }
+    bool IsSystemFile(const std::string&) const override { return false; }
+    bool ShowsMenus() const override { return true; }
+    int CurrentWorkspace() const override { return 0; }
+};
 
 // A window that keeps the picker values it receives (wParam, lParam), in order.
 struct PickerValueReceiver : platform::gui::Window {

@@ -9,7 +9,7 @@
 #include <QRect>
 
 #include "platform/gui/TestSupport.h"
-#include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/views/GridView.h"
 
 namespace olbem::test {
@@ -39,14 +39,7 @@ inline double CellShare(GridView& view, const QImage& img, int row, int column,
 }
 
 // A main window that keeps the commands sent to it and answers with the defaults.
-struct CommandRecorder : ToolkitServices {
-    std::string GetSetting(const std::string&, const std::string& fallback) const override {
-        return fallback;
-    }
-    bool HasAdminRights() const override { return false; }
-    bool IsSystemFile(const std::string&) const override { return false; }
-    bool ShowsMenus() const override { return true; }
-    int CurrentWorkspace() const override { return 0; }
+struct CommandRecorder : DefaultToolkitServices {
     platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
                                             platform::gui::LPARAM) override {
         if (msg == platform::gui::WM_COMMAND)
