@@ -17,10 +17,7 @@
 namespace olbem {
 namespace {
 
-using test::Bytes;
-using test::Cat;
-using test::Hex;
-using test::Str;
+using namespace test; // the byte fixture's Bytes, Hex, Str and Cat
 
 // The fields after the header string: field "Close", width 96, text 0x0000FF, back 0xFFFFFF,
 // packed 0x1307 (double, right, tick), format "12.2lf".

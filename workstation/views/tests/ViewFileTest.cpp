@@ -10,10 +10,7 @@
 namespace olbem {
 namespace {
 
-using test::Bytes;
-using test::Cat;
-using test::Hex;
-using test::Str;
+using namespace test; // the byte fixture's Bytes, Hex, Str and Cat
 
 const char* const kLocal = "C:\\Qeb\\local.mdb";
 
