@@ -88,6 +88,12 @@ inline void SendMouse(QWidget* w, QEvent::Type type, QPoint local,
     QCoreApplication::sendEvent(w, &e);
 }
 
+// A left click, pressed and released at one point of the widget.
+inline void ClickAt(QWidget* w, QPoint local) {
+    SendMouse(w, QEvent::MouseButtonPress, local);
+    SendMouse(w, QEvent::MouseButtonRelease, local);
+}
+
 inline void SendKey(QWidget* w, int key) {
     QWidget* target = w->focusWidget() ? w->focusWidget() : w;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
