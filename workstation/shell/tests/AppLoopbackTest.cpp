@@ -85,11 +85,7 @@ protected:
     template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
     // Sends the lines and waits until the session has handled them.
     void Send(const std::vector<std::string>& lines) {
-        const long before = m_port->Session().GetHandledCount();
-        for (const auto& l : lines)
-            m_server->Broadcast(l);
-        ASSERT_TRUE(Pump(
-            [&] { return m_port->Session().GetHandledCount() >= before + long(lines.size()); }));
+        BroadcastAndWait(m_loop, *m_server, *m_port, lines);
     }
 
     test::RootProfiles m_profiles; // those the application saves go with the test

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/EventLoop.h"
 #include "recordsets/queries/GRset.h"
@@ -57,6 +58,16 @@ inline void ConnectToQuietMarket(platform::ManualLoop& loop, AppTestPort& port,
     loopbacktest::PointAt(port.Session(), *server);
     port.Session().Connect(false);
     ASSERT_TRUE(loopbacktest::PumpUntil(loop, [&] { return port.allSent >= 1; }));
+}
+
+// The lines sent by the server to every connection, until the port's session has handled them.
+inline void BroadcastAndWait(platform::ManualLoop& loop, loopback::MarketServer& server,
+                             AppTestPort& port, const std::vector<std::string>& lines) {
+    const long before = port.Session().GetHandledCount();
+    for (const auto& l : lines)
+        server.Broadcast(l);
+    ASSERT_TRUE(loopbacktest::PumpUntil(
+        loop, [&] { return port.Session().GetHandledCount() >= before + long(lines.size()); }));
 }
 
 } // namespace olbem
