@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Language.h"
@@ -19,6 +20,7 @@
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/Settings.h"
 #include "workstation/views/GridView.h"
 
 // What the main frame's tests start the real program on: the seeded data root with the
@@ -54,6 +56,25 @@ inline void StartTraderMarket(std::unique_ptr<loopback::MarketServer>& server,
     std::string error;
     ASSERT_TRUE(server->Start(&error)) << error;
 }
+
+// Settings changed for one test; PutBack writes their old values again, the last changed first.
+class TestSettings {
+public:
+    void Set(const std::string& name, const std::string& value) {
+        std::string before;
+        AppSettings().GetSetting(name, before);
+        m_before.emplace_back(name, before);
+        AppSettings().SetSetting(name, value);
+    }
+    void PutBack() {
+        for (auto it = m_before.rbegin(); it != m_before.rend(); ++it)
+            AppSettings().SetSetting(it->first, it->second);
+        m_before.clear();
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_before;
+};
 
 // The logon filled as a user does: the texts typed, then OK. What the logon ended with (0 while
 // it stays open), -1 when it could not be created.

@@ -83,19 +83,14 @@ protected:
         // The profile the exit saved is no later test's start.
         std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
         Panel::SetRunner(nullptr);
-        for (auto it = m_settingsBefore.rbegin(); it != m_settingsBefore.rend(); ++it)
-            AppSettings().SetSetting(it->first, it->second);
-        m_settingsBefore.clear();
+        m_settings.PutBack();
         m_profiles.reset();
         platform::EventLoop::SetCurrent(nullptr);
     }
 
     // A setting for this test only: TearDown puts back the value it had.
     void SetSettingForTest(const std::string& name, const std::string& value) {
-        std::string before;
-        AppSettings().GetSetting(name, before);
-        m_settingsBefore.emplace_back(name, before);
-        AppSettings().SetSetting(name, value);
+        m_settings.Set(name, value);
     }
 
     template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
@@ -116,7 +111,7 @@ protected:
     std::unique_ptr<Port> m_port;
     std::unique_ptr<loopback::MarketServer> m_server;
     AppDocuments* m_docs = nullptr;
-    std::vector<std::pair<std::string, std::string>> m_settingsBefore;
+    test::TestSettings m_settings;
     std::optional<test::RootProfiles> m_profiles;
 };
 

@@ -309,15 +309,11 @@ protected:
         if (m_server)
             m_server->Stop();
         SwitchResourceLanguage(platform::Language::English);
-        for (auto it = m_settingsBefore.rbegin(); it != m_settingsBefore.rend(); ++it)
-            AppSettings().SetSetting(it->first, it->second);
+        m_settings.PutBack();
         platform::EventLoop::SetCurrent(nullptr);
     }
     void SetSettingForTest(const std::string& name, const std::string& value) {
-        std::string before;
-        AppSettings().GetSetting(name, before);
-        m_settingsBefore.emplace_back(name, before);
-        AppSettings().SetSetting(name, value);
+        m_settings.Set(name, value);
     }
 
     // Start-up as the program runs it; the disclaimer accepted and the logon filled through
@@ -433,7 +429,7 @@ protected:
     std::filesystem::path m_root, m_prog;
     std::unique_ptr<loopback::MarketServer> m_server;
     std::vector<std::string> m_errors;
-    std::vector<std::pair<std::string, std::string>> m_settingsBefore;
+    test::TestSettings m_settings;
     std::chrono::steady_clock::time_point m_loggedOnAt;
     // What a fixture installs in each application Start makes, before its start-up.
     std::function<void(COlbemApp&)> m_beforeStart;
