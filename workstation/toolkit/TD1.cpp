@@ -206,6 +206,25 @@ void CaptionHost::LeaveHot() {
     m_tooltipButton = -1;
 }
 
+bool CaptionHost::HandleDialogMessage(Dialog& dialog, bool mayAnimate, std::uint32_t msg, WPARAM w,
+                                      LPARAM l, LRESULT& result) {
+    switch (msg) {
+    case WM_NCPAINT:
+        PaintNonClient(mayAnimate);
+        result = 0;
+        return true;
+    case WM_DESTROY:
+        StopAnimation();
+        return false;
+    case WM_COMMAND:
+        if (((w >> 16) & 0xFFFF) == 0)
+            ToggleThemedButton(dialog, int(w & 0xFFFF));
+        return false;
+    default:
+        return HandleMessage(msg, w, l, result);
+    }
+}
+
 bool CaptionHost::HandleMessage(std::uint32_t msg, WPARAM w, LPARAM l, LRESULT& result) {
     const int x = PointParamX(l), y = PointParamY(l);
     switch (msg) {
@@ -480,21 +499,11 @@ LRESULT TD1::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         m_frameComputed = true;
         return 0;
     }
-    case WM_NCPAINT:
-        m_caption.PaintNonClient(m_frameComputed);
-        return 0;
     case WM_GETFONT:
         return LRESULT(&DialogFont());
-    case WM_DESTROY:
-        m_caption.StopAnimation();
-        break;
-    case WM_COMMAND:
-        if (((w >> 16) & 0xFFFF) == 0)
-            ToggleThemedButton(*this, int(w & 0xFFFF));
-        break;
     default: {
         LRESULT result = 0;
-        if (m_caption.HandleMessage(msg, w, l, result))
+        if (m_caption.HandleDialogMessage(*this, m_frameComputed, msg, w, l, result))
             return result;
         break;
     }

@@ -46,6 +46,12 @@ public:
     // Handles the caption's messages; false leaves the message to the window.
     bool HandleMessage(std::uint32_t msg, platform::gui::WPARAM w, platform::gui::LPARAM l,
                        platform::gui::LRESULT& result);
+    // What a themed dialog and a themed page answer alike: the frame painted (`mayAnimate` as
+    // PaintNonClient), the title stopped on WM_DESTROY, a themed button toggled on its
+    // WM_COMMAND, then the caption's messages. False leaves the message to the window.
+    bool HandleDialogMessage(platform::gui::Dialog& dialog, bool mayAnimate, std::uint32_t msg,
+                             platform::gui::WPARAM w, platform::gui::LPARAM l,
+                             platform::gui::LRESULT& result);
     // The caption band's height; below 17 there are no caption buttons.
     int CaptionHeight() const;
     bool HasCaptionButtons() const { return CaptionHeight() >= kButtonHeight; }

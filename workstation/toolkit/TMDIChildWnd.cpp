@@ -468,6 +468,52 @@ void TMDIChildWnd::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- messages ----
 
+std::optional<LRESULT> TMDIChildWnd::OnProgramMessage(std::uint32_t msg, WPARAM w, LPARAM l) {
+    if (msg == std::uint32_t(res::WmWorkspace)) {
+        if (m_workspaces.ShowsOn(w)) {
+            ShowChild(true);
+            if (m_workspaces.WasActive())
+                MDIActivate();
+        } else {
+            LeaveWorkspace();
+        }
+        return 1;
+    }
+    if (msg == std::uint32_t(res::WmWorkspaceState)) {
+        auto* state = reinterpret_cast<std::string*>(l);
+        if (!state)
+            return 0;
+        if (w == 0)
+            return m_workspaces.WriteState(*state) ? 1 : 0;
+        m_workspaces.ReadState(*state, CurrentWorkspace());
+        return 1;
+    }
+    if (msg == std::uint32_t(res::WmWorkspaceMenu)) {
+        if (auto* menu = reinterpret_cast<Menu*>(l))
+            WorkspaceRules::AppendMenu(*menu, GetToolkitServices());
+        return 1;
+    }
+    if (msg == std::uint32_t(res::WmThemeRelayout)) {
+        if (m_reBar)
+            m_reBar->SetBkColor(ToQColor(GetColor(kRibbonBg) & 0xFFFFFF));
+        RecalcNonClient();
+        return 1;
+    }
+    if (msg == std::uint32_t(res::WmAddCaptionButton)) {
+        // The frame owns the button from now on.
+        if (auto* b = reinterpret_cast<TShapeButton*>(l)) {
+            m_buttons.emplace_back(b);
+            RedrawNonClient();
+        }
+        return 1;
+    }
+    if (msg == std::uint32_t(res::WmForwardToView)) {
+        View* v = GetActiveView();
+        return v && IsChildVisible() ? v->SendMessage(msg, w, l) : 0;
+    }
+    return std::nullopt;
+}
+
 LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCALCSIZE: {
@@ -583,48 +629,8 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     default:
         break;
     }
-    if (msg == std::uint32_t(res::WmWorkspace)) {
-        if (m_workspaces.ShowsOn(w)) {
-            ShowChild(true);
-            if (m_workspaces.WasActive())
-                MDIActivate();
-        } else {
-            LeaveWorkspace();
-        }
-        return 1;
-    }
-    if (msg == std::uint32_t(res::WmWorkspaceState)) {
-        auto* state = reinterpret_cast<std::string*>(l);
-        if (!state)
-            return 0;
-        if (w == 0)
-            return m_workspaces.WriteState(*state) ? 1 : 0;
-        m_workspaces.ReadState(*state, CurrentWorkspace());
-        return 1;
-    }
-    if (msg == std::uint32_t(res::WmWorkspaceMenu)) {
-        if (auto* menu = reinterpret_cast<Menu*>(l))
-            WorkspaceRules::AppendMenu(*menu, GetToolkitServices());
-        return 1;
-    }
-    if (msg == std::uint32_t(res::WmThemeRelayout)) {
-        if (m_reBar)
-            m_reBar->SetBkColor(ToQColor(GetColor(kRibbonBg) & 0xFFFFFF));
-        RecalcNonClient();
-        return 1;
-    }
-    if (msg == std::uint32_t(res::WmAddCaptionButton)) {
-        // The frame owns the button from now on.
-        if (auto* b = reinterpret_cast<TShapeButton*>(l)) {
-            m_buttons.emplace_back(b);
-            RedrawNonClient();
-        }
-        return 1;
-    }
-    if (msg == std::uint32_t(res::WmForwardToView)) {
-        View* v = GetActiveView();
-        return v && IsChildVisible() ? v->SendMessage(msg, w, l) : 0;
-    }
+    if (const std::optional<LRESULT> result = OnProgramMessage(msg, w, l))
+        return *result;
     return MDIChildWnd::WindowProc(msg, w, l);
 }
 

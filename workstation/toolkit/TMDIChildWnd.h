@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,10 @@ protected:
 private:
     bool IsActiveChild() const;
     void LeaveWorkspace();
+    // The answer to one of the program's own frame messages (workspaces, theme, caption
+    // buttons, the view's relay); none for any other message.
+    std::optional<platform::gui::LRESULT>
+    OnProgramMessage(std::uint32_t msg, platform::gui::WPARAM w, platform::gui::LPARAM l);
     void LayoutBars();
     void DrawCaptionButton(int index, int state);
     void LeaveHot();

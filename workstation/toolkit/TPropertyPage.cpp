@@ -59,26 +59,11 @@ void TPropertyPage::PaintClient(DC& dc) {
 }
 
 LRESULT TPropertyPage::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCPAINT:
-        m_caption.PaintNonClient(true);
-        return 0;
-    case WM_GETFONT:
+    if (msg == WM_GETFONT)
         return LRESULT(&SharedDialogFont());
-    case WM_DESTROY:
-        m_caption.StopAnimation();
-        break;
-    case WM_COMMAND:
-        if (((w >> 16) & 0xFFFF) == 0)
-            ToggleThemedButton(*this, int(w & 0xFFFF));
-        break;
-    default: {
-        LRESULT result = 0;
-        if (m_caption.HandleMessage(msg, w, l, result))
-            return result;
-        break;
-    }
-    }
+    LRESULT result = 0;
+    if (m_caption.HandleDialogMessage(*this, true, msg, w, l, result))
+        return result;
     return PropertyPage::WindowProc(msg, w, l);
 }
 

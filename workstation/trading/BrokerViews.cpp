@@ -204,6 +204,17 @@ int BrokerGridView::SelectRowAt(const QPoint& screen) {
     return row;
 }
 
+void BrokerGridView::TrackRowMenu(const QPoint& screen,
+                                  const std::function<pg::HMENU(int row)>& build) {
+    if (HeaderHitTest(screen))
+        return;
+    const int row = SelectRowAt(screen);
+    pg::CMenu menu;
+    if (!menu.Attach(build(row)))
+        return;
+    TrackGMenuPopup(&menu, pg::TPM_RIGHTBUTTON, screen.x(), screen.y(), this);
+}
+
 // ---- VeskOrders ----
 
 VeskOrders::VeskOrders(QWidget* parent) : BrokerGridView("VeskOrders.sav", parent) {
@@ -397,7 +408,8 @@ void VeskOrders::OnModifyOrder() {
         form->show();
 }
 
-void VeskOrders::OnCancelOrder() {
+void VeskOrders::SendForSelected(
+    const std::function<std::string(const OrderRow&, int channel)>& make) {
     const int row = FirstSelectedRow();
     if (!m_logon || row < 0)
         return;
@@ -407,20 +419,17 @@ void VeskOrders::OnCancelOrder() {
         if (channel < 0)
             return;
     }
-    Send(CancelLine(RowAt(row), channel));
+    Send(make(RowAt(row), channel));
+}
+
+void VeskOrders::OnCancelOrder() {
+    SendForSelected([](const OrderRow& row, int channel) { return CancelLine(row, channel); });
 }
 
 void VeskOrders::SetPrivateFlag() {
-    const int row = FirstSelectedRow();
-    if (!m_logon || row < 0)
-        return;
-    int channel = -1;
-    if (managerMode) {
-        channel = AskOrderChannel(this);
-        if (channel < 0)
-            return;
-    }
-    Send(PrivateLine(RowAt(row), InterfaceLanguage(), channel));
+    SendForSelected([this](const OrderRow& row, int channel) {
+        return PrivateLine(row, InterfaceLanguage(), channel);
+    });
 }
 
 int VeskOrders::OnOrderDialogDone(int code, VeskOrder* form) {
@@ -460,13 +469,8 @@ pg::HMENU VeskOrders::BuildOrdersMenu(int row) {
 }
 
 void VeskOrders::contextMenuEvent(QContextMenuEvent* e) {
-    if (!m_logon || HeaderHitTest(e->globalPos()))
-        return;
-    const int row = SelectRowAt(e->globalPos());
-    pg::CMenu menu;
-    if (!menu.Attach(BuildOrdersMenu(row)))
-        return;
-    TrackGMenuPopup(&menu, pg::TPM_RIGHTBUTTON, e->globalPos().x(), e->globalPos().y(), this);
+    if (m_logon)
+        TrackRowMenu(e->globalPos(), [this](int row) { return BuildOrdersMenu(row); });
 }
 
 int VeskOrders::GetCellStyle(int row, int column, CellStyle& style) {
@@ -729,13 +733,7 @@ pg::HMENU VeskAcc::BuildAccountsMenu() {
 }
 
 void VeskAcc::contextMenuEvent(QContextMenuEvent* e) {
-    if (HeaderHitTest(e->globalPos()))
-        return;
-    SelectRowAt(e->globalPos());
-    pg::CMenu menu;
-    if (!menu.Attach(BuildAccountsMenu()))
-        return;
-    TrackGMenuPopup(&menu, pg::TPM_RIGHTBUTTON, e->globalPos().x(), e->globalPos().y(), this);
+    TrackRowMenu(e->globalPos(), [this](int) { return BuildAccountsMenu(); });
 }
 
 pg::LRESULT VeskAcc::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
@@ -874,13 +872,7 @@ pg::HMENU VeskManOrders::BuildManagerMenu() {
 }
 
 void VeskManOrders::contextMenuEvent(QContextMenuEvent* e) {
-    if (HeaderHitTest(e->globalPos()))
-        return;
-    SelectRowAt(e->globalPos());
-    pg::CMenu menu;
-    if (!menu.Attach(BuildManagerMenu()))
-        return;
-    TrackGMenuPopup(&menu, pg::TPM_RIGHTBUTTON, e->globalPos().x(), e->globalPos().y(), this);
+    TrackRowMenu(e->globalPos(), [this](int) { return BuildManagerMenu(); });
 }
 
 int VeskManOrders::GetCellStyle(int row, int column, CellStyle& style) {

@@ -42,6 +42,10 @@ public:
     void BringFrameToFront();
     // Selects the row under a screen point alone; -1 when none.
     int SelectRowAt(const QPoint& screen);
+    // The popup `build` makes for the row under a screen point (selected first; -1 for none),
+    // tracked there. Nothing over the header or when `build` gives no menu.
+    void TrackRowMenu(const QPoint& screen,
+                      const std::function<platform::gui::HMENU(int row)>& build);
 
 protected:
     virtual void ColumnsChanged() {}
@@ -114,6 +118,9 @@ private:
     void UpdateTitle();
     bool m_silent = false;
     void Send(const std::string& line);
+    // Sends the line `make` gives for the selected order and its channel (-1 unless a manager
+    // picks one); nothing without a logon or a selection, or when the manager gives no channel.
+    void SendForSelected(const std::function<std::string(const OrderRow&, int channel)>& make);
     int m_factsRow = -1;
     OrderRowFacts m_facts;
     std::vector<int> m_factOrdinals;

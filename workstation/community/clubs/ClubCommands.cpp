@@ -166,12 +166,7 @@ VoteWindow BuildVoteWindow(const ClubObj& item, const std::string& ownUserName) 
 
 // Club -----------------------------------------------------------------------------------------
 
-DbObj* Club::OnCommand(int command, std::string& text, int& code, std::string& options,
-                       std::string& extra) {
-    (void)text;
-    (void)code;
-    (void)options;
-    (void)extra;
+DbObj* Club::OnCommand(int command, std::string&, int&, std::string&, std::string&) {
     ClubDialogPort* port = GetClubDialogPort();
     if (port == nullptr)
         return nullptr;
@@ -265,12 +260,7 @@ int ClubObj::Edit() {
     return 0;
 }
 
-DbObj* ClubObj::OnCommand(int command, std::string& text, int& code, std::string& options,
-                          std::string& extra) {
-    (void)text;
-    (void)code;
-    (void)options;
-    (void)extra;
+DbObj* ClubObj::OnCommand(int command, std::string&, int&, std::string&, std::string&) {
     const std::string label = LabelOf(command);
     if (label == "Hide") {
         Execute("Update Club_Obj set Flags = 1 where id = " + std::to_string(m_id));
@@ -338,12 +328,7 @@ int ClubObj::Drop(DbObj* object, int& result, int flags) {
 
 // ClubUser -------------------------------------------------------------------------------------
 
-DbObj* ClubUser::OnCommand(int command, std::string& text, int& code, std::string& options,
-                           std::string& extra) {
-    (void)text;
-    (void)code;
-    (void)options;
-    (void)extra;
+DbObj* ClubUser::OnCommand(int command, std::string&, int&, std::string&, std::string&) {
     const std::string label = LabelOf(command);
     const std::string id = std::to_string(m_userId);
     auto privsLine = [&](int privs) {

@@ -302,13 +302,7 @@ int DbObj::GetChildText(std::string& text) const {
     return 1;
 }
 
-DbObj* DbObj::OnCommand(int command, std::string& text, int& code, std::string& options,
-                        std::string& extra) {
-    (void)command;
-    (void)text;
-    (void)code;
-    (void)options;
-    (void)extra;
+DbObj* DbObj::OnCommand(int, std::string&, int&, std::string&, std::string&) {
     return nullptr;
 }
 

@@ -68,6 +68,14 @@ struct Table {
 
 class ClubsView : public clubtest::ClubTest {
 protected:
+    // The application's main window, shown at a size the split panes fit in.
+    static std::unique_ptr<platform::gui::MDIFrameWnd> ShownMainWindow(COlbemApp& app) {
+        auto main = std::make_unique<platform::gui::MDIFrameWnd>();
+        main->resize(1000, 700);
+        main->show();
+        app.SetMainWindow(main.get());
+        return main;
+    }
     void SetUp() override {
         platform::gui::EnsureApplication();
         std::string error;
@@ -222,10 +230,7 @@ TEST_F(ClubsView, ObjectTagNotAtTheStartNeverFiltersByClub) {
 // clubs beside members over types over items, linked as the plain frame links them.
 TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
     COlbemApp app;
-    auto main = std::make_unique<platform::gui::MDIFrameWnd>();
-    main->resize(1000, 700);
-    main->show();
-    app.SetMainWindow(main.get());
+    auto main = ShownMainWindow(app);
     AppDocuments* docs = AppDocuments::Install(app);
     const auto file = platform::PathMap::Root() / "Clubx.sel";
     std::filesystem::remove(file);
@@ -307,10 +312,7 @@ TEST_F(ClubsView, ItemMenuCommandsReachTheItemThroughTheSplitFrame) {
     port.form = {{"title1", "Q"}, {"text1", "Which?"}, {"opt1", "a"}};
     port.notesEng = "n";
     COlbemApp app;
-    auto main = std::make_unique<platform::gui::MDIFrameWnd>();
-    main->resize(1000, 700);
-    main->show();
-    app.SetMainWindow(main.get());
+    auto main = ShownMainWindow(app);
     AppDocuments* docs = AppDocuments::Install(app);
     const auto file = platform::PathMap::Root() / "Clubx.sel";
     const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();

@@ -21,6 +21,7 @@
 #include "workstation/shell/HelpCapture.h"
 #include "workstation/toolkit/XToolbar.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
+#include "workstation/toolkit/tests/Fixture.h"
 
 namespace olbem {
 namespace {
@@ -28,25 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace pg = platform::gui;
 using namespace olbem::test;
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "helppaneXXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty())
-            fs::remove_all(path, ec);
-    }
-};
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 struct MainStub : pg::Window {
     std::vector<std::pair<pg::WPARAM, pg::LPARAM>> training;
@@ -64,18 +46,18 @@ protected:
         SetUpThemedWindows();
         ASSERT_FALSE(m_temp.path.empty());
         m_folder = m_temp.path / "help";
-        Write(m_folder / "Cards.htm",
-              "<html><head><title>Cards</title></head><body>"
-              "<a id='ignored' href='#' data-tcard='10' data-name='FullQuote'>ten</a>"
-              "<a id='quote' href='#' data-tcard='2' data-name='FullQuote'><b "
-              "id='inner'>quote</b></a>"
-              "<a id='other' href='Other.htm'>other</a></body></html>");
-        Write(m_folder / "Other.htm",
-              "<html><head><title>Other</title></head><body></body></html>");
-        Write(m_temp.path / "outside.htm", "<p>outside</p>");
+        WriteText(m_folder / "Cards.htm",
+                  "<html><head><title>Cards</title></head><body>"
+                  "<a id='ignored' href='#' data-tcard='10' data-name='FullQuote'>ten</a>"
+                  "<a id='quote' href='#' data-tcard='2' data-name='FullQuote'><b "
+                  "id='inner'>quote</b></a>"
+                  "<a id='other' href='Other.htm'>other</a></body></html>");
+        WriteText(m_folder / "Other.htm",
+                  "<html><head><title>Other</title></head><body></body></html>");
+        WriteText(m_temp.path / "outside.htm", "<p>outside</p>");
         fs::create_symlink(m_temp.path / "outside.htm", m_folder / "link.htm");
     }
-    TempFolder m_temp;
+    TempFolder m_temp{"helppane"};
     fs::path m_folder;
 };
 
@@ -153,10 +135,10 @@ TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLan
     const char* const page = "<html dir='%1'><head><title>%2</title></head>"
                              "<body style='margin:0'><div style='width:50%;height:400px;"
                              "background:%3'></div></body></html>";
-    Write(m_folder / "Color Dialog.htm",
-          QString(page).arg("ltr", "Colours", "#00a000").toStdString());
-    Write(m_folder / "ar" / "Color Dialog.htm",
-          QString(page).arg("rtl", "الألوان", "#0000c0").toStdString());
+    WriteText(m_folder / "Color Dialog.htm",
+              QString(page).arg("ltr", "Colours", "#00a000").toStdString());
+    WriteText(m_folder / "ar" / "Color Dialog.htm",
+              QString(page).arg("rtl", "الألوان", "#0000c0").toStdString());
     struct Case {
         platform::Language language;
         const char* caption;

@@ -8,6 +8,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/AboutDlg.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 
 namespace olbem {
 namespace {
@@ -15,10 +16,7 @@ namespace {
 TEST(AboutDlgTest, VersionInBothLanguages) {
     const qebtest::AtScopeEnd undoLanguage(
         [] { SwitchResourceLanguage(platform::Language::English); });
-    platform::gui::EnsureApplication();
-    RegisterThemeSlots();
-    ASSERT_TRUE(InstallProgramResources());
-    std::filesystem::create_directories(QEB_SHOTS_DIR);
+    ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR));
     struct Case {
         platform::Language language;
         const char* text;

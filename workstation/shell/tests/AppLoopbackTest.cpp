@@ -21,6 +21,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/SharedHelpers.h"
 #include "workstation/views/TDaoDatabase.h"
@@ -49,13 +50,8 @@ class AppLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        const auto prog = platform::PathMap::Root() / "prog";
-        std::filesystem::create_directories(prog);
-        if (!std::filesystem::exists(prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
+        std::filesystem::path prog;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
         // An offset no machine's zone gives by chance beside the session's own default of 2.
         AppSettings().SetSetting("TimeZone", "7");
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
@@ -72,11 +68,7 @@ protected:
         Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
         platform::EventLoop::SetCurrent(&m_loop);
         ASSERT_TRUE(m_app->InitInstance()) << (m_messages.empty() ? "" : m_messages[0]);
-        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
-        loopbacktest::PointAt(m_port->Session(), *m_server);
-        m_port->Session().Connect(false);
-        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+        ASSERT_NO_FATAL_FAILURE(ConnectToQuietMarket(m_loop, *m_port, m_server));
     }
     void TearDown() override {
         DeleteAllSinks();
@@ -93,11 +85,7 @@ protected:
     template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
     // Sends the lines and waits until the session has handled them.
     void Send(const std::vector<std::string>& lines) {
-        const long before = m_port->Session().GetHandledCount();
-        for (const auto& l : lines)
-            m_server->Broadcast(l);
-        ASSERT_TRUE(Pump(
-            [&] { return m_port->Session().GetHandledCount() >= before + long(lines.size()); }));
+        BroadcastAndWait(m_loop, *m_server, *m_port, lines);
     }
 
     test::RootProfiles m_profiles; // those the application saves go with the test

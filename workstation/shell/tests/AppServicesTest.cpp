@@ -16,6 +16,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 
 namespace olbem {
 namespace {
@@ -265,14 +266,10 @@ TEST_F(AppServicesTest, MarketHolidaysTellTheChartsOnce) {
     EXPECT_EQ(told, (std::vector<int>{3, 2}));
 }
 
-struct SystemFiles : ToolkitServices {
-    std::string GetSetting(const std::string&, const std::string& f) const override { return f; }
-    bool HasAdminRights() const override { return false; }
+struct SystemFiles : test::DefaultToolkitServices {
     bool IsSystemFile(const std::string& path) const override {
         return path.find("Config.con") != std::string::npos;
     }
-    bool ShowsMenus() const override { return true; }
-    int CurrentWorkspace() const override { return 0; }
 };
 
 TEST_F(AppServicesTest, RecentFilesKeepFourNewestAndSkipProgramFiles) {

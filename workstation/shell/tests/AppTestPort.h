@@ -1,10 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/EventLoop.h"
 #include "recordsets/queries/GRset.h"
+#include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/FramePort.h"
 #include "workstation/shell/OlbemApp.h"
 
@@ -42,5 +47,27 @@ struct AppTestPort : FramePort {
         return true;
     }
 };
+
+// A quiet loopback market started on a free port and the port's session connected to it, until
+// the session's first "AllSent".
+inline void ConnectToQuietMarket(platform::ManualLoop& loop, AppTestPort& port,
+                                 std::unique_ptr<loopback::MarketServer>& server) {
+    server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
+    std::string error;
+    ASSERT_TRUE(server->Start(&error)) << error;
+    loopbacktest::PointAt(port.Session(), *server);
+    port.Session().Connect(false);
+    ASSERT_TRUE(loopbacktest::PumpUntil(loop, [&] { return port.allSent >= 1; }));
+}
+
+// The lines sent by the server to every connection, until the port's session has handled them.
+inline void BroadcastAndWait(platform::ManualLoop& loop, loopback::MarketServer& server,
+                             AppTestPort& port, const std::vector<std::string>& lines) {
+    const long before = port.Session().GetHandledCount();
+    for (const auto& l : lines)
+        server.Broadcast(l);
+    ASSERT_TRUE(loopbacktest::PumpUntil(
+        loop, [&] { return port.Session().GetHandledCount() >= before + long(lines.size()); }));
+}
 
 } // namespace olbem

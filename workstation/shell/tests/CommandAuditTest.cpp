@@ -47,6 +47,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/Designer.h"
 #include "workstation/views/GridActions.h"
@@ -119,32 +120,14 @@ protected:
     void SetUp() override {
         pg::EnsureApplication();
         platform::EventLoop::SetCurrent(&m_loop);
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        m_prog = platform::PathMap::Root() / "prog";
-        std::filesystem::create_directories(m_prog);
-        if (!std::filesystem::exists(m_prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.tickMs = 0;
-        settings.users["trader"] = "secret1";
-        m_server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
+        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server));
         CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
             frame.Session().SetServerPort(m_server->Port());
             frame.Session().SetRetryPause(50);
-            int result = 0;
-            logon.SetOnEnd([&](int r) { result = r; });
-            if (!logon.Create())
-                return -1;
-            logon.SetDlgItemText(res::IDC_LOGON_USER_ID, "trader");
-            logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, "secret1");
-            logon.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
-            return result;
+            return test::SubmitLogon(logon, "trader", "secret1", false);
         });
+        std::string error;
         m_en = LoadResourceSet(EnglishResourceFile(), &error);
         ASSERT_TRUE(m_en) << error;
         m_ar = LoadResourceSet(ArabicResourceFile(), &error);
@@ -158,15 +141,7 @@ protected:
         platform::EventLoop::SetCurrent(nullptr);
     }
     void Quiet(COlbemApp& app) {
-        auto& h = app.GetServices();
-        auto none = [] { return true; };
-        h.communityTypes = none;
-        h.templates = none;
-        h.disclaimer = none;
-        h.ddeServer = none;
-        h.configurationView = none;
-        h.newsReader = none;
-        h.message = [](const std::string&) {};
+        test::QuietStartUp(app, platform::Language::English, [](const std::string&) {});
     }
 
     pg::QtEventLoop m_loop;

@@ -28,6 +28,7 @@
 #include "workstation/feed/links/EquisWorker.h"
 #include "workstation/feed/links/MetaStockWriter.h"
 #include "workstation/feed/links/Msfl.h"
+#include "workstation/feed/links/tests/ChildCommand.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
@@ -35,6 +36,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/TPalette.h"
 
@@ -56,47 +58,15 @@ struct LinksPort : AppTestPort {
 };
 
 // The client command beside this test program, its output read while the loop runs here.
-struct DdeCommand {
-    pid_t pid = -1;
-    int out = -1;
-    std::string text;
-
-    explicit DdeCommand(std::vector<std::string> args) {
+struct DdeCommand : test::ChildCommand {
+    explicit DdeCommand(std::vector<std::string> args) : ChildCommand(Tool(), std::move(args)) {}
+    static std::string Tool() {
         std::error_code ec;
-        static const std::string tool =
-            (fs::read_symlink("/proc/self/exe", ec).parent_path() / "olbem-dde").string();
-        int p[2];
-        if (::pipe(p) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(p[1], 1);
-            ::close(p[0]);
-            std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(tool.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(p[1]);
-        out = p[0];
-        ::fcntl(out, F_SETFL, O_NONBLOCK);
-    }
-    ~DdeCommand() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0)
-            ::close(out);
+        return (fs::read_symlink("/proc/self/exe", ec).parent_path() / "olbem-dde").string();
     }
     std::size_t Lines() {
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(out, buf, sizeof buf)) > 0)
-            text.append(buf, std::size_t(n));
-        return std::size_t(std::count(text.begin(), text.end(), '\n'));
+        ReadSome();
+        return LineCount();
     }
 };
 
@@ -106,13 +76,9 @@ protected:
         platform::gui::EnsureApplication();
         RegisterThemeSlots();
         ASSERT_TRUE(InstallProgramResources());
-        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
+        std::filesystem::path prog;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
         std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
-        const auto prog = platform::PathMap::Root() / "prog";
-        fs::create_directories(prog);
-        if (!fs::exists(prog / "libsorbix.so"))
-            fs::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
         msRoot = platform::PathMap::Root() / "metastock";
         fs::remove_all(msRoot);
         fs::create_directories(msRoot);

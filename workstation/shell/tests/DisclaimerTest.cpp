@@ -25,6 +25,7 @@
 #include "workstation/shell/StartupRules.h"
 #include "workstation/toolkit/SharedHelpers.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 
 namespace olbem {
 namespace {
@@ -34,12 +35,7 @@ using platform::gui::IDOK;
 
 class DisclaimerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::gui::EnsureApplication();
-        RegisterThemeSlots();
-        ASSERT_TRUE(InstallProgramResources());
-        std::filesystem::create_directories(QEB_SHOTS_DIR);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR)); }
     void TearDown() override {
         Panel::SetRunner(nullptr);
         SwitchResourceLanguage(platform::Language::English);

@@ -65,11 +65,26 @@ protected:
         SetSettingForTest("Graph_Template", "");
     }
     void Send(const std::vector<std::string>& lines) {
-        const long before = m_port->Session().GetHandledCount();
-        for (const auto& l : lines)
-            m_server->Broadcast(l);
-        ASSERT_TRUE(Pump(
-            [&] { return m_port->Session().GetHandledCount() >= before + long(lines.size()); }));
+        BroadcastAndWait(m_loop, *m_server, *m_port, lines);
+    }
+    // The middle half of the chart's price pane as grabbed: its pixels of colours other than
+    // the two commonest (the fill and the grid); -1 when nothing could be grabbed.
+    static int CandlePixels(GraphView2& view) {
+        const QImage pane = platform::gui::GrabWindow(&view.m_Price);
+        if (pane.isNull())
+            return -1;
+        std::map<platform::gui::COLORREF, int> colours;
+        for (int x = pane.width() / 4; x < pane.width() * 3 / 4; ++x)
+            for (int y = 0; y < pane.height(); ++y)
+                ++colours[platform::gui::PixelAt(pane, x, y)];
+        std::vector<int> counts;
+        for (const auto& [colour, n] : colours)
+            counts.push_back(n);
+        std::sort(counts.rbegin(), counts.rend());
+        int painted = 0;
+        for (std::size_t i = 2; i < counts.size(); ++i)
+            painted += counts[i];
+        return painted;
     }
     // A chart of the symbol, filled by the server's 20 bars (merged into `bars` of its own).
     GraphView2* Chart(const std::string& symbol, int unit, int count, int bars = 20) {
@@ -151,20 +166,7 @@ TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem
         platform::gui::PumpPending();
         // The bars are drawn: the candles' colours sit among the price pane's pixels, right
         // of its value axis (where the grid lines and labels are).
-        const QImage pane = platform::gui::GrabWindow(&view->m_Price);
-        ASSERT_FALSE(pane.isNull());
-        std::map<platform::gui::COLORREF, int> colours;
-        for (int x = pane.width() / 4; x < pane.width() * 3 / 4; ++x)
-            for (int y = 0; y < pane.height(); ++y)
-                ++colours[platform::gui::PixelAt(pane, x, y)];
-        int painted = 0; // pixels of colours other than the two commonest (fill and grid)
-        std::vector<int> counts;
-        for (const auto& [colour, n] : colours)
-            counts.push_back(n);
-        std::sort(counts.rbegin(), counts.rend());
-        for (std::size_t i = 2; i < counts.size(); ++i)
-            painted += counts[i];
-        EXPECT_GT(painted, 100);
+        EXPECT_GT(CandlePixels(*view), 100);
         EXPECT_TRUE(platform::gui::GrabToPng(m_frame.get(), Shot(c.shot)));
         frame->SubWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -218,21 +220,8 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
         EXPECT_EQ(doc->GetTitle(), caption);
         m_frame->MDIActivate(frame);
         platform::gui::PumpPending();
-        // Candles among the price pane's pixels: colours other than its fill and grid.
-        const QImage pane = platform::gui::GrabWindow(&view->m_Price);
-        ASSERT_FALSE(pane.isNull());
-        std::map<platform::gui::COLORREF, int> colours;
-        for (int x = pane.width() / 4; x < pane.width() * 3 / 4; ++x)
-            for (int y = 0; y < pane.height(); ++y)
-                ++colours[platform::gui::PixelAt(pane, x, y)];
-        std::vector<int> counts;
-        for (const auto& [colour, n] : colours)
-            counts.push_back(n);
-        std::sort(counts.rbegin(), counts.rend());
-        int painted = 0;
-        for (std::size_t i = 2; i < counts.size(); ++i)
-            painted += counts[i];
-        EXPECT_GT(painted, 100);
+        // Candles among the price pane's pixels.
+        EXPECT_GT(CandlePixels(*view), 100);
         EXPECT_TRUE(platform::gui::GrabToPng(
             m_frame.get(), Shot(std::string("chart-reopened-") + c.tag + ".png")));
         frame->SubWindow()->close();

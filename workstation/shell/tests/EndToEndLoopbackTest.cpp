@@ -108,17 +108,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         ChooseInNextPopup(answers, res::ID_DATABASE_OPEN);
         answers.When<DBtables>([&](DBtables& builder) {
             auto doubleClick = [&](int id, const std::string& field) {
-                auto* list = qobject_cast<QListWidget*>(builder.GetDlgItem(id));
-                ASSERT_NE(list, nullptr);
-                for (int i = 0; i < list->count(); ++i)
-                    if (platform::EqualsAsciiNoCase(
-                            PickedField(list->item(i)->text().toStdString()), field)) {
-                        const QPoint at = list->visualItemRect(list->item(i)).center();
-                        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-                        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-                        return;
-                    }
-                ADD_FAILURE() << field << " is not offered";
+                DoubleClickField(builder, id, field);
             };
             doubleClick(res::IDC_DISPLAY_BUILDER_TABLES, market.table);
             for (const std::string& f : {symbolField, lastField, changeField})

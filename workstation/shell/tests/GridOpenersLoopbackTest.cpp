@@ -60,6 +60,27 @@ protected:
         platform::gui::Document* doc = m_docs->OpenByDocName("Olbem", true);
         return doc ? dynamic_cast<GridView*>(doc->Views().front()) : nullptr;
     }
+    // A new grid view of the market table showing kSymbol's row alone, the row selected;
+    // null when it does not come.
+    GridView* SymbolRowSelected() {
+        GridView* source = NewGridView();
+        if (source == nullptr)
+            return nullptr;
+        ViewDefinition& def = source->Core().Definition();
+        def.table = "SymbolMarketStats";
+        def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
+        def.columns.push_back(std::make_unique<ColumnDef>(1, "Last|Last", "LastTradePrice"));
+        def.listState.columns = 2;
+        def.filter = std::string("SymbolID = '") + kSymbol + "'";
+        source->ApplyDefinition();
+        if (!Pump([&] {
+                source->OpenQuery();
+                return source->List().GetRowCount() == 1;
+            }))
+            return nullptr;
+        source->SelectRecord(0);
+        return source;
+    }
 };
 
 TEST_F(GridOpenersLoopback, OrderViewsFillFromTheOrderBookAskedOncePerRun) {
@@ -260,20 +281,8 @@ TEST_F(GridOpenersLoopback, AFullQuoteFileOpensWithItsCells) {
 // F7 on a market row opens the full quote of its symbol, titled by the symbol's name, and its
 // cells show the server's statistics of that symbol.
 TEST_F(GridOpenersLoopback, F7OpensTheFullQuoteOfTheRowsSymbol) {
-    GridView* source = NewGridView();
+    GridView* source = SymbolRowSelected();
     ASSERT_NE(source, nullptr);
-    ViewDefinition& def = source->Core().Definition();
-    def.table = "SymbolMarketStats";
-    def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
-    def.columns.push_back(std::make_unique<ColumnDef>(1, "Last|Last", "LastTradePrice"));
-    def.listState.columns = 2;
-    def.filter = std::string("SymbolID = '") + kSymbol + "'";
-    source->ApplyDefinition();
-    ASSERT_TRUE(Pump([&] {
-        source->OpenQuery();
-        return source->List().GetRowCount() == 1;
-    }));
-    source->SelectRecord(0);
     const std::size_t before = m_docs->Templates().size();
     ASSERT_EQ(source->DoAction(7, 0), 1);
     TMultiDocTemplate* quotes = m_docs->FindTemplateByDocName("AlvView");
@@ -315,20 +324,8 @@ TEST_F(GridOpenersLoopback, F7ShowsTheSeedLayoutsFiguresOfTheRowsSymbol) {
     GridActionServices* previous = GetGridActionServices();
     SetGridActionServices(&services);
     const qebtest::AtScopeEnd restore([&] { SetGridActionServices(previous); });
-    GridView* source = NewGridView();
+    GridView* source = SymbolRowSelected();
     ASSERT_NE(source, nullptr);
-    ViewDefinition& def = source->Core().Definition();
-    def.table = "SymbolMarketStats";
-    def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
-    def.columns.push_back(std::make_unique<ColumnDef>(1, "Last|Last", "LastTradePrice"));
-    def.listState.columns = 2;
-    def.filter = std::string("SymbolID = '") + kSymbol + "'";
-    source->ApplyDefinition();
-    ASSERT_TRUE(Pump([&] {
-        source->OpenQuery();
-        return source->List().GetRowCount() == 1;
-    }));
-    source->SelectRecord(0);
     ASSERT_EQ(source->DoAction(7, 0), 1);
     TMultiDocTemplate* quotes = m_docs->FindTemplateByDocName("AlvView");
     ASSERT_NE(quotes, nullptr);

@@ -22,6 +22,7 @@
 #include "workstation/shell/HelpCapture.h"
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/toolkit/XToolbar.h"
+#include "workstation/toolkit/tests/Fixture.h"
 #include "workstation/views/ZObj.h"
 
 namespace olbem {
@@ -30,25 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace pg = platform::gui;
 
-// A folder of its own under the system's temporary one, removed with the fixture.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "helpXXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty())
-            fs::remove_all(path, ec);
-    }
-};
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using test::TempFolder;
 
 // The frame the monitor posts to: what reached it, in order.
 struct MainStub : pg::Window {
@@ -88,14 +71,15 @@ protected:
         ASSERT_TRUE(InstallProgramResources());
         ASSERT_FALSE(m_temp.path.empty());
         m_folder = m_temp.path / "help";
-        Write(m_folder / "Contents.htm", "<p>contents</p>");
-        Write(m_folder / "ar" / "Contents.htm", "<p>ar contents</p>");
-        Write(m_folder / "Color Dialog.htm", "<p>colours</p>");
-        Write(m_folder / "Standard Toolbars.htm", "<p>bars</p>");
-        Write(m_folder / "Graphs.htm", "<p>charts</p>");
-        Write(m_folder / "Interactive Help.htm", "<p>help</p>");
-        Write(m_folder / help::kMapFile,
-              "# comment\n32972=Color Dialog.htm\r\n32794=Graphs.htm\njunk\n=x\n12a=x\n5=\n");
+        test::WriteText(m_folder / "Contents.htm", "<p>contents</p>");
+        test::WriteText(m_folder / "ar" / "Contents.htm", "<p>ar contents</p>");
+        test::WriteText(m_folder / "Color Dialog.htm", "<p>colours</p>");
+        test::WriteText(m_folder / "Standard Toolbars.htm", "<p>bars</p>");
+        test::WriteText(m_folder / "Graphs.htm", "<p>charts</p>");
+        test::WriteText(m_folder / "Interactive Help.htm", "<p>help</p>");
+        test::WriteText(
+            m_folder / help::kMapFile,
+            "# comment\n32972=Color Dialog.htm\r\n32794=Graphs.htm\njunk\n=x\n12a=x\n5=\n");
         m_main = std::make_unique<MainStub>();
         m_main->setGeometry(100, 100, 600, 400);
         m_capture = std::make_unique<Capture>(m_main.get());
@@ -112,7 +96,7 @@ protected:
         });
     }
 
-    TempFolder m_temp;
+    TempFolder m_temp{"help"};
     fs::path m_folder;
     std::unique_ptr<MainStub> m_main;
     std::unique_ptr<Capture> m_capture;
@@ -122,7 +106,7 @@ protected:
 };
 
 TEST_F(HelpCaptureTest, TopicsFindPagesOfTheFolderOnly) {
-    Write(m_folder / "ar" / "Color Dialog.htm", "<p>ar</p>");
+    test::WriteText(m_folder / "ar" / "Color Dialog.htm", "<p>ar</p>");
     const auto en = platform::Language::English, ar = platform::Language::Arabic;
     struct Case {
         const char* topic;

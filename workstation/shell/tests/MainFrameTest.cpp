@@ -263,19 +263,7 @@ protected:
         return app.InitInstance() ? app.GetMainFrame() : nullptr;
     }
     void RecordOthers(COlbemApp& app, platform::Language language) {
-        auto& h = app.GetServices();
-        auto none = [] { return true; };
-        h.communityTypes = none;
-        h.templates = none;
-        h.disclaimer = [&app, language] {
-            if (IsArabic(language))
-                app.SwitchLanguage();
-            return true;
-        };
-        h.ddeServer = none;
-        h.configurationView = none;
-        h.newsReader = none;
-        h.message = [this](const std::string& m) { m_errors.push_back(m); };
+        test::QuietStartUp(app, language, [this](const std::string& m) { m_errors.push_back(m); });
     }
     platform::gui::QtEventLoop m_loop;
     test::RootProfiles m_profiles; // those the application saves go with the test

@@ -82,15 +82,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server));
         CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
             frame.Session().SetServerPort(m_server->Port());
-            int result = 0;
-            logon.SetOnEnd([&](int r) { result = r; });
-            if (!logon.Create())
-                return -1;
-            logon.show();
-            logon.SetDlgItemText(res::IDC_LOGON_USER_ID, "trader");
-            logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, "secret1");
-            logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
-            return result;
+            return test::SubmitLogon(logon, "trader", "secret1");
         });
         fs::create_directories(QEB_SHOTS_DIR);
     }
@@ -102,19 +94,7 @@ protected:
         platform::EventLoop::SetCurrent(nullptr);
     }
     void QuietHooks(COlbemApp& app, platform::Language language) {
-        auto& h = app.GetServices();
-        auto none = [] { return true; };
-        h.communityTypes = none;
-        h.templates = none;
-        h.disclaimer = [&app, language] {
-            if (IsArabic(language))
-                app.SwitchLanguage();
-            return true;
-        };
-        h.ddeServer = none;
-        h.configurationView = none;
-        h.newsReader = none;
-        h.message = [](const std::string&) {};
+        test::QuietStartUp(app, language, [](const std::string&) {});
     }
     test::RootProfiles m_profiles; // those the application saves go with the test
     platform::gui::QtEventLoop m_loop;

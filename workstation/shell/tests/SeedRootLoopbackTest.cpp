@@ -72,28 +72,6 @@ protected:
         AppSettings().SetSetting("IgnoreClubProfile", "1");
     }
     // The open grid view whose caption begins with the text.
-    GridView* ViewTitled(const std::string& caption) {
-        TMultiDocTemplate* data = m_docs->FindTemplateByDocName("Olbem");
-        if (data == nullptr)
-            return nullptr;
-        for (platform::gui::Document* doc : data->Documents())
-            for (platform::gui::View* v : doc->Views())
-                if (auto* grid = dynamic_cast<GridView*>(v))
-                    if (grid->Core().Definition().title.caption.rfind(caption, 0) == 0)
-                        return grid;
-        return nullptr;
-    }
-    static std::string Cell(GridView* view, int row, int column) {
-        std::string text;
-        view->GetDisplayText(row, column, text);
-        return text;
-    }
-    static std::vector<std::string> Column(GridView* view, int column) {
-        std::vector<std::string> texts;
-        for (int row = 0; row < view->List().GetRowCount(); ++row)
-            texts.push_back(Cell(view, row, column));
-        return texts;
-    }
     void Ticks(int count) {
         const long before = m_port->Session().GetHandledCount();
         for (int i = 0; i < count; ++i)
@@ -237,8 +215,8 @@ TEST_F(SeedRootLoopback, AChartReadsTheLocalDatabasesHistory) {
 }
 
 TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostActive) {
-    GridView* watch = ViewTitled("Market Watch|");
-    GridView* active = ViewTitled("Most Active|");
+    GridView* watch = test::GridViewTitled("Market Watch|");
+    GridView* active = test::GridViewTitled("Most Active|");
     ASSERT_NE(watch, nullptr);
     ASSERT_NE(active, nullptr);
     platform::gui::PumpPending();
@@ -251,23 +229,24 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostAct
                                              "EGS60121C018", "EGS65571C019", "EGS70431C019"};
     const int columns = watch->Core().ColumnCount();
     ASSERT_EQ(columns, 11);
-    ASSERT_EQ(Column(watch, 0), sorted);
-    EXPECT_EQ(Cell(watch, 3, 1), "Commercial Bank");
+    ASSERT_EQ(test::GridColumn(watch, 0), sorted);
+    EXPECT_EQ(test::GridCell(watch, 3, 1), "Commercial Bank");
     // Every column of every row has its value from the feed, the changes too.
     for (int row = 0; row < 6; ++row)
         for (int c = 0; c < columns; ++c)
-            EXPECT_NE(Cell(watch, row, c), "")
+            EXPECT_NE(test::GridCell(watch, row, c), "")
                 << "row " << row << " column "
                 << watch->Core().Columns(Language::English)[std::size_t(c)].label;
     Shot("seed-root-en-loaded.png");
 
     // Live: ticks change the last prices and mark what changed.
-    const std::vector<std::string> last = Column(watch, 2), change = Column(watch, 3);
+    const std::vector<std::string> last = test::GridColumn(watch, 2),
+                                   change = test::GridColumn(watch, 3);
     Ticks(12);
     int changed = 0, marked = 0, changeMoved = 0;
     for (int row = 0; row < 6; ++row) {
-        changed += Cell(watch, row, 2) != last[std::size_t(row)];
-        changeMoved += Cell(watch, row, 3) != change[std::size_t(row)];
+        changed += test::GridCell(watch, row, 2) != last[std::size_t(row)];
+        changeMoved += test::GridCell(watch, row, 3) != change[std::size_t(row)];
         marked += watch->Core().Paint(row, 2).highlighted;
     }
     EXPECT_GE(changed, 4);
@@ -280,7 +259,7 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostAct
     EXPECT_LE(rows, 10);
     std::vector<double> values;
     for (int row = 0; row < rows; ++row) {
-        std::string v = Cell(active, row, 4);
+        std::string v = test::GridCell(active, row, 4);
         v.erase(std::remove(v.begin(), v.end(), ','), v.end());
         values.push_back(std::stod(v));
     }
@@ -292,8 +271,8 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostAct
         v->SetLanguage(Language::Arabic);
     m_frame->setLayoutDirection(Qt::RightToLeft);
     Ticks(2);
-    EXPECT_EQ(Column(watch, 0), sorted);
-    EXPECT_EQ(Cell(watch, 3, 1), "البنك التجاري");
+    EXPECT_EQ(test::GridColumn(watch, 0), sorted);
+    EXPECT_EQ(test::GridCell(watch, 3, 1), "البنك التجاري");
     Shot("seed-root-ar.png");
     for (GridView* v : {watch, active})
         v->SetLanguage(Language::English);
@@ -323,7 +302,7 @@ struct TradesServices : GridActionServices {
 // The market watch's Graphs commands chart the selected row's symbol, daily and in minutes,
 // each filling its pane from the server's bars.
 TEST_F(SeedRootLoopback, GraphsCommandsOfAMarketWatchRowOpenFilledCharts) {
-    GridView* watch = ViewTitled("Market Watch|");
+    GridView* watch = test::GridViewTitled("Market Watch|");
     ASSERT_NE(watch, nullptr);
     const struct {
         std::uint32_t command;
@@ -373,7 +352,7 @@ TEST_F(SeedRootLoopback, GraphsCommandsOfAMarketWatchRowOpenFilledCharts) {
 // pane's right-click menu (its captions in the language, the item found by id) and a trend
 // line drawn with the drawing tool; time runs left to right in Arabic too.
 TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool) {
-    GridView* watch = ViewTitled("Market Watch|");
+    GridView* watch = test::GridViewTitled("Market Watch|");
     ASSERT_NE(watch, nullptr);
     struct Restore {
         COlbemApp& app;
@@ -473,7 +452,7 @@ TEST_F(SeedRootLoopback, ChartParamsListsTheDefaultDatabases) {
 }
 
 TEST_F(SeedRootLoopback, TheTradesActionOpensTheSeedsSymbolTradesLayout) {
-    GridView* watch = ViewTitled("Market Watch|");
+    GridView* watch = test::GridViewTitled("Market Watch|");
     ASSERT_NE(watch, nullptr);
     TradesServices services(m_port->Session(), *m_docs);
     GridActionServices* before_services = GetGridActionServices();
@@ -487,15 +466,15 @@ TEST_F(SeedRootLoopback, TheTradesActionOpensTheSeedsSymbolTradesLayout) {
     watch->List().SetItemState(3, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
     watch->Actions().OnSymbolTrades();
     platform::gui::PumpPending();
-    GridView* trades = ViewTitled("All Trades of EGS60121C018");
+    GridView* trades = test::GridViewTitled("All Trades of EGS60121C018");
     ASSERT_NE(trades, nullptr);
     EXPECT_EQ(data->DocumentCount(), before + 1);
     EXPECT_EQ(trades->Core().Definition().table, "SymbolTrade");
     // Its query runs once the loop takes the update the action posted.
     ASSERT_TRUE(Pump([&] { return trades->Core().IsOpen(); })) << trades->Core().QueryText();
     ASSERT_GE(trades->List().GetRowCount(), 1);
-    EXPECT_EQ(Cell(trades, 0, 0), "EGS60121C018");
-    EXPECT_NE(Cell(trades, 0, 2), "");
+    EXPECT_EQ(test::GridCell(trades, 0, 0), "EGS60121C018");
+    EXPECT_NE(test::GridCell(trades, 0, 2), "");
 }
 
 // The default workspace's windows have files of their own: Save Workspace takes it as it is,
@@ -517,8 +496,8 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceSavesAsItIsAndComesBack) {
     ASSERT_TRUE(m_frame->MDIChildren().empty());
     EXPECT_TRUE(m_app->ExecuteCommand(res::ID_FILE_LOAD));
     EXPECT_EQ(told, std::vector<std::string>{});
-    EXPECT_NE(ViewTitled("Market Watch|"), nullptr);
-    EXPECT_NE(ViewTitled("Most Active|"), nullptr);
+    EXPECT_NE(test::GridViewTitled("Market Watch|"), nullptr);
+    EXPECT_NE(test::GridViewTitled("Most Active|"), nullptr);
     EXPECT_EQ(m_docs->FindTemplateByDocName("TgrView")->DocumentCount(), 1);
     EXPECT_EQ(m_frame->MDIChildren().size(), 3u);
 }

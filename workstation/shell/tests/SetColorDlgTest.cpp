@@ -23,6 +23,7 @@
 #include "workstation/shell/SetColorDlg.h"
 #include "workstation/toolkit/SharedHelpers.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 
 namespace olbem {
 namespace {
@@ -52,10 +53,7 @@ std::vector<unsigned char> Bytes(const std::filesystem::path& file) {
 class SetColorDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::gui::EnsureApplication();
-        RegisterThemeSlots();
-        ASSERT_TRUE(InstallProgramResources());
-        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR));
         std::filesystem::remove(DefaultColourSetFile());
         MakeDialog();
     }

@@ -25,6 +25,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/SoftwareUpdate.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 
 namespace olbem {
@@ -46,13 +47,7 @@ protected:
         pg::EnsureApplication();
         platform::EventLoop::SetCurrent(&m_loop);
         const fs::path root = platform::PathMap::Root();
-        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
-        m_prog = root / "prog";
-        fs::create_directories(m_prog);
-        if (!fs::exists(m_prog / "libsorbix.so"))
-            fs::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
         fs::remove_all(root / "Versions");
 
         auto keys = ondra::GenerateKeyPair();
@@ -63,14 +58,7 @@ protected:
         fs::create_directories(m_keyFile.parent_path());
         std::ofstream(m_keyFile) << m_keys.publicPem;
 
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.tickMs = 0;
-        settings.users["trader"] = "secret1";
-        settings.afterLoad = AfterLoad();
-        m_server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server, {}, AfterLoad()));
         // The running version's package (any bytes) and signed ones of the new versions.
         Serve(650, std::string(1234, 'r'));
         Serve(651, Package(651));
@@ -81,15 +69,7 @@ protected:
         CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
             frame.Session().SetServerPort(m_server->Port());
             frame.Session().SetRetryPause(50);
-            int result = 0;
-            logon.SetOnEnd([&](int r) { result = r; });
-            if (!logon.Create())
-                return -1;
-            logon.show();
-            logon.SetDlgItemText(res::IDC_LOGON_USER_ID, "trader");
-            logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, "secret1");
-            logon.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
-            return result;
+            return test::SubmitLogon(logon, "trader", "secret1");
         });
         // Each update dialog: shown, its download followed to the end unless the test leaves
         // it with Escape, then answered.
@@ -169,11 +149,17 @@ protected:
 namespace {
 
 void QuietHooks(COlbemApp& app) {
-    app.GetServices().message = [](const std::string&) {};
-    for (auto* hook : {&app.GetServices().communityTypes, &app.GetServices().templates,
-                       &app.GetServices().disclaimer, &app.GetServices().ddeServer,
-                       &app.GetServices().configurationView, &app.GetServices().newsReader})
-        *hook = [] { return true; };
+    test::QuietStartUp(app, platform::Language::English, [](const std::string&) {});
+}
+
+// The program started, running `version`, its initial load done.
+void StartLoaded(COlbemApp& app, int version, CMainFrame*& frame) {
+    QuietHooks(app);
+    ASSERT_TRUE(app.InitInstance());
+    app.SetVersionNumber(version);
+    frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
 }
 
 // Table 15 as the server declares it, announcing `text` in row "5000=1;".
@@ -200,12 +186,8 @@ TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAn
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.commandLine) + " " + (c.announced ? c.announced : "-"));
         COlbemApp app(c.commandLine, m_prog);
-        QuietHooks(app);
-        ASSERT_TRUE(app.InitInstance());
-        app.SetVersionNumber(c.running);
-        CMainFrame* frame = app.GetMainFrame();
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        CMainFrame* frame = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartLoaded(app, c.running, frame));
         if (c.announced)
             Announce(*frame, c.announced);
         EXPECT_EQ(frame->QueryState(res::ID_NEW_SW).m_enabled, c.enabled)
@@ -253,12 +235,8 @@ TEST_F(SoftwareUpdateLoopbackTest, InstallNowOnAnInstalledCopyPreparesTheInstall
     fs::remove(m_keyFile);
 
     COlbemApp app({}, platform::PathMap::Root() / "inst/current/bin");
-    QuietHooks(app);
-    ASSERT_TRUE(app.InitInstance());
-    app.SetVersionNumber(650);
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLoaded(app, 650, frame));
     m_answer = pg::IDOK;
     frame->Updates().FetchVersion(651, 1);
     ASSERT_EQ(m_seen.size(), 1u);
@@ -277,12 +255,8 @@ TEST_F(SoftwareUpdateLoopbackTest, InstallNowOnAnInstalledCopyPreparesTheInstall
 
 TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload) {
     COlbemApp app({}, m_prog);
-    QuietHooks(app);
-    ASSERT_TRUE(app.InitInstance());
-    app.SetVersionNumber(650);
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLoaded(app, 650, frame));
     const fs::path versions = platform::PathMap::Root() / "Versions";
 
     // The two-dialog path: the running version's package, then the new one with the question.
@@ -367,12 +341,8 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
 // reason told, before any question to install.
 TEST_F(SoftwareUpdateLoopbackTest, APackageReplayedUnderANewerNameIsRefused) {
     COlbemApp app({}, m_prog);
-    QuietHooks(app);
-    ASSERT_TRUE(app.InitInstance());
-    app.SetVersionNumber(650);
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLoaded(app, 650, frame));
     const fs::path versions = platform::PathMap::Root() / "Versions";
     struct Case {
         int offered, holds;

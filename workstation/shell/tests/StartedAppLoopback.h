@@ -22,6 +22,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 
 // A started application over a seed data root, the driver beside the program and a plain
@@ -39,13 +40,8 @@ protected:
         platform::gui::EnsureApplication();
         const auto root = platform::PathMap::Root();
         m_profiles.emplace();
-        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
-        const auto prog = root / "prog";
-        std::filesystem::create_directories(prog);
-        if (!std::filesystem::exists(prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
+        std::filesystem::path prog;
+        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
         SetSettingForTest("TimeZone", "2");
         Prepare(root);
         if (HasFatalFailure())
@@ -70,11 +66,7 @@ protected:
         ASSERT_TRUE(m_app->InitInstance());
         m_docs = AppDocuments::Instance();
         ASSERT_NE(m_docs, nullptr);
-        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
-        loopbacktest::PointAt(m_port->Session(), *m_server);
-        m_port->Session().Connect(false);
-        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+        ASSERT_NO_FATAL_FAILURE(ConnectToQuietMarket(m_loop, *m_port, m_server));
     }
 
     void TearDown() override {
@@ -91,19 +83,14 @@ protected:
         // The profile the exit saved is no later test's start.
         std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
         Panel::SetRunner(nullptr);
-        for (auto it = m_settingsBefore.rbegin(); it != m_settingsBefore.rend(); ++it)
-            AppSettings().SetSetting(it->first, it->second);
-        m_settingsBefore.clear();
+        m_settings.PutBack();
         m_profiles.reset();
         platform::EventLoop::SetCurrent(nullptr);
     }
 
     // A setting for this test only: TearDown puts back the value it had.
     void SetSettingForTest(const std::string& name, const std::string& value) {
-        std::string before;
-        AppSettings().GetSetting(name, before);
-        m_settingsBefore.emplace_back(name, before);
-        AppSettings().SetSetting(name, value);
+        m_settings.Set(name, value);
     }
 
     template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
@@ -124,7 +111,7 @@ protected:
     std::unique_ptr<Port> m_port;
     std::unique_ptr<loopback::MarketServer> m_server;
     AppDocuments* m_docs = nullptr;
-    std::vector<std::pair<std::string, std::string>> m_settingsBefore;
+    test::TestSettings m_settings;
     std::optional<test::RootProfiles> m_profiles;
 };
 

@@ -219,19 +219,7 @@ TEST_P(TraderDay, TwelveTasks) {
     ASSERT_NE(mine, nullptr);
     ChooseInNextPopup(answers, res::ID_DATABASE_OPEN);
     answers.When<DBtables>([&](DBtables& builder) {
-        auto pick = [&](int id, const std::string& field) {
-            auto* list = qobject_cast<QListWidget*>(builder.GetDlgItem(id));
-            ASSERT_NE(list, nullptr);
-            for (int i = 0; i < list->count(); ++i)
-                if (platform::EqualsAsciiNoCase(PickedField(list->item(i)->text().toStdString()),
-                                                field)) {
-                    const QPoint at = list->visualItemRect(list->item(i)).center();
-                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-                    return;
-                }
-            ADD_FAILURE() << field << " is not offered";
-        };
+        auto pick = [&](int id, const std::string& field) { DoubleClickField(builder, id, field); };
         pick(res::IDC_DISPLAY_BUILDER_TABLES, market.table);
         pick(res::IDC_DISPLAY_BUILDER_FIELDS, market.columns[0]->m_field);
         pick(res::IDC_DISPLAY_BUILDER_FIELDS, market.columns[2]->m_field);

@@ -61,6 +61,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
+#include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/CondHelp.h"
@@ -249,6 +250,21 @@ inline void ChooseInNextPopup(Answers& answers, std::uint32_t id) {
     });
 }
 
+// A field (or table) of the query builder's list chosen as a user does: clicked, then
+// double-clicked; a failure when the list does not offer it.
+inline void DoubleClickField(pg::Dialog& builder, int id, const std::string& field) {
+    auto* list = qobject_cast<QListWidget*>(builder.GetDlgItem(id));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i)
+        if (platform::EqualsAsciiNoCase(PickedField(list->item(i)->text().toStdString()), field)) {
+            const QPoint at = list->visualItemRect(list->item(i)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
+    ADD_FAILURE() << field << " is not offered";
+}
+
 // The file dialog's name typed and accepted.
 inline void AnswerFileDialog(Answers& answers, std::filesystem::path file) {
     answers.When<QFileDialog>([file](QFileDialog& dialog) {
@@ -293,15 +309,11 @@ protected:
         if (m_server)
             m_server->Stop();
         SwitchResourceLanguage(platform::Language::English);
-        for (auto it = m_settingsBefore.rbegin(); it != m_settingsBefore.rend(); ++it)
-            AppSettings().SetSetting(it->first, it->second);
+        m_settings.PutBack();
         platform::EventLoop::SetCurrent(nullptr);
     }
     void SetSettingForTest(const std::string& name, const std::string& value) {
-        std::string before;
-        AppSettings().GetSetting(name, before);
-        m_settingsBefore.emplace_back(name, before);
-        AppSettings().SetSetting(name, value);
+        m_settings.Set(name, value);
     }
 
     // Start-up as the program runs it; the disclaimer accepted and the logon filled through
@@ -334,29 +346,15 @@ protected:
         return app;
     }
 
-    // The open grid view whose caption begins with the text.
+    // The open grid view whose caption begins with the text; its cells' texts.
     static GridView* ViewTitled(const std::string& caption) {
-        AppDocuments* docs = AppDocuments::Instance();
-        TMultiDocTemplate* data = docs ? docs->FindTemplateByDocName("Olbem") : nullptr;
-        if (data == nullptr)
-            return nullptr;
-        for (pg::Document* doc : data->Documents())
-            for (pg::View* v : doc->Views())
-                if (auto* grid = dynamic_cast<GridView*>(v))
-                    if (grid->Core().Definition().title.caption.rfind(caption, 0) == 0)
-                        return grid;
-        return nullptr;
+        return test::GridViewTitled(caption);
     }
     static std::string Cell(GridView* view, int row, int column) {
-        std::string text;
-        view->GetDisplayText(row, column, text);
-        return text;
+        return test::GridCell(view, row, column);
     }
     static std::vector<std::string> Column(GridView* view, int column) {
-        std::vector<std::string> texts;
-        for (int row = 0; view && row < view->List().GetRowCount(); ++row)
-            texts.push_back(Cell(view, row, column));
-        return texts;
+        return test::GridColumn(view, column);
     }
     // The open windows by template and title, which a workspace brings back.
     static std::multiset<std::string> Windows(CMainFrame& frame) {
@@ -431,7 +429,7 @@ protected:
     std::filesystem::path m_root, m_prog;
     std::unique_ptr<loopback::MarketServer> m_server;
     std::vector<std::string> m_errors;
-    std::vector<std::pair<std::string, std::string>> m_settingsBefore;
+    test::TestSettings m_settings;
     std::chrono::steady_clock::time_point m_loggedOnAt;
     // What a fixture installs in each application Start makes, before its start-up.
     std::function<void(COlbemApp&)> m_beforeStart;

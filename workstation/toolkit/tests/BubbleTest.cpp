@@ -19,9 +19,8 @@ using platform::gui::WPARAM;
 namespace {
 
 // A target window: answers the colour and, when it has one, its style list.
-struct Target : platform::gui::Window {
+struct Target : test::PickerValueReceiver {
     bool hasList = false;
-    std::vector<std::pair<WPARAM, LPARAM>> values;
     Target() {
         OnMessage(WmQueryPickerData, [this](WPARAM w, LPARAM) -> LRESULT {
             if (w == kPropColor)
@@ -31,10 +30,6 @@ struct Target : platform::gui::Window {
                 return LRESULT(reinterpret_cast<std::intptr_t>(r));
             }
             return 0;
-        });
-        OnMessage(WmPickerValue, [this](WPARAM w, LPARAM l) {
-            values.push_back({w, l});
-            return LRESULT(0);
         });
     }
 };
@@ -46,13 +41,7 @@ struct Object : PickerTarget {
 };
 
 void Click(QWidget* w) {
-    const QPoint p(3, 3);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(w->mapToGlobal(p)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(w->mapToGlobal(p)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
+    test::ClickAt(w, QPoint(3, 3));
 }
 
 TEST(BubbleShapeTest, PullsInTheTailSideAndPutsTheTipOnIt) {

@@ -28,16 +28,7 @@ using platform::gui::WPARAM;
 
 namespace {
 
-// A window that records the picker messages it receives.
-struct Receiver : platform::gui::Window {
-    std::vector<std::pair<WPARAM, LPARAM>> values;
-    Receiver() {
-        OnMessage(WmPickerValue, [this](WPARAM w, LPARAM l) {
-            values.push_back({w, l});
-            return LRESULT(0);
-        });
-    }
-};
+using Receiver = test::PickerValueReceiver;
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint local, QPoint global,
            Qt::MouseButton button = Qt::LeftButton) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -10,8 +14,11 @@
 
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/Window.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/ToolkitServices.h"
 
 // The set-up the window tests share: the application, the default palette, the program's
 // resources and screenshots under build/shots.
@@ -31,6 +38,38 @@ inline void SetUpThemedWindows() {
     }
 }
 
+// The application, the theme's slots and the program's resources, as the program has them at
+// start, for a window test whose pictures go to `shotsDir`.
+inline void SetUpProgramWindows(const std::filesystem::path& shotsDir) {
+    platform::gui::EnsureApplication();
+    RegisterThemeSlots();
+    ASSERT_TRUE(InstallProgramResources());
+    std::filesystem::create_directories(shotsDir);
+}
+
+// The main window's services as a plain one answers: settings at their fallback, no rights,
+// no system files, menus shown, workspace 0; a test overrides what it looks at.
+struct DefaultToolkitServices : ToolkitServices {
+    std::string GetSetting(const std::string&, const std::string& fallback) const override {
+        return fallback;
+    }
+    bool HasAdminRights() const override { return false; }
+    bool IsSystemFile(const std::string&) const override { return false; }
+    bool ShowsMenus() const override { return true; }
+    int CurrentWorkspace() const override { return 0; }
+};
+
+// A window that keeps the picker values it receives (wParam, lParam), in order.
+struct PickerValueReceiver : platform::gui::Window {
+    std::vector<std::pair<platform::gui::WPARAM, platform::gui::LPARAM>> values;
+    PickerValueReceiver() {
+        OnMessage(res::WmPickerValue, [this](platform::gui::WPARAM w, platform::gui::LPARAM l) {
+            values.push_back({w, l});
+            return platform::gui::LRESULT(0);
+        });
+    }
+};
+
 inline std::string ShotPath(const std::string& name) {
     std::filesystem::path dir = std::filesystem::current_path() / "shots";
     if (const char* d = std::getenv("QEB_SHOTS"))
@@ -47,6 +86,12 @@ inline void SendMouse(QWidget* w, QEvent::Type type, QPoint local,
     QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)),
                   type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
+}
+
+// A left click, pressed and released at one point of the widget.
+inline void ClickAt(QWidget* w, QPoint local) {
+    SendMouse(w, QEvent::MouseButtonPress, local);
+    SendMouse(w, QEvent::MouseButtonRelease, local);
 }
 
 inline void SendKey(QWidget* w, int key) {

@@ -7,8 +7,10 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "platform/core/PathMap.h"
@@ -48,6 +50,31 @@ inline const std::filesystem::path& TestRoot() {
                                 }) == 0;
     (void)cleanup;
     return root;
+}
+
+// A folder of its own under the system's temporary one, its name begun with `prefix`, removed
+// with the object; an empty path when it could not be made.
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const std::string& prefix) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+};
+
+// A text file written whole, its folders made first.
+inline void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 inline Bytes ReadAll(const std::filesystem::path& p) {

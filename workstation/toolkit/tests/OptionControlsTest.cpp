@@ -18,24 +18,10 @@ using platform::gui::WPARAM;
 
 namespace {
 
-struct Receiver : platform::gui::Window {
-    std::vector<std::pair<WPARAM, LPARAM>> values;
-    Receiver() {
-        OnMessage(WmPickerValue, [this](WPARAM w, LPARAM l) {
-            values.push_back({w, l});
-            return LRESULT(0);
-        });
-    }
-};
+using Receiver = test::PickerValueReceiver;
 
 void Click(QWidget* w) {
-    const QPoint p(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(w->mapToGlobal(p)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(w->mapToGlobal(p)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
+    test::ClickAt(w, QPoint(5, 5));
 }
 
 // Opens the list's group, lets `inside` act on it while its loop runs, and waits for the

@@ -175,20 +175,15 @@ TEST(ThemedMdiChild, PinnedFrameGoesBackToTheBottom) {
 
 namespace {
 
-class FrameServices : public ToolkitServices {
+class FrameServices : public olbem::test::DefaultToolkitServices {
 public:
     bool admin = false;
     std::string systemFile;
     std::vector<std::uint32_t> sent;
-    std::string GetSetting(const std::string&, const std::string& fallback) const override {
-        return fallback;
-    }
     bool HasAdminRights() const override { return admin; }
     bool IsSystemFile(const std::string& path) const override {
         return !systemFile.empty() && path == systemFile;
     }
-    bool ShowsMenus() const override { return true; }
-    int CurrentWorkspace() const override { return 0; }
     LRESULT SendToMainWindow(std::uint32_t msg, WPARAM, LPARAM) override {
         sent.push_back(msg);
         return 0;

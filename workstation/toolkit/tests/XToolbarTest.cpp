@@ -193,7 +193,7 @@ public:
     }
 };
 
-class FakeServices : public ToolkitServices {
+class FakeServices : public olbem::test::DefaultToolkitServices {
 public:
     struct Sent {
         std::uint32_t msg;
@@ -201,13 +201,6 @@ public:
         LPARAM l;
     };
     std::vector<Sent> sent;
-    std::string GetSetting(const std::string&, const std::string& fallback) const override {
-        return fallback;
-    }
-    bool HasAdminRights() const override { return false; }
-    bool IsSystemFile(const std::string&) const override { return false; }
-    bool ShowsMenus() const override { return true; }
-    int CurrentWorkspace() const override { return 0; }
     LRESULT SendToMainWindow(std::uint32_t msg, WPARAM w, LPARAM l) override {
         sent.push_back({msg, w, l});
         return 0;

@@ -287,30 +287,31 @@ OrderRowFacts OrderRowFacts::Of(const std::string& orderType, const std::string&
     return f;
 }
 
-Rgb OrdersRowColour(const OrderRowFacts& f, bool orderIdCell) {
+namespace {
+
+// The row colours both order views give; only the customer's view marks short orders.
+Rgb OrderRowColour(const OrderRowFacts& f, bool privateCell, bool marksShort) {
     if (f.status == 4)
         return {255, 198, 226};
     if (f.status == 3)
         return {192, 192, 192};
     if (f.completed)
         return f.buy ? Rgb{224, 254, 228} : Rgb{215, 255, 254};
-    if (orderIdCell && f.isPrivate)
+    if (privateCell && f.isPrivate)
         return {128, 128, 128};
-    if (f.shortFlag)
+    if (marksShort && f.shortFlag)
         return f.buy ? Rgb{100, 100, 255} : Rgb{255, 100, 100};
     return f.buy ? Rgb{151, 253, 182} : Rgb{139, 222, 254};
 }
 
+} // namespace
+
+Rgb OrdersRowColour(const OrderRowFacts& f, bool orderIdCell) {
+    return OrderRowColour(f, orderIdCell, true);
+}
+
 Rgb ManagerRowColour(const OrderRowFacts& f, bool firstColumn) {
-    if (f.status == 4)
-        return {255, 198, 226};
-    if (f.status == 3)
-        return {192, 192, 192};
-    if (f.completed)
-        return f.buy ? Rgb{224, 254, 228} : Rgb{215, 255, 254};
-    if (firstColumn && f.isPrivate)
-        return {128, 128, 128};
-    return f.buy ? Rgb{151, 253, 182} : Rgb{139, 222, 254};
+    return OrderRowColour(f, firstColumn, false);
 }
 
 SearchError BuildSearchWhere(const AccountSearch& s, std::string& where) {

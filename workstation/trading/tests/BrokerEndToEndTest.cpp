@@ -142,6 +142,7 @@ protected:
         write("Holdings.sel", holdings);
     }
     void TearDown() override {
+        m_broker.reset(); // gone before the program, as a test's own broker would be
         SetBrokerBoxFunction(nullptr);
         SetAccountSearchRunner(nullptr);
         if (m_app && m_app->GetServices().closeBrokerDialog) {
@@ -167,6 +168,39 @@ protected:
         manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_CONNECT), 0);
         return manager;
     }
+    // A broker on a free port with its built-in customers.
+    void StartBroker() {
+        loopback::BrokerSettings s;
+        s.port = 0;
+        m_broker = std::make_unique<loopback::BrokerServer>(s, loopback::BrokerData::BuiltIn());
+        std::string error;
+        ASSERT_TRUE(m_broker->Start(&error)) << error;
+    }
+    // Every broker box kept in `boxes` and answered Yes.
+    void KeepBoxesAnsweringYes() {
+        SetBrokerBoxFunction([this](BackgroundProvider*, const std::string& text,
+                                    const std::string&, std::uint32_t) {
+            boxes.push_back(text);
+            return pg::IDYES;
+        });
+    }
+    // The customer's orders and holdings views open, two rows each.
+    bool OrdersAndHoldingsShown(VeskOrders*& orders, VeskView*& holdings) {
+        return Pump([&] {
+            orders = OpenView<VeskOrders>();
+            holdings = OpenView<VeskView>();
+            return orders && holdings && orders->Core().RecordCount() == 2 &&
+                   holdings->Core().RecordCount() == 2;
+        });
+    }
+    // The customer "u1" logged on through the broker window, every broker box answered Yes,
+    // and the orders and holdings views shown.
+    void CustomerLoggedOn(VeskOrders*& orders, VeskView*& holdings) {
+        ASSERT_NO_FATAL_FAILURE(StartBroker());
+        KeepBoxesAnsweringYes();
+        ASSERT_NE(LogOn(*m_broker, "u1", "secret1"), nullptr);
+        ASSERT_TRUE(OrdersAndHoldingsShown(orders, holdings));
+    }
     int OrderRow(VeskOrders& view, const std::string& id) {
         for (int r = 0; r < view.Core().RecordCount(); ++r)
             if (std::string(platform::TrimBlanks(view.Cell(r, "OrderID"))) == id)
@@ -174,28 +208,14 @@ protected:
         return -1;
     }
     std::vector<std::string> boxes;
+    std::unique_ptr<loopback::BrokerServer> m_broker;
 };
 
 TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
-    loopback::BrokerSettings s;
-    s.port = 0;
-    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
-    std::string error;
-    ASSERT_TRUE(broker.Start(&error)) << error;
-    SetBrokerBoxFunction(
-        [this](BackgroundProvider*, const std::string& text, const std::string&, std::uint32_t) {
-            boxes.push_back(text);
-            return pg::IDYES;
-        });
-    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
     VeskOrders* orders = nullptr;
     VeskView* holdings = nullptr;
-    ASSERT_TRUE(Pump([&] {
-        orders = OpenView<VeskOrders>();
-        holdings = OpenView<VeskView>();
-        return orders && holdings && orders->Core().RecordCount() == 2 &&
-               holdings->Core().RecordCount() == 2;
-    }));
+    ASSERT_NO_FATAL_FAILURE(CustomerLoggedOn(orders, holdings));
+    loopback::BrokerServer& broker = *m_broker;
     EXPECT_EQ(orders->Core().Definition().filter, "CustomerID = '1001'");
     // The holdings came from "Holdings.sel": a split window.
     EXPECT_NE(dynamic_cast<SplitChildFrm*>(holdings->ParentFrame()), nullptr);
@@ -277,6 +297,7 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
     loopback::BrokerSettings again;
     again.port = port;
     loopback::BrokerServer back(again, loopback::BrokerData::BuiltIn());
+    std::string error;
     ASSERT_TRUE(back.Start(&error)) << error;
     ASSERT_TRUE(Pump([&] {
         QCoreApplication::processEvents();
@@ -287,11 +308,8 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
 // Disconnect Broker ends the logon while its views stay open: they offer no order and close
 // without reaching the logon that went.
 TEST_F(BrokerOrdersEndToEnd, ViewsLeftOpenByTheDisconnectNoLongerReachTheLogon) {
-    loopback::BrokerSettings s;
-    s.port = 0;
-    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
-    std::string error;
-    ASSERT_TRUE(broker.Start(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartBroker());
+    loopback::BrokerServer& broker = *m_broker;
     ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
     VeskOrders* orders = nullptr;
     VeskView* holdings = nullptr;
@@ -313,25 +331,10 @@ TEST_F(BrokerOrdersEndToEnd, ViewsLeftOpenByTheDisconnectNoLongerReachTheLogon) 
 // Quantities with separators, a refusal in Arabic and an order whose reply the link lost, on
 // the real forms and views.
 TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply) {
-    loopback::BrokerSettings s;
-    s.port = 0;
-    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
-    std::string error;
-    ASSERT_TRUE(broker.Start(&error)) << error;
-    SetBrokerBoxFunction(
-        [this](BackgroundProvider*, const std::string& text, const std::string&, std::uint32_t) {
-            boxes.push_back(text);
-            return pg::IDYES;
-        });
-    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
     VeskOrders* orders = nullptr;
     VeskView* holdings = nullptr;
-    ASSERT_TRUE(Pump([&] {
-        orders = OpenView<VeskOrders>();
-        holdings = OpenView<VeskView>();
-        return orders && holdings && orders->Core().RecordCount() == 2 &&
-               holdings->Core().RecordCount() == 2;
-    }));
+    ASSERT_NO_FATAL_FAILURE(CustomerLoggedOn(orders, holdings));
+    loopback::BrokerServer& broker = *m_broker;
     auto shown = [](BrokerGridView& view, int row, const char* field) {
         std::string text;
         view.Core().ItemText(row, view.ColumnOf(field), text);
@@ -423,11 +426,8 @@ TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply
 // The orders' side and state show by name in the interface's language, while the view's rules
 // still read their numbers from the rows.
 TEST_F(BrokerOrdersEndToEnd, SideAndStateShowByNameInBothLanguages) {
-    loopback::BrokerSettings s;
-    s.port = 0;
-    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
-    std::string error;
-    ASSERT_TRUE(broker.Start(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartBroker());
+    loopback::BrokerServer& broker = *m_broker;
     ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
     VeskOrders* orders = nullptr;
     ASSERT_TRUE(Pump([&] {
@@ -475,11 +475,8 @@ TEST_F(BrokerOrdersEndToEnd, SideAndStateShowByNameInBothLanguages) {
 }
 
 TEST_F(BrokerOrdersEndToEnd, OfficerSearchesAndChoosesAnAccount) {
-    loopback::BrokerSettings s;
-    s.port = 0;
-    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
-    std::string error;
-    ASSERT_TRUE(broker.Start(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartBroker());
+    loopback::BrokerServer& broker = *m_broker;
     ASSERT_NE(LogOn(broker, "m1", "secret4"), nullptr);
     VeskAcc* accounts = nullptr;
     ASSERT_TRUE(Pump([&] {

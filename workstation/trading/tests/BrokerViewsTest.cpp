@@ -6,6 +6,10 @@
 #include <QMimeData>
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
@@ -21,6 +25,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/TradingHost.h"
 #include "workstation/views/ViewFile.h"
@@ -50,13 +55,27 @@ const char* const kOrderRows[][2] = {
     {"505", "1=505;2=2;3=4;4=;5=0;6=0;7=1001001;8=EGS2;9=5;10=13;11=0;"},
 };
 
+// A broker table registered under its name: columns coded 1, 2, ... in order (type 0 text,
+// 1 number), then its rows, each keyed by its first value.
+void RegisterTable(kelmora::WRset& set, const char* name,
+                   std::initializer_list<std::pair<const char*, int>> columns,
+                   std::initializer_list<std::vector<std::string>> rows) {
+    int code = 0;
+    for (const auto& [column, type] : columns)
+        set.AddColumn(++code, column, type);
+    ASSERT_TRUE(kelmora::WRset::Register(&set, name));
+    for (const std::vector<std::string>& row : rows) {
+        std::string update;
+        for (std::size_t i = 0; i < row.size(); ++i)
+            update += std::to_string(i + 1) + "=" + row[i] + ";";
+        set.Insert(row.front(), update);
+    }
+}
+
 class BrokerViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pg::EnsureApplication();
-        RegisterThemeSlots();
-        ASSERT_TRUE(InstallProgramResources());
-        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR));
         // The views take the interface language of an application while one lives.
         GetTradingHost().interfaceLanguage = []() -> std::optional<Language> {
             COlbemApp* app = COlbemApp::Instance();
@@ -74,36 +93,31 @@ protected:
             orders.Insert(row[0], row[1]);
             manOrders.Insert(row[0], row[1]);
         }
-        stocks.AddColumn(1, "StockID", 0);
-        stocks.AddColumn(2, "SymbolID", 0);
-        stocks.AddColumn(3, "CustodianID", 1);
-        stocks.AddColumn(4, "AccountID", 0);
-        stocks.AddColumn(5, "TotalQty", 1);
-        ASSERT_TRUE(kelmora::WRset::Register(&stocks, "Stocks"));
-        stocks.Insert("1", "1=1;2=EGS1;3=12;4=1001001;5=2,500;");
-        stocks.Insert("2", "1=2;2=EGS2;3=1;4=1001001;5=120;");
-        stocks.Insert("3", "1=3;2=EGS3;3=2;4=1001001;5=75;");
-        states.AddColumn(1, "val", 1);
-        states.AddColumn(2, "Text_Eng", 0);
-        states.AddColumn(3, "Text_Arab", 0);
-        ASSERT_TRUE(kelmora::WRset::Register(&states, "VeskOrderStatus"));
-        states.Insert("1", "1=1;2=Open;3=مفتوح;");
-        states.Insert("3", "1=3;2=Cancelled;3=ملغى;");
+        ASSERT_NO_FATAL_FAILURE(RegisterTable(stocks, "Stocks",
+                                              {{"StockID", 0},
+                                               {"SymbolID", 0},
+                                               {"CustodianID", 1},
+                                               {"AccountID", 0},
+                                               {"TotalQty", 1}},
+                                              {{"1", "EGS1", "12", "1001001", "2,500"},
+                                               {"2", "EGS2", "1", "1001001", "120"},
+                                               {"3", "EGS3", "2", "1001001", "75"}}));
+        ASSERT_NO_FATAL_FAILURE(RegisterTable(
+            states, "VeskOrderStatus", {{"val", 1}, {"Text_Eng", 0}, {"Text_Arab", 0}},
+            {{"1", "Open", "مفتوح"}, {"3", "Cancelled", "ملغى"}}));
         // The local reference table of the market's order states, under the broker's name.
-        marketStates.AddColumn(1, "Val", 1);
-        marketStates.AddColumn(2, "Eng_Name", 0);
-        marketStates.AddColumn(3, "Arb_Name", 0);
-        ASSERT_TRUE(kelmora::WRset::Register(&marketStates, "OrderStatus"));
-        marketStates.Insert("0", "1=0;2=Pending;3=معلق;");
-        accounts.AddColumn(1, "AccountID", 0);
-        accounts.AddColumn(2, "ManID", 1);
-        accounts.AddColumn(3, "CustomerName_Eng", 0);
-        accounts.AddColumn(4, "CustomerName_Arab", 0);
-        accounts.AddColumn(5, "CustomerAccountID", 1);
-        ASSERT_TRUE(kelmora::WRset::Register(&accounts, "VeskAccounts"));
-        accounts.Insert("1001001", "1=1001001;2=55;3=Omar Bakr;4=x;5=1001;");
-        accounts.Insert("0", "1=0;2=55;3=;4=;5=0;");
-        accounts.Insert("1002001", "1=1002001;2=55;3=Nadia;4=y;5=1002;");
+        ASSERT_NO_FATAL_FAILURE(RegisterTable(marketStates, "OrderStatus",
+                                              {{"Val", 1}, {"Eng_Name", 0}, {"Arb_Name", 0}},
+                                              {{"0", "Pending", "معلق"}}));
+        ASSERT_NO_FATAL_FAILURE(RegisterTable(accounts, "VeskAccounts",
+                                              {{"AccountID", 0},
+                                               {"ManID", 1},
+                                               {"CustomerName_Eng", 0},
+                                               {"CustomerName_Arab", 0},
+                                               {"CustomerAccountID", 1}},
+                                              {{"1001001", "55", "Omar Bakr", "x", "1001"},
+                                               {"0", "55", "", "", "0"},
+                                               {"1002001", "55", "Nadia", "y", "1002"}}));
     }
     void TearDown() override {
         GetTradingHost() = {};

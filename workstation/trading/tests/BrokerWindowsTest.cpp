@@ -19,6 +19,7 @@
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/SecurityDialogs.h"
 
@@ -34,10 +35,7 @@ struct Box {
 class BrokerWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pg::EnsureApplication();
-        RegisterThemeSlots();
-        ASSERT_TRUE(InstallProgramResources());
-        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR));
         loopback::BrokerSettings s;
         s.port = 0;
         server = std::make_unique<loopback::BrokerServer>(s, loopback::BrokerData::BuiltIn());

@@ -15,6 +15,7 @@
 #include "recordsets/records/WRset.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/OrderForm.h"
 
@@ -49,10 +50,7 @@ struct Box {
 class OrderFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pg::EnsureApplication();
-        RegisterThemeSlots();
-        ASSERT_TRUE(InstallProgramResources());
-        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR));
         VeskOrder::ResetShared();
         view = std::make_unique<FakeOrdersView>();
         Table(keepers, "BKeeper", {{1, "BKEEPERID", 1}, {2, "BKEEPERNAME_ENG", 0}},

@@ -20,6 +20,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/tests/Fixture.h"
 #include "workstation/views/Designer.h"
 #include "workstation/views/LayoutDialogs.h"
 
@@ -394,14 +395,8 @@ struct DocRun {
 std::filesystem::path ConfigFile() {
     return platform::PathMap::Root() / "Config.con";
 }
-Bytes ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-void WriteAll(const std::filesystem::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
+using test::ReadAll;
+using test::WriteAll;
 
 TEST(DesignerDocument, ADamagedFileIsToldOnceAndSurvivesTheRun) {
     Bytes damaged;

@@ -28,6 +28,8 @@
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/GridFixture.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -38,18 +40,14 @@ using platform::gui::COLORREF;
 
 struct Stats {
     explicit Stats(const std::string& name) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Close", 1);
-        t.AddColumn(2, "Name", 0);
-        t.AddColumn(3, "Volume", 1);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Close", 1}, {"Name", 0}, {"Volume", 1}});
         t.Register();
         Write("X", "1200", "Bank X", "10");
         Write("Y", "500", "Bank Y", "20");
     }
     void Write(const std::string& key, const std::string& close, const std::string& name,
                const std::string& volume) {
-        t.WriteRec(key, "0=" + key + ";1=" + close + ";2=" + name + ";3=" + volume + ";");
+        test::WriteRow(t, {key, close, name, volume});
     }
     kelmora::MemTable t;
 };
@@ -97,23 +95,9 @@ struct Window {
         view.reset();
         platform::EventLoop::SetCurrent(nullptr);
     }
-    std::string Text(int row, int column) {
-        std::string t;
-        view->GetDisplayText(row, column, t);
-        return t;
-    }
+    std::string Text(int row, int column) { return test::CellText(*view, row, column); }
     double Share(const QImage& img, int row, int column, COLORREF colour) {
-        QRect r;
-        if (!view->List().GetSubItemRect(row, column, r))
-            return 0;
-        int hits = 0, all = 0;
-        for (int y = r.top() + 1; y < r.bottom(); ++y)
-            for (int x = r.left() + 1; x < r.right(); ++x) {
-                const QPoint p = view->List().viewport()->mapTo(view.get(), QPoint(x, y));
-                ++all;
-                hits += platform::gui::PixelAt(img, p.x(), p.y()) == colour;
-            }
-        return all ? double(hits) / all : 0;
+        return test::CellShare(*view, img, row, column, colour);
     }
     std::string Png(const std::string& name) {
         std::filesystem::create_directories(QEB_SHOTS_DIR);

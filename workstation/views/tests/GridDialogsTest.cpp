@@ -30,6 +30,8 @@
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/GridFixture.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
@@ -316,22 +318,7 @@ TEST_F(GridDialogsTest, InsertColumnListsLabelsAndAnswersTheChosenFields) {
 }
 
 // Remembers what reaches the main window.
-struct MainWindow : ToolkitServices {
-    std::string GetSetting(const std::string&, const std::string& fallback) const override {
-        return fallback;
-    }
-    bool HasAdminRights() const override { return false; }
-    bool IsSystemFile(const std::string&) const override { return false; }
-    bool ShowsMenus() const override { return true; }
-    int CurrentWorkspace() const override { return 0; }
-    platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
-                                            platform::gui::LPARAM) override {
-        if (msg == platform::gui::WM_COMMAND)
-            commands.push_back(std::uint32_t(w));
-        return 0;
-    }
-    std::vector<std::uint32_t> commands;
-};
+using MainWindow = test::CommandRecorder;
 
 TEST_F(GridDialogsTest, HelpKeySendsTheHelpCommandUnlessAModifierIsHeld) {
     MainWindow main;
@@ -360,15 +347,10 @@ TEST_F(GridDialogsTest, HelpKeySendsTheHelpCommandUnlessAModifierIsHeld) {
 
 struct Quotes {
     explicit Quotes(const std::string& name) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Close", 1);
-        t.AddColumn(2, "Name", 0);
-        t.AddColumn(3, "Volume", 1);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Close", 1}, {"Name", 0}, {"Volume", 1}});
         t.Register();
-        for (auto [key, close] : {std::pair{"S1", 1000}, {"S2", 1200}, {"S3", 1300}})
-            t.WriteRec(key, std::string("0=") + key + ";1=" + std::to_string(close) + ";2=Bank " +
-                                key + ";3=5;");
+        for (auto [key, close] : {std::pair{"S1", "1000"}, {"S2", "1200"}, {"S3", "1300"}})
+            test::WriteRow(t, {key, close, std::string("Bank ") + key, "5"});
     }
     kelmora::MemTable t;
 };
@@ -389,11 +371,7 @@ struct Viewed {
         view.reset();
         platform::EventLoop::SetCurrent(nullptr);
     }
-    std::string Text(int row, int column) {
-        std::string t;
-        view->GetDisplayText(row, column, t);
-        return t;
-    }
+    std::string Text(int row, int column) { return test::CellText(*view, row, column); }
     std::vector<std::string> Headers() {
         std::vector<std::string> out;
         for (int c = 0; c < view->List().GetColumnCount(); ++c) {

@@ -34,6 +34,8 @@
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/GridFixture.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
@@ -46,12 +48,9 @@ using platform::gui::COLORREF;
 
 struct Market {
     explicit Market(const std::string& name) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Close", 1);
-        t.AddColumn(2, "Name", 0);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Close", 1}, {"Name", 0}});
         t.Register();
-        t.WriteRec("S1", "0=S1;1=1000;2=Bank S1;");
+        test::WriteRow(t, {"S1", "1000", "Bank S1"});
     }
     kelmora::MemTable t;
 };
@@ -180,22 +179,7 @@ TEST(GridHeaderMenu, TypeAndAlignmentItemsActOnTheColumnAndMarkIt) {
     }
 }
 
-struct MainWindow : ToolkitServices {
-    std::string GetSetting(const std::string&, const std::string& fallback) const override {
-        return fallback;
-    }
-    bool HasAdminRights() const override { return false; }
-    bool IsSystemFile(const std::string&) const override { return false; }
-    bool ShowsMenus() const override { return true; }
-    int CurrentWorkspace() const override { return 0; }
-    platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
-                                            platform::gui::LPARAM) override {
-        if (msg == platform::gui::WM_COMMAND)
-            commands.push_back(std::uint32_t(w));
-        return 0;
-    }
-    std::vector<std::uint32_t> commands;
-};
+using MainWindow = test::CommandRecorder;
 
 TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
     const qebtest::AtScopeEnd undoLanguage(

@@ -24,6 +24,7 @@
 #include "workstation/views/GridActions.h"
 #include "workstation/views/ViewFile.h"
 #include "workstation/views/ZorvView.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -38,13 +39,11 @@ constexpr const char* kListLineExtraPixName = "ListLineExtraPix";
 // More rows than the view shows, so that its vertical scroll bar is up.
 struct Market {
     explicit Market(const std::string& name) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Name", 0);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Name", 0}});
         t.Register();
         for (int i = 10; i < 40; ++i) {
             const std::string id = "S" + std::to_string(i);
-            t.WriteRec(id, "0=" + id + ";1=Bank " + id + ";");
+            test::WriteRow(t, {id, "Bank " + id});
         }
     }
     kelmora::MemTable t;

@@ -32,6 +32,7 @@
 #include "workstation/views/GridToolWindows.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
@@ -58,14 +59,10 @@ struct RecordingView : GridView {
 
 struct Market {
     explicit Market(const std::string& name) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Close", 1);
-        t.AddColumn(2, "Name", 0);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Close", 1}, {"Name", 0}});
         t.Register();
-        for (auto [key, close] : {std::pair{"S1", 1000}, {"S2", 1200}})
-            t.WriteRec(key, std::string("0=") + key + ";1=" + std::to_string(close) + ";2=Bank " +
-                                key + ";");
+        test::WriteRow(t, {"S1", "1000", "Bank S1"});
+        test::WriteRow(t, {"S2", "1200", "Bank S2"});
     }
     kelmora::MemTable t;
 };

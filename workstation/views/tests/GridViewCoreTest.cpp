@@ -11,6 +11,7 @@
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridViewCore.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 
@@ -65,24 +66,25 @@ struct FakePort : GridListPort {
 
 struct Market {
     Market(const std::string& name) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Close", 1);
-        t.AddColumn(2, "Name", 0);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Close", 1}, {"Name", 0}});
         t.Register();
         for (const char* k : {"A", "B"})
-            t.WriteRec(k, std::string("0=") + k + ";1=1200;2=Bank " + k + ";");
+            test::WriteRow(t, {k, "1200", std::string("Bank ") + k});
     }
     kelmora::MemTable t;
 };
+
+// The test layout over the table loaded in English and its query opened, ten rows in sight.
+void LoadAndOpen(GridViewCore& core, const std::string& table) {
+    ASSERT_TRUE(core.Load(GridViewTestBytes(table, 0), platform::Language::English, nullptr));
+    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+}
 
 TEST(GridViewCoreTest, OpensTheDefinitionsQueryAndFillsTheList) {
     Market m("CoreQuotes");
     FakePort port;
     GridViewCore core(port);
-    ASSERT_TRUE(
-        core.Load(GridViewTestBytes("CoreQuotes", 0), platform::Language::English, nullptr));
-    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    ASSERT_NO_FATAL_FAILURE(LoadAndOpen(core, "CoreQuotes"));
     EXPECT_EQ(core.QueryText(),
               "Select  [SymbolID] ,[Close] ,[Name] from [CoreQuotes]  Order by [SymbolID]");
     ASSERT_EQ(port.RowCount(), 2);
@@ -99,9 +101,7 @@ TEST(GridViewCoreTest, AnUpdateWritesOnlyTheCellsOfItsChangedFields) {
     Market m("CoreChanged");
     FakePort port;
     GridViewCore core(port);
-    ASSERT_TRUE(
-        core.Load(GridViewTestBytes("CoreChanged", 0), platform::Language::English, nullptr));
-    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    ASSERT_NO_FATAL_FAILURE(LoadAndOpen(core, "CoreChanged"));
     struct Case {
         const char* update;
         std::vector<std::pair<int, int>> written;
@@ -125,9 +125,7 @@ TEST(GridViewCoreTest, CellColours) {
     Market m("CoreColours");
     FakePort port;
     GridViewCore core(port);
-    ASSERT_TRUE(
-        core.Load(GridViewTestBytes("CoreColours", 0), platform::Language::English, nullptr));
-    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    ASSERT_NO_FATAL_FAILURE(LoadAndOpen(core, "CoreColours"));
     struct Case {
         const char* close;
         bool marked;

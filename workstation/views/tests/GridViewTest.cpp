@@ -46,6 +46,8 @@
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/GridFixture.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 // In the definitions' test, which may see the column look-ups.
@@ -61,10 +63,7 @@ constexpr COLORREF kRed = 0x0000FF;
 
 struct Quotes {
     explicit Quotes(const std::string& name) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Close", 1);
-        t.AddColumn(2, "Name", 0);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Close", 1}, {"Name", 0}});
     }
     void Register() {
         t.Register();
@@ -73,7 +72,7 @@ struct Quotes {
         Write("S3", 1300);
     }
     void Write(const std::string& key, int close) {
-        t.WriteRec(key, "0=" + key + ";1=" + std::to_string(close) + ";2=Bank " + key + ";");
+        test::WriteRow(t, {key, std::to_string(close), "Bank " + key});
     }
     kelmora::MemTable t;
 };
@@ -91,24 +90,9 @@ struct Shown {
         view.reset();
         platform::EventLoop::SetCurrent(nullptr);
     }
-    std::string Text(int row, int column) {
-        std::string t;
-        view->GetDisplayText(row, column, t);
-        return t;
-    }
-    // How much of the cell, as grabbed, is exactly the colour (text covers the rest).
+    std::string Text(int row, int column) { return test::CellText(*view, row, column); }
     double Share(const QImage& img, int row, int column, COLORREF colour) {
-        QRect r;
-        if (!view->List().GetSubItemRect(row, column, r))
-            return 0;
-        int hits = 0, all = 0;
-        for (int y = r.top() + 1; y < r.bottom(); ++y)
-            for (int x = r.left() + 1; x < r.right(); ++x) {
-                const QPoint p = view->List().viewport()->mapTo(view.get(), QPoint(x, y));
-                ++all;
-                hits += platform::gui::PixelAt(img, p.x(), p.y()) == colour;
-            }
-        return all ? double(hits) / all : 0;
+        return test::CellShare(*view, img, row, column, colour);
     }
     platform::ManualLoop loop;
     std::unique_ptr<GridView> view;

@@ -29,6 +29,7 @@
 #include "recordsets/database/MemTable.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/ZRset.h"
@@ -265,17 +266,13 @@ TEST(PosCellTest, EveryInputPaintsDefinedPixels) {
 }
 
 TEST(PosCellTest, ColoursAndCellsPerRowFromTheSettings) {
-    struct Settings : ToolkitServices {
+    struct Settings : test::DefaultToolkitServices {
         std::map<std::string, std::string> values;
         std::string GetSetting(const std::string& name,
                                const std::string& fallback) const override {
             auto it = values.find(name);
             return it == values.end() ? fallback : it->second;
         }
-        bool HasAdminRights() const override { return false; }
-        bool IsSystemFile(const std::string&) const override { return false; }
-        bool ShowsMenus() const override { return true; }
-        int CurrentWorkspace() const override { return 0; }
     } settings;
     settings.values = {{"PosColAsk", "000000ff"}, {"PosColBg", "zz"}, {"PosColPen", "00123456"}};
     SetToolkitServices(&settings);

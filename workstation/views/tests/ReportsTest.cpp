@@ -12,6 +12,7 @@
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/tests/Fixture.h"
 #include "workstation/views/Reports.h"
 
 namespace olbem {
@@ -23,14 +24,8 @@ using Bytes = std::vector<std::uint8_t>;
 std::filesystem::path ReportsPath() {
     return platform::PathMap::Root() / "Reports.trp";
 }
-Bytes ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-void WriteAll(const std::filesystem::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
+using test::ReadAll;
+using test::WriteAll;
 
 // Two reports, the second refers to the first one's class.
 const Bytes kTwoReports = {

@@ -30,6 +30,7 @@
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SplitFrm.h"
 #include "workstation/views/ZorvView.h"
+#include "workstation/views/tests/PaneTree.h"
 
 namespace olbem {
 namespace {
@@ -138,21 +139,7 @@ TEST_F(SplitWindowsApp, TenMinutesToTheRightChartsTheWindowsSymbolAndNestsOnTheS
     EXPECT_EQ(second->Symbol(), "SYM"); // told the window's symbol, found in the nested frame
 }
 
-// The pane tree as text: a splitter's rows x columns in use and its panes row by row.
-std::string PaneTree(TSplitter& s) {
-    std::string out =
-        std::to_string(s.GetRowCount()) + "x" + std::to_string(s.GetColumnCount()) + "[";
-    for (int r = 0; r < s.GetRowCount(); ++r)
-        for (int c = 0; c < s.GetColumnCount(); ++c) {
-            QWidget* pane = s.GetPane(r, c);
-            out += !pane ? std::string("-")
-                   : dynamic_cast<SplitFrm*>(pane) != nullptr
-                       ? PaneTree(static_cast<SplitFrm*>(pane)->Splitter())
-                       : pane->objectName().toStdString();
-            out += " ";
-        }
-    return out + "]";
-}
+using test::PaneTree;
 
 TEST_F(SplitWindowsApp, AGridAPriceListAndAChartInOneFileReopenLinked) {
     COlbemDoc* doc = nullptr;

@@ -19,6 +19,7 @@
 #include "workstation/views/SplitFrm.h"
 #include "workstation/views/TSplitter.h"
 #include "workstation/views/ZorvView.h"
+#include "workstation/views/tests/PaneTree.h"
 
 namespace olbem {
 namespace {
@@ -319,23 +320,7 @@ TEST_F(SplitWindows, ATwoByTwoWindowSavesAndReopensAllFourPanes) {
     EXPECT_EQ(SavedFrame(h.frame), again);
 }
 
-// The pane tree as text: a splitter's rows x columns in use and its panes row by row.
-std::string PaneTree(TSplitter& s) {
-    std::string out =
-        std::to_string(s.GetRowCount()) + "x" + std::to_string(s.GetColumnCount()) + "[";
-    for (int r = 0; r < s.GetRowCount(); ++r)
-        for (int c = 0; c < s.GetColumnCount(); ++c) {
-            QWidget* pane = s.GetPane(r, c);
-            if (!pane)
-                out += "-";
-            else if (auto* nested = dynamic_cast<SplitFrm*>(pane))
-                out += PaneTree(nested->Splitter());
-            else
-                out += pane->objectName().toStdString();
-            out += " ";
-        }
-    return out + "]";
-}
+using test::PaneTree;
 
 TEST_F(SplitWindows, AFrameNestedInTheFirstRowOfANestedFrameKeepsThePaneBelowIt) {
     for (bool innerRight : {true, false}) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "recordsets/database/MemTable.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/ZRset.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -15,15 +17,11 @@ namespace {
 // Symbols A, B, C, D in sectors 5, 5, 7, 7; X is 1 for A and C.
 struct Quotes {
     Quotes() {
-        t.name = "DropQuotes";
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Sector_ID", 1);
-        t.AddColumn(2, "X", 1);
+        test::AddColumns(t, "DropQuotes", {{"SymbolID", 0}, {"Sector_ID", 1}, {"X", 1}});
         t.Register();
-        t.WriteRec("A", "0=A;1=5;2=1;");
-        t.WriteRec("B", "0=B;1=5;2=0;");
-        t.WriteRec("C", "0=C;1=7;2=1;");
-        t.WriteRec("D", "0=D;1=7;2=0;");
+        for (auto [key, sector, x] :
+             {std::tuple{"A", "5", "1"}, {"B", "5", "0"}, {"C", "7", "1"}, {"D", "7", "0"}})
+            test::WriteRow(t, {key, sector, x});
     }
     // The symbols the live query of the filter shows, sorted; "!" when it does not open.
     std::string Shown(const std::string& filter) {
@@ -50,6 +48,22 @@ struct DropCase {
     const char* shown;
 };
 
+// Each case dropped on its filter: the filter made, or refused, and what its query shows.
+template <std::size_t N, class Drop> void ExpectDrops(Drop drop, const DropCase (&cases)[N]) {
+    Quotes q;
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " <- " + c.text);
+        std::optional<std::string> r = drop(c.filter, c.text);
+        if (!c.result) {
+            EXPECT_FALSE(r);
+            continue;
+        }
+        ASSERT_TRUE(r);
+        EXPECT_EQ(*r, c.result);
+        EXPECT_EQ(q.Shown(*r), c.shown);
+    }
+}
+
 TEST(SymbolFiltersTest, OrdinaryViewTakesTheFirstDroppedSymbol) {
     const DropCase cases[] = {
         {"SymbolID = '0'", "A@B@C", "SymbolID = 'A'", "A"},
@@ -60,18 +74,7 @@ TEST(SymbolFiltersTest, OrdinaryViewTakesTheFirstDroppedSymbol) {
         {"SymbolID = '0'", "A\nB@", nullptr, ""},
         {"SymbolID = '0'", "", nullptr, ""},
     };
-    Quotes q;
-    for (const DropCase& c : cases) {
-        SCOPED_TRACE(std::string(c.filter) + " <- " + c.text);
-        std::optional<std::string> r = DropOnViewFilter(c.filter, c.text);
-        if (!c.result) {
-            EXPECT_FALSE(r);
-            continue;
-        }
-        ASSERT_TRUE(r);
-        EXPECT_EQ(*r, c.result);
-        EXPECT_EQ(q.Shown(*r), c.shown);
-    }
+    ExpectDrops(DropOnViewFilter, cases);
 }
 
 TEST(SymbolFiltersTest, MarketListJoinsDroppedSymbolsToItsList) {
@@ -85,18 +88,7 @@ TEST(SymbolFiltersTest, MarketListJoinsDroppedSymbolsToItsList) {
         {"Sector_ID = 7", "A@", "Sector_ID = 7 Or SymbolID In ('A')", "ACD"},
         {"SymbolID In ('A')", "B'@", nullptr, ""},
     };
-    Quotes q;
-    for (const DropCase& c : cases) {
-        SCOPED_TRACE(std::string(c.filter) + " <- " + c.text);
-        std::optional<std::string> r = DropOnListFilter(c.filter, c.text);
-        if (!c.result) {
-            EXPECT_FALSE(r);
-            continue;
-        }
-        ASSERT_TRUE(r);
-        EXPECT_EQ(*r, c.result);
-        EXPECT_EQ(q.Shown(*r), c.shown);
-    }
+    ExpectDrops(DropOnListFilter, cases);
 }
 
 TEST(SymbolFiltersTest, FollowersSwapOnlyTheQuotedSymbol) {

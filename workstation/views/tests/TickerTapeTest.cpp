@@ -21,6 +21,7 @@
 #include "recordsets/database/MemTable.h"
 #include "workstation/views/TickerQueue.h"
 #include "workstation/views/TickerTape.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -35,21 +36,20 @@ struct MarketStats {
         int volume, group;
     };
     explicit MarketStats(const std::vector<Row>& rows) {
-        t.name = "SymbolMarketStats";
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "LastTradePrice", 0);
-        t.AddColumn(2, "PercentChangeFromClose", 0);
-        t.AddColumn(3, "Reuters", 0);
-        t.AddColumn(4, "todaysVol", 1);
-        t.AddColumn(5, "GroupID", 1);
+        test::AddColumns(t, "SymbolMarketStats",
+                         {{"SymbolID", 0},
+                          {"LastTradePrice", 0},
+                          {"PercentChangeFromClose", 0},
+                          {"Reuters", 0},
+                          {"todaysVol", 1},
+                          {"GroupID", 1}});
         t.Register();
         for (const Row& r : rows)
             Write(r);
     }
     void Write(const Row& r) {
-        t.WriteRec(r.symbol, "0=" + r.symbol + ";1=" + r.price + ";2=" + r.change +
-                                 ";3=" + r.reuters + ";4=" + std::to_string(r.volume) +
-                                 ";5=" + std::to_string(r.group) + ";");
+        test::WriteRow(t, {r.symbol, r.price, r.change, r.reuters, std::to_string(r.volume),
+                           std::to_string(r.group)});
     }
     kelmora::MemTable t;
 };
@@ -303,6 +303,30 @@ TEST(TickerTapeStrips, ANewsLineShowsFromTheNextTickAtTheStart) {
     EXPECT_EQ(news.scroll, 0);
 }
 
+// The worker's first tape, docked and shown.
+TickerView* ShowDockedTape(TickerWorker& worker) {
+    TickerView* view = worker.GetTicker(0);
+    view->SetDocked(true);
+    view->show();
+    return view;
+}
+
+// The first tape's scroll position, read under the worker's lock.
+int FirstTapeScroll(TickerWorker& worker) {
+    std::lock_guard<std::mutex> hold(worker.Lock());
+    return worker.Tape(0).scroll;
+}
+
+// The UI thread's events handled until `done` holds or `most` has passed; whether it holds.
+template <class F> bool RunEventsUntil(F done, std::chrono::milliseconds most) {
+    const auto until = std::chrono::steady_clock::now() + most;
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
 TEST(TickerWorkerThread, TicksOnceStartedAndStopsAtOnce) {
     platform::gui::EnsureApplication();
     UiQueue ui;
@@ -313,10 +337,7 @@ TEST(TickerWorkerThread, TicksOnceStartedAndStopsAtOnce) {
     EXPECT_EQ(worker->GetTicker(2), nullptr);
     view->SetDocked(true);
     view->show();
-    auto scroll = [&] {
-        std::lock_guard<std::mutex> hold(worker->Lock());
-        return worker->Tape(0).scroll;
-    };
+    auto scroll = [&] { return FirstTapeScroll(*worker); };
     worker->PostStart(0);
     // Nothing runs before the ready flag.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -357,10 +378,7 @@ TEST(TickerWorkerThread, UiWorkOverlappingTicksLeavesTheLastHeadlineAndFont) {
     view->show();
     worker->PostStart(0);
     worker->SetReady();
-    auto scroll = [&] {
-        std::lock_guard<std::mutex> hold(worker->Lock());
-        return worker->Tape(0).scroll;
-    };
+    auto scroll = [&] { return FirstTapeScroll(*worker); };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (scroll() < 4 && std::chrono::steady_clock::now() < until) {
         ui.Run();
@@ -448,22 +466,10 @@ TEST(TickerWorkerThread, AHiddenTapeStopsTheStepsAndShowingItResumesThem) {
     platform::gui::EnsureApplication();
     UiQueue ui;
     auto worker = std::make_unique<TickerWorker>(ui.Poster());
-    TickerView* view = worker->GetTicker(0);
-    view->SetDocked(true);
-    view->show();
+    TickerView* view = ShowDockedTape(*worker);
     worker->AddNewsLine("Markets open higher");
-    auto scroll = [&] {
-        std::lock_guard<std::mutex> hold(worker->Lock());
-        return worker->Tape(0).scroll;
-    };
-    auto waitFor = [&](auto done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    };
+    auto scroll = [&] { return FirstTapeScroll(*worker); };
+    auto waitFor = [&](auto done) { return RunEventsUntil(done, std::chrono::seconds(5)); };
     worker->PostStart(0);
     worker->SetReady();
     ASSERT_TRUE(waitFor([&] { return scroll() >= 6; }));
@@ -488,24 +494,13 @@ TEST(TickerWorkerThread, AScrollingTapeWakesItsThreadOncePerStep) {
     platform::gui::EnsureApplication();
     UiQueue ui;
     auto worker = std::make_unique<TickerWorker>(ui.Poster());
-    TickerView* view = worker->GetTicker(0);
-    view->SetDocked(true);
-    view->show();
+    TickerView* view = ShowDockedTape(*worker);
     std::string headline;
     for (int i = 0; i < 40; ++i)
         headline += "Markets open higher on strong earnings. ";
     worker->AddNewsLine(headline); // a strip far longer than the steps below go
-    auto scroll = [&] {
-        std::lock_guard<std::mutex> hold(worker->Lock());
-        return worker->Tape(0).scroll;
-    };
-    auto runFor = [&](auto done, std::chrono::milliseconds most) {
-        const auto until = std::chrono::steady_clock::now() + most;
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    };
+    auto scroll = [&] { return FirstTapeScroll(*worker); };
+    auto runFor = [&](auto done, std::chrono::milliseconds most) { RunEventsUntil(done, most); };
     worker->PostStart(0);
     worker->SetReady();
     runFor([&] { return scroll() >= 4; }, std::chrono::seconds(5));

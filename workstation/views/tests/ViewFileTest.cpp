@@ -5,43 +5,12 @@
 #include <vector>
 
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/ByteFixture.h"
 
 namespace olbem {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Hex(const std::string& text) {
-    Bytes out;
-    int high = -1;
-    for (char c : text) {
-        int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-        if (v < 0)
-            continue;
-        if (high < 0) {
-            high = v;
-        } else {
-            out.push_back(static_cast<std::uint8_t>(high * 16 + v));
-            high = -1;
-        }
-    }
-    return out;
-}
-
-Bytes Str(const std::string& s) {
-    Bytes out(s.size() + 1);
-    out[0] = static_cast<std::uint8_t>(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i)
-        out[i + 1] = static_cast<std::uint8_t>(s[i]);
-    return out;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using namespace test; // the byte fixture's Bytes, Hex, Str and Cat
 
 const char* const kLocal = "C:\\Qeb\\local.mdb";
 

@@ -28,6 +28,7 @@
 #include "workstation/views/GridView.h"
 #include "workstation/views/Reports.h"
 #include "workstation/views/ViewPrinting.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
@@ -41,11 +42,8 @@ namespace pg = platform::gui;
 // Five symbols in three sectors; a table of sectors for the report parameters.
 struct Market {
     explicit Market(const std::string& name) {
-        prices.name = name;
-        prices.AddColumn(0, "SymbolID", 0);
-        prices.AddColumn(1, "Close", 1);
-        prices.AddColumn(2, "Name", 0);
-        prices.AddColumn(3, "Sector_ID", 1);
+        test::AddColumns(prices, name,
+                         {{"SymbolID", 0}, {"Close", 1}, {"Name", 0}, {"Sector_ID", 1}});
         prices.Register();
         const struct {
             const char* symbol;
@@ -53,16 +51,13 @@ struct Market {
         } rows[] = {
             {"S1", 100, 3}, {"S2", 500, 12}, {"S3", 900, 7}, {"S4", 300, 3}, {"S5", 200, 12}};
         for (const auto& r : rows)
-            prices.WriteRec(r.symbol, std::string("0=") + r.symbol +
-                                          ";1=" + std::to_string(r.close) + ";2=Bank " + r.symbol +
-                                          ";3=" + std::to_string(r.sector) + ";");
-        sectors.name = "Sectors";
-        sectors.AddColumn(0, "Sector_Code", 1);
-        sectors.AddColumn(1, "Eng_Name", 0);
+            test::WriteRow(prices, {r.symbol, std::to_string(r.close),
+                                    std::string("Bank ") + r.symbol, std::to_string(r.sector)});
+        test::AddColumns(sectors, "Sectors", {{"Sector_Code", 1}, {"Eng_Name", 0}});
         sectors.Register();
-        sectors.WriteRec("3", "0=3;1=Banks;");
-        sectors.WriteRec("7", "0=7;1=Steel;");
-        sectors.WriteRec("12", "0=12;1=Services;");
+        test::WriteRow(sectors, {"3", "Banks"});
+        test::WriteRow(sectors, {"7", "Steel"});
+        test::WriteRow(sectors, {"12", "Services"});
     }
     kelmora::MemTable prices, sectors;
 };

@@ -7,6 +7,7 @@
 #include "recordsets/database/MemTable.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/views/ZRset.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -14,17 +15,14 @@ namespace {
 // A registered table of symbols: key = SymbolID.
 struct Table {
     Table(const std::string& name, const std::vector<std::string>& keys) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Price", 1);
-        t.AddColumn(2, "Name", 0);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Price", 1}, {"Name", 0}});
         t.Register();
         int n = 0;
         for (const std::string& k : keys)
             Write(k, ++n);
     }
     void Write(const std::string& key, int price) {
-        t.WriteRec(key, "0=" + key + ";1=" + std::to_string(price) + ";2=n" + key + ";");
+        test::WriteRow(t, {key, std::to_string(price), "n" + key});
     }
     kelmora::MemTable t;
 };

@@ -24,6 +24,7 @@
 #include "workstation/views/GridDrags.h"
 #include "workstation/views/ViewFile.h"
 #include "workstation/views/ZorvView.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -35,15 +36,11 @@ namespace pg = platform::gui;
 // Four symbols of two sectors.
 struct Market {
     explicit Market(const std::string& name) {
-        t.name = name;
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Sector_ID", 1);
-        t.AddColumn(2, "Name", 0);
+        test::AddColumns(t, name, {{"SymbolID", 0}, {"Sector_ID", 1}, {"Name", 0}});
         t.Register();
         for (const char* row : {"A5Alpha", "B5Beta", "C5Gamma", "D6Delta"}) {
             const std::string r = row;
-            t.WriteRec(r.substr(0, 1),
-                       "0=" + r.substr(0, 1) + ";1=" + r.substr(1, 1) + ";2=" + r.substr(2) + ";");
+            test::WriteRow(t, {r.substr(0, 1), r.substr(1, 1), r.substr(2)});
         }
     }
     kelmora::MemTable t;

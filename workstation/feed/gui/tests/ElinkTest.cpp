@@ -14,6 +14,7 @@
 #include "workstation/feed/gui/Elink.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 
 namespace olbem {
 namespace {
@@ -40,10 +41,7 @@ struct Grid : ExcelGrid {
 class ElinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::gui::EnsureApplication();
-        RegisterThemeSlots();
-        ASSERT_TRUE(InstallProgramResources());
-        fs::create_directories(QEB_SHOTS_DIR);
+        ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR));
         previousRoot = platform::PathMap::Root();
         fs::remove_all(root);
         fs::create_directories(root);

@@ -18,6 +18,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 
 namespace olbem {
 namespace {
@@ -27,10 +28,7 @@ namespace fs = std::filesystem;
 class EquisManTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::gui::EnsureApplication();
-        RegisterThemeSlots();
-        ASSERT_TRUE(InstallProgramResources());
-        fs::create_directories(QEB_SHOTS_DIR);
+        ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR));
         fs::remove_all(root);
         fs::create_directories(root);
         platform::EventLoop::SetCurrent(&loop);

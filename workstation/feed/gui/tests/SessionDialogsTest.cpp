@@ -15,6 +15,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 
 namespace olbem {
 namespace {
@@ -24,12 +25,7 @@ using platform::gui::IDOK;
 
 class SessionDialogsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::gui::EnsureApplication();
-        RegisterThemeSlots();
-        ASSERT_TRUE(InstallProgramResources());
-        std::filesystem::create_directories(QEB_SHOTS_DIR);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(test::SetUpProgramWindows(QEB_SHOTS_DIR)); }
     void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
     static void Click(platform::gui::Dialog& d, int id) {
         d.SendMessage(platform::gui::WM_COMMAND, platform::gui::WPARAM(id), 0);

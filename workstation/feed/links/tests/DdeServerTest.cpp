@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "recordsets/records/WRset.h"
+#include "workstation/feed/links/tests/ChildCommand.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -301,51 +302,13 @@ TEST_F(Server, TheCallbackRefusesOtherFormatsAndTopicsThatDoNotParse) {
 namespace {
 
 // The client command as a child process, its output read while the server runs here.
-struct Command {
-    pid_t pid = -1;
-    int out = -1;
-    std::string text;
-
-    explicit Command(std::vector<std::string> args) {
-        int p[2];
-        if (::pipe(p) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(p[1], 1);
-            ::close(p[0]);
-            std::vector<char*> argv;
-            static std::string tool = QEB_DDE_TOOL;
-            argv.push_back(tool.data());
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(tool.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(p[1]);
-        out = p[0];
-        ::fcntl(out, F_SETFL, O_NONBLOCK);
-    }
-    ~Command() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0)
-            ::close(out);
-    }
-    void ReadSome() {
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(out, buf, sizeof buf)) > 0)
-            text.append(buf, std::size_t(n));
-    }
+struct Command : olbem::test::ChildCommand {
+    explicit Command(std::vector<std::string> args) : ChildCommand(QEB_DDE_TOOL, std::move(args)) {}
     // Serves the loop until the output holds `lines` lines (or 5 s pass).
     bool WaitLines(ManualLoop& loop, std::size_t lines) {
         for (int i = 0; i < 1000; ++i) {
             ReadSome();
-            if (std::size_t(std::count(text.begin(), text.end(), '\n')) >= lines)
+            if (LineCount() >= lines)
                 return true;
             loop.PollSockets(5);
         }
