@@ -53,10 +53,9 @@ public:
             if (!s.record)
                 return nullptr;
             if (s.hash == h) {
-                // A caller goes on to read most of the record and the parts it holds apart:
-                // their lines are asked for together here rather than one after another.
+                // A caller goes on to read most of the record: its lines are asked for
+                // together here rather than one after another as they are touched.
                 PrefetchRecord(s.record);
-                PrefetchNext(s);
                 if (s.record->GetKey() == key)
                     return s.record;
             }
@@ -66,25 +65,21 @@ public:
     void Insert(Record* record) {
         if ((size_ + 1) * 2 > slots_.size())
             Grow();
-        Place(Slot{Hash(record->GetKey()), record, {}});
+        Place(Hash(record->GetKey()), record);
         ++size_;
-    }
-    // Remembers where a reader of the record goes next (parts it holds apart, null for none),
-    // for Find to ask for along with the record. Only a hint: an address that went stale
-    // since is merely asked for in vain.
-    void SetNext(const Record* record, const void* first, const void* second) {
-        if (Slot* s = SlotOf(record)) {
-            s->next[0] = first;
-            s->next[1] = second;
-        }
     }
     // false when the record is not held under its key.
     bool Erase(const Record* record) {
-        Slot* found = SlotOf(record);
-        if (!found)
+        if (slots_.empty())
             return false;
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = static_cast<std::size_t>(found - slots_.data());
+        std::size_t i = Hash(record->GetKey()) & mask;
+        for (;; i = (i + 1) & mask) {
+            if (!slots_[i].record)
+                return false;
+            if (slots_[i].record == record)
+                break;
+        }
         // Shifts back the entries after the hole that may move into it, so no probe chain
         // breaks.
         for (std::size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
@@ -122,34 +117,13 @@ private:
     struct Slot {
         std::uint64_t hash = 0;
         Record* record = nullptr; // null: empty
-        const void* next[2] = {}; // SetNext's hints
     };
-    static void PrefetchNext(const Slot& s) {
-        // Two lines of each: a record's values fill about that much.
-        for (const void* at : s.next)
-            if (at) {
-                __builtin_prefetch(at);
-                __builtin_prefetch(static_cast<const char*>(at) + 64);
-                asm volatile("" ::"r"(at));
-            }
-    }
-    Slot* SlotOf(const Record* record) {
-        if (slots_.empty())
-            return nullptr;
+    void Place(std::uint64_t h, Record* record) {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = Hash(record->GetKey()) & mask;; i = (i + 1) & mask) {
-            if (!slots_[i].record)
-                return nullptr;
-            if (slots_[i].record == record)
-                return &slots_[i];
-        }
-    }
-    void Place(const Slot& slot) {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = slot.hash & mask;
+        std::size_t i = h & mask;
         while (slots_[i].record)
             i = (i + 1) & mask;
-        slots_[i] = slot;
+        slots_[i] = Slot{h, record};
     }
     void Grow() {
         std::vector<Slot> old;
@@ -157,7 +131,7 @@ private:
         slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
         for (const Slot& s : old)
             if (s.record)
-                Place(s);
+                Place(s.hash, s.record);
     }
 
     std::vector<Slot> slots_; // size a power of two, or empty

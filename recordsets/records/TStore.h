@@ -76,9 +76,6 @@ public:
     void Serialize(platform::Archive& ar);
 
     const std::string& GetEncoded() const { return encoded_; }
-    // Where the text's and its index's bytes lie now, for a holder that asks for them ahead.
-    const void* TextBytes() const { return encoded_.data(); }
-    const void* IndexBytes() const { return index_.empty() ? nullptr : index_.data(); }
 
     // Asks for the text and its index to be brought into the cache (up to 1 KB of each), so
     // an update's look-ups of several values wait for memory once rather than once per value.

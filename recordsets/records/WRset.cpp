@@ -477,7 +477,6 @@ template <class Values> WRecord2* WRset::Inserted(WRecord2* rec, const Values& v
     if (autoReset_)
         rec->ResetUpdates();
     rec->Settle();
-    records_.SetNext(rec, rec->TextBytes(), rec->IndexBytes());
     return rec;
 }
 
@@ -498,9 +497,6 @@ template <class Values> int WRset::Updated(WRecord2* rec, const Values& values) 
     int result = rec->Update(values);
     if (!formulas_.empty())
         UpdateFormulaColumns(rec, 0);
-    // The values may have moved; the next update of this record asks for them where they
-    // are now.
-    records_.SetNext(rec, rec->TextBytes(), rec->IndexBytes());
     if (nested)
         return result;
     Announce(rec, WatchUpdate);
