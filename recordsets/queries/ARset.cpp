@@ -543,15 +543,10 @@ int ARset::Sort(int& moved, WRecord* record, int skip) {
 }
 
 int ARset::BoundOf(const WRecord* record, const SortCache& cache, bool equalsFirst) const {
-    if (lone_ != 0 && source_) {
-        const double y = cache.value[0].number;
-        // CompareCached(row, record) < 0, or <= 0 with equalsFirst, on the lone number.
-        if (lone_ > 0)
-            return equalsFirst ? rows_->BoundByNumber([y](double x) { return !(x > y); })
-                               : rows_->BoundByNumber([y](double x) { return x < y; });
-        return equalsFirst ? rows_->BoundByNumber([y](double x) { return !(x < y); })
-                           : rows_->BoundByNumber([y](double x) { return x > y; });
-    }
+    // CompareCached(row, record) < 0, or <= 0 with equalsFirst, on the lone number.
+    if (lone_ != 0 && source_)
+        return WithLoneBelow(cache.value[0].number, equalsFirst,
+                             [this](auto below) { return rows_->BoundByNumber(below); });
     if (equalsFirst)
         return rows_->Bound([&](const RowTree::Node* n) {
             return CompareCached(n->record, n->cache, record, cache) <= 0;
@@ -949,21 +944,35 @@ void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
         unsigned long relayed = WatchUpdate;
         int row = -1;
         const bool sortTouched = SortTouched(record);
-        // The neighbours only where the row may have to move.
+        // The neighbours only where the row may have to move; a view ordered by one kept
+        // number reads theirs from the keys beside the order.
+        const bool numbers = sortTouched && lone_ != 0 && source_;
         const RowTree::Node *before = nullptr, *after = nullptr;
-        const RowTree::Node* node =
-            sortTouched ? rows_->Locate(record, row, &before, &after) : rows_->Locate(record, row);
+        const double *beforeKey = nullptr, *afterKey = nullptr;
+        const RowTree::Node* node = numbers ? rows_->LocateNumbers(record, row, beforeKey, afterKey)
+                                    : sortTouched ? rows_->Locate(record, row, &before, &after)
+                                                  : rows_->Locate(record, row);
         if (node && sortTouched) {
             SortCache cache;
             FillCache(record, cache);
             // As OutOfOrder, with the neighbours found along with the row.
-            const int direction = WithOrder([&](auto compare) {
-                if (before && compare(record, cache, before->record, before->cache) < 0)
-                    return -1;
-                if (after && compare(record, cache, after->record, after->cache) > 0)
-                    return 1;
-                return 0;
-            });
+            int direction = 0;
+            if (numbers) {
+                const LoneNumber compare{lone_ < 0};
+                const double y = cache.value[0].number;
+                if (beforeKey && compare(y, *beforeKey) < 0)
+                    direction = -1;
+                else if (afterKey && compare(y, *afterKey) > 0)
+                    direction = 1;
+            } else {
+                direction = WithOrder([&](auto compare) {
+                    if (before && compare(record, cache, before->record, before->cache) < 0)
+                        return -1;
+                    if (after && compare(record, cache, after->record, after->cache) > 0)
+                        return 1;
+                    return 0;
+                });
+            }
             if (direction) {
                 const int at = Reposition(record, std::move(cache), row, direction);
                 if (at != row)

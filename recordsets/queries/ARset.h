@@ -174,11 +174,22 @@ private:
         bool descending;
         int operator()(const WRecord*, const SortCache& ca, const WRecord*,
                        const SortCache& cb) const {
-            const double x = ca.value[0].number, y = cb.value[0].number;
+            return (*this)(ca.value[0].number, cb.value[0].number);
+        }
+        int operator()(double x, double y) const {
             const int c = (x > y) - (x < y);
             return descending ? -c : c;
         }
     };
+    // fn(below), below the test of BoundByNumber for a row whose lone kept number is y: the
+    // rows that sort before it (equalsFirst: and those equal to it). Only where lone_ is set.
+    template <class Fn> decltype(auto) WithLoneBelow(double y, bool equalsFirst, Fn fn) const {
+        if (lone_ > 0)
+            return equalsFirst ? fn([y](double x) { return !(x > y); })
+                               : fn([y](double x) { return x < y; });
+        return equalsFirst ? fn([y](double x) { return !(x < y); })
+                           : fn([y](double x) { return x > y; });
+    }
     // fn(compare), compare as CompareCached: LoneNumber where it gives the same answers.
     template <class Fn> decltype(auto) WithOrder(Fn fn) const {
         if (lone_ != 0 && source_)

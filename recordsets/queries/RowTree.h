@@ -76,6 +76,30 @@ public:
         row = Before(b) + static_cast<int>(at);
         return &block->Row(at);
     }
+    // On a keyed tree: Locate's answer with the first kept numbers of the rows either side
+    // (null at the ends) in place of their nodes, read from the keys beside the order, which
+    // a move of the row shifts next, where the nodes lie in slots far apart.
+    const Node* LocateNumbers(const WRecord* record, int& row, const double*& before,
+                              const double*& after) const {
+        std::size_t at;
+        Block* block = Place(record, at);
+        if (!block) {
+            row = -1;
+            return nullptr;
+        }
+        // A move shifts the keys after the row: asked for at once, not line by line.
+        const char* keys = reinterpret_cast<const char*>(block->keys + at);
+        const std::size_t bytes = (block->Count() - at) * sizeof(double);
+        for (std::size_t off = 0; off < bytes; off += 64)
+            Prefetch(keys + off);
+        const std::size_t b = PositionOf(*block);
+        before = at > 0 ? &block->keys[at - 1] : b > 0 ? &lastKeys_[b - 1] : nullptr;
+        after = at + 1 < block->Count()  ? &block->keys[at + 1]
+                : b + 1 < blocks_.size() ? &blocks_[b + 1]->keys[0]
+                                         : nullptr;
+        row = Before(b) + static_cast<int>(at);
+        return &block->Row(at);
+    }
     int Find(const WRecord* record) const {
         int row;
         Locate(record, row);

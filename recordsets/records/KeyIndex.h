@@ -52,8 +52,13 @@ public:
             const Slot& s = slots_[i];
             if (!s.record)
                 return nullptr;
-            if (s.hash == h && s.record->GetKey() == key)
-                return s.record;
+            if (s.hash == h) {
+                // A caller goes on to read most of the record: its lines are asked for
+                // together here rather than one after another as they are touched.
+                PrefetchRecord(s.record);
+                if (s.record->GetKey() == key)
+                    return s.record;
+            }
         }
     }
     // The record's key must not be present yet.
@@ -98,6 +103,17 @@ public:
     }
 
 private:
+    static void PrefetchRecord(const Record* record) {
+        constexpr std::size_t kLine = 64;
+        const char* at = reinterpret_cast<const char*>(record);
+        // The empty statements keep the compiler from dropping prefetches it thinks idle.
+        for (std::size_t off = 0; off < sizeof(Record); off += kLine) {
+            __builtin_prefetch(at + off);
+            asm volatile("" ::"r"(at + off));
+        }
+        __builtin_prefetch(at + sizeof(Record) - 1);
+        asm volatile("" ::"r"(at));
+    }
     struct Slot {
         std::uint64_t hash = 0;
         Record* record = nullptr; // null: empty

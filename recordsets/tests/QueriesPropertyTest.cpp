@@ -225,5 +225,73 @@ TEST(QueriesProperty, RandomStreamsMatchRecomputation) {
     }
 }
 
+// Views ordered by one number over rows that fill many blocks, with few distinct values (many
+// equal rows): after each update the rows stand where a plain list moved the same way puts
+// them, the updated row alone moved to where a stable sort puts it, and the events tell it.
+TEST(QueriesProperty, OneNumberOrderOverManyBlocksMovesLikeAStableList) {
+    QuoteSet q;
+    constexpr int kRows = 700; // several blocks of rows in each view
+    std::mt19937 rng(77);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::map<std::string, double> last;
+    for (int i = 0; i < kRows; ++i) {
+        const std::string key = testing::Numbered("K", i);
+        last[key] = pick(12);
+        q.Add(key, "2=" + std::to_string(static_cast<int>(last[key])) + ";5=1;");
+    }
+    struct Case {
+        const char* text;
+        bool descending;
+    };
+    const Case cases[] = {
+        {"select Symbol, Last from QUOTES order by Last", false},
+        {"select Symbol, Last from QUOTES order by Last desc", true},
+    };
+    for (const Case& c : cases) {
+        Mirror mirror; // outlive the view, which tells them of its end
+        testing::Recorder recorder;
+        ARset view;
+        ASSERT_EQ(view.Open(c.text), 1);
+        mirror.rows = testing::Keys(view);
+        view.Watch(1, &Mirror::Callback, &mirror);
+        view.Watch(1, &testing::Recorder::Callback, &recorder);
+        // The plain list: the view's first order is taken as it is, then moved as the rule says.
+        std::vector<std::string> list = testing::Keys(view);
+        ASSERT_EQ(static_cast<int>(list.size()), kRows);
+        auto cmp = [&](double x, double y) { return c.descending ? Cmp(y, x) : Cmp(x, y); };
+        for (int i = 0; i + 1 < kRows; ++i)
+            ASSERT_LE(cmp(last[list[i]], last[list[i + 1]]), 0) << c.text;
+        for (int step = 0; step < 3000; ++step) {
+            const std::string key = testing::Numbered("K", pick(kRows));
+            const bool moves = pick(4) != 0; // else only Volume changes
+            const double value = moves ? pick(12) : last[key];
+            const int p = static_cast<int>(std::find(list.begin(), list.end(), key) - list.begin());
+            last[key] = value;
+            const bool up = p > 0 && cmp(value, last[list[p - 1]]) < 0;
+            const bool down = !up && p + 1 < kRows && cmp(value, last[list[p + 1]]) > 0;
+            int at = p;
+            if (up || down) {
+                list.erase(list.begin() + p);
+                // Up: after the equals before it; down: before the equals after it.
+                const auto bound =
+                    std::find_if(list.begin(), list.end(), [&](const std::string& k) {
+                        return up ? cmp(last[k], value) > 0 : cmp(last[k], value) >= 0;
+                    });
+                const int b = static_cast<int>(bound - list.begin());
+                at = up ? std::min(p, b) : std::max(p, b);
+                list.insert(list.begin() + at, key);
+            }
+            recorder.events.clear();
+            q.set.Update(key, moves ? "2=" + std::to_string(static_cast<int>(value)) + ";"
+                                    : "5=" + std::to_string(step) + ";");
+            ASSERT_EQ(mirror.error, "") << c.text << " at step " << step;
+            ASSERT_EQ(testing::Keys(view), list) << c.text << " at step " << step;
+            const unsigned long event = at != p ? WatchMoved : WatchUpdate;
+            ASSERT_EQ(recorder.events, (std::vector<testing::Event>{{event, key, at}}))
+                << c.text << " at step " << step;
+        }
+    }
+}
+
 } // namespace
 } // namespace kelmora
