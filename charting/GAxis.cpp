@@ -644,7 +644,8 @@ void GAxis::paintEvent(QPaintEvent*) {
         if (!m_LabelsMissing)
             m_Picture.Keep();
     }
-    QPainter(this).drawImage(0, 0, m_Picture.Image());
+    QPainter p(this);
+    DrawPictureArea(p, QPoint(0, 0), m_Picture.Image(), m_Picture.Image().rect());
 }
 
 void GAxis::mouseMoveEvent(QMouseEvent* e) {

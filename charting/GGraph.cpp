@@ -561,6 +561,8 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift, int
     // So do a histogram's bars.
     const bool gatherBars = (m_Style & Histogram) && !m_LevelOnly && !m_Selected;
     std::vector<QLine> bars;
+    const bool blocks = pen.style == PS_SOLID && pen.hatch < 0 && pen.width <= 1 &&
+                        !painter.testRenderHint(QPainter::Antialiasing);
     // A point's marks reach 3 pixels either side of it; a curve's segment reaches back to the
     // point before, which starts the line.
     constexpr int kReach = 3;
@@ -619,13 +621,26 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift, int
             const int yTop = row(std::max(m_Series->HighAt(u), open));
             const int yLow = row(std::min(open, m_Series->LowAt(u)));
             const int yO = row(open);
-            dc.MoveTo(x, yTop);
-            dc.LineTo(x, yLow + 1);
-            if (yO == yC) {
+            // A thin solid pen's wick, flat body and outline cover whole pixels: they go to
+            // Qt as filled blocks, which it draws for a fraction of a line's cost.
+            if (blocks && yLow >= yTop) {
+                dc.FillSolidRect(QRect(x, yTop, 1, yLow - yTop + 1), pen.color);
+            } else {
+                dc.MoveTo(x, yTop);
+                dc.LineTo(x, yLow + 1);
+            }
+            if (yO == yC && blocks) {
+                dc.FillSolidRect(QRect(x - 2, yC, 5, 1), pen.color);
+            } else if (yO == yC) {
                 dc.MoveTo(x - 2, yC);
                 dc.LineTo(x + 3, yC);
             } else if (closes[u] < open) {
                 dc.FillSolidRect(QRect(x - 2, yO, 5, yC - yO + 1), m_Color);
+            } else if (blocks) {
+                const QRect body(x - 2, yC, 5, yO - yC + 1);
+                dc.FillSolidRect(body, pen.color);
+                if (body.height() > 2)
+                    dc.FillSolidRect(body.adjusted(1, 1, -1, -1), 0xFFFFFF);
             } else {
                 const Brush oldBrush = dc.SelectBrush(Brush::Solid(0xFFFFFF));
                 dc.Rectangle(QRect(x - 2, yC, 5, yO - yC + 1));

@@ -357,7 +357,7 @@ void GraphView::AddPoint() {
     const int x = m_Price.GetSpan() * m_HRez + m_XShift + yAxisWidth;
     if (m_LastAddX == 0)
         m_LastAddX = x;
-    update(QRect(QPoint(m_LastAddX - 3, 0), QPoint(x + 3, height())));
+    UpdateViewBand(*this, QRect(QPoint(m_LastAddX - 3, 0), QPoint(x + 3, height())));
     m_LastAddX = x;
     ++m_PointCount;
     m_BotLine.SetBarRange(0, 0, m_PointCount, true);

@@ -65,7 +65,12 @@ SizeResult SizePane(PaneKind kind, PanePlace& place, int cx, int cy, int top, in
         place.top = -bottomGap;
         place.height = 0;
     }
-    const PaneRect r = GetLocation(kind, place, cx, cy);
+    PaneRect r = GetLocation(kind, place, cx, cy);
+    // A place read from a template can lie far outside the view (a height of 32,000 in a view
+    // of 200): the window keeps to the view's client area and the frames around it.
+    const int depth = std::max(cy, 0);
+    r.top = std::clamp(r.top, 0, depth);
+    r.bottom = std::clamp(r.bottom, r.top, depth + 2 * kFrameWidth);
     SizeResult out;
     out.window = {-kFrameWidth, r.top - kFrameWidth, r.right - r.left + 2 * kFrameWidth,
                   r.bottom - r.top};

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +42,23 @@ inline PictureKey WidgetKey(const QWidget& w) {
         << w.palette().currentColorGroup() << w.font().key() << w.layoutDirection() << w.style()
         << w.isEnabled();
     return key;
+}
+
+// Qt hands a blit or fill of more rows than this to its thread pool, which costs more than
+// the copy itself: kept pictures go to their widget in blocks of at most this many rows.
+inline constexpr int kBlitRows = 90;
+
+// The part `area` of a picture drawn with its top left at `at`.
+inline void DrawPictureArea(QPainter& p, const QPoint& at, const QImage& image, const QRect& area) {
+    if (image.devicePixelRatio() != 1.0) {
+        p.drawImage(at, image); // on a high-density screen, whole
+        return;
+    }
+    for (int top = area.top(); top <= area.bottom(); top += kBlitRows) {
+        const QRect block(area.left(), top, area.width(),
+                          std::min(kBlitRows, area.bottom() + 1 - top));
+        p.drawImage(at + block.topLeft(), image, block);
+    }
 }
 
 // A widget's last picture with the key it was drawn for.

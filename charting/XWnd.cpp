@@ -738,9 +738,12 @@ long XWnd::SetValue(unsigned id, long value) {
 
 void XWnd::DrawOnDC(DC& dc, const PaneRect& rect, int xShift, int fromX, int toX) {
     const COLORREF oldBk = dc.GetBkColor();
-    dc.FillSolidRect(
-        QRect(rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1),
-        m_BgColor);
+    // In blocks of rows, as the picture's blit: Qt hands a larger fill to its thread pool.
+    const QRect back(rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1);
+    for (int top = back.top(); top <= back.bottom(); top += kBlitRows)
+        dc.FillSolidRect(
+            QRect(back.left(), top, back.width(), std::min(kBlitRows, back.bottom() + 1 - top)),
+            m_BgColor);
     dc.SetBkColor(oldBk);
     const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 1, 0xC0C0C0});
     if (m_GridHorz && m_YAxis && m_YAxis->HasWindow()) {
@@ -814,21 +817,20 @@ void XWnd::paintEvent(QPaintEvent* e) {
     m_ContentDirty = false;
     if (!overlayOnly)
         PaintContent(client, dirty);
+    // Only the parts asked for (a crosshair move asks for two thin lines), in blocks of at
+    // most kBlitRows rows: Qt hands a blit of more rows to its thread pool, which costs more
+    // than the copy itself.
     QPainter p(this);
-    if (m_Overlay.IsEmpty()) {
-        p.drawImage(ClientOrigin(), m_LastPaint);
-        return;
-    }
-    // The overlay over the parts asked for only: a crosshair move asks for two thin lines.
-    // Blocks of at most 90 rows: Qt hands a blit of more rows to its thread pool, which
-    // costs a thin strip far more than the copy.
-    constexpr int kRows = 90;
     const QRect whole(QPoint(0, 0), client.size());
     for (const QRect& r : e->region()) {
         const QRect area = r.translated(-ClientOrigin()) & whole;
-        for (int top = area.top(); top <= area.bottom(); top += kRows) {
+        if (m_Overlay.IsEmpty()) {
+            DrawPictureArea(p, ClientOrigin(), m_LastPaint, area);
+            continue;
+        }
+        for (int top = area.top(); top <= area.bottom(); top += kBlitRows) {
             const QRect block(area.left(), top, area.width(),
-                              std::min(kRows, area.bottom() + 1 - top));
+                              std::min(kBlitRows, area.bottom() + 1 - top));
             p.drawImage(ClientOrigin() + block.topLeft(), m_Overlay.Compose(m_LastPaint, block));
         }
     }
@@ -918,6 +920,18 @@ bool XWnd::ScrollContent(const QRect& client, int dx) {
     return true;
 }
 
+void UpdateViewBand(QWidget& view, const QRect& band) {
+    view.update(band);
+    for (QObject* o : view.children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (!child || child->isWindow() || !child->isVisible())
+            continue;
+        const QRect inside = band.translated(-child->pos()) & child->rect();
+        if (!inside.isEmpty())
+            child->update(inside);
+    }
+}
+
 void XWnd::AddPoint() {
     GGraph* main = GetMainGGraph();
     if (!main)
@@ -944,10 +958,13 @@ void XWnd::AddPoint() {
         m_LastRight = x;
     if (Window* view = View()) {
         const int origin = mapTo(view, ClientOrigin()).x();
-        const QRect band(origin + m_LastRight - 10, 0, x - m_LastRight + 20, view->height());
+        // x is one time unit past the new point; at a wide resolution the point's marks
+        // (3 pixels either side) lie left of the first band's 10 pixels.
+        const int left = std::min(m_LastRight - 10, x - m_HRez - 3);
+        const QRect band(origin + left, 0, x + 10 - left, view->height());
         if (m_Recording)
             m_Invalidations.push_back(band);
-        view->update(band);
+        UpdateViewBand(*view, band);
     }
     m_LastRight = x;
     m_ContentDirty = true;

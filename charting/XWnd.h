@@ -41,6 +41,11 @@ struct OptionList {
     std::vector<int> values;
 };
 
+// A band of the view repainted with whatever of its panes and axes lies in it: Qt leaves a
+// child that paints opaquely out of its parent's update, so each child meeting the band is
+// told itself.
+void UpdateViewBand(QWidget& view, const QRect& band);
+
 // One horizontal band of a chart: a child of the chart view that plots its graphs over a
 // shared time axis, with a Y axis and an X axis window beside it (children of the view that
 // the pane owns and stacks) and a read-out box. It has a small caption (title, close box) and

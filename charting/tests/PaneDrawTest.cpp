@@ -1,11 +1,15 @@
 #include "charting/PaneDraw.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "charting/AxisMath.h"
+#include "charting/GGraph.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/TestSupport.h"
+#include "series/PGraph.h"
 
 using namespace vantrel;
 using platform::gui::PixelAt;
@@ -110,3 +114,86 @@ TEST(VolumePaneDrawing, HistogramBarsRiseFromTheBottom) {
 }
 
 } // namespace
+
+namespace {
+
+// Candles of every shape the drawing knows: rising, falling, flat, a wick of one row, bodies
+// that touch the wick's ends.
+plintar::PGraph* MixedCandles(int n) {
+    auto* s = new plintar::PGraph;
+    s->SetType(plintar::PointDatedBar);
+    s->SetTimeUnit(plintar::UnitDays, 1);
+    platform::OleDate day(2024, 5, 12);
+    for (int i = 0; i < n; ++i) {
+        const double base = 20 + (i * 37) % 50;
+        const double open = base, close = i % 4 == 0 ? base : base + ((i % 3) - 1) * (3 + i % 11);
+        const double high = std::max(open, close) + (i % 5 == 0 ? 0 : i % 9);
+        const double low = std::min(open, close) - (i % 6 == 0 ? 0 : i % 7);
+        s->AddPoint(close, day, 1000, open, high, low, 0);
+        day = day + platform::OleDateSpan(1.0);
+    }
+    return s;
+}
+
+} // namespace
+
+// Each candle as the thin solid pen draws it: the wick a line, a flat body a line, a rising
+// body a white block with the pen's outline, a falling one a filled block, in that order, at
+// resolutions where the candles overlap and where they stand apart.
+TEST(PricePaneDrawing, CandlesAreWhatTheirPenDraws) {
+    for (int hRez : {1, 2, 6}) {
+        SCOPED_TRACE(hRez);
+        const PaneRect client{0, 0, 399, 249};
+        GGraph graph;
+        graph.AddGraphWatch(MixedCandles(150));
+        graph.SetStyle(GGraph::Candle);
+        graph.SetColor(0x2040A0);
+        graph.SetHRez(hRez);
+        graph.SetMargins(60, 40, 0, 0);
+        graph.Reset(&client);
+        constexpr int xShift = -7;
+        QImage drawn(400, 250, QImage::Format_RGB32), expected(400, 250, QImage::Format_RGB32);
+        for (QImage* image : {&drawn, &expected}) {
+            image->fill(Qt::black);
+            platform::gui::DC dc(image);
+            dc.SelectClipRect(QRect(0, 0, 400, 250));
+            if (image == &drawn) {
+                graph.Display(client, dc, xShift, 0, 399);
+                continue;
+            }
+            const platform::gui::Pen old = dc.SelectPen({platform::gui::PS_SOLID, 1, 0x2040A0});
+            dc.SetBkMode(platform::gui::TRANSPARENT);
+            dc.Painter().translate(xShift, 0);
+            plintar::PGraph* s = graph.GetPGraph();
+            // From the last point at or left of the pane's left edge, as the graph starts.
+            int first = 0;
+            while (first + 1 < s->GetSize() && graph.XOfPoint(first + 1) <= 60 - xShift)
+                ++first;
+            for (int i = first; i < s->GetSize(); ++i) {
+                const auto u = static_cast<std::size_t>(i);
+                const double open = s->OpenAt(u), close = s->GetClose(i);
+                const int x = graph.XOfPoint(i);
+                const int yTop = graph.RowOf(std::max(s->HighAt(u), open), client);
+                const int yLow = graph.RowOf(std::min(open, s->LowAt(u)), client);
+                const int yO = graph.RowOf(open, client), yC = graph.RowOf(close, client);
+                dc.MoveTo(x, yTop);
+                dc.LineTo(x, yLow + 1);
+                if (yO == yC) {
+                    dc.MoveTo(x - 2, yC);
+                    dc.LineTo(x + 3, yC);
+                } else if (close < open) {
+                    dc.FillSolidRect(QRect(x - 2, yO, 5, yC - yO + 1), 0x2040A0);
+                } else {
+                    const platform::gui::Brush oldBrush =
+                        dc.SelectBrush(platform::gui::Brush::Solid(0xFFFFFF));
+                    dc.Rectangle(QRect(x - 2, yC, 5, yO - yC + 1));
+                    dc.SelectBrush(oldBrush);
+                }
+                if (x + xShift > 399)
+                    break;
+            }
+            dc.SelectPen(old);
+        }
+        EXPECT_EQ(drawn, expected);
+    }
+}

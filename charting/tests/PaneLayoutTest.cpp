@@ -59,6 +59,34 @@ TEST(PaneLayout, SizeRulesAndWindowPlacement) {
     EXPECT_EQ(v.stackHeight, v.window.height - 4 - 8 - 15);
 }
 
+// Places far outside the view (as a hostile or damaged template gives) still lay the pane's
+// window out inside the view's client area and its frames.
+TEST(PaneLayout, AWindowKeepsToItsViewWhateverItsPlace) {
+    constexpr int cx = 320, cy = 200;
+    const struct {
+        PaneKind kind;
+        PanePlace place;
+        int top, bottomGap;
+    } cases[] = {
+        {PaneKind::Volume, {0, 0, 0, 32767}, 0, -1},
+        {PaneKind::Volume, {0, 0, 0, -32767}, 0, -1},
+        {PaneKind::Price, {0, -32767, 0, 60}, 0, -1},
+        {PaneKind::Price, {0, 0, 0, 0}, 32767, 50},
+        {PaneKind::Price, {0, 0, 0, 0}, 40, -32767},
+        {PaneKind::Indicator, {0, 0, 0, 90}, 32767, -1},
+        {PaneKind::Indicator, {0, 0, 0, 90}, -32767, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.kind) << " height " << c.place.height << " top "
+                                          << c.top << " gap " << c.bottomGap);
+        PanePlace place = c.place;
+        const SizeResult r = SizePane(c.kind, place, cx, cy, c.top, c.bottomGap, 0);
+        EXPECT_GE(r.window.y, -kFrameWidth);
+        EXPECT_GE(r.window.height, 0);
+        EXPECT_LE(r.window.y + r.window.height, cy + kFrameWidth);
+    }
+}
+
 TEST(PaneState, PenCycleScrollingAndExtent) {
     PenCycle pens;
     for (int i = 0; i < 8; ++i)

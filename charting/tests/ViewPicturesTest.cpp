@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +114,71 @@ TEST_F(ViewPictures, AScrollThatRescalesDrawsTheWholePicture) {
     view->m_Price.Invalidate();
     const QImage full = PaneClient(view->m_Price);
     EXPECT_EQ(stepped, full);
+}
+
+// Points that arrive for a shown series (a chart's reply, ticks) leave the view on screen as
+// drawing it afresh shows it, whatever the new points do to the price pane's scale.
+TEST_F(ViewPictures, PointsAddedToAShownSeriesShowAsAFreshDraw) {
+    const struct {
+        const char* what;
+        std::vector<double> closes; // added after the first five bars near 10
+        bool paintEach;             // the screen updated after every point, else once at the end
+    } cases[] = {
+        {"inside the scale", {9.9, 10.2, 10.1}, true},
+        {"below the scale, shown at the end", {8.0, 7.5, 7.2, 8.1, 9.2, 8.8}, false},
+        {"below the scale, shown each", {8.0, 7.5, 7.2, 8.1, 9.2, 8.8}, true},
+        {"above, the last back inside", {12.0, 13.5, 10.2}, false},
+        {"far below, the last back inside", {3.0, 10.1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = std::make_unique<GraphView>();
+        ASSERT_TRUE(view->Create(nullptr, QRect(0, 0, 700, 420), 59648));
+        view->OnInitialUpdate();
+        std::vector<Bar> first;
+        for (double close : {10.6, 9.1, 10.0, 9.8, 10.3})
+            first.push_back({close, close + 0.1, close - 0.1, close, 100});
+        view->ShowPGraph(DailyBars(first));
+        view->resize(700, 420);
+        view->show();
+        PumpPending();
+        plintar::PGraph* series = view->GetMainPGraph();
+        ASSERT_TRUE(series);
+        platform::OleDate day;
+        ASSERT_TRUE(series->GetLastDate(day));
+        // What the loop does when its screen asks for the next frame: the regions marked for a
+        // repaint are painted, and only those.
+        auto flush = [&] {
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(view.get(), &request);
+        };
+        for (double close : c.closes) {
+            day = day + platform::OleDateSpan(1.0);
+            series->AddPoint(close, day, 100, close, close + 0.1, close - 0.1, 0);
+            if (c.paintEach)
+                flush();
+        }
+        flush();
+        XWnd& pane = view->m_Price;
+        GAxis* axis = pane.GetYAxis();
+        ASSERT_TRUE(axis);
+        auto onScreen = [&] {
+            const QRect area(pane.geometry().topLeft(), pane.size());
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(view->winId())
+                .toImage()
+                .copy(area)
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage shown = onScreen();
+        const double top = axis->GetMaxVal(), bottom = axis->GetMinVal();
+        pane.Redraw();
+        view->repaint();
+        PumpPending();
+        EXPECT_EQ(axis->GetMaxVal(), top);
+        EXPECT_EQ(axis->GetMinVal(), bottom);
+        EXPECT_EQ(shown, onScreen());
+    }
 }
 
 // A pane or axis whose picture is kept draws again when anything it shows changed, and what it

@@ -86,8 +86,8 @@ inline int SubmitLogon(Logon& logon, const std::string& user, const std::string&
         return -1;
     if (show)
         logon.show();
-    logon.SetDlgItemText(Logon::IdUserId, user);
-    logon.SetDlgItemText(Logon::IdPassword, password);
+    logon.SetDlgItemText(res::IDC_LOGON_USER_ID, user);
+    logon.SetDlgItemText(res::IDC_LOGON_PASSWORD, password);
     logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     return result;
 }
