@@ -2,20 +2,40 @@
 
 #include <cstdio>
 
+#include "charting/ResSwitch.h"
+#include "recordsets/database/Logon.h"
 #include "recordsets/records/WRset.h"
+#include "series/PGraph.h"
+#include "series/PObj.h"
+#include "workstation/feed/gui/Elink.h"
+#include "workstation/feed/gui/EquisMan.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/wire/FieldCodec.h"
+#include "workstation/shell/ChartWindow.h"
+#include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/trading/TradingHost.h"
+#include "workstation/views/Designer.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridAlarm.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/GridVisualsBinding.h"
+#include "workstation/views/PosView.h"
 #include "workstation/views/SelListView.h"
+#include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/TView.h"
+#include "workstation/views/TickerQueue.h"
+#include "workstation/views/ZObj.h"
 #include "workstation/views/ZorvView.h"
+
+#ifdef QEB_CHAT
+#include "workstation/community/ObjView.h"
+#endif
 
 namespace olbem {
 namespace {
@@ -37,6 +57,7 @@ using App = COlbemApp::Services;
 using Frame = CMainFrame::FrameServices;
 using Grid = GridWindowServices;
 using Trading = TradingHost;
+using Chart = GraphView2::Services;
 
 constexpr const char* kApp = "COlbemApp";
 constexpr const char* kBroker = "InstallBrokerWindows";
@@ -109,6 +130,15 @@ const Row<Grid> kGridRows[] = {
     {"upload", kClubs, false, &IsSet<&Grid::upload>},
 };
 
+const Row<Chart> kChartRows[] = {
+    {"writeMetaStock", kNothing, false, &IsSet<&Chart::writeMetaStock>,
+     "unset, a chart writes through the program's MetaStock writer"},
+    {"uploadDialog", kClubs, false, &IsSet<&Chart::uploadDialog>},
+    {"sendObject", kNothing, false, &IsSet<&Chart::sendObject>,
+     "unset, a chart's upload goes out as an object send"},
+    {"mayUpload", kClubs, false, &IsSet<&Chart::mayUpload>},
+};
+
 const Row<Trading> kTradingRows[] = {
     {"interfaceLanguage", kBroker, false, &IsSet<&Trading::interfaceLanguage>},
     {"serverDate", kBroker, false, &IsSet<&Trading::serverDate>},
@@ -121,6 +151,7 @@ struct Process {};
 constexpr const char* kTemplatesStep = "COlbemApp, document templates step";
 constexpr const char* kFrameStep = "COlbemApp, main frame step";
 constexpr const char* kAudio = "ProgramAudio, with a sound device";
+constexpr const char* kDriverStep = "COlbemApp, driver step";
 
 const Row<Process> kProcessRows[] = {
     {"TView::SetServices", kTemplatesStep, true,
@@ -157,6 +188,77 @@ const Row<Process> kProcessRows[] = {
     {"GridView::SetErrorReporter", kNothing, false,
      [](const Process&) { return HasGridViewErrorReporter(); },
      "unset, a definition that cannot be taken is told in a message box"},
+    {"PosView::SetUploader", kClubs, false, [](const Process&) { return PosView::HasUploader(); }},
+    {"ZDoc::SetReporter", kNothing, false,
+     [](const Process&) { return designer::ZDoc::HasReporter(); },
+     "unset, a damaged file is told in a themed message box"},
+#ifdef QEB_CHAT
+    {"ObjView::SetDocumentExtension", kNothing, false,
+     [](const Process&) { return ObjView::HasDocumentExtension(); },
+     "unset, a document's extension is its path's"},
+    // The web module keeps its own copy, out of the program's reach until it loads; the program
+    // gives it none.
+    {"Surfer::SetRefusalReporter", kNothing, false, [](const Process&) { return false; },
+     "unset, a refused address is told in a themed message box"},
+#endif
+    {"SplitChildFrm::SetMenuRunner", kNothing, false,
+     [](const Process&) { return SplitChildFrm::HasMenuRunner(); },
+     "unset, the pane menu is the themed popup menu"},
+    {"TickerQueue::SetUiPoster", kNothing, false,
+     [](const Process&) { return TickerQueue::HasUiPoster(); },
+     "unset, work reaches the UI thread as a queued call on the application"},
+    {"COlbemDoc::SetSaveFailureReporter", kNothing, false,
+     [](const Process&) { return COlbemDoc::HasSaveFailureReporter(); },
+     "unset, a failed save is told in a themed message box"},
+    {"COlbemDoc::SetSaveAsChooser", kNothing, false,
+     [](const Process&) { return COlbemDoc::HasSaveAsChooser(); },
+     "unset, the save dialog is a Qt file dialog"},
+    {"Panel::SetRunner", kNothing, false, [](const Process&) { return Panel::HasRunner(); },
+     "unset, the disclaimer runs modally"},
+    {"CMainFrame::SetLoginRunner", kNothing, false,
+     [](const Process&) { return HasMainFrameLoginRunner(); }, "unset, the login runs modally"},
+    {"CMainFrame::SetModalRunner", kNothing, false,
+     [](const Process&) { return HasMainFrameModalRunner(); },
+     "unset, a command's dialog runs with DoModal"},
+    {"CMainFrame::SetSheetRunner", kNothing, false,
+     [](const Process&) { return HasMainFrameSheetRunner(); },
+     "unset, a command's property sheet runs modally"},
+    {"CMainFrame::SetAudioPlayer", kAudio, true,
+     [](const Process&) { return HasMainFrameAudioPlayer(); }},
+    {"Mover::SetSink", kNothing, false, [](const Process&) { return Mover::HasSink(); },
+     "unset, the shimmer draws on the windows' frames"},
+    {"EquisMan::SetFolderChooser", kNothing, false,
+     [](const Process&) { return EquisMan::HasFolderChooser(); },
+     "unset, the desktop's folder dialog asks"},
+    {"Elink::SetOpener", kNothing, false, [](const Process&) { return Elink::HasOpener(); },
+     "unset, the desktop opens a written workbook"},
+    {"GraphData::SetTimeZoneOffset", "COlbemApp, after the main frame step", true,
+     [](const Process&) { return GraphData::HasTimeZoneOffset(); }},
+    {"FileImg::SetMaxObjectBytes", kNothing, false,
+     [](const Process&) { return FileImg::GetMaxObjectBytes() != FileImg::kDefaultMaxObjectBytes; },
+     "unset, an object is at most 64 MiB"},
+    // The server may raise it at any time; until then packed dates count from 2015.
+    {"FieldCodec::SetBaseYear", "the feed, from the server's field definitions", false,
+     [](const Process&) { return FieldCodec::GetBaseYear() > 2015; }},
+    {"ZObj::SetDialogRunner", kNothing, false,
+     [](const Process&) { return designer::ZObj::HasDialogRunner(); },
+     "unset, the properties dialogs run with DoModal"},
+    {"Logon::SetRunner", kDriverStep, true,
+     [](const Process&) { return kelmora::Logon::HasRunner(); }},
+    {"Logon::SetStopBox", kDriverStep, true,
+     [](const Process&) { return kelmora::Logon::HasStopBox(); }},
+    {"ResSwitch::SetLang", kApp, false,
+     [](const Process&) { return vantrel::ResSwitch::HasLang(); }},
+    {"ResSwitch::SetResa", "COlbemApp, at a language switch, when the library's Arabic file exists",
+     false, [](const Process&) { return vantrel::ResSwitch::GetResa() != nullptr; }},
+    {"PObj::Set3DecLim", kNothing, false,
+     [](const Process&) { return plintar::PObj::Get3DecLim() != plintar::PObj::kDefault3DecLim; },
+     "unset, a close above 2.1 is written with two decimals"},
+    {"PGraph::Set3DecLim", kNothing, false,
+     [](const Process&) { return plintar::PObj::Get3DecLim() != plintar::PObj::kDefault3DecLim; },
+     "unset, it sets the points' limit, as PObj::Set3DecLim"},
+    {"ResSwitch::SetRese", "the chart library, as it loads", false,
+     [](const Process&) { return vantrel::ResSwitch::GetRese() != nullptr; }},
 };
 
 template <class Registry, std::size_t N>
@@ -186,6 +288,7 @@ std::vector<ServiceSlot> ListServices(COlbemApp& app) {
     Append(out, "application", kAppRows, app.GetServices());
     Append(out, "frame", kFrameRows, CMainFrame::GetFrameServices());
     Append(out, "grid window", kGridRows, GetGridWindowServices());
+    Append(out, "chart window", kChartRows, GraphView2::GetServices());
     Append(out, "trading", kTradingRows, GetTradingHost());
     return out;
 }
