@@ -3,6 +3,10 @@
 #include <cstdio>
 
 #include "charting/ResSwitch.h"
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/Resources.h"
 #include "recordsets/database/Logon.h"
 #include "recordsets/records/WRset.h"
 #include "series/PGraph.h"
@@ -259,6 +263,25 @@ const Row<Process> kProcessRows[] = {
      "unset, it sets the points' limit, as PObj::Set3DecLim"},
     {"ResSwitch::SetRese", "the chart library, as it loads", false,
      [](const Process&) { return vantrel::ResSwitch::GetRese() != nullptr; }},
+    {"EventLoop::SetCurrent", "main, then COlbemApp's own loop", false,
+     [](const Process&) { return platform::EventLoop::Current() != nullptr; }},
+    // Never empty: without --root or QEB_ROOT the default root is taken on first use.
+    {"PathMap::SetRoot", "main, from --root or QEB_ROOT", false,
+     [](const Process&) { return !platform::PathMap::Root().empty(); }},
+    {"Resources::SetProgramModule", "COlbemApp, resources step", true,
+     [](const Process&) { return platform::gui::Resources::ProgramModule() != nullptr; }},
+    // The layer gives no getter; the question is put back at once.
+    {"Document::SetSaveQuestion", kNothing, false,
+     [](const Process&) {
+         auto ask = platform::gui::Document::SetSaveQuestion(nullptr);
+         const bool set = bool(ask);
+         platform::gui::Document::SetSaveQuestion(std::move(ask));
+         return set;
+     },
+     "unset, the platform's message box asks whether to save"},
+    // The database driver is a module of its own, with its own copy; the program gives none.
+    {"OledbDb::SetDataLinkEditor", kNothing, false, [](const Process&) { return false; },
+     "unset, the driver offers no editing of a data link file"},
 };
 
 template <class Registry, std::size_t N>

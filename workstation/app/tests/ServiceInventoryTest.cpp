@@ -138,7 +138,8 @@ TEST_F(ServiceInventoryTest, EachProcessSetterIsNamedAsTheSourcesDefineIt) {
     std::set<std::string> missing;
     for (const ServiceSlot& s : ListProcessSetters())
         missing.insert(std::string(s.name) + "(");
-    for (const char* folder : {"workstation", "recordsets", "charting", "series", "platform"})
+    for (const char* folder :
+         {"workstation", "recordsets", "charting", "series", "platform", "dbdriver"})
         for (const auto& e : fs::recursive_directory_iterator(fs::path(QEB_SOURCE_DIR) / folder)) {
             const std::string path = e.path().generic_string();
             const bool header = e.path().extension() == ".h";
@@ -180,6 +181,10 @@ TEST(ProcessSetterScanTest, FindsTheStaticSettersOfEachClass) {
                                      "Ticker::SetReporter", "GridOpenerPort::Set"}));
 }
 
+// Static setters that keep no slot: a switch its callers put back, a write to the control given.
+const std::set<std::string> kNotProcessSetters = {"Resources::SetCurrent",
+                                                  "Dialog::SetControlText"};
+
 // A class that keeps what it is given for the whole process is wiring the list must show: every
 // static setter a library header declares is one of its lines.
 TEST_F(ServiceInventoryTest, EveryStaticSetterOfTheSourcesIsListed) {
@@ -188,7 +193,8 @@ TEST_F(ServiceInventoryTest, EveryStaticSetterOfTheSourcesIsListed) {
     for (const ServiceSlot& s : ListProcessSetters())
         listed.insert(s.name);
     std::string unlisted;
-    for (const char* folder : {"workstation", "recordsets", "charting", "series"})
+    for (const char* folder :
+         {"workstation", "recordsets", "charting", "series", "platform", "dbdriver"})
         for (const auto& e : fs::recursive_directory_iterator(fs::path(QEB_SOURCE_DIR) / folder)) {
             const std::string path = e.path().generic_string();
             if (!e.is_regular_file() || e.path().extension() != ".h" ||
@@ -202,7 +208,7 @@ TEST_F(ServiceInventoryTest, EveryStaticSetterOfTheSourcesIsListed) {
             std::ifstream in(e.path(), std::ios::binary);
             for (const std::string& name :
                  DeclaredStaticSetters(std::string(std::istreambuf_iterator<char>(in), {})))
-                if (!listed.count(name))
+                if (!listed.count(name) && !kNotProcessSetters.count(name))
                     unlisted += name + " ";
         }
     EXPECT_EQ(unlisted, "");
