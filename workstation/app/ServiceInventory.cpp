@@ -13,6 +13,11 @@
 #include "series/PObj.h"
 #include "workstation/feed/gui/Elink.h"
 #include "workstation/feed/gui/EquisMan.h"
+#include "workstation/feed/links/EquisWorker.h"
+#include "workstation/feed/links/Msfl.h"
+#include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/wire/FieldCodec.h"
 #include "workstation/shell/ChartWindow.h"
@@ -20,18 +25,31 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/Mover.h"
+#include "workstation/toolkit/PopupMenus.h"
+#include "workstation/toolkit/PopupTracker.h"
+#include "workstation/toolkit/TList.h"
+#include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/Title.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/trading/BrokerViews.h"
+#include "workstation/trading/OrderForm.h"
 #include "workstation/trading/TradingHost.h"
+#include "workstation/views/ColumnAttribDlg.h"
 #include "workstation/views/Designer.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridAlarm.h"
+#include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/GridVisualsBinding.h"
 #include "workstation/views/PosView.h"
+#include "workstation/views/Reports.h"
 #include "workstation/views/SelListView.h"
 #include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/SymbolFind.h"
+#include "workstation/views/TDaoDatabase.h"
 #include "workstation/views/TView.h"
 #include "workstation/views/TickerQueue.h"
 #include "workstation/views/ZObj.h"
@@ -39,6 +57,9 @@
 
 #ifdef QEB_CHAT
 #include "workstation/community/ObjView.h"
+#include "workstation/community/UploadDlgs.h"
+#include "workstation/community/WebWindows.h"
+#include "workstation/community/clubs/ClubPort.h"
 #endif
 
 namespace olbem {
@@ -284,6 +305,80 @@ const Row<Process> kProcessRows[] = {
      "unset, the driver offers no editing of a data link file"},
 };
 
+// Whether a setter that hands back the one it replaces holds one now; it is put back at once.
+template <class Fn> bool HoldsOne(Fn (*set)(Fn)) {
+    Fn held = set(nullptr);
+    const bool any = bool(held);
+    set(std::move(held));
+    return any;
+}
+
+// The program's own free setters, one slot each.
+constexpr const char* kFrameWindowStep = "COlbemApp, main frame window step";
+constexpr const char* kWhileFrameLives = "the main frame, while it lives";
+
+const Row<Process> kFreeRows[] = {
+#ifdef QEB_CHAT
+    {"SetClubDialogPort", kClubs, false,
+     [](const Process&) { return clubs::GetClubDialogPort() != nullptr; }},
+    {"SetDialogRefusal", kNothing, false, [](const Process&) { return HasDialogRefusal(); },
+     "unset, a refused entry is told in a stop-icon message box"},
+    {"SetWebModulePath", kNothing, false, [](const Process&) { return HasWebModulePath(); },
+     "unset, the web module is the one beside the program"},
+    {"SetWebFailureReporter", kNothing, false,
+     [](const Process&) { return HasWebFailureReporter(); },
+     "unset, a web module that fails to load is told in a themed message box"},
+#endif
+    {"SetGridDialogRunner", kNothing, false,
+     [](const Process&) { return HoldsOne(&SetGridDialogRunner); },
+     "unset, the grid's dialogs run with DoModal"},
+    // Filled from the start with the themed message box; empty, a refusal is told nowhere.
+    {"SetGridDialogReporter", "the grid dialogs themselves, a themed message box", false,
+     [](const Process&) { return HoldsOne(&SetGridDialogReporter); }},
+    {"SetReportTeller", kNothing, false, [](const Process&) { return HoldsOne(&SetReportTeller); },
+     "unset, the report dialogs tell in a themed message box"},
+    {"SetColumnLibraryReporter", kNothing, false,
+     [](const Process&) { return HoldsOne(&SetColumnLibraryReporter); },
+     "unset, a column library that cannot be read is told in a themed message box"},
+    {"SetSymbolQueryRunner", kNothing, false,
+     [](const Process&) { return HoldsOne(&SetSymbolQueryRunner); },
+     "unset, the symbol search reads the program's record sets"},
+    {"SetDllMan", kDriverStep, true, [](const Process&) { return GetDllMan() != nullptr; }},
+    {"SetAccountSearchRunner", kNothing, false,
+     [](const Process&) { return HasAccountSearchRunner(); },
+     "unset, the account search runs its dialog modally"},
+    {"SetBrokerBoxFunction", kNothing, false, [](const Process&) { return HasBrokerBoxFunction(); },
+     "unset, the broker windows tell in a themed message box"},
+    {"SetOrderViaRunner", kNothing, false, [](const Process&) { return HasOrderViaRunner(); },
+     "unset, the channel dialog runs modally"},
+    {"SetListDefaultColors", kWhileFrameLives, true,
+     [](const Process&) { return HasListDefaultColors(); }},
+    {"SetPopupPresenter", kFrameWindowStep, true,
+     [](const Process&) { return HasPopupPresenter(); }},
+    {"SetPopupTracker", kFrameWindowStep, true, [](const Process&) { return HasPopupTracker(); }},
+    {"SetColorPicker", kNothing, false, [](const Process&) { return HasColorPicker(); },
+     "unset, the colour dialog asks"},
+    {"SetMenuTheme", kNothing, false, [](const Process&) { return GetMenuTheme() != nullptr; },
+     "unset, a menu binds no theme of the program's"},
+    {"SetMenuSmallFont", kNothing, false, [](const Process&) { return HasMenuSmallFont(); },
+     "unset, menus use the 11-point font"},
+    {"SetCurrentPalette", "COlbemApp, themes step", true,
+     [](const Process&) { return GetCurrentPalette() != nullptr; }},
+    {"SetProgLink", kWhileFrameLives, true,
+     [](const Process&) { return GetProgLink() != nullptr; }},
+    {"SetUploadFunction", "the main frame, once its main link starts", false,
+     [](const Process&) { return GetUploadFunction() != nullptr; }},
+    {"SetObjectSendMessageBox", kNothing, false,
+     [](const Process&) { return HasObjectSendMessageBox(); },
+     "unset, the server's refusal of an upload is not shown"},
+    {"SetSinkMainWindow", kWhileFrameLives, true,
+     [](const Process&) { return GetSinkMainWindow() != nullptr; }},
+    {"SetMetaStockWorkerMaker", kFrameWindowStep, true,
+     [](const Process&) { return HasMetaStockWorkerMaker(); }},
+    {"SetWriteStepHook", kNothing, false, [](const Process&) { return msfl::HasWriteStepHook(); },
+     "unset, a test's hook to fail a folder's write step"},
+};
+
 template <class Registry, std::size_t N>
 void Append(std::vector<ServiceSlot>& out, const char* registry, const Row<Registry> (&rows)[N],
             const Registry& r) {
@@ -319,6 +414,7 @@ std::vector<ServiceSlot> ListServices(COlbemApp& app) {
 std::vector<ServiceSlot> ListProcessSetters() {
     std::vector<ServiceSlot> out;
     Append(out, "process", kProcessRows, Process{});
+    Append(out, "process", kFreeRows, Process{});
     return out;
 }
 

@@ -676,6 +676,10 @@ void SetAccountSearchRunner(AccountSearchRunner runner) {
     SearchRunner() = std::move(runner);
 }
 
+bool HasAccountSearchRunner() {
+    return bool(SearchRunner());
+}
+
 // ---- VeskAcc ----
 
 VeskAcc::VeskAcc(QWidget* parent) : BrokerGridView("VeskAcc.sav", parent) {

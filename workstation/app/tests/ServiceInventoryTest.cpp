@@ -64,6 +64,18 @@ std::set<std::string> DeclaredStaticSetters(const std::string& header) {
     return found;
 }
 
+// The namespace-level setters a header declares at its left margin ("... SetX(").
+std::set<std::string> DeclaredFreeSetters(const std::string& header) {
+    static const std::regex setter(R"(^(?:[\w:]+(?:<[^;]*>)?[*&]* +)+(Set\w+) *\()");
+    std::set<std::string> found;
+    std::istringstream in(header);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, setter))
+            found.insert(m[1]);
+    return found;
+}
+
 class ServiceInventoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -179,14 +191,26 @@ TEST(ProcessSetterScanTest, FindsTheStaticSettersOfEachClass) {
     EXPECT_EQ(DeclaredStaticSetters(header),
               (std::set<std::string>{"Services::SetInner", "Ticker::SetServices",
                                      "Ticker::SetReporter", "GridOpenerPort::Set"}));
+    EXPECT_TRUE(DeclaredFreeSetters(header).empty());
+    const std::string freeOnes = "namespace olbem {\n"
+                                 "void SetToolkitServices(ToolkitServices* services);\n"
+                                 "TPalette* SetCurrentPalette(TPalette* palette);\n"
+                                 "std::function<void()> SetHook(std::function<void()> hook);\n"
+                                 "// SetNothing(x) in a comment\n"
+                                 "ToolkitServices* GetToolkitServices();\n"
+                                 "}\n";
+    EXPECT_EQ(DeclaredFreeSetters(freeOnes),
+              (std::set<std::string>{"SetToolkitServices", "SetCurrentPalette", "SetHook"}));
 }
 
-// Static setters that keep no slot: a switch its callers put back, a write to the control given.
-const std::set<std::string> kNotProcessSetters = {"Resources::SetCurrent",
-                                                  "Dialog::SetControlText"};
+// Setters that keep no slot: a switch its callers put back, a write to the control or the
+// columns given.
+const std::set<std::string> kNotProcessSetters = {"Resources::SetCurrent", "Dialog::SetControlText",
+                                                  "SetColumnType", "SetAlternateBackColour"};
 
 // A class that keeps what it is given for the whole process is wiring the list must show: every
-// static setter a library header declares is one of its lines.
+// static setter a library header declares is one of its lines, and so is each free setter of the
+// program's own folders.
 TEST_F(ServiceInventoryTest, EveryStaticSetterOfTheSourcesIsListed) {
     namespace fs = std::filesystem;
     std::set<std::string> listed;
@@ -206,8 +230,11 @@ TEST_F(ServiceInventoryTest, EveryStaticSetterOfTheSourcesIsListed) {
                 continue;
 #endif
             std::ifstream in(e.path(), std::ios::binary);
-            for (const std::string& name :
-                 DeclaredStaticSetters(std::string(std::istreambuf_iterator<char>(in), {})))
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            std::set<std::string> declared = DeclaredStaticSetters(text);
+            if (std::string(folder) == "workstation")
+                declared.merge(DeclaredFreeSetters(text));
+            for (const std::string& name : declared)
                 if (!listed.count(name) && !kNotProcessSetters.count(name))
                     unlisted += name + " ";
         }
