@@ -173,7 +173,7 @@ TEST_F(ServiceInventoryTest, EachProcessSetterIsNamedAsTheSourcesDefineIt) {
     EXPECT_EQ(names, "");
 }
 
-TEST(ProcessSetterScanTest, FindsTheStaticSettersOfEachClass) {
+TEST(ProcessSetterScanTest, FindsTheSettersAHeaderDeclares) {
     const std::string header = "class Ticker : public Base {\n"
                                "public:\n"
                                "    struct Services {\n"
