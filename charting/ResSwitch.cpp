@@ -17,6 +17,7 @@ struct SwitchState {
     ResSwitch::Module resa;
     ResSwitch::Module rese;
     bool installed = false;
+    bool languageGiven = false;
 };
 
 SwitchState& State() {
@@ -28,6 +29,7 @@ SwitchState& State() {
 
 void ResSwitch::SetLang(platform::Language language) {
     State().language = language;
+    State().languageGiven = true;
     // Indicator titles made from now on read in the language.
     ResSwitch rs;
     rs.Switch();
@@ -35,6 +37,9 @@ void ResSwitch::SetLang(platform::Language language) {
 }
 platform::Language ResSwitch::GetLang() {
     return State().language;
+}
+bool ResSwitch::HasLang() {
+    return State().languageGiven;
 }
 void ResSwitch::SetResa(Module module) {
     State().resa = std::move(module);

@@ -21,6 +21,8 @@ public:
     // English: the library's own resources; Arabic: its language set, when one is set.
     static void SetLang(platform::Language language);
     static platform::Language GetLang();
+    // Whether a host chose one (else English).
+    static bool HasLang();
     // The library's language set ("VantrelResa" in the program folder, when the host has it).
     static void SetResa(Module module);
     static Module GetResa();

@@ -10,7 +10,7 @@ using platform::OleDate;
 
 QEB_IMPLEMENT_SERIAL(PObj, void, 0)
 
-double PObj::s_3DecLim = 2.1;
+double PObj::s_3DecLim = kDefault3DecLim;
 
 int PElem::Describe(std::string& text) const {
     text = FormatC("Close = %.4f", m_close);

@@ -391,6 +391,8 @@ public:
     int GetCount() const;
     int IsNew() const { return GetCount() == 1 ? 1 : 0; }
 
+    // Closes above the limit are written with two decimals, the others with three.
+    static constexpr double kDefault3DecLim = 2.1;
     static void Set3DecLim(double limit) { s_3DecLim = limit; }
     static double Get3DecLim() { return s_3DecLim; }
 

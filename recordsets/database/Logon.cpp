@@ -84,6 +84,12 @@ void Logon::SetRunner(Runner runner) {
 void Logon::SetStopBox(StopBox box) {
     TheStopBox() = std::move(box);
 }
+bool Logon::HasRunner() {
+    return bool(TheRunner());
+}
+bool Logon::HasStopBox() {
+    return bool(TheStopBox());
+}
 
 void Logon::ShowStop(const std::string& text) {
     if (TheStopBox())

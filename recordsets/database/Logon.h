@@ -54,6 +54,8 @@ public:
 
     static void SetRunner(Runner runner);
     static void SetStopBox(StopBox box);
+    static bool HasRunner();
+    static bool HasStopBox();
     static void ShowStop(const std::string& text);
 
     // Settings under "SOFTWARE\Brenlow\Zorvani\Kelmora" in the machine hive of the key store:

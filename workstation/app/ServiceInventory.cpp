@@ -2,20 +2,65 @@
 
 #include <cstdio>
 
+#include "charting/ResSwitch.h"
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/Resources.h"
+#include "recordsets/database/Logon.h"
 #include "recordsets/records/WRset.h"
+#include "series/PGraph.h"
+#include "series/PObj.h"
+#include "workstation/feed/gui/Elink.h"
+#include "workstation/feed/gui/EquisMan.h"
+#include "workstation/feed/links/EquisWorker.h"
+#include "workstation/feed/links/Msfl.h"
+#include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/wire/FieldCodec.h"
+#include "workstation/shell/ChartWindow.h"
+#include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/Mover.h"
+#include "workstation/toolkit/PopupMenus.h"
+#include "workstation/toolkit/PopupTracker.h"
+#include "workstation/toolkit/TList.h"
+#include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/Title.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/trading/BrokerViews.h"
+#include "workstation/trading/OrderForm.h"
 #include "workstation/trading/TradingHost.h"
+#include "workstation/views/ColumnAttribDlg.h"
+#include "workstation/views/Designer.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridAlarm.h"
+#include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/GridVisualsBinding.h"
+#include "workstation/views/PosView.h"
+#include "workstation/views/Reports.h"
 #include "workstation/views/SelListView.h"
+#include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/SymbolFind.h"
+#include "workstation/views/TDaoDatabase.h"
 #include "workstation/views/TView.h"
+#include "workstation/views/TickerQueue.h"
+#include "workstation/views/ZObj.h"
 #include "workstation/views/ZorvView.h"
+
+#ifdef QEB_CHAT
+#include "workstation/community/ObjView.h"
+#include "workstation/community/UploadDlgs.h"
+#include "workstation/community/WebWindows.h"
+#include "workstation/community/clubs/ClubPort.h"
+#endif
 
 namespace olbem {
 namespace {
@@ -37,6 +82,7 @@ using App = COlbemApp::Services;
 using Frame = CMainFrame::FrameServices;
 using Grid = GridWindowServices;
 using Trading = TradingHost;
+using Chart = GraphView2::Services;
 
 constexpr const char* kApp = "COlbemApp";
 constexpr const char* kBroker = "InstallBrokerWindows";
@@ -109,6 +155,15 @@ const Row<Grid> kGridRows[] = {
     {"upload", kClubs, false, &IsSet<&Grid::upload>},
 };
 
+const Row<Chart> kChartRows[] = {
+    {"writeMetaStock", kNothing, false, &IsSet<&Chart::writeMetaStock>,
+     "unset, a chart writes through the program's MetaStock writer"},
+    {"uploadDialog", kClubs, false, &IsSet<&Chart::uploadDialog>},
+    {"sendObject", kNothing, false, &IsSet<&Chart::sendObject>,
+     "unset, a chart's upload goes out as an object send"},
+    {"mayUpload", kClubs, false, &IsSet<&Chart::mayUpload>},
+};
+
 const Row<Trading> kTradingRows[] = {
     {"interfaceLanguage", kBroker, false, &IsSet<&Trading::interfaceLanguage>},
     {"serverDate", kBroker, false, &IsSet<&Trading::serverDate>},
@@ -122,6 +177,7 @@ constexpr const char* kTemplatesStep = "COlbemApp, document templates step";
 constexpr const char* kFrameStep = "COlbemApp, main frame step";
 constexpr const char* kAudio =
     "ProgramAudio, where the sound module was built or QEB_AUDIO_FILE opens";
+constexpr const char* kDriverStep = "COlbemApp, driver step";
 
 const Row<Process> kProcessRows[] = {
     {"TView::SetServices", kTemplatesStep, true,
@@ -158,6 +214,170 @@ const Row<Process> kProcessRows[] = {
     {"GridView::SetErrorReporter", kNothing, false,
      [](const Process&) { return HasGridViewErrorReporter(); },
      "unset, a definition that cannot be taken is told in a message box"},
+    {"PosView::SetUploader", kClubs, false, [](const Process&) { return PosView::HasUploader(); }},
+    {"ZDoc::SetReporter", kNothing, false,
+     [](const Process&) { return designer::ZDoc::HasReporter(); },
+     "unset, a damaged file is told in a themed message box"},
+#ifdef QEB_CHAT
+    {"ObjView::SetDocumentExtension", kNothing, false,
+     [](const Process&) { return ObjView::HasDocumentExtension(); },
+     "unset, a document's extension is its path's"},
+    // The web module keeps its own copy, out of the program's reach until it loads; the program
+    // gives it none.
+    {"Surfer::SetRefusalReporter", kNothing, false, [](const Process&) { return false; },
+     "unset, a refused address is told in a themed message box"},
+#endif
+    {"SplitChildFrm::SetMenuRunner", kNothing, false,
+     [](const Process&) { return SplitChildFrm::HasMenuRunner(); },
+     "unset, the pane menu is the themed popup menu"},
+    {"TickerQueue::SetUiPoster", kNothing, false,
+     [](const Process&) { return TickerQueue::HasUiPoster(); },
+     "unset, work reaches the UI thread as a queued call on the application"},
+    {"COlbemDoc::SetSaveFailureReporter", kNothing, false,
+     [](const Process&) { return COlbemDoc::HasSaveFailureReporter(); },
+     "unset, a failed save is told in a themed message box"},
+    {"COlbemDoc::SetSaveAsChooser", kNothing, false,
+     [](const Process&) { return COlbemDoc::HasSaveAsChooser(); },
+     "unset, the save dialog is a Qt file dialog"},
+    {"Panel::SetRunner", kNothing, false, [](const Process&) { return Panel::HasRunner(); },
+     "unset, the disclaimer runs modally"},
+    {"CMainFrame::SetLoginRunner", kNothing, false,
+     [](const Process&) { return HasMainFrameLoginRunner(); }, "unset, the login runs modally"},
+    {"CMainFrame::SetModalRunner", kNothing, false,
+     [](const Process&) { return HasMainFrameModalRunner(); },
+     "unset, a command's dialog runs with DoModal"},
+    {"CMainFrame::SetSheetRunner", kNothing, false,
+     [](const Process&) { return HasMainFrameSheetRunner(); },
+     "unset, a command's property sheet runs modally"},
+    {"CMainFrame::SetAudioPlayer", kAudio, true,
+     [](const Process&) { return HasMainFrameAudioPlayer(); }},
+    {"Mover::SetSink", kNothing, false, [](const Process&) { return Mover::HasSink(); },
+     "unset, the shimmer draws on the windows' frames"},
+    {"EquisMan::SetFolderChooser", kNothing, false,
+     [](const Process&) { return EquisMan::HasFolderChooser(); },
+     "unset, the desktop's folder dialog asks"},
+    {"Elink::SetOpener", kNothing, false, [](const Process&) { return Elink::HasOpener(); },
+     "unset, the desktop opens a written workbook"},
+    {"GraphData::SetTimeZoneOffset", "COlbemApp, after the main frame step", true,
+     [](const Process&) { return GraphData::HasTimeZoneOffset(); }},
+    {"FileImg::SetMaxObjectBytes", kNothing, false,
+     [](const Process&) { return FileImg::GetMaxObjectBytes() != FileImg::kDefaultMaxObjectBytes; },
+     "unset, an object is at most 64 MiB"},
+    // The server may raise it at any time; until then packed dates count from 2015.
+    {"FieldCodec::SetBaseYear", "the feed, from the server's field definitions", false,
+     [](const Process&) { return FieldCodec::GetBaseYear() > 2015; }},
+    {"ZObj::SetDialogRunner", kNothing, false,
+     [](const Process&) { return designer::ZObj::HasDialogRunner(); },
+     "unset, the properties dialogs run with DoModal"},
+    {"Logon::SetRunner", kDriverStep, true,
+     [](const Process&) { return kelmora::Logon::HasRunner(); }},
+    {"Logon::SetStopBox", kDriverStep, true,
+     [](const Process&) { return kelmora::Logon::HasStopBox(); }},
+    {"ResSwitch::SetLang", kApp, false,
+     [](const Process&) { return vantrel::ResSwitch::HasLang(); }},
+    {"ResSwitch::SetResa", "COlbemApp, at a language switch, when the library's Arabic file exists",
+     false, [](const Process&) { return vantrel::ResSwitch::GetResa() != nullptr; }},
+    {"PObj::Set3DecLim", kNothing, false,
+     [](const Process&) { return plintar::PObj::Get3DecLim() != plintar::PObj::kDefault3DecLim; },
+     "unset, a close above 2.1 is written with two decimals"},
+    {"PGraph::Set3DecLim", kNothing, false,
+     [](const Process&) { return plintar::PObj::Get3DecLim() != plintar::PObj::kDefault3DecLim; },
+     "unset, it sets the points' limit, as PObj::Set3DecLim"},
+    {"ResSwitch::SetRese", "the chart library, as it loads", false,
+     [](const Process&) { return vantrel::ResSwitch::GetRese() != nullptr; }},
+    {"EventLoop::SetCurrent", "main, then COlbemApp's own loop", false,
+     [](const Process&) { return platform::EventLoop::Current() != nullptr; }},
+    // Never empty: without --root or QEB_ROOT the default root is taken on first use.
+    {"PathMap::SetRoot", "main, from --root or QEB_ROOT", false,
+     [](const Process&) { return !platform::PathMap::Root().empty(); }},
+    {"Resources::SetProgramModule", "COlbemApp, resources step", true,
+     [](const Process&) { return platform::gui::Resources::ProgramModule() != nullptr; }},
+    // The layer gives no getter; the question is put back at once.
+    {"Document::SetSaveQuestion", kNothing, false,
+     [](const Process&) {
+         auto ask = platform::gui::Document::SetSaveQuestion(nullptr);
+         const bool set = bool(ask);
+         platform::gui::Document::SetSaveQuestion(std::move(ask));
+         return set;
+     },
+     "unset, the platform's message box asks whether to save"},
+    // The database driver is a module of its own, with its own copy; the program gives none.
+    {"OledbDb::SetDataLinkEditor", kNothing, false, [](const Process&) { return false; },
+     "unset, the driver offers no editing of a data link file"},
+};
+
+// Whether a setter that hands back the one it replaces holds one now; it is put back at once.
+template <class Fn> bool HoldsOne(Fn (*set)(Fn)) {
+    Fn held = set(nullptr);
+    const bool any = bool(held);
+    set(std::move(held));
+    return any;
+}
+
+// The program's own free setters, one slot each.
+constexpr const char* kFrameWindowStep = "COlbemApp, main frame window step";
+constexpr const char* kWhileFrameLives = "the main frame, while it lives";
+
+const Row<Process> kFreeRows[] = {
+#ifdef QEB_CHAT
+    {"SetClubDialogPort", kClubs, false,
+     [](const Process&) { return clubs::GetClubDialogPort() != nullptr; }},
+    {"SetDialogRefusal", kNothing, false, [](const Process&) { return HasDialogRefusal(); },
+     "unset, a refused entry is told in a stop-icon message box"},
+    {"SetWebModulePath", kNothing, false, [](const Process&) { return HasWebModulePath(); },
+     "unset, the web module is the one beside the program"},
+    {"SetWebFailureReporter", kNothing, false,
+     [](const Process&) { return HasWebFailureReporter(); },
+     "unset, a web module that fails to load is told in a themed message box"},
+#endif
+    {"SetGridDialogRunner", kNothing, false,
+     [](const Process&) { return HoldsOne(&SetGridDialogRunner); },
+     "unset, the grid's dialogs run with DoModal"},
+    // Filled from the start with the themed message box; empty, a refusal is told nowhere.
+    {"SetGridDialogReporter", "the grid dialogs themselves, a themed message box", false,
+     [](const Process&) { return HoldsOne(&SetGridDialogReporter); }},
+    {"SetReportTeller", kNothing, false, [](const Process&) { return HoldsOne(&SetReportTeller); },
+     "unset, the report dialogs tell in a themed message box"},
+    {"SetColumnLibraryReporter", kNothing, false,
+     [](const Process&) { return HoldsOne(&SetColumnLibraryReporter); },
+     "unset, a column library that cannot be read is told in a themed message box"},
+    {"SetSymbolQueryRunner", kNothing, false,
+     [](const Process&) { return HoldsOne(&SetSymbolQueryRunner); },
+     "unset, the symbol search reads the program's record sets"},
+    {"SetDllMan", kDriverStep, true, [](const Process&) { return GetDllMan() != nullptr; }},
+    {"SetAccountSearchRunner", kNothing, false,
+     [](const Process&) { return HasAccountSearchRunner(); },
+     "unset, the account search runs its dialog modally"},
+    {"SetBrokerBoxFunction", kNothing, false, [](const Process&) { return HasBrokerBoxFunction(); },
+     "unset, the broker windows tell in a themed message box"},
+    {"SetOrderViaRunner", kNothing, false, [](const Process&) { return HasOrderViaRunner(); },
+     "unset, the channel dialog runs modally"},
+    {"SetListDefaultColors", kWhileFrameLives, true,
+     [](const Process&) { return HasListDefaultColors(); }},
+    {"SetPopupPresenter", kFrameWindowStep, true,
+     [](const Process&) { return HasPopupPresenter(); }},
+    {"SetPopupTracker", kFrameWindowStep, true, [](const Process&) { return HasPopupTracker(); }},
+    {"SetColorPicker", kNothing, false, [](const Process&) { return HasColorPicker(); },
+     "unset, the colour dialog asks"},
+    {"SetMenuTheme", kNothing, false, [](const Process&) { return GetMenuTheme() != nullptr; },
+     "unset, a menu binds no theme of the program's"},
+    {"SetMenuSmallFont", kNothing, false, [](const Process&) { return HasMenuSmallFont(); },
+     "unset, menus use the 11-point font"},
+    {"SetCurrentPalette", "COlbemApp, themes step", true,
+     [](const Process&) { return GetCurrentPalette() != nullptr; }},
+    {"SetProgLink", kWhileFrameLives, true,
+     [](const Process&) { return GetProgLink() != nullptr; }},
+    {"SetUploadFunction", "the main frame, once its main link starts", false,
+     [](const Process&) { return GetUploadFunction() != nullptr; }},
+    {"SetObjectSendMessageBox", kNothing, false,
+     [](const Process&) { return HasObjectSendMessageBox(); },
+     "unset, the server's refusal of an upload is not shown"},
+    {"SetSinkMainWindow", kWhileFrameLives, true,
+     [](const Process&) { return GetSinkMainWindow() != nullptr; }},
+    {"SetMetaStockWorkerMaker", kFrameWindowStep, true,
+     [](const Process&) { return HasMetaStockWorkerMaker(); }},
+    {"SetWriteStepHook", kNothing, false, [](const Process&) { return msfl::HasWriteStepHook(); },
+     "unset, a test's hook to fail a folder's write step"},
 };
 
 template <class Registry, std::size_t N>
@@ -187,6 +407,7 @@ std::vector<ServiceSlot> ListServices(COlbemApp& app) {
     Append(out, "application", kAppRows, app.GetServices());
     Append(out, "frame", kFrameRows, CMainFrame::GetFrameServices());
     Append(out, "grid window", kGridRows, GetGridWindowServices());
+    Append(out, "chart window", kChartRows, GraphView2::GetServices());
     Append(out, "trading", kTradingRows, GetTradingHost());
     return out;
 }
@@ -194,6 +415,7 @@ std::vector<ServiceSlot> ListServices(COlbemApp& app) {
 std::vector<ServiceSlot> ListProcessSetters() {
     std::vector<ServiceSlot> out;
     Append(out, "process", kProcessRows, Process{});
+    Append(out, "process", kFreeRows, Process{});
     return out;
 }
 

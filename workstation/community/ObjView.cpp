@@ -350,6 +350,9 @@ void ObjView::OnDeleteObject() {
 void ObjView::SetDocumentExtension(DocumentExtension extension) {
     Extension() = std::move(extension);
 }
+bool ObjView::HasDocumentExtension() {
+    return bool(Extension());
+}
 
 int ObjView::RowAtViewPoint(const QPoint& point) {
     return List().HitTest(List().viewport()->mapFrom(this, point));

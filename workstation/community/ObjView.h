@@ -71,6 +71,7 @@ public:
     // The extension of a document's template (".sav"); by default the path's.
     using DocumentExtension = std::function<std::string(const platform::gui::Document&)>;
     static void SetDocumentExtension(DocumentExtension extension);
+    static bool HasDocumentExtension();
 
     const int InstanceId;
     int DefaultTypeId = 2;

@@ -65,6 +65,10 @@ void SetDialogRefusal(DialogRefusal refusal) {
     g_refusal = std::move(refusal);
 }
 
+bool HasDialogRefusal() {
+    return bool(g_refusal);
+}
+
 // UploadDlg ------------------------------------------------------------------------------------
 
 UploadDlg::UploadDlg(QWidget* parent) : Dialog(res::IDD_UPLOAD, parent) {}

@@ -17,6 +17,7 @@ namespace olbem {
 // unless a test installs its own.
 using DialogRefusal = std::function<void(const std::string& text, const std::string& caption)>;
 void SetDialogRefusal(DialogRefusal refusal);
+bool HasDialogRefusal();
 
 // Folder, type, name and extra text of a user object.
 class UploadDlg : public platform::gui::Dialog {

@@ -72,8 +72,16 @@ void SetWebFailureReporter(std::function<void(const std::string&)> reporter) {
     FailureReporter() = std::move(reporter);
 }
 
+bool HasWebFailureReporter() {
+    return bool(FailureReporter());
+}
+
 void SetWebModulePath(std::string path) {
     ModulePath() = std::move(path);
+}
+
+bool HasWebModulePath() {
+    return !ModulePath().empty();
 }
 
 std::string WebModulePath() {

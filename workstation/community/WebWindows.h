@@ -50,10 +50,12 @@ void ProvideWebWindows(WebWindows* windows);
 // Where the module is looked for: beside the program unless set (empty sets it back).
 std::string WebModulePath();
 void SetWebModulePath(std::string path);
+bool HasWebModulePath();
 // The graphics context the web engine shares with the windows, made before the module loads and
 // not at start: making it takes longer than showing the first window.
 void ShareGraphicsContexts();
 // Where a failure to load is told; the themed message box unless set.
 void SetWebFailureReporter(std::function<void(const std::string& why)> reporter);
+bool HasWebFailureReporter();
 
 } // namespace olbem

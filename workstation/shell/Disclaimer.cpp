@@ -59,5 +59,8 @@ int Panel::Run() {
 void Panel::SetRunner(Runner runner) {
     g_runner = std::move(runner);
 }
+bool Panel::HasRunner() {
+    return bool(g_runner);
+}
 
 } // namespace olbem

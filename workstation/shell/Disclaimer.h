@@ -24,6 +24,7 @@ public:
     int Run();
     using Runner = std::function<int(Panel&)>;
     static void SetRunner(Runner runner);
+    static bool HasRunner();
 
 private:
     int m_versionNumber;

@@ -125,6 +125,14 @@ void CMainFrame::SetAudioPlayer(AlarmPlayer* player) {
     GridAlarm::SetPlayer(player);
 }
 
+bool HasMainFrameLoginRunner() {
+    return bool(g_loginRunner);
+}
+
+bool HasMainFrameAudioPlayer() {
+    return g_audioPlayer != nullptr;
+}
+
 CMainFrame::CMainFrame(COlbemApp& app)
     : FramePort(CurrentLoop()), XThemeBase(this, kThemeCategory), m_app(app) {
     SetDefaultColor(kSlotMainWindowBg, 0x808080);

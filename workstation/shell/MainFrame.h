@@ -540,4 +540,11 @@ void OnGuidedPointer(CMainFrame& frame, std::uintptr_t stop, std::intptr_t mode)
 // news host is set; false when nothing was opened.
 bool OpenNewsSite(CMainFrame& frame);
 
+// Whether the main frame's process-wide runners and audio output are set (kept outside the
+// class, whose members are many already).
+bool HasMainFrameLoginRunner();
+bool HasMainFrameModalRunner();
+bool HasMainFrameSheetRunner();
+bool HasMainFrameAudioPlayer();
+
 } // namespace olbem

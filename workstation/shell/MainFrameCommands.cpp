@@ -185,6 +185,14 @@ void CMainFrame::SetSheetRunner(SheetRunner runner) {
     g_sheetRunner = std::move(runner);
 }
 
+bool HasMainFrameModalRunner() {
+    return bool(g_modalRunner);
+}
+
+bool HasMainFrameSheetRunner() {
+    return bool(g_sheetRunner);
+}
+
 CMainFrame::FrameServices& CMainFrame::GetFrameServices() {
     static FrameServices services;
     return services;

@@ -80,9 +80,15 @@ COlbemDoc::COlbemDoc() {
 void COlbemDoc::SetSaveAsChooser(SaveAsChooser chooser) {
     Chooser() = std::move(chooser);
 }
+bool COlbemDoc::HasSaveAsChooser() {
+    return bool(Chooser());
+}
 
 void COlbemDoc::SetSaveFailureReporter(SaveFailureReporter reporter) {
     FailureReporter() = std::move(reporter);
+}
+bool COlbemDoc::HasSaveFailureReporter() {
+    return bool(FailureReporter());
 }
 
 bool COlbemDoc::OnFileSave() {

@@ -74,10 +74,12 @@ public:
     // Where a failed save is told: the themed message box unless set (tests read it).
     using SaveFailureReporter = std::function<void(const std::string& text)>;
     static void SetSaveFailureReporter(SaveFailureReporter reporter);
+    static bool HasSaveFailureReporter();
     // The save dialog, starting in the data root: the chosen name, empty when cancelled. A
     // Qt file dialog unless set (tests answer it).
     using SaveAsChooser = std::function<std::string(const COlbemDoc&)>;
     static void SetSaveAsChooser(SaveAsChooser chooser);
+    static bool HasSaveAsChooser();
 
     // "///" then digits, ':' and more digits; false for any other text (an ordinary name).
     static bool IsMemoryPath(const std::string& path);

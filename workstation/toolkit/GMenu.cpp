@@ -401,6 +401,10 @@ void SetMenuSmallFont(bool small) {
     Shared().smallFont = small;
 }
 
+bool HasMenuSmallFont() {
+    return Shared().smallFont;
+}
+
 const QFont& MenuFont() {
     static const QFont big = MakePointFont("Arial", 110, 1000);
     static const QFont little = MakePointFont("Arial", 90, 1000);

@@ -77,6 +77,7 @@ void SetMenuTheme(THeme* style);
 THeme* GetMenuTheme();
 // True: the 9-point menu font; false (the start): the 11-point one.
 void SetMenuSmallFont(bool small);
+bool HasMenuSmallFont();
 // The menu font in use: Arial, heaviest weight, 9 or 11 points.
 const QFont& MenuFont();
 // The next time the item of that command is drawn highlighted, WmMenuItemHighlighted (0, 0) is

@@ -106,6 +106,9 @@ Mover* Mover::Instance() {
 void Mover::SetSink(ShimmerSink* sink) {
     g_sink.store(sink);
 }
+bool Mover::HasSink() {
+    return g_sink.load() != nullptr;
+}
 
 void Mover::Shutdown() {
     Mover* m = nullptr;

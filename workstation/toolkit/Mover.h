@@ -67,6 +67,7 @@ public:
     static void Shutdown();
     // Where frames go; null (the default) draws them on the windows' frames.
     static void SetSink(ShimmerSink* sink);
+    static bool HasSink();
 
     MoverBit* Add(std::uint32_t window, const QRect& rect, QImage source, int speed);
     void Stop(MoverBit* item);

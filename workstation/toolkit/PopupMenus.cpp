@@ -15,6 +15,10 @@ void SetPopupPresenter(PopupPresenter presenter) {
     g_presenter = std::move(presenter);
 }
 
+bool HasPopupPresenter() {
+    return bool(g_presenter);
+}
+
 void ShowPopupMenu(const Menu& menu, QPoint screen, std::uint32_t flags, Window* owner) {
     if (g_presenter) {
         g_presenter(menu, screen, flags, owner);

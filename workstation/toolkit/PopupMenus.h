@@ -21,6 +21,7 @@ using PopupPresenter =
 // Null restores the default: a Qt pop-up filled from the menu, with the owner's update
 // handlers run before it opens; it returns at once (not modal).
 void SetPopupPresenter(PopupPresenter presenter);
+bool HasPopupPresenter();
 void ShowPopupMenu(const platform::gui::Menu& menu, QPoint screen, std::uint32_t flags,
                    platform::gui::Window* owner);
 

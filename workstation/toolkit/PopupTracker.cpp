@@ -19,13 +19,19 @@ PopupTrackFn& Slot() {
     static PopupTrackFn tracker = PlainTrack;
     return tracker;
 }
+bool g_trackerGiven = false;
 
 } // namespace
 
 PopupTrackFn SetPopupTracker(PopupTrackFn tracker) {
     PopupTrackFn previous = Slot();
+    g_trackerGiven = bool(tracker);
     Slot() = tracker ? std::move(tracker) : PopupTrackFn(PlainTrack);
     return previous;
+}
+
+bool HasPopupTracker() {
+    return g_trackerGiven;
 }
 
 std::uint32_t TrackPopupReturnCmd(const platform::gui::Menu& menu, const QPoint& screen,

@@ -19,6 +19,7 @@ using PopupTrackFn = std::function<std::uint32_t(
 
 // Installs a tracker (an empty one restores the default); returns the previous one.
 PopupTrackFn SetPopupTracker(PopupTrackFn tracker);
+bool HasPopupTracker();
 std::uint32_t TrackPopupReturnCmd(const platform::gui::Menu& menu, const QPoint& screen,
                                   QWidget* owner, bool rightButton = false);
 

@@ -82,6 +82,10 @@ ListColorFn SetListDefaultColors(ListColorFn fn) {
     return previous;
 }
 
+bool HasListDefaultColors() {
+    return g_listColors != BuiltInListColor;
+}
+
 COLORREF ListDefaultColor(unsigned index) {
     return g_listColors(index);
 }

@@ -88,6 +88,7 @@ public:
 // The shell installs its own; the default answers the built-in ones.
 using ListColorFn = COLORREF (*)(unsigned index);
 ListColorFn SetListDefaultColors(ListColorFn fn);
+bool HasListDefaultColors();
 COLORREF ListDefaultColor(unsigned index);
 
 // The visual attributes exchanged with the view's tool and kept in one process-wide copy.

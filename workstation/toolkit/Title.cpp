@@ -28,13 +28,19 @@ PickColorFn& PickerSlot() {
     static PickColorFn picker = DialogPick;
     return picker;
 }
+bool g_pickerGiven = false;
 
 } // namespace
 
 PickColorFn SetColorPicker(PickColorFn picker) {
     PickColorFn previous = PickerSlot();
+    g_pickerGiven = bool(picker);
     PickerSlot() = picker ? std::move(picker) : PickColorFn(DialogPick);
     return previous;
+}
+
+bool HasColorPicker() {
+    return g_pickerGiven;
 }
 
 bool PickColor(COLORREF& color, QWidget* parent) {

@@ -18,6 +18,7 @@ using platform::gui::COLORREF;
 // opens the colour dialog; tests install their own.
 using PickColorFn = std::function<bool(COLORREF& color, QWidget* parent)>;
 PickColorFn SetColorPicker(PickColorFn picker);
+bool HasColorPicker();
 bool PickColor(COLORREF& color, QWidget* parent);
 
 class Title : public platform::gui::Window, public platform::Serializable {

@@ -680,6 +680,10 @@ void SetAccountSearchRunner(AccountSearchRunner runner) {
     SearchRunner() = std::move(runner);
 }
 
+bool HasAccountSearchRunner() {
+    return bool(SearchRunner());
+}
+
 // ---- VeskAcc ----
 
 VeskAcc::VeskAcc(QWidget* parent) : BrokerGridView("VeskAcc.sav", parent) {

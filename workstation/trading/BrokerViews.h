@@ -171,6 +171,7 @@ public:
 using AccountSearchRunner =
     std::function<bool(float version, const std::string& restriction, std::string& where)>;
 void SetAccountSearchRunner(AccountSearchRunner runner);
+bool HasAccountSearchRunner();
 
 class VeskAcc : public BrokerGridView, public BrokerView {
 public:

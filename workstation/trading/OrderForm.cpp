@@ -121,6 +121,10 @@ void SetBrokerBoxFunction(BrokerBoxFunction f) {
     BoxFunction() = std::move(f);
 }
 
+bool HasBrokerBoxFunction() {
+    return bool(BoxFunction());
+}
+
 int BrokerBox(const std::string& text, const std::string& caption, std::uint32_t type,
               BackgroundProvider* owner) {
     if (BoxFunction())
@@ -738,6 +742,10 @@ void OrderVia::OnOK() {
 
 void SetOrderViaRunner(OrderViaRunner runner) {
     ViaRunner() = std::move(runner);
+}
+
+bool HasOrderViaRunner() {
+    return bool(ViaRunner());
 }
 
 int AskOrderChannel(QWidget* parent) {

@@ -28,6 +28,7 @@ inline constexpr std::uint32_t WmVeskOrderDone = res::WmVeskOrderDone;
 using BrokerBoxFunction = std::function<int(BackgroundProvider* owner, const std::string& text,
                                             const std::string& caption, std::uint32_t type)>;
 void SetBrokerBoxFunction(BrokerBoxFunction f);
+bool HasBrokerBoxFunction();
 int BrokerBox(const std::string& text, const std::string& caption, std::uint32_t type,
               BackgroundProvider* owner = nullptr);
 
@@ -126,6 +127,7 @@ public:
 // Runs the channel dialog: the channel id, or -1 when cancelled. Tests answer instead.
 using OrderViaRunner = std::function<int()>;
 void SetOrderViaRunner(OrderViaRunner runner);
+bool HasOrderViaRunner();
 int AskOrderChannel(QWidget* parent);
 
 } // namespace olbem

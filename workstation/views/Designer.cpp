@@ -56,6 +56,9 @@ ZDoc::~ZDoc() {
 ZDoc::Reporter ZDoc::SetReporter(Reporter reporter) {
     return std::exchange(TheReporter(), std::move(reporter));
 }
+bool ZDoc::HasReporter() {
+    return bool(TheReporter());
+}
 
 void ZDoc::Report(const std::string& text) {
     if (TheReporter())

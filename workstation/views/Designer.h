@@ -53,6 +53,7 @@ public:
     // How the user is told of a damaged file; a themed message box unless set.
     using Reporter = std::function<void(const std::string& text)>;
     static Reporter SetReporter(Reporter reporter);
+    static bool HasReporter();
     static void Report(const std::string& text);
 
 private:

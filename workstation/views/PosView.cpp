@@ -85,6 +85,9 @@ double ParseNumber(const std::string& text) {
 void PosView::SetUploader(Uploader uploader) {
     TheUploader() = std::move(uploader);
 }
+bool PosView::HasUploader() {
+    return bool(TheUploader());
+}
 
 // The drop target: symbol lists only.
 class PosDropTarget : public DropTarget {

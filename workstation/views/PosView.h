@@ -128,6 +128,7 @@ public:
     // unset the command stays disabled.
     using Uploader = std::function<void(PosView& view, const std::vector<std::uint8_t>& bytes)>;
     static void SetUploader(Uploader uploader);
+    static bool HasUploader();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

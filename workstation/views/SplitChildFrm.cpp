@@ -87,6 +87,9 @@ WindowClass ClassOf(const ViewClass* vc) {
 void SplitChildFrm::SetMenuRunner(MenuRunner runner) {
     Runner() = std::move(runner);
 }
+bool SplitChildFrm::HasMenuRunner() {
+    return bool(Runner());
+}
 
 SplitChildFrm::SplitChildFrm(QWidget* parent) : TMDIChildWnd(parent) {
     setObjectName("SplitChildFrm");

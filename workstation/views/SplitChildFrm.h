@@ -57,6 +57,7 @@ public:
     using MenuRunner = std::function<std::uint32_t(platform::gui::HMENU menu, const QPoint& at,
                                                    SplitChildFrm& frame)>;
     static void SetMenuRunner(MenuRunner runner);
+    static bool HasMenuRunner();
 
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                       platform::gui::LPARAM lParam) override;

@@ -50,6 +50,9 @@ void ToUiThread(std::function<void()> work) {
 void TickerQueue::SetUiPoster(UiPoster poster) {
     Poster() = std::move(poster);
 }
+bool TickerQueue::HasUiPoster() {
+    return bool(Poster());
+}
 
 TickerQueue::TickerQueue() : m_id(g_nextId++) {
     std::lock_guard<std::mutex> hold(MapLock());

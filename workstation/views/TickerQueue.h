@@ -57,6 +57,7 @@ public:
     // UI thread itself the work runs at once.
     using UiPoster = std::function<void(std::function<void()>)>;
     static void SetUiPoster(UiPoster poster);
+    static bool HasUiPoster();
 
 private:
     std::mutex m_lock;

@@ -34,6 +34,9 @@ constexpr int kItemDataRole = Qt::UserRole;
 ZObj::DialogRunner ZObj::SetDialogRunner(DialogRunner runner) {
     return std::exchange(Runner(), std::move(runner));
 }
+bool ZObj::HasDialogRunner() {
+    return bool(Runner());
+}
 
 int ZObj::RunDialog(platform::gui::Dialog& dialog) {
     return Runner() ? Runner()(dialog) : dialog.DoModal();

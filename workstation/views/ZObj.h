@@ -84,6 +84,7 @@ public:
     // Runs the properties dialogs; the default is DoModal. Tests answer them without a loop.
     using DialogRunner = std::function<int(platform::gui::Dialog&)>;
     static DialogRunner SetDialogRunner(DialogRunner runner);
+    static bool HasDialogRunner();
     static int RunDialog(platform::gui::Dialog& dialog);
 
 protected:

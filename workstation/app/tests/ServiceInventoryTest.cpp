@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/core/EventLoop.h"
@@ -15,6 +17,7 @@
 #include "platform/gui/TestSupport.h"
 #include "workstation/app/ProgramServices.h"
 #include "workstation/app/ServiceInventory.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/ProgramObjects.h"
 #include "workstation/trading/TradingHost.h"
@@ -42,6 +45,37 @@ bool InThisBuild([[maybe_unused]] const std::string& filledBy) {
 #endif
 }
 
+// The class-level setters a header declares ("static ... SetX(" as a member), each as
+// "Class::SetX". A member's class is the last class head one indent level out.
+std::set<std::string> DeclaredStaticSetters(const std::string& header) {
+    static const std::regex head(R"(^( *)(?:class|struct) +(?:\w+ +)?(\w+)\b[^;]*$)");
+    static const std::regex setter(R"(^( *)static +[^;()=]*?\b(Set\w*) *\()");
+    std::set<std::string> found;
+    std::map<std::size_t, std::string> classAt;
+    std::istringstream in(header);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_search(line, m, head))
+            classAt[m[1].length()] = m[2];
+        else if (std::regex_search(line, m, setter) && m[1].length() >= 4 &&
+                 classAt.count(m[1].length() - 4))
+            found.insert(classAt[m[1].length() - 4] + "::" + m[2].str());
+    }
+    return found;
+}
+
+// The namespace-level setters a header declares at its left margin ("... SetX(").
+std::set<std::string> DeclaredFreeSetters(const std::string& header) {
+    static const std::regex setter(R"(^(?:[\w:]+(?:<[^;]*>)?[*&]* +)+(Set\w+) *\()");
+    std::set<std::string> found;
+    std::istringstream in(header);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, setter))
+            found.insert(m[1]);
+    return found;
+}
+
 class ServiceInventoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,6 +86,7 @@ protected:
         UninstallDesignerAndDialogs();
         CMainFrame::GetFrameServices() = {};
         GetGridWindowServices() = {};
+        GraphView2::GetServices() = {};
         GetTradingHost() = {};
         platform::EventLoop::SetCurrent(nullptr);
     }
@@ -73,8 +108,9 @@ TEST_F(ServiceInventoryTest, ListsEverySlotOfTheRegistriesOnce) {
     EXPECT_EQ(counts["application"] * kSlotSize, sizeof(COlbemApp::Services));
     EXPECT_EQ(counts["frame"] * kSlotSize, sizeof(CMainFrame::FrameServices));
     EXPECT_EQ(counts["grid window"] * kSlotSize, sizeof(GridWindowServices));
+    EXPECT_EQ(counts["chart window"] * kSlotSize, sizeof(GraphView2::Services));
     EXPECT_EQ(counts["trading"] * kSlotSize, sizeof(TradingHost));
-    EXPECT_EQ(counts.size(), 4u);
+    EXPECT_EQ(counts.size(), 5u);
     // The libraries' setters, each of them once.
     names.clear();
     for (const ServiceSlot& s : ListProcessSetters())
@@ -86,7 +122,6 @@ TEST_F(ServiceInventoryTest, ListsEverySlotOfTheRegistriesOnce) {
           "WRset::SetFormulaMaker", "GridOpenerPort::Set", "TView::SetUploadPrompt",
           "SelListView::SetRowSource", "SelListView::SetReporter", "GridView::SetErrorReporter"})
         EXPECT_TRUE(names.count(std::string("process.") + setter)) << setter;
-    EXPECT_EQ(names.size(), 15u);
 }
 
 // The libraries' setters that main's installers fill are filled once they ran, and those the
@@ -109,27 +144,101 @@ TEST_F(ServiceInventoryTest, TheInstallersFillTheProcessSettersTheyName) {
 }
 
 // A setter renamed or moved leaves its line naming something nobody can find: each name is one
-// the program's sources define.
+// the program's sources define (a header's inline setter too).
 TEST_F(ServiceInventoryTest, EachProcessSetterIsNamedAsTheSourcesDefineIt) {
     namespace fs = std::filesystem;
     std::set<std::string> missing;
     for (const ServiceSlot& s : ListProcessSetters())
         missing.insert(std::string(s.name) + "(");
-    for (const char* folder : {"workstation", "recordsets", "charting", "series", "platform"})
+    for (const char* folder :
+         {"workstation", "recordsets", "charting", "series", "platform", "dbdriver"})
         for (const auto& e : fs::recursive_directory_iterator(fs::path(QEB_SOURCE_DIR) / folder)) {
             const std::string path = e.path().generic_string();
-            if (!e.is_regular_file() || e.path().extension() != ".cpp" ||
+            const bool header = e.path().extension() == ".h";
+            if (!e.is_regular_file() || (!header && e.path().extension() != ".cpp") ||
                 path.find("/tests/") != std::string::npos)
                 continue;
             std::ifstream in(e.path(), std::ios::binary);
             const std::string text(std::istreambuf_iterator<char>(in), {});
-            std::erase_if(missing,
-                          [&](const std::string& n) { return text.find(n) != std::string::npos; });
+            const std::set<std::string> declared =
+                header ? DeclaredStaticSetters(text) : std::set<std::string>{};
+            std::erase_if(missing, [&](const std::string& n) {
+                return header ? declared.count(n.substr(0, n.size() - 1)) > 0
+                              : text.find(n) != std::string::npos;
+            });
         }
     std::string names;
     for (const std::string& n : missing)
         names += n + " ";
     EXPECT_EQ(names, "");
+}
+
+TEST(ProcessSetterScanTest, FindsTheSettersAHeaderDeclares) {
+    const std::string header = "class Ticker : public Base {\n"
+                               "public:\n"
+                               "    struct Services {\n"
+                               "        static void SetInner(int);\n"
+                               "    };\n"
+                               "    static void SetServices(Services services);\n"
+                               "    static Reporter SetReporter(Reporter reporter);\n"
+                               "    void SetText(const std::string& text);\n"
+                               "    static int Count();\n"
+                               "};\n"
+                               "class Forward;\n"
+                               "struct GridOpenerPort {\n"
+                               "    static void Set(GridOpenerPort* port);\n"
+                               "};\n";
+    EXPECT_EQ(DeclaredStaticSetters(header),
+              (std::set<std::string>{"Services::SetInner", "Ticker::SetServices",
+                                     "Ticker::SetReporter", "GridOpenerPort::Set"}));
+    EXPECT_TRUE(DeclaredFreeSetters(header).empty());
+    const std::string freeOnes = "namespace olbem {\n"
+                                 "void SetToolkitServices(ToolkitServices* services);\n"
+                                 "TPalette* SetCurrentPalette(TPalette* palette);\n"
+                                 "std::function<void()> SetHook(std::function<void()> hook);\n"
+                                 "// SetNothing(x) in a comment\n"
+                                 "ToolkitServices* GetToolkitServices();\n"
+                                 "}\n";
+    EXPECT_EQ(DeclaredFreeSetters(freeOnes),
+              (std::set<std::string>{"SetToolkitServices", "SetCurrentPalette", "SetHook"}));
+}
+
+// Setters that keep no slot: a switch its callers put back, a write to the control or the
+// columns given.
+const std::set<std::string> kNotProcessSetters = {"Resources::SetCurrent", "Dialog::SetControlText",
+                                                  "SetColumnType", "SetAlternateBackColour"};
+
+// A class that keeps what it is given for the whole process is wiring the list must show: every
+// static setter a library header declares is one of its lines, and so is each free setter of the
+// program's own folders.
+TEST_F(ServiceInventoryTest, EveryStaticSetterOfTheSourcesIsListed) {
+    namespace fs = std::filesystem;
+    std::set<std::string> listed;
+    for (const ServiceSlot& s : ListProcessSetters())
+        listed.insert(s.name);
+    std::string unlisted;
+    for (const char* folder :
+         {"workstation", "recordsets", "charting", "series", "platform", "dbdriver"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(QEB_SOURCE_DIR) / folder)) {
+            const std::string path = e.path().generic_string();
+            if (!e.is_regular_file() || e.path().extension() != ".h" ||
+                path.find("/tests/") != std::string::npos)
+                continue;
+#ifndef QEB_CHAT
+            // Without the community windows the program has none of their setters.
+            if (path.find("/workstation/community/") != std::string::npos)
+                continue;
+#endif
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            std::set<std::string> declared = DeclaredStaticSetters(text);
+            if (std::string(folder) == "workstation")
+                declared.merge(DeclaredFreeSetters(text));
+            for (const std::string& name : declared)
+                if (!listed.count(name) && !kNotProcessSetters.count(name))
+                    unlisted += name + " ";
+        }
+    EXPECT_EQ(unlisted, "");
 }
 
 // What main installs fills each slot the inventory says it fills, leaves for start-up the ones

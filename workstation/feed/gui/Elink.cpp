@@ -34,6 +34,9 @@ std::filesystem::path FreeName(std::filesystem::path file) {
 void Elink::SetOpener(Opener opener) {
     OpenerSlot() = std::move(opener);
 }
+bool Elink::HasOpener() {
+    return bool(OpenerSlot());
+}
 
 Elink::Elink(const ExcelGrid& grid, QWidget* parent)
     : TD1(res::IDD_EXCELLINK, parent), m_link(grid) {}

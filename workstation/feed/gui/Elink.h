@@ -25,6 +25,7 @@ public:
     // desktop; tests record.
     using Opener = std::function<bool(const std::filesystem::path&)>;
     static void SetOpener(Opener opener);
+    static bool HasOpener();
 
     explicit Elink(const ExcelGrid& grid, QWidget* parent = nullptr);
     ~Elink() override;

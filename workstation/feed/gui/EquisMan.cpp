@@ -413,6 +413,9 @@ EquisMan::~EquisMan() {
 void EquisMan::SetFolderChooser(FolderChooser chooser) {
     ChooserSlot() = std::move(chooser);
 }
+bool EquisMan::HasFolderChooser() {
+    return bool(ChooserSlot());
+}
 
 std::string EquisMan::Root() const {
     return m_setup.dailyFolder ? m_setup.dailyFolder().first : std::string();

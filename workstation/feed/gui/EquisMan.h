@@ -119,6 +119,7 @@ public:
     // Asks for a folder (empty when none was chosen); the default is the desktop's dialog.
     using FolderChooser = std::function<std::string(QWidget* parent, const std::string& current)>;
     static void SetFolderChooser(FolderChooser chooser);
+    static bool HasFolderChooser();
 
     // Builds both pages and reads the alias file when it exists.
     explicit EquisMan(EquisSetup setup, QWidget* parent = nullptr);

@@ -141,6 +141,11 @@ void SetMetaStockWorkerMaker(std::function<std::unique_ptr<EquisWorker>()> maker
     g_maker = std::move(maker);
 }
 
+bool HasMetaStockWorkerMaker() {
+    std::lock_guard lock(g_workerLock);
+    return bool(g_maker);
+}
+
 bool QueueMetaStockChartRefresh(const std::string& key) {
     std::lock_guard lock(g_workerLock);
     if (!g_worker) {

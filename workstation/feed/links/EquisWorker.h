@@ -100,6 +100,7 @@ private:
 // The process-wide worker, made on first use. The maker gives the worker (the program's port
 // and the MS_Com command by default); set it before the first write.
 void SetMetaStockWorkerMaker(std::function<std::unique_ptr<EquisWorker>()> maker);
+bool HasMetaStockWorkerMaker();
 // Hands the key to the worker, starting it on first use; true when queued.
 bool QueueMetaStockChartRefresh(const std::string& key);
 // Stops and deletes the worker, when there is one.

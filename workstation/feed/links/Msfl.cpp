@@ -758,6 +758,11 @@ void SetWriteStepHook(std::function<bool()> hook) {
     g_writeStep = std::move(hook);
 }
 
+bool HasWriteStepHook() {
+    std::lock_guard lock(g_mutex);
+    return bool(g_writeStep);
+}
+
 int MSFL1_OpenDirectory(const char* path, std::int8_t* dirNumber, unsigned flags) {
     if (!path || !dirNumber)
         return MSFL_ERR_BAD_ARGUMENT;

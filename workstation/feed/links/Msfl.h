@@ -149,6 +149,7 @@ int ReadBars(std::int32_t handle, std::vector<MSFL_PRICE_RECORD>& out);
 // For tests: called before each step that changes a folder's files (the journal, each write,
 // the journal's removal); false makes that step fail as a full disk would. Null for none.
 void SetWriteStepHook(std::function<bool()> hook);
+bool HasWriteStepHook();
 
 // Microsoft Binary Format singles.
 std::uint32_t ToMbf(float value);

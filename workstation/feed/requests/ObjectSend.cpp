@@ -27,6 +27,10 @@ void SetObjectSendMessageBox(std::function<void(const std::string&)> show) {
     g_messageBox = std::move(show);
 }
 
+bool HasObjectSendMessageBox() {
+    return bool(g_messageBox);
+}
+
 int UploadOverMainLink(std::string_view header, const void* data, long length) {
     ProgLink* hub = GetProgLink();
     if (!hub)

@@ -27,6 +27,7 @@ UploadFunction GetUploadFunction();
 int UploadOverMainLink(std::string_view header, const void* data, long length);
 // Shows the server's "no:" message; nothing is shown without one.
 void SetObjectSendMessageBox(std::function<void(const std::string&)> show);
+bool HasObjectSendMessageBox();
 
 class ObjectSend : public Sink, public ProgLinkStub {
 public:

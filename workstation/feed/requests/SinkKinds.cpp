@@ -16,9 +16,10 @@ namespace olbem {
 namespace {
 
 int g_timeZoneOffset = 2;
+bool g_timeZoneGiven = false;
 std::function<void(plintar::PGraph*)> g_graphOpener;
 std::function<void(plintar::PGraph*, int, int)> g_exporter;
-long g_maxObjectBytes = 64L << 20;
+long g_maxObjectBytes = FileImg::kDefaultMaxObjectBytes;
 // Export timer id -> request (the program-wide timer map).
 std::map<platform::TimerId, GraphData*> g_exportTimers;
 
@@ -79,6 +80,11 @@ GraphData::~GraphData() {
 
 void GraphData::SetTimeZoneOffset(int hours) {
     g_timeZoneOffset = hours;
+    g_timeZoneGiven = true;
+}
+
+bool GraphData::HasTimeZoneOffset() {
+    return g_timeZoneGiven;
 }
 
 void GraphData::SetGraphOpener(std::function<void(plintar::PGraph*)> opener) {

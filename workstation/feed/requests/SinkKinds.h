@@ -52,6 +52,8 @@ public:
 
     // The process-wide hour offset of the user's clock from GMT.
     static void SetTimeZoneOffset(int hours);
+    // Whether one was given (else the offset is 2 hours).
+    static bool HasTimeZoneOffset();
     // Called with a series made for a reply that found none (opens its chart window).
     static void SetGraphOpener(std::function<void(plintar::PGraph*)> opener);
     // Writes points from `start` of the series with so many minutes per bar.
@@ -171,6 +173,7 @@ public:
     }
 
     // The largest object accepted, in bytes (64 MiB unless set).
+    static constexpr long kDefaultMaxObjectBytes = 64L << 20;
     static void SetMaxObjectBytes(long bytes);
     static long GetMaxObjectBytes();
 
