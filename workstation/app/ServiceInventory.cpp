@@ -25,6 +25,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/SoundModule.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/PopupMenus.h"
@@ -251,6 +252,8 @@ const Row<Process> kProcessRows[] = {
      "unset, a command's property sheet runs modally"},
     {"CMainFrame::SetAudioPlayer", kAudio, true,
      [](const Process&) { return HasMainFrameAudioPlayer(); }},
+    {"SetSoundModulePath", kNothing, false, [](const Process&) { return HasSoundModulePath(); },
+     "unset, the sound module is looked up beside the program"},
     {"Mover::SetSink", kNothing, false, [](const Process&) { return Mover::HasSink(); },
      "unset, the shimmer draws on the windows' frames"},
     {"EquisMan::SetFolderChooser", kNothing, false,

@@ -35,6 +35,10 @@ void SetSoundModulePath(std::string path) {
     TheModule() = Loaded{};
 }
 
+bool HasSoundModulePath() {
+    return !ModulePath().empty();
+}
+
 std::string SoundModulePath() {
     if (!ModulePath().empty())
         return ModulePath();

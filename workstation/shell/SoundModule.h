@@ -13,6 +13,7 @@ namespace olbem {
 // The module's file: the copy beside the program unless a test set another ("" for that one).
 std::string SoundModulePath();
 void SetSoundModulePath(std::string path);
+bool HasSoundModulePath();
 
 // The module's entry of that name; the module is loaded at the first call and kept for the
 // process. Null, with why, when the module is missing, does not load or lacks the entry; a
