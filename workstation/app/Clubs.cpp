@@ -206,6 +206,9 @@ void InstallClubs(COlbemApp& app) {
         return clubsFrame;
     };
     GetGridWindowServices().upload = UploadView;
+    // The server's refusal of an upload ("no:...") is the user's only word that it failed.
+    SetObjectSendMessageBox(
+        [](const std::string& text) { ThemedMessageBox(text, pg::MB_OK | pg::MB_ICONHAND); });
     PosView::SetUploader(UploadPositions);
     GraphView2::GetServices().uploadDialog = [&app](std::string& folder, std::string& name,
                                                     const std::string& type) {
