@@ -33,6 +33,10 @@ void SetLogonWindowLanguage(platform::Language language) {
     g_arabic = platform::IsArabic(language);
 }
 
+platform::Language LogonWindowLanguage() {
+    return g_arabic ? platform::Language::Arabic : platform::Language::English;
+}
+
 LogonWindow::LogonWindow(Logon& data) : platform::gui::Dialog(Logon::Template), m_data(data) {}
 
 bool LogonWindow::OnInitDialog() {

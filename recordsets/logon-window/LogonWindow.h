@@ -23,5 +23,6 @@ private:
 int RunLogonWindow(Logon& data);
 // Which of the two resource files the window is built from.
 void SetLogonWindowLanguage(platform::Language language);
+platform::Language LogonWindowLanguage();
 
 } // namespace kelmora

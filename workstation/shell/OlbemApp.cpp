@@ -447,6 +447,7 @@ platform::Language COlbemApp::SwitchLanguage() {
     vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? platform::Language::Arabic
                                                               : platform::Language::English);
     sorbix::gui::SetSchemaWindowsLanguage(InterfaceLanguage());
+    kelmora::SetLogonWindowLanguage(InterfaceLanguage());
     if (m_services.languageButton)
         m_services.languageButton();
     return InterfaceLanguage();

@@ -10,6 +10,7 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
 #include "recordsets/database/MemTable.h"
+#include "recordsets/logon-window/LogonWindow.h"
 #include "recordsets/queries/GRset.h"
 #include "recordsets/records/WRset.h"
 #include "series/TradeDate.h"
@@ -229,10 +230,13 @@ TEST_F(AppServicesTest, ServerDateAndLanguageParts) {
         app.PickLanguagePart(t);
         EXPECT_EQ(t, p.arabic);
     }
-    // The chart library's own menus and dialogs switch with the program.
+    // The chart library's menus and dialogs and the database logon window switch with the
+    // program.
     EXPECT_EQ(vantrel::ResSwitch::GetLang(), platform::Language::Arabic);
+    EXPECT_EQ(kelmora::LogonWindowLanguage(), platform::Language::Arabic);
     app.SwitchLanguage();
     EXPECT_EQ(vantrel::ResSwitch::GetLang(), platform::Language::English);
+    EXPECT_EQ(kelmora::LogonWindowLanguage(), platform::Language::English);
     EXPECT_EQ(COlbemApp::GetYearFormat(), "%y");
 }
 
