@@ -27,6 +27,10 @@ void SetPasswordKeyStore(platform::KeyStore* store) {
     g_passwordStore = store;
 }
 
+bool HasPasswordKeyStore() {
+    return g_passwordStore != nullptr;
+}
+
 platform::KeyStore& PasswordKeyStore() {
     return g_passwordStore ? *g_passwordStore : platform::KeyStore::Default();
 }

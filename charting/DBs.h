@@ -72,6 +72,7 @@ void ReportDbError(kelmora::XDb* db, const std::string& statement, QWidget* pare
 
 // The key store that sealed passwords use; null goes back to the program's own.
 void SetPasswordKeyStore(platform::KeyStore* store);
+bool HasPasswordKeyStore();
 platform::KeyStore& PasswordKeyStore();
 
 } // namespace vantrel

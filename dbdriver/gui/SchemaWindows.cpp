@@ -362,6 +362,10 @@ void SetSchemaWindowsLanguage(platform::Language language) {
     g_arabic = platform::IsArabic(language);
 }
 
+platform::Language SchemaWindowsLanguage() {
+    return g_arabic ? platform::Language::Arabic : platform::Language::English;
+}
+
 bool InstallSchemaWindows(platform::SharedLibrary& driver) {
     auto set = reinterpret_cast<SetSchemaUiProc>(driver.Symbol("SorbixSetSchemaUi"));
     if (!set)

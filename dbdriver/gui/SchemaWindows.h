@@ -128,6 +128,7 @@ private:
 
 // Which of the two resource files the windows are built from.
 void SetSchemaWindowsLanguage(platform::Language language);
+platform::Language SchemaWindowsLanguage();
 // Registers the windows with a loaded driver (its extra export); false when it has none.
 bool InstallSchemaWindows(platform::SharedLibrary& driver);
 void UninstallSchemaWindows(platform::SharedLibrary& driver);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Archive.h"
+#include "platform/gui/ProcessHooks.h"
 
 namespace platform::gui {
 
@@ -12,6 +13,10 @@ CommandErrorReporter& Reporter() {
     return r;
 }
 } // namespace
+
+bool HasCommandErrorReporter() {
+    return bool(Reporter());
+}
 
 void SetCommandErrorReporter(CommandErrorReporter reporter) {
     Reporter() = std::move(reporter);

@@ -1,5 +1,7 @@
 #include "platform/gui/DC.h"
 
+#include "platform/gui/ProcessHooks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -78,6 +80,10 @@ ScreenCaps GetScreenCaps() {
         caps.millimetresY = int(std::lround(screen->physicalSize().height()));
     }
     return caps;
+}
+
+bool HasScreenCaps() {
+    return ScreenOverride().has_value();
 }
 
 void SetScreenCaps(const ScreenCaps* caps) {

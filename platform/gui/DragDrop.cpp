@@ -7,6 +7,7 @@
 
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragCursors.h"
+#include "platform/gui/ProcessHooks.h"
 #include "platform/gui/Window.h"
 
 namespace platform::gui {
@@ -206,6 +207,10 @@ int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source, const DragC
     }
     g_reportedEffect = saved;
     return (result & allowedEffects) ? result : DROPEFFECT_NONE;
+}
+
+bool HasDragLoop() {
+    return bool(g_dragLoop);
 }
 
 void SetDragLoop(DragLoop loop) {

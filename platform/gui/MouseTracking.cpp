@@ -1,5 +1,7 @@
 #include "platform/gui/MouseTracking.h"
 
+#include "platform/gui/ProcessHooks.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -101,6 +103,10 @@ bool WarpCursor(QPoint screen) {
         return false;
     QCursor::setPos(screen);
     return QCursor::pos() == screen;
+}
+
+bool CursorWarpAllowed() {
+    return WarpAllowed();
 }
 
 void SetCursorWarpAllowed(bool allowed) {

@@ -15,6 +15,10 @@ void SetDbLogSink(DbLogSink sink) {
     Sink() = std::move(sink);
 }
 
+bool HasDbLogSink() {
+    return bool(Sink());
+}
+
 void DbLog(std::string_view line) {
     if (Sink()) {
         Sink()(line);

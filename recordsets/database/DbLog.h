@@ -11,6 +11,7 @@ namespace kelmora {
 // program or test may install its own sink (null restores the default). UI thread only.
 using DbLogSink = std::function<void(std::string_view line)>;
 void SetDbLogSink(DbLogSink sink);
+bool HasDbLogSink();
 void DbLog(std::string_view line);
 
 } // namespace kelmora

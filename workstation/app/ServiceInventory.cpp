@@ -2,12 +2,22 @@
 
 #include <cstdio>
 
+#include "charting/DBs.h"
+#include "charting/GraphView.h"
+#include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
+#include "dbdriver/gui/SchemaWindows.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
+#include "platform/gui/MainWnd.h"
+#include "platform/gui/ProcessHooks.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/ViewPrinting.h"
+#include "recordsets/database/DbLog.h"
 #include "recordsets/database/Logon.h"
+#include "recordsets/logon-window/LogonWindow.h"
 #include "recordsets/records/WRset.h"
 #include "series/PGraph.h"
 #include "series/PObj.h"
@@ -347,6 +357,46 @@ const Row<Process> kFreeRows[] = {
     {"SetSymbolQueryRunner", kNothing, false,
      [](const Process&) { return HoldsOne(&SetSymbolQueryRunner); },
      "unset, the symbol search reads the program's record sets"},
+    // The libraries' own free setters.
+    {"SetScreenCaps", kNothing, false,
+     [](const Process&) { return platform::gui::HasScreenCaps(); },
+     "unset, the screen's own sizes are used"},
+    {"SetMainWnd", kFrameWindowStep, true,
+     [](const Process&) { return platform::gui::GetMainWnd() != nullptr; }},
+    {"SetDragLoop", kNothing, false, [](const Process&) { return platform::gui::HasDragLoop(); },
+     "unset, a drag runs Qt's own loop"},
+    {"SetCommandErrorReporter", "COlbemApp, themes step", true,
+     [](const Process&) { return platform::gui::HasCommandErrorReporter(); }},
+    {"SetCursorWarpAllowed", kNothing, false,
+     [](const Process&) { return !platform::gui::CursorWarpAllowed(); },
+     "unset, the pointer is moved wherever the platform lets it"},
+    {"SetFileChooser", kNothing, false,
+     [](const Process&) { return HoldsOne(&platform::gui::SetFileChooser); },
+     "unset, the desktop's file dialog asks"},
+    {"SetFontChooser", kNothing, false,
+     [](const Process&) { return HoldsOne(&platform::gui::SetFontChooser); },
+     "unset, the desktop's font dialog asks"},
+    {"SetPrinterSetup", kNothing, false,
+     [](const Process&) { return HoldsOne(&platform::gui::SetPrinterSetup); },
+     "unset, Qt's printer dialog asks"},
+    {"SetMainWindow", kFrameWindowStep, true,
+     [](const Process&) { return vantrel::MainWindow() != nullptr; }},
+    {"SetMenuTracker", kNothing, false,
+     [](const Process&) { return HoldsOne(&vantrel::SetMenuTracker); },
+     "unset, a chart menu is tracked by the layer's own popup"},
+    {"SetPasswordKeyStore", kNothing, false,
+     [](const Process&) { return vantrel::HasPasswordKeyStore(); },
+     "unset, the chart databases' passwords are in the program's key store"},
+    {"SetDerivedTitleForm", "ResSwitch::SetLang, from the chart library's strings", false,
+     [](const Process&) { return vantrel::ResSwitch::HasLang(); }},
+    {"SetDbLogSink", kNothing, false, [](const Process&) { return kelmora::HasDbLogSink(); },
+     "unset, the record sets keep no log of their statements"},
+    {"SetLogonWindowLanguage", "COlbemApp, at a language switch", true,
+     [](const Process&) { return kelmora::LogonWindowLanguage() == platform::Language::Arabic; }},
+    {"SetSchemaWindowsLanguage", "COlbemApp, at a language switch", true,
+     [](const Process&) {
+         return sorbix::gui::SchemaWindowsLanguage() == platform::Language::Arabic;
+     }},
     {"SetDllMan", kDriverStep, true, [](const Process&) { return GetDllMan() != nullptr; }},
     {"SetAccountSearchRunner", kNothing, false,
      [](const Process&) { return HasAccountSearchRunner(); },

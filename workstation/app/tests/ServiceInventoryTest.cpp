@@ -205,12 +205,21 @@ TEST(ProcessSetterScanTest, FindsTheSettersAHeaderDeclares) {
 
 // Setters that keep no slot: a switch its callers put back, a write to the control or the
 // columns given.
-const std::set<std::string> kNotProcessSetters = {"Resources::SetCurrent", "Dialog::SetControlText",
-                                                  "SetColumnType", "SetAlternateBackColour"};
+// Setters of one window's or one object's state, not of the process.
+const std::set<std::string> kNotProcessSetters = {"Resources::SetCurrent",
+                                                  "Dialog::SetControlText",
+                                                  "SetColumnType",
+                                                  "SetAlternateBackColour",
+                                                  "SetCapture",
+                                                  "SetClipboardData",
+                                                  "SetControlId",
+                                                  "SetControlStyle",
+                                                  "SetActionCommandId",
+                                                  "SetMenuItemInfo"};
 
 // A class that keeps what it is given for the whole process is wiring the list must show: every
-// static setter a library header declares is one of its lines, and so is each free setter of the
-// program's own folders.
+// static setter a library header declares is one of its lines, and so is each free setter at a
+// header's left margin.
 TEST_F(ServiceInventoryTest, EveryStaticSetterOfTheSourcesIsListed) {
     namespace fs = std::filesystem;
     std::set<std::string> listed;
@@ -232,8 +241,7 @@ TEST_F(ServiceInventoryTest, EveryStaticSetterOfTheSourcesIsListed) {
             std::ifstream in(e.path(), std::ios::binary);
             const std::string text(std::istreambuf_iterator<char>(in), {});
             std::set<std::string> declared = DeclaredStaticSetters(text);
-            if (std::string(folder) == "workstation")
-                declared.merge(DeclaredFreeSetters(text));
+            declared.merge(DeclaredFreeSetters(text));
             for (const std::string& name : declared)
                 if (!listed.count(name) && !kNotProcessSetters.count(name))
                     unlisted += name + " ";
