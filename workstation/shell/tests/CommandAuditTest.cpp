@@ -230,6 +230,195 @@ struct Offer {
     Ids handled;
 };
 
+// What one language's walk over the windows gathers.
+struct Audit {
+    std::vector<Offer> offers;
+    Ids reached;
+    Ids handledAnywhere;
+};
+
+// The frame alone: its menu bar, tool bar, information bar and context menus.
+void AuditFrame(const Module& m, bool english, CMainFrame* frame, const Ids& shared, Audit& audit) {
+    // The frame's own context menu as the frame builds it, in this language.
+    Ids frameContext;
+    {
+        pg::Resources::SetCurrent(english ? nullptr : m);
+        pg::CMenu built;
+        ASSERT_TRUE(frame->BuildContextMenu(built, false));
+        if (const pg::Menu* menu = pg::MenuFromHandle(built.GetSafeHmenu()))
+            ItemsOf(*menu, frameContext);
+        pg::Resources::SetCurrent(nullptr);
+    }
+    const Ids frameOffered =
+        Union({MenuItems(m, res::IDR_MAINFRAME),
+               ToolBarItems(m, res::IDR_MAINFRAME),
+               MenuItems(m, res::IDR_CRTYPE, 0),
+               frameContext,
+               MenuItems(m, res::IDR_TTOOLBAR),
+               MenuItems(m, res::IDR_BVIEW),
+               {res::IDC_STATE_WORKSPACE_BUTTON, res::IDC_STATE_MARKET_COMBO}});
+    // The ticker tape dispatches its menu's items itself.
+    audit.offers.push_back(
+        {"main frame", frameOffered, Union({shared, MenuItems(m, res::IDR_BVIEW)})});
+    audit.reached = frameOffered;
+    audit.handledAnywhere = shared;
+}
+
+// Each document kind: its template's menu (the frame's when it has none), its
+// frame's caption bar and its view's context menus.
+void AuditWindow(const Module& m, AppDocuments* docs, const std::unique_ptr<TMultiDocTemplate>& t,
+                 const Ids& shared, Audit& audit) {
+    std::vector<Offer>& offers = audit.offers;
+    Ids& reached = audit.reached;
+    Ids& handledAnywhere = audit.handledAnywhere;
+    const std::vector<int> grid = {res::IDR_MENU1, res::IDR_MENU2, res::IDR_MULTI_ROW,
+                                   res::IDR_TITLE_CONTEXT};
+    // The chart library's context menus (its own resource module).
+    const std::vector<int> chart = {vantrel::res::IDR_CHART_CONTEXT,
+                                    vantrel::res::IDR_LIST_CONTEXT};
+    const std::string name = t->GetDocString(TMultiDocTemplate::docName);
+    // Its resource id is the frame's context menu's; no command or file type opens it.
+    if (t->ResourceId() == res::IDR_CRTYPE)
+        return;
+    pg::Document* doc = docs->OpenByDocName(name, true);
+    if (!doc || doc->Views().empty()) {
+        std::cout << m->Language() << " " << name << ": opens no window\n";
+        return;
+    }
+    pg::View* view = doc->Views().front();
+    pg::MDIChildWnd* child = nullptr;
+    for (QWidget* w = view; w && !child; w = w->parentWidget())
+        child = dynamic_cast<pg::MDIChildWnd*>(w);
+    ASSERT_NE(child, nullptr) << name;
+    const Ids own = Handled([&](std::uint32_t id) {
+        return child->RouteWithoutApp(id, pg::CmdTarget::Kind::Query, nullptr);
+    });
+    // Without a menu of its own the frame's shows, whose items were checked above as
+    // the frame's: what only other windows handle greys while this one is active.
+    const int menuId = t->ResourceId();
+    const bool ownMenu = m->FindMenu(menuId) != nullptr;
+    Ids offered = ToolBarItems(m, res::IDR_MAINVIEW);
+    if (ownMenu)
+        offered = Union({offered, MenuItems(m, menuId)});
+    // Menus whose window dispatches its items itself (the wrapped list's column menu,
+    // the title's, the caption bar's buttons, the chart library's objects).
+    Ids selfHandled = ToolBarItems(m, res::IDR_MAINVIEW);
+    for (int c : {res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT})
+        selfHandled = Union({selfHandled, MenuItems(m, c)});
+    // A selection window's right pane is a grid view.
+    const bool isGrid = dynamic_cast<GridView*>(view) != nullptr || dynamic_cast<SelChild*>(child);
+    const bool isChart = dynamic_cast<GraphView2*>(view) != nullptr;
+    std::vector<int> viewMenus = isGrid ? grid : isChart ? chart : std::vector<int>{};
+    // The full quote's right click opens its cell menu, not the grid's.
+    if (dynamic_cast<AllView*>(view))
+        viewMenus = {res::IDR_MENU2, res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT,
+                     res::IDR_ALLVIEW_CONTEXT};
+    if (dynamic_cast<PosView*>(view))
+        viewMenus = {res::IDR_POS_CONTEXT};
+    // The layout tree's right click: a folder's popup and an object's.
+    if (dynamic_cast<designer::ZTreeView*>(view))
+        viewMenus = {res::IDR_ZOBJ};
+    for (int c : viewMenus) {
+        // The chart library's menus come from its own module.
+        if (c == res::IDR_MENU2) {
+            // Its last two popups are the selection filter pane's.
+            for (int p = 0; p < kSelectionFilterPopup; ++p)
+                offered = Union({offered, MenuItems(m, c, p)});
+        } else if (m->FindMenu(c))
+            offered = Union({offered, MenuItems(m, c)});
+        else if (auto lib = pg::Resources::LoadMenu(c)) {
+            Ids ids;
+            ItemsOf(*lib, ids);
+            offered = Union({offered, ids});
+            selfHandled = Union({selfHandled, ids});
+        }
+    }
+    // Popups 3, 4 and 8 of the views' menu open only over the broker views, which the
+    // trading library brings; what they share with the grid's own popup stays offered.
+    if (isGrid) {
+        const Ids gridOwn = Union({MenuItems(m, res::IDR_MENU1, 1), MenuItems(m, res::IDR_MENU1, 5),
+                                   MenuItems(m, res::IDR_MENU1, 6)});
+        for (int popup : {3, 4, 8})
+            for (std::uint32_t id : MenuItems(m, res::IDR_MENU1, popup))
+                if (!gridOwn.count(id))
+                    offered.erase(id);
+    }
+    // The filter pane's value and column menus, which it dispatches itself.
+    if (dynamic_cast<SelListView*>(view)) {
+        const Ids filterMenus = Union({MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup),
+                                       MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup + 1)});
+        offered = Union({offered, filterMenus});
+        selfHandled = Union({selfHandled, filterMenus});
+    }
+    // The navigator appends Upload to its popup for administrators.
+    if (dynamic_cast<TView*>(view))
+        offered.insert(olbem::res::ID_MAIN_UPLOAD);
+    // The chart frame's drawing-tool bar.
+    if (isChart)
+        offered = Union({offered, ToolBarItems(m, res::IDR_SELTYPE)});
+    // A split window offers its panes' menu.
+    if (dynamic_cast<SplitChildFrm*>(child))
+        offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT)});
+    offers.push_back({name, offered, Union({own, shared, selfHandled})});
+    if (!ownMenu)
+        offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});
+    reached = Union({reached, offered});
+    handledAnywhere = Union({handledAnywhere, own});
+    // What the view handles must be offered where the view is.
+    Ids unreachable;
+    for (std::uint32_t id : own)
+        if (!offered.count(id) && !IsInternal(id))
+            unreachable.insert(id);
+    std::cout << m->Language() << " " << name << ": handles " << own.size() << ", offers "
+              << offered.size() << ", unreachable " << unreachable.size() << "\n";
+    EXPECT_TRUE(unreachable.empty()) << name << " handles but offers" << Named(unreachable);
+    child->SendMessage(pg::WM_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What is handled but offered nowhere, and what is offered but handled by nobody.
+void ReportAudit(const Module& m, const Ids& shared, const Audit& audit) {
+    const std::vector<Offer>& offers = audit.offers;
+    const Ids& reached = audit.reached;
+    const Ids& handledAnywhere = audit.handledAnywhere;
+    Ids unreachable;
+    for (std::uint32_t id : shared)
+        if (!reached.count(id) && !IsInternal(id))
+            unreachable.insert(id);
+    std::cout << m->Language() << " application and frame: handle " << shared.size()
+              << ", unreachable " << unreachable.size() << "\n";
+    EXPECT_TRUE(unreachable.empty()) << "handled but on no menu:" << Named(unreachable);
+
+    std::size_t deadTotal = 0;
+    for (const Offer& o : offers) {
+        Ids dead;
+        for (std::uint32_t id : o.offered)
+            if (!o.handled.count(id) && !kPlaceholders.count(id) && !IsInternal(id))
+                dead.insert(id);
+        // The frame's menu also shows while a view without a menu of its own is active.
+        if (o.where == "main frame")
+            for (auto it = dead.begin(); it != dead.end();)
+                it = handledAnywhere.count(*it) ? dead.erase(it) : std::next(it);
+        std::cout << m->Language() << " " << o.where << ": offers " << o.offered.size()
+                  << ", handled by nobody " << dead.size() << "\n";
+        EXPECT_TRUE(dead.empty()) << o.where << " offers what nothing handles:" << Named(dead);
+        deadTotal += dead.size();
+    }
+    Ids unreached;
+    std::size_t internal = 0;
+    for (std::uint32_t id : handledAnywhere) {
+        if (IsInternal(id))
+            ++internal;
+        else if (!reached.count(id))
+            unreached.insert(id);
+    }
+    std::cout << m->Language() << " in all: " << handledAnywhere.size() - internal
+              << " commands handled (and " << internal << " ids of run-time and internal "
+              << "ranges), " << reached.size() << " items offered, " << unreached.size()
+              << " handled and unreachable, " << deadTotal << " items nothing handles\n";
+    EXPECT_TRUE(unreached.empty()) << Named(unreached);
+}
+
 TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
     COlbemApp app({}, m_prog);
     Quiet(app);
@@ -248,179 +437,11 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
 
     for (const Module& m : {m_en, m_ar}) {
         SCOPED_TRACE(m->Language());
-        std::vector<Offer> offers;
-        // The frame alone: its menu bar, tool bar, information bar and context menus.
-        // The frame's own context menu as the frame builds it, in this language.
-        Ids frameContext;
-        {
-            pg::Resources::SetCurrent(m == m_en ? nullptr : m);
-            pg::CMenu built;
-            ASSERT_TRUE(frame->BuildContextMenu(built, false));
-            if (const pg::Menu* menu = pg::MenuFromHandle(built.GetSafeHmenu()))
-                ItemsOf(*menu, frameContext);
-            pg::Resources::SetCurrent(nullptr);
-        }
-        const Ids frameOffered =
-            Union({MenuItems(m, res::IDR_MAINFRAME),
-                   ToolBarItems(m, res::IDR_MAINFRAME),
-                   MenuItems(m, res::IDR_CRTYPE, 0),
-                   frameContext,
-                   MenuItems(m, res::IDR_TTOOLBAR),
-                   MenuItems(m, res::IDR_BVIEW),
-                   {res::IDC_STATE_WORKSPACE_BUTTON, res::IDC_STATE_MARKET_COMBO}});
-        // The ticker tape dispatches its menu's items itself.
-        offers.push_back(
-            {"main frame", frameOffered, Union({shared, MenuItems(m, res::IDR_BVIEW)})});
-        Ids reached = frameOffered;
-        Ids handledAnywhere = shared;
-
-        // Each document kind: its template's menu (the frame's when it has none), its
-        // frame's caption bar and its view's context menus.
-        const std::vector<int> grid = {res::IDR_MENU1, res::IDR_MENU2, res::IDR_MULTI_ROW,
-                                       res::IDR_TITLE_CONTEXT};
-        // The chart library's context menus (its own resource module).
-        const std::vector<int> chart = {vantrel::res::IDR_CHART_CONTEXT,
-                                        vantrel::res::IDR_LIST_CONTEXT};
-        for (const auto& t : docs->Templates()) {
-            const std::string name = t->GetDocString(TMultiDocTemplate::docName);
-            // Its resource id is the frame's context menu's; no command or file type opens it.
-            if (t->ResourceId() == res::IDR_CRTYPE)
-                continue;
-            pg::Document* doc = docs->OpenByDocName(name, true);
-            if (!doc || doc->Views().empty()) {
-                std::cout << m->Language() << " " << name << ": opens no window\n";
-                continue;
-            }
-            pg::View* view = doc->Views().front();
-            pg::MDIChildWnd* child = nullptr;
-            for (QWidget* w = view; w && !child; w = w->parentWidget())
-                child = dynamic_cast<pg::MDIChildWnd*>(w);
-            ASSERT_NE(child, nullptr) << name;
-            const Ids own = Handled([&](std::uint32_t id) {
-                return child->RouteWithoutApp(id, pg::CmdTarget::Kind::Query, nullptr);
-            });
-            // Without a menu of its own the frame's shows, whose items were checked above as
-            // the frame's: what only other windows handle greys while this one is active.
-            const int menuId = t->ResourceId();
-            const bool ownMenu = m->FindMenu(menuId) != nullptr;
-            Ids offered = ToolBarItems(m, res::IDR_MAINVIEW);
-            if (ownMenu)
-                offered = Union({offered, MenuItems(m, menuId)});
-            // Menus whose window dispatches its items itself (the wrapped list's column menu,
-            // the title's, the caption bar's buttons, the chart library's objects).
-            Ids selfHandled = ToolBarItems(m, res::IDR_MAINVIEW);
-            for (int c : {res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT})
-                selfHandled = Union({selfHandled, MenuItems(m, c)});
-            // A selection window's right pane is a grid view.
-            const bool isGrid =
-                dynamic_cast<GridView*>(view) != nullptr || dynamic_cast<SelChild*>(child);
-            const bool isChart = dynamic_cast<GraphView2*>(view) != nullptr;
-            std::vector<int> viewMenus = isGrid ? grid : isChart ? chart : std::vector<int>{};
-            // The full quote's right click opens its cell menu, not the grid's.
-            if (dynamic_cast<AllView*>(view))
-                viewMenus = {res::IDR_MENU2, res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT,
-                             res::IDR_ALLVIEW_CONTEXT};
-            if (dynamic_cast<PosView*>(view))
-                viewMenus = {res::IDR_POS_CONTEXT};
-            // The layout tree's right click: a folder's popup and an object's.
-            if (dynamic_cast<designer::ZTreeView*>(view))
-                viewMenus = {res::IDR_ZOBJ};
-            for (int c : viewMenus) {
-                // The chart library's menus come from its own module.
-                if (c == res::IDR_MENU2) {
-                    // Its last two popups are the selection filter pane's.
-                    for (int p = 0; p < kSelectionFilterPopup; ++p)
-                        offered = Union({offered, MenuItems(m, c, p)});
-                } else if (m->FindMenu(c))
-                    offered = Union({offered, MenuItems(m, c)});
-                else if (auto lib = pg::Resources::LoadMenu(c)) {
-                    Ids ids;
-                    ItemsOf(*lib, ids);
-                    offered = Union({offered, ids});
-                    selfHandled = Union({selfHandled, ids});
-                }
-            }
-            // Popups 3, 4 and 8 of the views' menu open only over the broker views, which the
-            // trading library brings; what they share with the grid's own popup stays offered.
-            if (isGrid) {
-                const Ids gridOwn =
-                    Union({MenuItems(m, res::IDR_MENU1, 1), MenuItems(m, res::IDR_MENU1, 5),
-                           MenuItems(m, res::IDR_MENU1, 6)});
-                for (int popup : {3, 4, 8})
-                    for (std::uint32_t id : MenuItems(m, res::IDR_MENU1, popup))
-                        if (!gridOwn.count(id))
-                            offered.erase(id);
-            }
-            // The filter pane's value and column menus, which it dispatches itself.
-            if (dynamic_cast<SelListView*>(view)) {
-                const Ids filterMenus =
-                    Union({MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup),
-                           MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup + 1)});
-                offered = Union({offered, filterMenus});
-                selfHandled = Union({selfHandled, filterMenus});
-            }
-            // The navigator appends Upload to its popup for administrators.
-            if (dynamic_cast<TView*>(view))
-                offered.insert(olbem::res::ID_MAIN_UPLOAD);
-            // The chart frame's drawing-tool bar.
-            if (isChart)
-                offered = Union({offered, ToolBarItems(m, res::IDR_SELTYPE)});
-            // A split window offers its panes' menu.
-            if (dynamic_cast<SplitChildFrm*>(child))
-                offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT)});
-            offers.push_back({name, offered, Union({own, shared, selfHandled})});
-            if (!ownMenu)
-                offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});
-            reached = Union({reached, offered});
-            handledAnywhere = Union({handledAnywhere, own});
-            // What the view handles must be offered where the view is.
-            Ids unreachable;
-            for (std::uint32_t id : own)
-                if (!offered.count(id) && !IsInternal(id))
-                    unreachable.insert(id);
-            std::cout << m->Language() << " " << name << ": handles " << own.size() << ", offers "
-                      << offered.size() << ", unreachable " << unreachable.size() << "\n";
-            EXPECT_TRUE(unreachable.empty()) << name << " handles but offers" << Named(unreachable);
-            child->SendMessage(pg::WM_CLOSE);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-
-        Ids unreachable;
-        for (std::uint32_t id : shared)
-            if (!reached.count(id) && !IsInternal(id))
-                unreachable.insert(id);
-        std::cout << m->Language() << " application and frame: handle " << shared.size()
-                  << ", unreachable " << unreachable.size() << "\n";
-        EXPECT_TRUE(unreachable.empty()) << "handled but on no menu:" << Named(unreachable);
-
-        std::size_t deadTotal = 0;
-        for (const Offer& o : offers) {
-            Ids dead;
-            for (std::uint32_t id : o.offered)
-                if (!o.handled.count(id) && !kPlaceholders.count(id) && !IsInternal(id))
-                    dead.insert(id);
-            // The frame's menu also shows while a view without a menu of its own is active.
-            if (o.where == "main frame")
-                for (auto it = dead.begin(); it != dead.end();)
-                    it = handledAnywhere.count(*it) ? dead.erase(it) : std::next(it);
-            std::cout << m->Language() << " " << o.where << ": offers " << o.offered.size()
-                      << ", handled by nobody " << dead.size() << "\n";
-            EXPECT_TRUE(dead.empty()) << o.where << " offers what nothing handles:" << Named(dead);
-            deadTotal += dead.size();
-        }
-        Ids unreached;
-        std::size_t internal = 0;
-        for (std::uint32_t id : handledAnywhere) {
-            if (IsInternal(id))
-                ++internal;
-            else if (!reached.count(id))
-                unreached.insert(id);
-        }
-        std::cout << m->Language() << " in all: " << handledAnywhere.size() - internal
-                  << " commands handled (and " << internal << " ids of run-time and internal "
-                  << "ranges), " << reached.size() << " items offered, " << unreached.size()
-                  << " handled and unreachable, " << deadTotal << " items nothing handles\n";
-        EXPECT_TRUE(unreached.empty()) << Named(unreached);
+        Audit audit;
+        ASSERT_NO_FATAL_FAILURE(AuditFrame(m, m == m_en, frame, shared, audit));
+        for (const auto& t : docs->Templates())
+            ASSERT_NO_FATAL_FAILURE(AuditWindow(m, docs, t, shared, audit));
+        ReportAudit(m, shared, audit);
     }
     frame->SendMessage(pg::WM_CLOSE);
     app.ExitInstance();

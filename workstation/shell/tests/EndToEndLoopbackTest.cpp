@@ -21,39 +21,42 @@ namespace {
 
 namespace pg = platform::gui;
 
-class EndToEnd : public ProgramLoopback {};
+class EndToEnd : public ProgramLoopback {
+protected:
+    // What one language's run hands from step to step, in the order the steps make it: the
+    // program goes before the answers it was started with.
+    struct Run {
+        Language l;
+        Answers answers;
+        std::unique_ptr<COlbemApp> app;
+        CMainFrame* frame = nullptr;
+        GridView* watch = nullptr;
+        std::multiset<std::string> seedWindows;
+        int dataDocs = 0;
+        ZorvView* mine = nullptr;
+        ViewDefinition market;
+        std::string symbolField, lastField, changeField, condition;
+        std::filesystem::path mineFile;
+        std::multiset<std::string> shown;
+        bool built = false;
+        bool applied = false;
+        std::vector<std::string> asked;
+    };
 
-// An application that ends without its exit (a start-up that stopped half-way, a failed
-// step): its windows go with it, a chart among them, and none of them reaches a frame that
-// is half gone.
-TEST_F(EndToEnd, AnApplicationEndedWithoutItsExitTakesItsWindowsWithIt) {
-    std::string error;
-    ASSERT_TRUE(seed::WriteSeedRoot(m_root, true, &error)) << error;
-    Answers answers;
-    std::unique_ptr<COlbemApp> app = Start(answers);
-    ASSERT_NE(app, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
-    CMainFrame* frame = app->GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pg::PumpUntil([&] {
-        const std::multiset<std::string> shown = Windows(*frame);
-        return std::any_of(shown.begin(), shown.end(),
-                           [](const std::string& w) { return w.rfind("chart ", 0) == 0; });
-    })) << ::testing::PrintToString(Windows(*frame));
-    app.reset();
-    EXPECT_EQ(vantrel::MainWindow(), nullptr);
-    EXPECT_EQ(pg::GetMainWnd(), nullptr);
-    // Nor do the views' services, which reach into the application.
-    EXPECT_EQ(ZorvView::GetServices().tables, nullptr);
-    EXPECT_FALSE(ZorvView::GetServices().interfaceLanguage);
-}
+    // The Last column of the user's own view, as numbers.
+    static std::vector<double> LastPrices(ZorvView* mine) {
+        std::vector<double> values;
+        for (const std::string& t : Column(mine, 1))
+            values.push_back(std::atof(t.c_str()));
+        return values;
+    }
 
-TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
-    const Language languages[] = {{platform::Language::English, "en"},
-                                  {platform::Language::Arabic, "ar"}};
-    for (const Language& l : languages) {
-        SCOPED_TRACE(l.tag);
+    // A new user's data root, and no profile of their own yet; the logon, and the market
+    // watch with its prices, live, within 5 s of it.
+    void LogOnToALiveWatch(Run& r) {
+        const Language& l = r.l;
+        Answers& answers = r.answers;
         std::string error;
-        // A new user's data root, and no profile of their own yet.
         ASSERT_TRUE(seed::WriteSeedRoot(m_root, true, &error)) << error;
         std::filesystem::remove(m_root / "trader.sto");
         std::filesystem::remove(m_root / "trader.STO");
@@ -62,15 +65,14 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         SetSettingForTest("ArabicStart", IsArabic(l.language) ? "1" : "0");
         m_errors.clear();
 
-        Answers answers;
-        std::unique_ptr<COlbemApp> app = Start(answers);
-        ASSERT_NE(app, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
-        CMainFrame* frame = app->GetMainFrame();
+        r.app = Start(answers);
+        ASSERT_NE(r.app, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
+        r.frame = r.app->GetMainFrame();
+        CMainFrame* frame = r.frame;
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(answers.AllUsed());
 
-        // The market watch with its prices, live, within 5 s of the logon.
-        GridView* watch = nullptr;
+        GridView*& watch = r.watch;
         ASSERT_TRUE(pg::PumpUntil(
             [&] {
                 watch = ViewTitled("Market Watch|");
@@ -85,28 +87,40 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         m_server->Tick();
         ASSERT_TRUE(pg::PumpUntil([&] { return Column(watch, 2) != before; }, 5000));
         EXPECT_LE(std::chrono::steady_clock::now() - m_loggedOnAt, std::chrono::seconds(5));
-        EXPECT_EQ(app->IsArabic(), IsArabic(l.language));
+        EXPECT_EQ(r.app->IsArabic(), IsArabic(l.language));
         EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, IsArabic(l.language));
         ASSERT_NE(ViewTitled("Most Active|"), nullptr);
         Shot(frame, std::string("workstation-") + l.tag + ".png");
-        const std::multiset<std::string> seedWindows = Windows(*frame);
-        EXPECT_EQ(seedWindows.size(), 3u) << ::testing::PrintToString(seedWindows);
+        r.seedWindows = Windows(*frame);
+        EXPECT_EQ(r.seedWindows.size(), 3u) << ::testing::PrintToString(r.seedWindows);
+    }
 
-        // A new data display, given its table and columns by the Display Builder from its
-        // context menu.
-        const int dataDocs = DataTemplate()->DocumentCount();
+    // A new data display, given its table and columns by the Display Builder from its
+    // context menu.
+    void BuildAView(Run& r) {
+        const Language& l = r.l;
+        Answers& answers = r.answers;
+        CMainFrame* frame = r.frame;
+        r.dataDocs = DataTemplate()->DocumentCount();
+        const int dataDocs = r.dataDocs;
         ChooseFromMenuBar(*frame, res::ID_FILE_NEW_DATA);
         ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs + 1; }));
-        ZorvView* mine = ActiveDataView(*frame);
+        ZorvView*& mine = r.mine;
+        mine = ActiveDataView(*frame);
         ASSERT_NE(mine, nullptr);
         EXPECT_EQ(mine->List().GetColumnCount(), 0);
-        const ViewDefinition market = seed::MarketWatchView();
-        const std::string symbolField = market.columns[0]->m_field,
-                          lastField = market.columns[2]->m_field,
-                          changeField = market.columns[3]->m_field;
-        bool built = false;
+        r.market = seed::MarketWatchView();
+        const ViewDefinition& market = r.market;
+        r.symbolField = market.columns[0]->m_field;
+        r.lastField = market.columns[2]->m_field;
+        r.changeField = market.columns[3]->m_field;
+        const std::string &symbolField = r.symbolField, &lastField = r.lastField,
+                          &changeField = r.changeField;
+        bool& built = r.built;
+        built = false;
         ChooseInNextPopup(answers, res::ID_DATABASE_OPEN);
-        answers.When<DBtables>([&](DBtables& builder) {
+        answers.When<DBtables>([this, &market, &symbolField, &lastField, &changeField, &built,
+                                tag = std::string(l.tag)](DBtables& builder) {
             auto doubleClick = [&](int id, const std::string& field) {
                 DoubleClickField(builder, id, field);
             };
@@ -114,7 +128,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
             for (const std::string& f : {symbolField, lastField, changeField})
                 doubleClick(res::IDC_DISPLAY_BUILDER_FIELDS, f);
             EXPECT_EQ(builder.ChosenItems().size(), 3u);
-            Shot(&builder, std::string("display-builder-dialog-") + l.tag + ".png");
+            Shot(&builder, std::string("display-builder-dialog-") + tag + ".png");
             built = true;
             Click(builder.GetDlgItem(pg::IDOK));
         });
@@ -125,14 +139,15 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         ASSERT_TRUE(pg::PumpUntil([&] { return mine->List().GetRowCount() == 6; }));
         EXPECT_TRUE(platform::EqualsAsciiNoCase(mine->Core().Definition().table, market.table));
         EXPECT_EQ(mine->List().GetColumnCount(), 3);
+    }
 
-        // Sorted by a right click on the Last column's header, twice: descending.
-        auto lastPrices = [&] {
-            std::vector<double> values;
-            for (const std::string& t : Column(mine, 1))
-                values.push_back(std::atof(t.c_str()));
-            return values;
-        };
+    // Sorted by a right click on the Last column's header, twice: descending; then filtered
+    // with the condition helper from the Database menu.
+    void SortAndFilter(Run& r) {
+        Answers& answers = r.answers;
+        CMainFrame* frame = r.frame;
+        ZorvView*& mine = r.mine;
+        auto lastPrices = [&] { return LastPrices(mine); };
         for (int click = 0; click < 2; ++click) {
             QWidget* strip = nullptr;
             const QPoint at = HeaderPoint(mine, 1, strip);
@@ -142,12 +157,13 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
             const auto v = lastPrices();
             return v.size() == 6 && std::is_sorted(v.rbegin(), v.rend()) && v.front() != v.back();
         })) << ::testing::PrintToString(lastPrices());
-        EXPECT_NE(mine->Core().Definition().orderBy.find(lastField), std::string::npos);
+        EXPECT_NE(mine->Core().Definition().orderBy.find(r.lastField), std::string::npos);
 
-        // Filtered with the condition helper from the Database menu.
-        const std::string condition = "[" + symbolField + "] <> 'EGS30901C010'";
-        bool applied = false;
-        answers.When<CondHelp>([&](CondHelp& helper) {
+        r.condition = "[" + r.symbolField + "] <> 'EGS30901C010'";
+        const std::string& condition = r.condition;
+        bool& applied = r.applied;
+        applied = false;
+        answers.When<CondHelp>([&condition, &applied](CondHelp& helper) {
             Type(helper.GetDlgItem(res::IDC_CONDITION_FULL_CONDITION), condition);
             Click(helper.GetDlgItem(res::IDC_CONDITION_APPLY));
             applied = true;
@@ -159,9 +175,19 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         EXPECT_EQ(std::count(mineSymbols.begin(), mineSymbols.end(), "EGS30901C010"), 0);
         if (CondHelp* helper = mine->ConditionBuilder())
             Click(helper->GetDlgItem(pg::IDOK));
+    }
 
-        // Saved with File > Save, which asks for its name; closed; opened again.
-        const std::filesystem::path mineFile = m_root / (std::string("My Watch ") + l.tag + ".sav");
+    // Saved with File > Save, which asks for its name; closed; opened again.
+    void SaveAndReopen(Run& r) {
+        const Language& l = r.l;
+        Answers& answers = r.answers;
+        CMainFrame* frame = r.frame;
+        ZorvView*& mine = r.mine;
+        const std::string& condition = r.condition;
+        auto lastPrices = [&] { return LastPrices(mine); };
+        const int dataDocs = r.dataDocs;
+        r.mineFile = m_root / (std::string("My Watch ") + l.tag + ".sav");
+        const std::filesystem::path& mineFile = r.mineFile;
         std::filesystem::remove(mineFile);
         pg::Document* mineDoc = mine->GetDocument();
         ASSERT_NE(mineDoc, nullptr);
@@ -185,8 +211,15 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         EXPECT_TRUE(std::is_sorted(reopened.rbegin(), reopened.rend()))
             << ::testing::PrintToString(reopened);
         ASSERT_TRUE(answers.AllUsed());
+    }
 
-        // A daily chart from the market watch's first row: Graphs > Daily on its menu.
+    // A daily chart from the market watch's first row: Graphs > Daily on its menu, and a
+    // moving average from the Graph menu's indicators.
+    void DailyChart(Run& r) {
+        const Language& l = r.l;
+        Answers& answers = r.answers;
+        CMainFrame* frame = r.frame;
+        GridView* watch = r.watch;
         ChooseWindow(*frame,
                      AppDocuments::FrameOf(watch->GetDocument())->windowTitle().toStdString());
         ASSERT_TRUE(pg::PumpUntil([&] { return ActiveDataView(*frame) == watch; }));
@@ -222,17 +255,25 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         ASSERT_TRUE(pg::PumpUntil([&] { return daily->m_Price.GraphCount() == graphs + 1; }));
         Shot(frame, std::string("workstation-chart-") + l.tag + ".png");
         ASSERT_TRUE(answers.AllUsed());
+    }
 
-        // The layout saved as the user's profile, which the next start reads.
+    // The layout saved as the user's profile, which the next start reads; the saved view
+    // changed again (sorted the other way), then Exit: asked about it, Yes saves it, and the
+    // frame closes.
+    void SaveLayoutAndExit(Run& r) {
+        Answers& answers = r.answers;
+        CMainFrame* frame = r.frame;
+        ZorvView* mine = r.mine;
+        const std::filesystem::path& mineFile = r.mineFile;
+        auto lastPrices = [&] { return LastPrices(mine); };
         const std::filesystem::path profile = m_root / "trader.STO";
         AnswerFileDialog(answers, profile);
         ChooseFromMenuBar(*frame, res::ID_FILE_SAVEGROUP);
         ASSERT_TRUE(pg::PumpUntil([&] { return std::filesystem::is_regular_file(profile); }));
-        const std::multiset<std::string> shown = Windows(*frame);
-        EXPECT_EQ(shown.size(), seedWindows.size() + 2) << ::testing::PrintToString(shown);
+        r.shown = Windows(*frame);
+        const std::multiset<std::string>& shown = r.shown;
+        EXPECT_EQ(shown.size(), r.seedWindows.size() + 2) << ::testing::PrintToString(shown);
 
-        // The saved view changed again (sorted the other way), then Exit: asked about it,
-        // Yes saves it, and the frame closes.
         ChooseWindow(*frame,
                      AppDocuments::FrameOf(mine->GetDocument())->windowTitle().toStdString());
         {
@@ -246,8 +287,8 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         }));
         ASSERT_TRUE(mine->GetDocument()->IsModified());
         const std::string mineTitle = mine->GetDocument()->GetTitle();
-        std::vector<std::string> asked;
-        answers.When<QMessageBox>([&](QMessageBox& box) {
+        std::vector<std::string>& asked = r.asked;
+        answers.When<QMessageBox>([&asked](QMessageBox& box) {
             asked.push_back(box.text().toStdString());
             Click(box.button(QMessageBox::Yes));
         });
@@ -258,12 +299,20 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(answers.unexpected);
         EXPECT_NE(asked[0].find(mineTitle), std::string::npos) << asked[0];
         EXPECT_NE(std::filesystem::last_write_time(mineFile), savedBefore);
-        EXPECT_EQ(app->ExitInstance(), 0);
-        app.reset();
+        EXPECT_EQ(r.app->ExitInstance(), 0);
+        r.app.reset();
         EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
         EXPECT_EQ(m_errors, std::vector<std::string>{});
+    }
 
-        // The next start shows the same windows, the view as the layout holds it.
+    // The next start shows the same windows, the view as the layout holds it.
+    void StartAgain(Run& r) {
+        const Language& l = r.l;
+        Answers& answers = r.answers;
+        const std::multiset<std::string>& shown = r.shown;
+        const std::string& condition = r.condition;
+        ZorvView*& mine = r.mine;
+        auto lastPrices = [&] { return LastPrices(mine); };
         std::unique_ptr<COlbemApp> again = Start(answers);
         ASSERT_NE(again, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
         CMainFrame* second = again->GetMainFrame();
@@ -290,11 +339,52 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
             << ::testing::PrintToString(answers.unexpected);
         EXPECT_EQ(again->ExitInstance(), 0);
         again.reset();
-        std::filesystem::remove(mineFile);
+        std::filesystem::remove(r.mineFile);
         if (IsArabic(l.language))
             SwitchResourceLanguage(platform::Language::English);
         EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
         EXPECT_EQ(m_errors, std::vector<std::string>{});
+    }
+};
+
+// An application that ends without its exit (a start-up that stopped half-way, a failed
+// step): its windows go with it, a chart among them, and none of them reaches a frame that
+// is half gone.
+TEST_F(EndToEnd, AnApplicationEndedWithoutItsExitTakesItsWindowsWithIt) {
+    std::string error;
+    ASSERT_TRUE(seed::WriteSeedRoot(m_root, true, &error)) << error;
+    Answers answers;
+    std::unique_ptr<COlbemApp> app = Start(answers);
+    ASSERT_NE(app, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        const std::multiset<std::string> shown = Windows(*frame);
+        return std::any_of(shown.begin(), shown.end(),
+                           [](const std::string& w) { return w.rfind("chart ", 0) == 0; });
+    })) << ::testing::PrintToString(Windows(*frame));
+    app.reset();
+    EXPECT_EQ(vantrel::MainWindow(), nullptr);
+    EXPECT_EQ(pg::GetMainWnd(), nullptr);
+    // Nor do the views' services, which reach into the application.
+    EXPECT_EQ(ZorvView::GetServices().tables, nullptr);
+    EXPECT_FALSE(ZorvView::GetServices().interfaceLanguage);
+}
+
+TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
+    const Language languages[] = {{platform::Language::English, "en"},
+                                  {platform::Language::Arabic, "ar"}};
+    for (const Language& l : languages) {
+        SCOPED_TRACE(l.tag);
+        Run run;
+        run.l = l;
+        ASSERT_NO_FATAL_FAILURE(LogOnToALiveWatch(run));
+        ASSERT_NO_FATAL_FAILURE(BuildAView(run));
+        ASSERT_NO_FATAL_FAILURE(SortAndFilter(run));
+        ASSERT_NO_FATAL_FAILURE(SaveAndReopen(run));
+        ASSERT_NO_FATAL_FAILURE(DailyChart(run));
+        ASSERT_NO_FATAL_FAILURE(SaveLayoutAndExit(run));
+        ASSERT_NO_FATAL_FAILURE(StartAgain(run));
     }
 }
 
