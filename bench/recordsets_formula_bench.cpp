@@ -96,19 +96,27 @@ BENCHMARK(CalcThroughResolver);
 BENCHMARK(CalcThroughResolverAllMoving);
 
 #if QEB_HAVE_MUPARSER
-// The reference: muparser's bytecode over the same doubles, bound by address.
-void MuparserOverBoundDoubles(benchmark::State& state, bool allMoving) {
-    std::vector<double> slots(std::begin(Values), std::end(Values));
-    mu::Parser parser;
+// muparser over the expression, each name bound to its slot by address; false (the benchmark
+// skipped with muparser's reason) when it refuses.
+bool BindMuparser(mu::Parser& parser, std::vector<double>& slots, benchmark::State& state) {
     try {
         for (std::size_t i = 0; i < std::size(Names); ++i)
             parser.DefineVar(Names[i], &slots[i]);
         parser.SetExpr(Expression);
         parser.Eval();
+        return true;
     } catch (const mu::Parser::exception_type& e) {
         state.SkipWithError(e.GetMsg().c_str());
-        return;
+        return false;
     }
+}
+
+// The reference: muparser's bytecode over the same doubles, bound by address.
+void MuparserOverBoundDoubles(benchmark::State& state, bool allMoving) {
+    std::vector<double> slots(std::begin(Values), std::end(Values));
+    mu::Parser parser;
+    if (!BindMuparser(parser, slots, state))
+        return;
     int tick = 0;
     for (auto _ : state) {
         const double step = 0.01 * (++tick & 7);
@@ -135,15 +143,8 @@ void CalcAgainstMuparserInterleaved(benchmark::State& state, bool allMoving) {
     BindLeaves(calc.GetTree(), slots, Binding::Address);
     kelmora::PNode* tree = calc.GetTree();
     mu::Parser parser;
-    try {
-        for (std::size_t i = 0; i < std::size(Names); ++i)
-            parser.DefineVar(Names[i], &slots[i]);
-        parser.SetExpr(Expression);
-        parser.Eval();
-    } catch (const mu::Parser::exception_type& e) {
-        state.SkipWithError(e.GetMsg().c_str());
+    if (!BindMuparser(parser, slots, state))
         return;
-    }
     auto cpu = [] {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -187,15 +188,8 @@ void CalcAgainstMuparserInterleaved(benchmark::State& state, bool allMoving) {
 void RoundingChainFloorAgainstMuparser(benchmark::State& state) {
     std::vector<double> slots(std::begin(Values), std::end(Values));
     mu::Parser parser;
-    try {
-        for (std::size_t i = 0; i < std::size(Names); ++i)
-            parser.DefineVar(Names[i], &slots[i]);
-        parser.SetExpr(Expression);
-        parser.Eval();
-    } catch (const mu::Parser::exception_type& e) {
-        state.SkipWithError(e.GetMsg().c_str());
+    if (!BindMuparser(parser, slots, state))
         return;
-    }
     // The spine: ((((((Last + Bid*Ask) - Open/High) + Low*Close) - Volume) + Turnover*Change)
     // - Trades); the constant operands, rounded, and each step's decimal scale.
     const double v[] = {Values[0], Values[1], Values[2], Values[3], Values[4], Values[5],
