@@ -54,6 +54,8 @@ void GraphView::Serialize(platform::Archive& ar) {
             r.top += by;
             r.bottom += by;
         }
+        // A top already at the screen's far edge stays there, or the record would not read.
+        r.top = std::min(r.top, platform::Archive::kMaxScreenExtent);
         const int shift = std::clamp(m_XShift, kMinStoredShift, 0);
         const int hRez = std::clamp(m_HRez, 1, 255);
         ar.WriteLong(shift * 256 + hRez);

@@ -142,6 +142,7 @@ TEST_F(ChartArchive, FieldsThatCannotBeStoredAsTheyAreAndOddRecords) {
     } stores[] = {
         {-20000000, 2, {0, -50, 100, -10}, -8388608 * 256 + 2, {0, -39, 100, 1}},
         {0, 300, {5, 0, 50, 0}, 255, {5, 1, 50, 1}},
+        {0, 1, {-1, 32767, 0, 0}, 1, {-1, 32767, 0, 1}},
     };
     for (const auto& c : stores) {
         GraphView view;
