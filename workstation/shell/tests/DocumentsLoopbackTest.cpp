@@ -64,6 +64,15 @@ protected:
         SetSettingForTest("IgnoreClubProfile", "1");
         SetSettingForTest("Graph_Template", "");
     }
+    // The default workspace's own charts ask the server after the initial load; their
+    // requests are in before a case counts its own.
+    void SetUp() override {
+        StartedAppLoopback<DocsPort>::SetUp();
+        if (HasFatalFailure())
+            return;
+        const auto charts = static_cast<std::size_t>(m_docs->ChartTemplate()->DocumentCount());
+        ASSERT_TRUE(Pump([&] { return Received("Graph?").size() >= charts; }));
+    }
     void Send(const std::vector<std::string>& lines) {
         BroadcastAndWait(m_loop, *m_server, *m_port, lines);
     }
