@@ -34,9 +34,11 @@ export DISPLAY=":$display" QEB_ROOT=$root ODBCINI=$root/odbc.ini
 "$build/bin/loopback-market" --lively --user "$login" >/dev/null 2>&1 &
 server=$!
 sleep 0.5
+# The clock is read by the pinned shell just before it becomes the program: preloaded into
+# taskset, the probe would have it load Qt first and count that.
 QEB_PROBE_OUT=$file QEB_PROBE_QUIT=1 QEB_PROBE_KEYS="Return;t=$user,Tab,t=$password,Return" \
-    LD_PRELOAD=$probe QEB_PROBE_T0=$EPOCHREALTIME taskset -c "$cpu" "$build/bin/olbem" \
-    >/dev/null 2>&1 &
+    taskset -c "$cpu" bash -c 'QEB_PROBE_T0=$EPOCHREALTIME LD_PRELOAD=$0 exec "$1"' "$probe" \
+    "$build/bin/olbem" >/dev/null 2>&1 &
 program=$!
 for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill "$program" "$server" "$xvfb" 2>/dev/null
