@@ -6,7 +6,8 @@
 # user's does; a first start of each, not counted, seeds it. The probe (libstartup-probe.so,
 # bench/startup_probe.cpp) answers the notice and the login and stamps three segments: exec to
 # the notice painted, its Accept to the login painted, the login's OK to the first rows painted;
-# their sum is the program's own time from exec to the initial load shown.
+# their sum is the program's own time from exec to the initial load shown. The last figure is the
+# program's CPU time by then (all its threads; the pinned shell that execs it included).
 #   bench/startup-xvfb.sh [rounds] [cpu] build-dir [other build-dir]   (as root, for unshare)
 set -euo pipefail
 rounds=${1:-10}
@@ -34,9 +35,11 @@ export DISPLAY=":$display" QEB_ROOT=$root ODBCINI=$root/odbc.ini
 "$build/bin/loopback-market" --lively --user "$login" >/dev/null 2>&1 &
 server=$!
 sleep 0.5
+# The clock is read by the pinned shell just before it becomes the program: preloaded into
+# taskset, the probe would have it load Qt first and count that.
 QEB_PROBE_OUT=$file QEB_PROBE_QUIT=1 QEB_PROBE_KEYS="Return;t=$user,Tab,t=$password,Return" \
-    LD_PRELOAD=$probe QEB_PROBE_T0=$EPOCHREALTIME taskset -c "$cpu" "$build/bin/olbem" \
-    >/dev/null 2>&1 &
+    taskset -c "$cpu" bash -c 'QEB_PROBE_T0=$EPOCHREALTIME LD_PRELOAD=$0 exec "$1"' "$probe" \
+    "$build/bin/olbem" >/dev/null 2>&1 &
 program=$!
 for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill "$program" "$server" "$xvfb" 2>/dev/null
@@ -67,16 +70,17 @@ for line in open(sys.argv[1]):
     try:
         painted, keys, shown = at("painted"), at("key"), at("rows")
         segments = [painted[0], painted[1] - keys[0], shown[0] - keys[1]]
+        cpu = [float(e[2].split()[1]) for e in events if e[2].startswith("cpu")][0]
     except IndexError:
         print(f"{builds[int(index)]} round {round_}: incomplete")
         continue
-    segments.append(sum(segments))
+    segments += [sum(segments), cpu]
     rows.setdefault(int(index), []).append(segments)
     print(f"{builds[int(index)]} round {round_} (load {' '.join(load)}): " +
-          " / ".join(f"{s:.1f}" for s in segments) + " ms")
+          " / ".join(f"{s:.1f}" for s in segments[:4]) + f" ms, cpu {segments[4]:.1f} ms")
 for index, runs in sorted(rows.items()):
     columns = list(zip(*runs))
     print(f"{builds[index]}, {len(runs)} starts, median (min-max): " + "; ".join(
         f"{name} {statistics.median(c):.1f} ({min(c):.1f}-{max(c):.1f})"
-        for name, c in zip(("notice", "login", "rows", "sum"), columns)))
+        for name, c in zip(("notice", "login", "rows", "sum", "cpu"), columns)))
 PY

@@ -2,7 +2,8 @@
 // start-up to QEB_PROBE_OUT, relative to QEB_PROBE_T0 (the wrapper's clock just before exec,
 // seconds since the epoch): the end of each top-level window's first painted frame, each key it
 // sends, a grid list's first paint and the end of the first frame painted after it (the initial
-// load's rows). QEB_PROBE_KEYS answers the first windows painted, one plan each, separated by
+// load's rows), and the process's CPU time then. QEB_PROBE_KEYS answers the first windows painted,
+// one plan each, separated by
 // ';': keys separated by ',' ("Return", "Tab", or "t=TEXT" typed); QEB_PROBE_QUIT ends the
 // program once the rows are painted. Not part of the program.
 #include <QApplication>
@@ -96,6 +97,10 @@ public:
         if (rows) {
             g_rowsShown = true;
             Log("rows", window->title());
+            // The process's CPU time by then, all threads: steadier than the clock on a busy host.
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            Log("cpu", QString::number(cpu.tv_sec * 1000.0 + cpu.tv_nsec * 1e-6, 'f', 1));
             if (std::getenv("QEB_PROBE_QUIT"))
                 QTimer::singleShot(0, [] { std::_Exit(0); });
         }

@@ -14,6 +14,7 @@
 #include "workstation/app/DesignerAndDialogs.h"
 #include "workstation/app/ProgramServices.h"
 #include "workstation/app/ServiceInventory.h"
+#include "workstation/app/SessionBus.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/ProgramAudio.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     if (listServices && !std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     AllowBrowserAsRoot();
+    olbem::MarkUnreachableSessionBus();
     QApplication qt(argc, argv);
     // The UI thread's loop, made first so that the sound output can run on it from the start.
     platform::gui::QtEventLoop loop;
