@@ -76,7 +76,11 @@ GridView::GridView(QWidget* parent)
     m_listCommands.Register(); // views opened from this one
     m_commands.Register();
     m_printing = std::make_unique<GridPrinting>(*this);
-    m_sheetDialog = std::make_unique<GridSheetDialog>(*this);
+    m_sheetDialog = std::make_unique<GridSheetDialog>(
+        GridSheetDialog::Host{{m_core, [this] { return Language(); },
+                               [this](int column) { return GetColumnField(column); }},
+                              this,
+                              [this] { return HasSymbolColumn(); }});
 }
 
 GridView::~GridView() {

@@ -76,12 +76,8 @@ class GridView : public platform::gui::View,
                  private GridListPort,
                  public XThemeBase {
 public:
-    // The grid views' theme slots: the scroll bars' background and the rows' extra height.
+    // The grid views' theme category; its slots are GridTheme's.
     static constexpr int kThemeCategory = 3;
-    static constexpr int kSlotScrollBg = 18, kSlotListLineExtraPix = 2003;
-    // The extra height when the theme gives none (or 0).
-    static constexpr int kDefaultLineExtraPix = 4;
-    static constexpr int kScrollBarPixels = 10;
 
     explicit GridView(QWidget* parent = nullptr);
     ~GridView() override;
@@ -329,8 +325,18 @@ private:
                      [this] { return IsFixed(); }, [this](bool refill) { ColumnChanged(refill); },
                      [this] { MarkModified(); }}};
     GridViewCommands m_commands{*this};
-    GridVisualsBinding m_visuals{*this};
-    GridTheme m_theme{*this};
+    GridVisualsBinding m_visuals{{this, [this]() -> TList& { return List(); },
+                                  [this]() -> ViewDefinition& { return Core().Definition(); },
+                                  [this](int column) { SetCurrentColumn(column); },
+                                  [this](const QPoint& point) { return ColumnAt(point); },
+                                  [this](const std::string& bytes, const QPoint& point) {
+                                      return m_drops.DropColour(bytes, point, 0);
+                                  },
+                                  [this](bool refill) { ColumnChanged(refill); },
+                                  [this] { MarkModified(); }}};
+    GridTheme m_theme{{this, this, this, [this]() -> TList& { return List(); },
+                       [this]() -> ViewDefinition& { return Core().Definition(); },
+                       [this] { return ParentFrame(); }}};
     GridHeaderMenu m_headerMenu{{[this]() -> const ViewDefinition& { return Core().Definition(); },
                                  [this] { return FrozenColumnCount(); },
                                  [this] { return List().RowsPerRecord(); },
@@ -344,7 +350,15 @@ private:
     GridSymbolActions m_actions{*this, m_links};
     std::unique_ptr<GridSheetDialog> m_sheetDialog;
     GridViewDrops m_drops{*this};
-    GridDialogCommands m_dialogs{*this};
+    GridDialogCommands m_dialogs{
+        {this, m_look, [this] { return CurrentDef(); },
+         [this]() -> const ViewDefinition& { return Core().Definition(); },
+         [this] { return Language(); },
+         [this](const std::string& answer) { return InsertColumns(answer); },
+         [this](bool next, int column, const std::string& text, int mode) {
+             return FindText(next, column, text, mode);
+         },
+         [this] { RebuildAndRequery(); }, [this] { MarkModified(); }}};
     GridMenus m_menus{*this};
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
