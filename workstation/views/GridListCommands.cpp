@@ -132,6 +132,18 @@ GridOpenerPort* GridOpenerPort::Get() {
 
 // --- the view's title from its caption ---
 
+void GridView::SetCaptionText(const std::string& caption) {
+    m_core.Definition().title.caption = caption;
+    ApplyCaption();
+}
+
+void GridView::ApplyCaption() {
+    // The application's language, not the view's.
+    GridActionServices* s = GetGridActionServices();
+    SetCaptionText(m_core.Definition().title.caption,
+                   s ? s->InterfaceLanguage() : platform::Language::English);
+}
+
 void GridView::SetCaptionText(const std::string& text, platform::Language interfaceLanguage) {
     m_core.Definition().title.caption = text;
     const std::optional<std::string> title = CaptionTitle(text, interfaceLanguage);

@@ -262,20 +262,6 @@ int GridSymbolActions::FollowSymbol(int code, std::string& symbol) {
     return 0;
 }
 
-// --- the view's caption ---
-
-void GridView::SetCaptionText(const std::string& caption) {
-    m_core.Definition().title.caption = caption;
-    ApplyCaption();
-}
-
-void GridView::ApplyCaption() {
-    // The application's language, not the view's.
-    GridActionServices* s = TheServices();
-    SetCaptionText(m_core.Definition().title.caption,
-                   s ? s->InterfaceLanguage() : platform::Language::English);
-}
-
 void GridSymbolActions::ReportUndefinedSymbol() {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),

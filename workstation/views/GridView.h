@@ -324,7 +324,6 @@ private:
     GridLook m_look{{m_core, [this]() -> TList& { return List(); }, this,
                      [this] { return IsFixed(); }, [this](bool refill) { ColumnChanged(refill); },
                      [this] { MarkModified(); }}};
-    GridViewCommands m_commands{*this};
     GridVisualsBinding m_visuals{{this, [this]() -> TList& { return List(); },
                                   [this]() -> ViewDefinition& { return Core().Definition(); },
                                   [this](int column) { SetCurrentColumn(column); },
@@ -349,7 +348,18 @@ private:
     GridLinks m_links{*this};
     GridSymbolActions m_actions{*this, m_links};
     std::unique_ptr<GridSheetDialog> m_sheetDialog;
-    GridViewDrops m_drops{*this};
+    GridViewDrops m_drops{{this, m_core, m_look, m_links, [this]() -> TList& { return List(); },
+                           [this] { return LiveIdOf(); }, [this] { return HasSymbolColumn(); },
+                           [this] { return SelectedSymbols(); },
+                           [this](const QPoint& point) { return ColumnAt(point); },
+                           [](const platform::gui::LiveId& id) {
+                               return platform::gui::LiveObjects::Find<GridView>(id);
+                           },
+                           [this](GridView& source) { CopyDefinition(source); },
+                           [](GridView& source) -> GridLinks& { return source.Links(); },
+                           [this](const std::string& caption) { SetCaptionText(caption); },
+                           [this] { SymbolWasDropped(); }, [this] { SetInitialised(); },
+                           [this] { Requery(); }, [this] { MarkModified(); }}};
     GridDialogCommands m_dialogs{
         {this, m_look, [this] { return CurrentDef(); },
          [this]() -> const ViewDefinition& { return Core().Definition(); },
@@ -359,7 +369,31 @@ private:
              return FindText(next, column, text, mode);
          },
          [this] { RebuildAndRequery(); }, [this] { MarkModified(); }}};
-    GridMenus m_menus{*this};
+    GridMenus m_menus{{this, m_core, m_alarm, m_listCommands.Items(),
+                       [this]() -> TList& { return List(); }, [this] { return HasSymbolColumn(); },
+                       [this](int column) { return GetColumnField(column); },
+                       [this](const QPoint& screen) { return HeaderHitTest(screen); },
+                       [this] { return ParentFrame(); }, [this](int row) { SetCurrentRow(row); }}};
+    GridViewCommands m_commands{{*this,
+                                 m_core,
+                                 m_alarm,
+                                 m_sorting,
+                                 m_frozen,
+                                 m_theme,
+                                 m_look,
+                                 m_visuals,
+                                 m_dialogs,
+                                 m_printer,
+                                 [this]() -> TList& { return List(); },
+                                 [this] { return CurrentColumn(); },
+                                 [this] { return CurrentDef(); },
+                                 [this] { return DeleteCurrentColumn(); },
+                                 [this] { return IsFixed(); },
+                                 [this](bool fixed) { ApplyFixedFrame(fixed); },
+                                 [this] { PlaceWallpaperFrame(); },
+                                 [this](bool refill) { ColumnChanged(refill); },
+                                 [this] { Requery(); },
+                                 [this] { MarkModified(); }}};
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
     std::unique_ptr<GridPrinting> m_printing;
