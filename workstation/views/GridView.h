@@ -346,7 +346,29 @@ private:
     Downloads m_downloads{*this};
     // ---- Symbol actions, view links, menus and drops ----
     GridLinks m_links{*this};
-    GridSymbolActions m_actions{*this, m_links};
+    GridSymbolActions m_actions{
+        {*this,
+         this,
+         m_core,
+         m_links,
+         m_alarm,
+         m_drops,
+         m_menus,
+         [this]() -> TList& { return List(); },
+         [this] { return Language(); },
+         [this] { return FirstSelectedRow(); },
+         [this](int row, bool fallback) { return SymbolOfRow(row, fallback); },
+         [this] { return SelectedSymbols(); },
+         [this](int row) { SetCurrentRow(row); },
+         [this](int code, std::string& symbol) { return FollowSymbol(code, symbol); },
+         [this] { return ParentFrame(); },
+         [this] { return GetDocument(); },
+         [this](const std::string& caption) { SetCaptionText(caption); },
+         [this]() -> GridSheetDialog& { return SheetLink(); },
+         [this] { ReattachView(); },
+         [this] { PlaceWallpaperFrame(); },
+         [this] { Requery(); },
+         [this] { MarkModified(); }}};
     std::unique_ptr<GridSheetDialog> m_sheetDialog;
     GridViewDrops m_drops{{this, m_core, m_look, m_links, [this]() -> TList& { return List(); },
                            [this] { return LiveIdOf(); }, [this] { return HasSymbolColumn(); },
