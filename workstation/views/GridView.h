@@ -232,7 +232,7 @@ public:
         return m_drops.DropSymbols(data, keyState);
     }
     platform::gui::LiveId LiveIdOf() const { return m_live.Id(); }
-    // --- Views opened from this one (GridListCommands.cpp) ---
+    // --- The caption and title (GridViewCaption.cpp) ---
     // "English|Arabic"; the document title takes the interface language's half, unless the
     // caption is empty or kNoCaption.
     void SetCaptionText(const std::string& text, platform::Language interfaceLanguage);
@@ -241,9 +241,9 @@ public:
     // language, and a caption that is the followed symbol's name in one language takes its
     // name in the view's language. Any other caption stays as it is.
     void CaptionFollowsLanguage();
+    // --- end ---
     // After the definition was set in place: the list's columns and font from it.
     void ApplyDefinition();
-    // --- end ---
 
     // What the view's parts ask of it: the document marked, the query opened again, the
     // current column's definition (null without one) and a column's change shown (`refill`:
@@ -341,7 +341,7 @@ private:
                                  [this] { return List().RowsPerRecord(); },
                                  [this](int column) { SetCurrentColumn(column); }, this}};
     // --- views opened from this one ---
-    GridListCommands m_listCommands{*this};
+    GridListCommands m_listCommands{{*this, this}};
     // --- end ---
     Downloads m_downloads{*this};
     // ---- Symbol actions, view links, menus and drops ----
