@@ -5,20 +5,20 @@
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDialogs.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/GridLook.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
 
-GridDialogCommands::GridDialogCommands(GridView& view) : m_view(view) {}
+GridDialogCommands::GridDialogCommands(Host host) : m_host(std::move(host)) {}
 
 GridDialogCommands::~GridDialogCommands() = default;
 
 void GridDialogCommands::EditHeader() {
-    ColumnDef* def = m_view.CurrentDef();
+    ColumnDef* def = m_host.currentDef();
     if (def == nullptr)
         return;
-    HeadEditDlg dialog(&m_view);
+    HeadEditDlg dialog(m_host.parent);
     const std::string header = def->GetLabel(-1);
     const bool computed = !def->m_field.empty() && def->m_field.front() == '&';
     dialog.header = header;
@@ -39,64 +39,64 @@ void GridDialogCommands::EditHeader() {
     }
     if (!changed)
         return;
-    m_view.RebuildAndRequery();
+    m_host.rebuildAndRequery();
     // Closing must ask, as after every other column command.
-    m_view.MarkModified();
+    m_host.markModified();
 }
 
 void GridDialogCommands::ChooseFormat() {
-    ColumnDef* def = m_view.CurrentDef();
+    ColumnDef* def = m_host.currentDef();
     if (def == nullptr)
         return;
     const char kind = FormatKindOfType(def->m_type);
     std::string format;
-    if (RunFormatChooser(kind, def->m_format, format, &m_view))
-        m_view.Look().SetColumnFormat(def->m_id, format);
-    m_view.MarkModified();
+    if (RunFormatChooser(kind, def->m_format, format, m_host.parent))
+        m_host.look.SetColumnFormat(def->m_id, format);
+    m_host.markModified();
 }
 
 std::vector<std::string> GridDialogCommands::FieldsNotShown() const {
     std::vector<std::string> fields;
-    const kelmora::WRset* set = kelmora::WRset::GetEntity(m_view.Core().Definition().table);
+    const kelmora::WRset* set = kelmora::WRset::GetEntity(m_host.definition().table);
     if (set == nullptr)
         return fields;
     for (int i = 0; i < set->GetColumnCount(); ++i)
         if (const kelmora::ColDef* col = set->GetColumnDef(i);
-            col != nullptr && FindColumn(m_view.Core().Definition().columns, col->name) < 0)
+            col != nullptr && FindColumn(m_host.definition().columns, col->name) < 0)
             fields.push_back(col->name);
     return fields;
 }
 
 void GridDialogCommands::InsertColumnCommand() {
-    if (m_view.CurrentDef() == nullptr)
+    if (m_host.currentDef() == nullptr)
         return;
-    InsertColumnDlg dialog(&m_view);
-    dialog.table = m_view.Core().Definition().table;
+    InsertColumnDlg dialog(m_host.parent);
+    dialog.table = m_host.definition().table;
     dialog.fields = FieldsNotShown();
     if (const auto file = platform::PathMap::Resolve(kColumnLibraryFile))
         dialog.libraryFile = *file;
-    dialog.language = m_view.Language();
+    dialog.language = m_host.language();
     if (RunGridDialog(dialog) == platform::gui::IDOK)
-        m_view.InsertColumns(dialog.Result());
+        m_host.insertColumns(dialog.Result());
 }
 
 // --- the view's find dialogs ---
 
 void GridDialogCommands::ShowFind() {
-    ColumnDef* def = m_view.CurrentDef();
+    ColumnDef* def = m_host.currentDef();
     if (def == nullptr)
         return;
-    const int part = platform::StoredLanguage(m_view.Language());
+    const int part = platform::StoredLanguage(m_host.language());
     std::unique_ptr<FindDlg>& dialog = m_find[part];
     if (!dialog) {
-        dialog = std::make_unique<FindDlg>(&m_view);
+        dialog = std::make_unique<FindDlg>(m_host.find);
         if (!dialog->Create()) {
             dialog.reset();
             return;
         }
     }
     dialog->SetColumn(def->m_id);
-    dialog->SetCaption(def->GetLabel(part), m_view.Language());
+    dialog->SetCaption(def->GetLabel(part), m_host.language());
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -1,21 +1,42 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Language.h"
 
+class QWidget;
+
 namespace olbem {
 
+class ColumnDef;
 class FindDlg;
-class GridView;
+class GridLook;
+class ViewDefinition;
 
 // A grid view's commands that run its dialogs on the current column: the header editor, the
 // format chooser, Insert Column and Find.
 class GridDialogCommands {
 public:
-    explicit GridDialogCommands(GridView& view);
+    // What the commands need of their view: the dialogs' parent, the current column's
+    // definition (null without one), the view's definition and language, its look (for a
+    // column's format), its column insertion and search, and the view rebuilt and its document
+    // marked after a change.
+    struct Host {
+        QWidget* parent = nullptr;
+        GridLook& look;
+        std::function<ColumnDef*()> currentDef;
+        std::function<const ViewDefinition&()> definition;
+        std::function<platform::Language()> language;
+        std::function<bool(const std::string& answer)> insertColumns;
+        std::function<int(bool next, int column, const std::string& text, int mode)> find;
+        std::function<void()> rebuildAndRequery;
+        std::function<void()> markModified;
+    };
+
+    explicit GridDialogCommands(Host host);
     ~GridDialogCommands();
 
     void EditHeader();
@@ -29,7 +50,7 @@ public:
     FindDlg* FindDialog(platform::Language language) const;
 
 private:
-    GridView& m_view;
+    Host m_host;
     std::unique_ptr<FindDlg> m_find[2]; // one per language
 };
 

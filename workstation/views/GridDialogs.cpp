@@ -13,7 +13,6 @@
 #include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/views/ColumnAttribDlg.h"
 #include "workstation/views/ColumnDef.h"
-#include "workstation/views/GridView.h"
 
 namespace olbem {
 
@@ -218,9 +217,9 @@ int FindDlg::Search(bool next) {
     auto* where = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_FIND_DLG_WHERE));
     const int mode =
         where != nullptr && where->currentIndex() >= 0 ? where->currentData().toInt() : 0;
-    if (m_view == nullptr || m_column < 0)
+    if (!m_find || m_column < 0)
         return -1;
-    return m_view->FindText(next, m_column, GetDlgItemText(res::IDC_FIND_DLG_TEXT), mode);
+    return m_find(next, m_column, GetDlgItemText(res::IDC_FIND_DLG_TEXT), mode);
 }
 
 LRESULT FindDlg::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {

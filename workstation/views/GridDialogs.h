@@ -13,8 +13,6 @@
 // column. They collect input and hand it back; the calling command does the work.
 namespace olbem {
 
-class GridView;
-
 // Runs a grid dialog modally (built first); tests put their own runner in, which gets the
 // built dialog and answers as EndDialog would. An empty function restores DoModal. Returns
 // the previous runner.
@@ -58,7 +56,11 @@ class FindDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    explicit FindDlg(GridView* view) : Dialog(res::IDD_FIND, nullptr), m_view(view) {}
+    // The view's search: the row found from the start or after the current one (`next`) whose
+    // cell of the column matches the text (mode 0 holds, 1 begins, 2 equals); -1 none.
+    using Finder = std::function<int(bool next, int column, const std::string& text, int mode)>;
+
+    explicit FindDlg(Finder find) : Dialog(res::IDD_FIND, nullptr), m_find(std::move(find)) {}
     bool OnInitDialog() override;
     void OnOK() override { hide(); }
     void OnCancel() override { hide(); }
@@ -72,7 +74,7 @@ public:
     int Search(bool next);
 
 private:
-    GridView* m_view;
+    Finder m_find;
     int m_column = -1;
 };
 

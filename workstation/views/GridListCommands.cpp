@@ -1,12 +1,10 @@
 #include "workstation/views/GridListCommands.h"
 
 #include "platform/core/Text.h"
-#include "platform/gui/Document.h"
-#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/CmdTarget.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/views/GridView.h"
 #include "workstation/views/SymbolFilters.h"
 
 namespace olbem {
@@ -130,45 +128,6 @@ GridOpenerPort* GridOpenerPort::Get() {
     return ThePort();
 }
 
-// --- the view's title from its caption ---
-
-void GridView::SetCaptionText(const std::string& text, platform::Language interfaceLanguage) {
-    m_core.Definition().title.caption = text;
-    const std::optional<std::string> title = CaptionTitle(text, interfaceLanguage);
-    if (!title)
-        return;
-    // The frame's command states and title then speak of this view.
-    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
-        if (auto* frame = dynamic_cast<platform::gui::FrameWnd*>(w)) {
-            frame->SetActiveView(this);
-            break;
-        }
-    if (platform::gui::Document* doc = GetDocument())
-        doc->SetTitle(*title);
-    if (platform::gui::MDIChildWnd* frame = ParentFrame())
-        frame->SetWindowText(*title);
-}
-
-void GridView::CaptionFollowsLanguage() {
-    ViewDefinition& def = m_core.Definition();
-    GridActionServices* s = GetGridActionServices();
-    if (s && !def.followedSymbol.empty() && def.title.caption.find('|') == std::string::npos)
-        for (platform::Language was : {platform::Language::English, platform::Language::Arabic})
-            if (was != m_language && def.title.caption == s->SymbolName(def.followedSymbol, was)) {
-                def.title.caption = s->SymbolName(def.followedSymbol, m_language);
-                break;
-            }
-    const std::optional<std::string> title = CaptionTitle(def.title.caption, m_language);
-    if (!title)
-        return;
-    // Unlike a new caption this makes no view the frame's active one: a split frame keeps its own.
-    if (platform::gui::Document* doc = GetDocument())
-        doc->SetTitle(*title);
-    if (platform::gui::MDIChildWnd* frame = ParentFrame())
-        if (frame->GetActiveView() == nullptr || frame->GetActiveView() == this)
-            frame->SetWindowText(*title);
-}
-
 // --- the view's side ---
 
 void GridListCommands::SetHistoryRequest(Sink* request) {
@@ -185,33 +144,33 @@ Sink* GridListCommands::HistoryRequest() const {
 }
 
 void GridListCommands::Register() {
-    GridView& v = m_view;
+    platform::gui::CmdTarget& target = m_host.target;
     auto port = [] { return GridOpenerPort::Get(); };
-    v.AddCommandRange(res::CmdFromListFirst, res::CmdFromListFirst + ListMenuItems::kMaxItems - 1,
-                      [this, port](std::uint32_t id) {
-                          if (auto list = m_listItems.ListIdOf(res::CmdFromListFirst, id);
-                              list && port())
-                              port()->OpenListView(m_view, *list);
-                      });
+    target.AddCommandRange(
+        res::CmdFromListFirst, res::CmdFromListFirst + ListMenuItems::kMaxItems - 1,
+        [this, port](std::uint32_t id) {
+            if (auto list = m_listItems.ListIdOf(res::CmdFromListFirst, id); list && port())
+                port()->OpenListView(*m_host.self, *list);
+        });
     for (bool allow : {true, false}) {
         const std::uint32_t first = allow ? res::CmdAllowListFirst : res::CmdStopListFirst;
-        v.AddCommandRange(first, first + ListMenuItems::kMaxItems - 1,
-                          [this, port, allow, first](std::uint32_t id) {
-                              if (auto list = m_listItems.ListIdOf(first, id); list && port())
-                                  port()->SendPass(allow, ListTarget(*list));
-                          });
-        v.AddCommand(allow ? res::ID_ALLOW_ALL : res::ID_STOP_ALL, [port, allow] {
+        target.AddCommandRange(first, first + ListMenuItems::kMaxItems - 1,
+                               [this, port, allow, first](std::uint32_t id) {
+                                   if (auto list = m_listItems.ListIdOf(first, id); list && port())
+                                       port()->SendPass(allow, ListTarget(*list));
+                               });
+        target.AddCommand(allow ? res::ID_ALLOW_ALL : res::ID_STOP_ALL, [port, allow] {
             if (port())
                 port()->SendPass(allow, "*");
         });
     }
-    v.AddCommand(res::ID_MAIN_DUPLICATE_COPYALL, [&v, port] {
+    target.AddCommand(res::ID_MAIN_DUPLICATE_COPYALL, [this, port] {
         if (port())
-            port()->DuplicateAll(v);
+            port()->DuplicateAll(*m_host.self);
     });
-    v.AddCommand(res::ID_MAIN_DUPLICATE_EMPTY, [&v, port] {
+    target.AddCommand(res::ID_MAIN_DUPLICATE_EMPTY, [this, port] {
         if (port())
-            port()->DuplicateEmpty(v);
+            port()->DuplicateEmpty(*m_host.self);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 // What a grid view opens and sends from its symbol lists: the list items of its popups,
 // the filters of a view restricted to a list, the order views' definitions, the "Pass:"
 // lines of the allow and stop commands, and the caption of a view.
+namespace platform::gui {
+class CmdTarget;
+}
+
 namespace olbem {
 
 class GridView;
@@ -93,7 +98,14 @@ public:
 // items of its popups, and its pending history request.
 class GridListCommands {
 public:
-    explicit GridListCommands(GridView& view) : m_view(view) {}
+    // What the commands need of their view: the target they are registered on, and the view
+    // itself, only handed to the application's openers.
+    struct Host {
+        platform::gui::CmdTarget& target;
+        GridView* self = nullptr;
+    };
+
+    explicit GridListCommands(Host host) : m_host(host) {}
 
     void Register();
     ListMenuItems& Items() { return m_listItems; }
@@ -102,7 +114,7 @@ public:
     Sink* HistoryRequest() const;
 
 private:
-    GridView& m_view;
+    Host m_host;
     Sink* m_historyRequest = nullptr; // a registered request; see HistoryRequest
     long m_historyRequestId = 0;
     ListMenuItems m_listItems;

@@ -12,9 +12,12 @@
 #include "recordsets/queries/ARset.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/GridAlarm.h"
+#include "workstation/views/GridListCommands.h"
+#include "workstation/views/GridViewCore.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -59,9 +62,9 @@ bool IsIndexName(const std::string& symbol) {
 HMENU GridMenus::BuildContextMenu(int row) {
     // A view without columns gets the menu of a view without symbols: the Display Builder
     // on it is how the view gets its columns.
-    const bool symbols = m_view.HasSymbolColumn();
+    const bool symbols = m_host.hasSymbolColumn();
     const bool index =
-        !symbols && platform::EqualsAsciiNoCase(m_view.Core().Definition().table, "Zorv_Index");
+        !symbols && platform::EqualsAsciiNoCase(m_host.core.Definition().table, "Zorv_Index");
     const HMENU menu = CopyOfPopup({symbols ? kMainPopup : index ? kIndexPopup : kNoSymbolPopup});
     if (menu == 0)
         return 0;
@@ -73,15 +76,15 @@ HMENU GridMenus::BuildContextMenu(int row) {
     }
     if (index && row >= 0) {
         std::string symbol;
-        for (int c = 0; c < m_view.Core().ColumnCount(); ++c)
-            if (platform::EqualsAsciiNoCase(m_view.GetColumnField(c), "symbol"))
-                m_view.Core().ItemText(row, c, symbol);
+        for (int c = 0; c < m_host.core.ColumnCount(); ++c)
+            if (platform::EqualsAsciiNoCase(m_host.columnField(c), "symbol"))
+                m_host.core.ItemText(row, c, symbol);
         if (!IsIndexName(symbol))
             EnableMenuItem(menu, 3, MF_BYPOSITION | MF_GRAYED);
     }
     RemoveMenu(menu, 0, MF_BYPOSITION);
     RemoveMenu(menu, 0, MF_BYPOSITION);
-    if (m_view.Core().Definition().pinned)
+    if (m_host.core.Definition().pinned)
         CheckMenuItem(menu, res::ID_MAIN_SETBG, MF_CHECKED);
     if (GridActionServices* s = GetGridActionServices(); s && s->HasAdminRights()) {
         AppendMenu(menu, MF_SEPARATOR, 0, {});
@@ -91,20 +94,21 @@ HMENU GridMenus::BuildContextMenu(int row) {
 }
 
 void GridMenus::OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
-    if (m_view.List().GetColumnCount() > 0 && m_view.HeaderHitTest(screen))
+    if (m_host.list().GetColumnCount() > 0 && m_host.headerHitTest(screen))
         return;
     if (keys.testFlag(Qt::ControlModifier)) {
-        if (MDIChildWnd* frame = m_view.ParentFrame())
+        if (MDIChildWnd* frame = m_host.frame())
             frame->PostMessage(WM_CONTEXTMENU, 0,
                                static_cast<LPARAM>((screen.y() << 16) | (screen.x() & 0xFFFF)));
         return;
     }
-    TList& list = m_view.List();
-    m_view.SetCurrentRow(list.HitTest(list.viewport()->mapFromGlobal(screen)));
+    TList& list = m_host.list();
+    const int row = list.HitTest(list.viewport()->mapFromGlobal(screen));
+    m_host.setCurrentRow(row);
     CMenu menu;
-    if (!menu.Attach(BuildContextMenu(m_view.CurrentRow())))
+    if (!menu.Attach(BuildContextMenu(row)))
         return;
-    TrackGMenuPopup(&menu, TPM_RIGHTBUTTON, screen.x(), screen.y(), &m_view);
+    TrackGMenuPopup(&menu, TPM_RIGHTBUTTON, screen.x(), screen.y(), m_host.target);
 }
 
 bool GridMenus::FillContextMenu(HMENU popup) {
@@ -147,7 +151,7 @@ void GridMenus::FillListPopup(HMENU popup, std::uint32_t base) {
         kept.push_back({static_cast<int>(list.id), list.name});
     }
     // What the list commands' handlers read.
-    m_view.ListCommands().Items().Fill(std::move(kept));
+    m_host.listItems.Fill(std::move(kept));
     RemoveMenu(popup, 0, MF_BYPOSITION); // the placeholder
 }
 
@@ -160,20 +164,20 @@ HMENU GridMenus::BuildManageMenu() {
     const HMENU menu = CopyOfPopup({kMainPopup, 0});
     if (menu == 0)
         return 0;
-    const ViewDefinition& def = m_view.Core().Definition();
+    const ViewDefinition& def = m_host.core.Definition();
     GridActionServices* s = GetGridActionServices();
     if (!(s && s->HasAdminRights()))
         DeleteMenu(menu, res::ID_LIST_THEME, 0);
     if ((def.viewFlags & kViewFlagNoDatabase) ||
-        platform::EqualsAsciiNoCase(def.table, "Local_operations") || !m_view.Core().IsOpen())
+        platform::EqualsAsciiNoCase(def.table, "Local_operations") || !m_host.core.IsOpen())
         EnableMenuItem(menu, res::ID_DATABASE_CONDITION, MF_GRAYED);
-    if (m_view.Core().Link() != nullptr)
+    if (m_host.core.Link() != nullptr)
         EnableMenuItem(menu, res::ID_COND_EXCELLINK, MF_GRAYED);
     if (def.alarmOn)
         CheckMenuItem(menu, res::ID_COND_ALARM, MF_CHECKED);
-    if (!m_view.Alarm().Sounding())
+    if (!m_host.alarm.Sounding())
         EnableMenuItem(menu, res::ID_COND_RESETALARM, MF_GRAYED);
-    if (const HMENU font = GetSubMenu(menu, 1); font != 0 && m_view.List().IsHeaderOwnFont())
+    if (const HMENU font = GetSubMenu(menu, 1); font != 0 && m_host.list().IsHeaderOwnFont())
         CheckMenuItem(font, res::ID_LIST_FONT_FIXEDHEADER, MF_CHECKED);
     return menu;
 }
@@ -183,7 +187,7 @@ void GridMenus::OnManage() {
     if (!menu.Attach(BuildManageMenu()))
         return;
     const QPoint at = QCursor::pos();
-    TrackGMenuPopup(&menu, 0, at.x(), at.y(), &m_view);
+    TrackGMenuPopup(&menu, 0, at.x(), at.y(), m_host.target);
 }
 
 } // namespace olbem

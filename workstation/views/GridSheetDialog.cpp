@@ -7,7 +7,6 @@
 #include "platform/gui/Resources.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridDialogs.h"
-#include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -34,8 +33,8 @@ private:
 
 } // namespace
 
-SheetLinkDialog::SheetLinkDialog(GridView& view, std::function<void(bool)> ended)
-    : SheetGridHolder(view), Elink(grid, nullptr), m_ended(std::move(ended)) {}
+SheetLinkDialog::SheetLinkDialog(GridSheetLink::Source source, std::function<void(bool)> ended)
+    : SheetGridHolder(std::move(source)), Elink(grid, nullptr), m_ended(std::move(ended)) {}
 
 void SheetLinkDialog::OnOK() {
     Elink::OnOK();
@@ -49,21 +48,21 @@ void SheetLinkDialog::OnCancel() {
         m_ended(false);
 }
 
-GridSheetDialog::GridSheetDialog(GridView& view) : m_view(view) {}
+GridSheetDialog::GridSheetDialog(Host host) : m_host(std::move(host)) {}
 
 GridSheetDialog::~GridSheetDialog() = default;
 
 void GridSheetDialog::Open() {
-    if (m_view.Core().Link() != nullptr || m_dialog)
+    if (m_host.source.core.Link() != nullptr || m_dialog)
         return;
-    auto dialog = std::make_unique<SheetLinkDialog>(m_view, [this](bool ok) {
+    auto dialog = std::make_unique<SheetLinkDialog>(m_host.source, [this](bool ok) {
         // After the dialog's own handler has returned.
         QMetaObject::invokeMethod(
-            &m_view, [this, ok] { Ended(ok); }, Qt::QueuedConnection);
+            m_host.context, [this, ok] { Ended(ok); }, Qt::QueuedConnection);
     });
-    const ViewDefinition& def = m_view.Core().Definition();
+    const ViewDefinition& def = m_host.source.core.Definition();
     dialog->allowedTypes = Elink::AllowLiveLink;
-    if (m_view.HasSymbolColumn() && !(def.viewFlags & 0x0C))
+    if (m_host.hasSymbolColumn() && !(def.viewFlags & 0x0C))
         dialog->allowedTypes |= Elink::AllowLinkData;
     if (!dialog->Create())
         return;
@@ -96,7 +95,7 @@ void GridSheetDialog::Ended(bool ok) {
             Qt::QueuedConnection);
     }
     if (dialog->linkType == ExcelLink::LiveLink)
-        m_view.Core().SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));
+        m_host.source.core.SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));
 }
 
 } // namespace olbem

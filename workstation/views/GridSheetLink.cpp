@@ -2,13 +2,12 @@
 
 #include "platform/core/Text.h"
 #include "workstation/views/GridColumnEdits.h"
-#include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
 
-GridSheetLink::GridSheetLink(GridView& view, bool headerRow)
-    : m_grid(view), m_link(m_grid), m_header(headerRow) {
+GridSheetLink::GridSheetLink(Source source, bool headerRow)
+    : m_grid(std::move(source)), m_link(m_grid), m_header(headerRow) {
     m_link.SetHeaderRow(headerRow ? 1 : 0);
     if (headerRow)
         m_link.WriteHeaderRow(0);
@@ -28,36 +27,36 @@ void GridSheetLink::RewriteHeader() {
 }
 
 int GridSheetLink::ViewGrid::GetRowCount() const {
-    return m_view.Core().RecordCount();
+    return m_source.core.RecordCount();
 }
 
 int GridSheetLink::ViewGrid::GetColumnCount() const {
-    return m_view.Core().ColumnCount();
+    return m_source.core.ColumnCount();
 }
 
 bool GridSheetLink::ViewGrid::GetItemText(int row, int column, std::string& text) const {
-    return m_view.Core().ItemText(row, column, text);
+    return m_source.core.ItemText(row, column, text);
 }
 
 std::string GridSheetLink::ViewGrid::GetColumnCaption(int column) const {
-    const auto heads = m_view.Core().Columns(m_view.Language());
+    const auto heads = m_source.core.Columns(m_source.language());
     return column >= 0 && column < static_cast<int>(heads.size())
                ? heads[static_cast<std::size_t>(column)].label
                : std::string();
 }
 
 std::string GridSheetLink::ViewGrid::GetColumnField(int column) const {
-    return m_view.GetColumnField(column);
+    return m_source.columnField(column);
 }
 
 int GridSheetLink::ViewGrid::GetColumnNumberFormat(int column, std::string& format) const {
-    return olbem::GetColumnNumberFormat(m_view.Core().Definition().columns, column, format);
+    return olbem::GetColumnNumberFormat(m_source.core.Definition().columns, column, format);
 }
 
 bool GridSheetLink::ViewGrid::GetRowSymbol(int row, std::string& symbol, std::string& code) const {
-    const int column = FindColumn(m_view.Core().Definition().columns, "SymbolID");
+    const int column = FindColumn(m_source.core.Definition().columns, "SymbolID");
     std::string text;
-    if (column < 0 || !m_view.Core().ItemText(row, column, text))
+    if (column < 0 || !m_source.core.ItemText(row, column, text))
         return false;
     symbol = std::string(platform::TrimBlanks(text));
     code = "1"; // the topic number of the row's link

@@ -94,27 +94,28 @@ GridWindowServices& GetGridWindowServices() {
 }
 
 void GridSymbolActions::Register() {
-    GridView& v = m_view;
-    v.AddCommand(res::ID_MAIN_NEWS, [this] { OpenNewsPage(); });
-    v.AddCommand(res::ID_MAIN_HISTORY, [this] { OnHistory(ShiftHeld()); });
-    v.AddCommand(res::ID_MAIN_TRADES, [this] { OnSymbolTrades(); });
-    v.AddCommand(res::ID_ALLOW_SELECTED, [this] { OnPassSelected(true); });
-    v.AddCommand(res::ID_STOP_SELECTED, [this] { OnPassSelected(false); });
-    v.AddCommand(res::ID_COND_EXCELLINK, [&v] { v.SheetLink().Open(); });
-    v.AddCommand(res::ID_MAIN_DUPLICATE_SECTOR, [this] { OnDuplicateSector(); });
-    v.AddCommand(res::ID_MAIN_SETBG, [this] { OnWallpaper(); });
+    Host& h = m_host;
+    h.target.AddCommand(res::ID_MAIN_NEWS, [this] { OpenNewsPage(); });
+    h.target.AddCommand(res::ID_MAIN_HISTORY, [this] { OnHistory(ShiftHeld()); });
+    h.target.AddCommand(res::ID_MAIN_TRADES, [this] { OnSymbolTrades(); });
+    h.target.AddCommand(res::ID_ALLOW_SELECTED, [this] { OnPassSelected(true); });
+    h.target.AddCommand(res::ID_STOP_SELECTED, [this] { OnPassSelected(false); });
+    h.target.AddCommand(res::ID_COND_EXCELLINK, [&h] { h.sheetLink().Open(); });
+    h.target.AddCommand(res::ID_MAIN_DUPLICATE_SECTOR, [this] { OnDuplicateSector(); });
+    h.target.AddCommand(res::ID_MAIN_SETBG, [this] { OnWallpaper(); });
     // Offered to administrators; its dialog comes from outside the views.
-    v.AddCommand(res::ID_MAIN_UPLOAD, [&v] {
+    h.target.AddCommand(res::ID_MAIN_UPLOAD, [&h] {
         if (auto& make = GetGridWindowServices().upload)
-            if (platform::gui::Window* w = make(v))
+            if (platform::gui::Window* w = make(*h.self))
                 w->show();
     });
-    v.AddUpdate(res::ID_MAIN_UPLOAD,
-                [](platform::gui::CmdUI& ui) { ui.Enable(bool(GetGridWindowServices().upload)); });
+    h.target.AddUpdate(res::ID_MAIN_UPLOAD, [](platform::gui::CmdUI& ui) {
+        ui.Enable(bool(GetGridWindowServices().upload));
+    });
     // The symbol's other windows, from the first selected row.
-    auto symbol = [&v](bool fallback) {
-        const int row = v.FirstSelectedRow();
-        return row < 0 ? std::string() : v.SymbolOfRow(row, fallback);
+    auto symbol = [&h](bool fallback) {
+        const int row = h.firstSelectedRow();
+        return row < 0 ? std::string() : h.symbolOfRow(row, fallback);
     };
     struct Chart {
         std::uint32_t id;
@@ -125,8 +126,8 @@ void GridSymbolActions::Register() {
         {res::ID_MAIN_GRAPHS_5MIN, 3, 5},  {res::ID_MAIN_GRAPHS_10MIN, 3, 10},
         {res::ID_MAIN_GRAPHS_1HOUR, 4, 1}, {res::ID_MAIN_GRAPHS_DAILY, 5, 1}};
     for (const Chart& c : kCharts)
-        v.AddCommand(c.id, [this, symbol, c] {
-            if (m_view.FirstSelectedRow() < 0)
+        h.target.AddCommand(c.id, [this, symbol, c] {
+            if (m_host.firstSelectedRow() < 0)
                 return;
             const std::string s = symbol(true);
             if (s.empty()) {
@@ -142,81 +143,81 @@ void GridSymbolActions::Register() {
         {res::ID_MAIN_POSITIONLIST_ALL, "allorders-sum.sel"},
         {res::ID_MAIN_ORDERS_BEST10, "orders10-sum.sel"}};
     for (const auto& [id, file] : selections)
-        v.AddCommand(id, [this, symbol, file = file] {
+        h.target.AddCommand(id, [this, symbol, file = file] {
             const std::string s = symbol(false);
             GridOpenerPort* port = GridOpenerPort::Get();
             if (s.empty() || !port)
                 return;
             if (GridView* view = port->OpenSelection(file, s); view && ShiftHeld())
-                m_view.Links().LinkFollower(*view);
+                m_host.links.LinkFollower(*view);
         });
     for (const auto& [id, side] :
          {std::pair{res::ID_MAIN_ORDERS_ALL_SELL, 0}, std::pair{res::ID_MAIN_ORDERS_ALL_BUY, 1}})
-        v.AddCommand(id, [this, symbol, side = side] {
+        h.target.AddCommand(id, [this, symbol, side = side] {
             const std::string s = symbol(false);
             GridOpenerPort* port = GridOpenerPort::Get();
             if (s.empty() || !port)
                 return;
             RequestAllOrders(s);
-            if (GridView* view = port->OpenOrdersView(m_view, s, side); view && ShiftHeld())
-                m_view.Links().LinkFollower(*view);
+            if (GridView* view = port->OpenOrdersView(*m_host.self, s, side); view && ShiftHeld())
+                m_host.links.LinkFollower(*view);
         });
-    v.AddCommand(res::ID_MAIN_ALLVIEW, [this, symbol] {
+    h.target.AddCommand(res::ID_MAIN_ALLVIEW, [this, symbol] {
         const std::string s = symbol(false);
         GridOpenerPort* port = GridOpenerPort::Get();
         if (s.empty() || !port)
             return;
-        if (GridView* view = port->OpenFullQuoteView(s, m_view.Language()); view && ShiftHeld())
-            m_view.Links().LinkFollower(*view);
+        if (GridView* view = port->OpenFullQuoteView(s, m_host.language()); view && ShiftHeld())
+            m_host.links.LinkFollower(*view);
     });
-    v.AddCommand(res::ID_MAIN_TRADESBYPRICE, [this, symbol] {
+    h.target.AddCommand(res::ID_MAIN_TRADESBYPRICE, [this, symbol] {
         const std::string s = symbol(false);
         GridOpenerPort* port = GridOpenerPort::Get();
         GridActionServices* services = TheServices();
         // Only while the frame receives all trades or the market by price.
         if (s.empty() || !port || !services || (services->PassFlags() & 3) == 0)
             return;
-        if (GridView* view = port->OpenTradesView(s, m_view.Language()); view && ShiftHeld())
-            m_view.Links().LinkFollower(*view);
+        if (GridView* view = port->OpenTradesView(s, m_host.language()); view && ShiftHeld())
+            m_host.links.LinkFollower(*view);
     });
-    v.AddUpdate(res::ID_MAIN_TRADESBYPRICE, [](platform::gui::CmdUI& ui) {
+    h.target.AddUpdate(res::ID_MAIN_TRADESBYPRICE, [](platform::gui::CmdUI& ui) {
         GridActionServices* services = TheServices();
         ui.Enable(services && (services->PassFlags() & 3) != 0);
     });
-    v.AddCommand(res::ID_COND_CONDITION, [&v] { ShowInformation(v); });
-    v.AddCommand(res::ID_LIST_FONT_FIXEDHEADER, [&v] {
-        v.List().SetHeaderOwnFont(!v.List().IsHeaderOwnFont());
-        v.MarkModified();
+    h.target.AddCommand(res::ID_COND_CONDITION, [&h] { ShowInformation(*h.self); });
+    h.target.AddCommand(res::ID_LIST_FONT_FIXEDHEADER, [&h] {
+        h.list().SetHeaderOwnFont(!h.list().IsHeaderOwnFont());
+        h.markModified();
     });
-    v.AddUpdate(res::ID_LIST_FONT_FIXEDHEADER,
-                [&v](platform::gui::CmdUI& ui) { ui.SetCheck(v.List().IsHeaderOwnFont()); });
+    h.target.AddUpdate(res::ID_LIST_FONT_FIXEDHEADER,
+                       [&h](platform::gui::CmdUI& ui) { ui.SetCheck(h.list().IsHeaderOwnFont()); });
     // The menus' alarm items (off the chart commands' numbers).
-    v.AddCommand(res::ID_COND_ALARM, [&v] { v.Alarm().Switch(); });
-    v.AddCommand(res::ID_COND_RESETALARM, [&v] { v.Alarm().SetSounding(false); });
+    h.target.AddCommand(res::ID_COND_ALARM, [&h] { h.alarm.Switch(); });
+    h.target.AddCommand(res::ID_COND_RESETALARM, [&h] { h.alarm.SetSounding(false); });
 }
 
 std::optional<platform::gui::LRESULT> GridSymbolActions::OnMessage(std::uint32_t msg,
                                                                    platform::gui::WPARAM wParam,
                                                                    platform::gui::LPARAM lParam) {
-    if (std::optional<platform::gui::LRESULT> taken = m_links.OnMessage(msg, wParam, lParam))
+    if (std::optional<platform::gui::LRESULT> taken = m_host.links.OnMessage(msg, wParam, lParam))
         return taken;
     switch (msg) {
     case res::MsgSymbolSelected:
         if (lParam == 0)
             return 0;
-        return m_view.FollowSymbol(static_cast<int>(wParam),
+        return m_host.followSymbol(static_cast<int>(wParam),
                                    *reinterpret_cast<std::string*>(lParam));
     case res::WmDeleteSymbols:
-        m_view.Drops().DeleteDraggedSymbols();
+        m_host.drops.DeleteDraggedSymbols();
         return 0;
     case res::WmReattachView:
-        m_view.ReattachView();
+        m_host.reattachView();
         return 0;
     case res::WmManage:
-        m_view.Menus().OnManage();
+        m_host.menus.OnManage();
         return 0;
     case platform::gui::WM_INITMENUPOPUP:
-        m_view.Menus().FillContextMenu(static_cast<platform::gui::HMENU>(wParam));
+        m_host.menus.FillContextMenu(static_cast<platform::gui::HMENU>(wParam));
         return std::nullopt; // the update handlers still run
     default:
         return std::nullopt;
@@ -224,23 +225,23 @@ std::optional<platform::gui::LRESULT> GridSymbolActions::OnMessage(std::uint32_t
 }
 
 void GridSymbolActions::OnSymbolSelected(int row) {
-    std::string symbol = m_view.SymbolOfRow(row);
-    if (m_view.Core().Definition().viewFlags & kViewTellsFrame)
-        if (platform::gui::MDIChildWnd* frame = m_view.ParentFrame())
+    std::string symbol = m_host.symbolOfRow(row, false);
+    if (m_host.core.Definition().viewFlags & kViewTellsFrame)
+        if (platform::gui::MDIChildWnd* frame = m_host.frame())
             frame->SendMessage(res::MsgSymbolSelected, kSelectedCode,
                                reinterpret_cast<platform::gui::LPARAM>(&symbol));
-    m_links.TellFollowers(symbol);
+    m_host.links.TellFollowers(symbol);
 }
 
 int GridSymbolActions::FollowSymbol(int code, std::string& symbol) {
-    ViewDefinition& def = m_view.Core().Definition();
+    ViewDefinition& def = m_host.core.Definition();
     if ((def.viewFlags & kViewTellsFrame) && code == kQuestionCode) {
-        if (const int row = m_view.FirstSelectedRow(); row >= 0) {
-            symbol = m_view.SymbolOfRow(row);
+        if (const int row = m_host.firstSelectedRow(); row >= 0) {
+            symbol = m_host.symbolOfRow(row, false);
             return kQuestionCode;
         }
     }
-    if (def.symbolMode == 0 || m_links.Masters().empty() || symbol == def.followedSymbol)
+    if (def.symbolMode == 0 || m_host.links.Masters().empty() || symbol == def.followedSymbol)
         return 0;
     // A symbol the filter cannot quote changes nothing.
     const std::optional<std::string> filter = FollowSymbolFilter(def.filter, symbol);
@@ -251,29 +252,15 @@ int GridSymbolActions::FollowSymbol(int code, std::string& symbol) {
     if (platform::EqualsAsciiNoCase(def.table, "Orders"))
         RequestAllOrders(symbol);
     GridActionServices* s = TheServices();
-    const std::string oldName = s && !old.empty() ? s->SymbolName(old, m_view.Language()) : old;
-    const std::string newName = s ? s->SymbolName(symbol, m_view.Language()) : symbol;
-    const std::string title =
-        m_view.GetDocument() ? m_view.GetDocument()->GetTitle() : std::string();
+    const std::string oldName = s && !old.empty() ? s->SymbolName(old, m_host.language()) : old;
+    const std::string newName = s ? s->SymbolName(symbol, m_host.language()) : symbol;
+    const platform::gui::Document* doc = m_host.document();
+    const std::string title = doc ? doc->GetTitle() : std::string();
     const std::size_t at = oldName.empty() ? std::string::npos : title.find(oldName, 1);
-    m_view.SetCaptionText(at == std::string::npos ? newName : title.substr(0, at) + newName);
+    m_host.setCaption(at == std::string::npos ? newName : title.substr(0, at) + newName);
     def.filter = *filter;
-    m_view.Requery();
+    m_host.requery();
     return 0;
-}
-
-// --- the view's caption ---
-
-void GridView::SetCaptionText(const std::string& caption) {
-    m_core.Definition().title.caption = caption;
-    ApplyCaption();
-}
-
-void GridView::ApplyCaption() {
-    // The application's language, not the view's.
-    GridActionServices* s = TheServices();
-    SetCaptionText(m_core.Definition().title.caption,
-                   s ? s->InterfaceLanguage() : platform::Language::English);
 }
 
 void GridSymbolActions::ReportUndefinedSymbol() {
@@ -286,10 +273,10 @@ void GridSymbolActions::ReportUndefinedSymbol() {
 }
 
 void GridSymbolActions::OnSymbolTrades() {
-    const int row = m_view.FirstSelectedRow();
+    const int row = m_host.firstSelectedRow();
     if (row < 0)
         return;
-    const std::string symbol = m_view.SymbolOfRow(row, true);
+    const std::string symbol = m_host.symbolOfRow(row, true);
     // It is quoted into the look-ups and the filter below.
     if (!IsFilterSafeSymbol(symbol))
         return;
@@ -326,21 +313,21 @@ void GridSymbolActions::OnSymbolTrades() {
 }
 
 void GridSymbolActions::OpenNewsPage() {
-    const int row = m_view.FirstSelectedRow();
+    const int row = m_host.firstSelectedRow();
     GridActionServices* s = TheServices();
     if (row < 0 || s == nullptr)
         return;
-    const std::string address = NewsAddress(s->NewsPattern(), m_view.SymbolOfRow(row));
+    const std::string address = NewsAddress(s->NewsPattern(), m_host.symbolOfRow(row, false));
     if (!address.empty())
         s->OpenWebPage(address);
 }
 
 GridView* GridSymbolActions::OnHistory(bool link) {
-    const int row = m_view.FirstSelectedRow();
+    const int row = m_host.firstSelectedRow();
     GridActionServices* s = TheServices();
     if (row < 0 || s == nullptr)
         return nullptr;
-    const std::string symbol = m_view.SymbolOfRow(row, true);
+    const std::string symbol = m_host.symbolOfRow(row, true);
     if (symbol.empty()) {
         ReportUndefinedSymbol();
         return nullptr;
@@ -356,28 +343,28 @@ GridView* GridSymbolActions::OnHistory(bool link) {
     request->BuildRequest(symbol + "|51", line);
     Send(line);
     view->ListCommands().SetHistoryRequest(request.release());
-    view->SetLanguage(m_view.Language());
+    view->SetLanguage(m_host.language());
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
     def.title.caption = s->SymbolName(symbol, platform::Language::English) + "|" +
                         s->SymbolName(symbol, platform::Language::Arabic);
     def.filter = "SymbolID = '" + symbol + "'";
     TListVisuals looks;
-    m_view.List().GetVisuals(looks);
+    m_host.list().GetVisuals(looks);
     view->List().SetVisuals(looks);
     view->ApplyCaption();
     view->Requery();
     if (link)
-        m_view.Links().LinkFollower(*view);
+        m_host.links.LinkFollower(*view);
     return view;
 }
 
 GridView* GridSymbolActions::OnDuplicateSector() {
-    const int row = m_view.FirstSelectedRow();
+    const int row = m_host.firstSelectedRow();
     GridActionServices* s = TheServices();
     if (row < 0 || s == nullptr)
         return nullptr;
-    const std::string symbol = m_view.SymbolOfRow(row);
+    const std::string symbol = m_host.symbolOfRow(row, false);
     if (!IsFilterSafeSymbol(symbol))
         return nullptr;
     kelmora::ARset rs;
@@ -392,7 +379,7 @@ GridView* GridSymbolActions::OnDuplicateSector() {
     sector = std::string(platform::TrimBlanks(sector));
     if (!platform::IsAllDigits(sector))
         return nullptr;
-    const ViewDefinition& mine = m_view.Core().Definition();
+    const ViewDefinition& mine = m_host.core.Definition();
     std::string filter = mine.filter;
     if (!filter.empty())
         filter += " And ";
@@ -400,14 +387,14 @@ GridView* GridSymbolActions::OnDuplicateSector() {
     GridView* view = s->OpenGridDocument("Olbem", true);
     if (view == nullptr)
         return nullptr;
-    view->SetLanguage(m_view.Language()); // the copy speaks the source's language, headers included
-    view->CopyDefinition(m_view);
+    view->SetLanguage(m_host.language()); // the copy speaks the source's language, headers included
+    view->CopyDefinition(*m_host.self);
     ViewDefinition& def = view->Core().Definition();
     def.filter = filter;
     def.orderBy = mine.orderBy;
     def.title.caption = name;
     TListVisuals looks;
-    m_view.List().GetVisuals(looks);
+    m_host.list().GetVisuals(looks);
     view->List().SetVisuals(looks);
     view->Look().ApplyFont();
     view->ApplyCaption();
@@ -418,20 +405,20 @@ GridView* GridSymbolActions::OnDuplicateSector() {
 }
 
 void GridSymbolActions::OnWallpaper() {
-    platform::gui::MDIChildWnd* frame = m_view.ParentFrame();
+    platform::gui::MDIChildWnd* frame = m_host.frame();
     if (platform::gui::MDIFrameWnd* main = frame ? frame->GetMDIFrame() : nullptr)
         for (platform::gui::MDIChildWnd* child : main->MDIChildren())
             child->SendMessage(res::WmPinFrameBottom, 0, 0);
-    int& pinned = m_view.Core().Definition().pinned;
+    int& pinned = m_host.core.Definition().pinned;
     pinned = pinned != 0 ? 0 : 1;
     if (pinned != 0)
-        m_view.PlaceWallpaperFrame();
+        m_host.placeWallpaperFrame();
     if (frame != nullptr)
         frame->SendMessage(res::WmPinFrameBottom, static_cast<platform::gui::WPARAM>(pinned), 0);
 }
 
 void GridSymbolActions::OnPassSelected(bool allow) {
-    const std::vector<std::string> symbols = m_view.SelectedSymbols();
+    const std::vector<std::string> symbols = m_host.selectedSymbols();
     if (symbols.empty())
         return;
     GridActionServices* s = TheServices();
@@ -444,10 +431,10 @@ void GridSymbolActions::OnPassSelected(bool allow) {
 namespace olbem {
 
 int GridSymbolActions::DoAction(int action) {
-    const int row = m_view.FirstSelectedRow();
+    const int row = m_host.firstSelectedRow();
     if (row < 0)
         return 0;
-    m_view.SetCurrentRow(row);
+    m_host.setCurrentRow(row);
     // The keys' openers by command, so that whoever handles the command opens it.
     static constexpr std::pair<int, std::uint32_t> kByCommand[] = {
         {2, res::ID_MAIN_ORDERS_BEST10},
@@ -462,7 +449,7 @@ int GridSymbolActions::DoAction(int action) {
     } else {
         for (auto [number, command] : kByCommand)
             if (number == action)
-                m_view.OnCmdMsg(command, platform::gui::CmdTarget::Kind::Execute, nullptr);
+                m_host.target.OnCmdMsg(command, platform::gui::CmdTarget::Kind::Execute, nullptr);
     }
     return 1;
 }

@@ -8,29 +8,31 @@
 #include "platform/gui/Color.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/TList.h"
+#include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
 
 namespace olbem {
 
 XThemeBase* GridTheme::ParentTheme() const {
-    return ThemeOfWidget(m_view.ParentFrame());
+    return ThemeOfWidget(m_host.frame());
 }
 
 int GridTheme::LineExtraPixels() const {
     int extra = 0;
-    m_view.GetIntBySlot(GridView::kSlotListLineExtraPix, extra);
-    return extra == 0 ? GridView::kDefaultLineExtraPix : extra;
+    m_host.theme->GetIntBySlot(kSlotListLineExtraPix, extra);
+    return extra == 0 ? kDefaultLineExtraPix : extra;
 }
 
 void GridTheme::Apply() {
-    TList* list = &m_view.List();
+    TList* list = &m_host.list();
     list->SetItemHeight(QFontMetrics(list->font()).height() + LineExtraPixels());
     // Flat bars of 10 pixels; their track in the theme's colour when it has one.
     QString sheet = QStringLiteral("QScrollBar:vertical { width: %1px; } "
                                    "QScrollBar:horizontal { height: %1px; }")
-                        .arg(GridView::kScrollBarPixels);
-    const std::uint32_t bg = m_view.GetColor(GridView::kSlotScrollBg);
+                        .arg(kScrollBarPixels);
+    const std::uint32_t bg = m_host.theme->GetColor(kSlotScrollBg);
     if (bg != 0xFFFFFFFFu)
         sheet += QStringLiteral(" QScrollBar { background: %1; }"
                                 " QScrollBar::handle { background: palette(button);"
@@ -43,8 +45,8 @@ void GridTheme::Apply() {
 }
 
 void GridTheme::AdoptList() {
-    TList* list = &m_view.List();
-    list->installEventFilter(&m_view);
+    TList* list = &m_host.list();
+    list->installEventFilter(m_host.listFilter);
     // The view's list shows both scroll bars when its rows or columns do not fit.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -52,7 +54,7 @@ void GridTheme::AdoptList() {
 }
 
 bool GridTheme::FilterListEvent(QObject* watched, QEvent* e) {
-    TList* list = &m_view.List();
+    TList* list = &m_host.list();
     if (watched == list && e->type() == QEvent::FontChange && !m_inFontChange) {
         // The list measures its rows by the new font first; the theme's spacing goes on top.
         m_inFontChange = true;
@@ -65,7 +67,7 @@ bool GridTheme::FilterListEvent(QObject* watched, QEvent* e) {
 }
 
 void GridTheme::ImportOverrides() {
-    ViewDefinition& def = m_view.Core().Definition();
+    ViewDefinition& def = m_host.definition();
     // Overrides that do not parse are left out; the rest of the view stands.
     auto import = [](XThemeBase& theme, std::string blob) {
         if (blob.empty())
@@ -75,17 +77,17 @@ void GridTheme::ImportOverrides() {
         } catch (const platform::ArchiveError&) {
         }
     };
-    import(m_view, def.themeOverrides);
-    if (XThemeBase* frame = m_view.GetParentTheme())
+    import(*m_host.theme, def.themeOverrides);
+    if (XThemeBase* frame = m_host.theme->GetParentTheme())
         import(*frame, def.title.frameOverrides);
     Apply();
 }
 
 void GridTheme::ExportOverrides() {
-    ViewDefinition& def = m_view.Core().Definition();
+    ViewDefinition& def = m_host.definition();
     def.themeOverrides.clear();
-    m_view.ExchangeOverrides(def.themeOverrides, 1);
-    if (XThemeBase* frame = m_view.GetParentTheme()) {
+    m_host.theme->ExchangeOverrides(def.themeOverrides, 1);
+    if (XThemeBase* frame = m_host.theme->GetParentTheme()) {
         def.title.frameOverrides.clear();
         frame->ExchangeOverrides(def.title.frameOverrides, 1);
     }
@@ -96,13 +98,13 @@ void GridTheme::OpenEditor() {
     if (services == nullptr)
         return;
     m_editorBound = true;
-    services->BindThemeEditor(&m_view, &m_view);
+    services->BindThemeEditor(m_host.theme, m_host.editorView);
 }
 
 void GridTheme::ReleaseEditor() {
     if (m_editorBound)
         if (GridActionServices* services = GetGridActionServices())
-            services->BindThemeEditor(&m_view, nullptr);
+            services->BindThemeEditor(m_host.theme, nullptr);
 }
 
 } // namespace olbem

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <functional>
+
 class QEvent;
 class QObject;
+
+namespace platform::gui {
+class MDIChildWnd;
+}
 
 namespace olbem {
 
 class GridView;
+class TList;
+class ViewDefinition;
 class XThemeBase;
 
 // A grid view's theme: its rows' spacing and scroll bars from the theme slots, its own and its
@@ -13,7 +21,25 @@ class XThemeBase;
 // the theme; this part applies it.
 class GridTheme {
 public:
-    explicit GridTheme(GridView& view) : m_view(view) {}
+    // The grid views' theme slots: the scroll bars' background and the rows' extra height.
+    static constexpr int kSlotScrollBg = 18, kSlotListLineExtraPix = 2003;
+    // The extra height when the theme gives none (or 0).
+    static constexpr int kDefaultLineExtraPix = 4;
+    static constexpr int kScrollBarPixels = 10;
+
+    // What the theme needs of its view: the view's own theme, the object that filters the
+    // list's events, the list, the definition that carries the overrides, and the frame whose
+    // theme the view inherits. `editorView` is only handed to the theme editor.
+    struct Host {
+        XThemeBase* theme = nullptr;
+        QObject* listFilter = nullptr;
+        GridView* editorView = nullptr;
+        std::function<TList&()> list;
+        std::function<ViewDefinition&()> definition;
+        std::function<platform::gui::MDIChildWnd*()> frame;
+    };
+
+    explicit GridTheme(Host host) : m_host(std::move(host)) {}
 
     // The view inherits its parent frame's theme.
     XThemeBase* ParentTheme() const;
@@ -38,7 +64,7 @@ public:
     void ReleaseEditor();
 
 private:
-    GridView& m_view;
+    Host m_host;
     bool m_editorBound = false;
     bool m_inFontChange = false;
 };

@@ -66,6 +66,24 @@ void Report(const std::string& text) {
         Qt::QueuedConnection);
 }
 
+// The drop target asks the view's own answers first, which a view kind may replace.
+GridDropTarget::Host DropTargetHost(GridView& view) {
+    using platform::gui::DataObject;
+    return {view.Drops(),
+            view.Visuals(),
+            [&view](const DataObject& data, const QPoint& point, std::uint32_t keys) {
+                return view.ObjectDragOver(data, point, keys);
+            },
+            [&view](const DataObject& data, const QPoint& point, std::uint32_t keys, bool& taken) {
+                return view.ObjectDrop(data, point, keys, taken);
+            },
+            [&view](const DataObject& data) { return view.SymbolDragOver(data); },
+            [&view](const DataObject& data, std::uint32_t keys) {
+                return view.DropSymbols(data, keys);
+            },
+            [&view](const QPoint& point) { return view.ColumnAt(point); }};
+}
+
 } // namespace
 
 GridView::GridView(QWidget* parent)
@@ -75,8 +93,15 @@ GridView::GridView(QWidget* parent)
     m_actions.Register();
     m_listCommands.Register(); // views opened from this one
     m_commands.Register();
-    m_printing = std::make_unique<GridPrinting>(*this);
-    m_sheetDialog = std::make_unique<GridSheetDialog>(*this);
+    m_printing = std::make_unique<GridPrinting>(
+        GridPrinting::Host{*this, this, m_core, m_printer, [this]() -> TList& { return List(); },
+                           [this] { return Language(); }, [this] { return OpenQuery(); },
+                           [this] { return ParentFrame(); }});
+    m_sheetDialog = std::make_unique<GridSheetDialog>(
+        GridSheetDialog::Host{{m_core, [this] { return Language(); },
+                               [this](int column) { return GetColumnField(column); }},
+                              this,
+                              [this] { return HasSymbolColumn(); }});
 }
 
 GridView::~GridView() {
@@ -127,7 +152,7 @@ void GridView::InitialUpdate() {
     if (m_initialised)
         return;
     m_initialised = true;
-    m_dropTarget = std::make_unique<GridDropTarget>(*this);
+    m_dropTarget = std::make_unique<GridDropTarget>(DropTargetHost(*this));
     m_dropTarget->Register(this);
     std::vector<std::uint8_t> bytes;
     if (auto* source = dynamic_cast<GridDefinitionSource*>(GetDocument()))

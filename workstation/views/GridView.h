@@ -76,12 +76,8 @@ class GridView : public platform::gui::View,
                  private GridListPort,
                  public XThemeBase {
 public:
-    // The grid views' theme slots: the scroll bars' background and the rows' extra height.
+    // The grid views' theme category; its slots are GridTheme's.
     static constexpr int kThemeCategory = 3;
-    static constexpr int kSlotScrollBg = 18, kSlotListLineExtraPix = 2003;
-    // The extra height when the theme gives none (or 0).
-    static constexpr int kDefaultLineExtraPix = 4;
-    static constexpr int kScrollBarPixels = 10;
 
     explicit GridView(QWidget* parent = nullptr);
     ~GridView() override;
@@ -236,7 +232,7 @@ public:
         return m_drops.DropSymbols(data, keyState);
     }
     platform::gui::LiveId LiveIdOf() const { return m_live.Id(); }
-    // --- Views opened from this one (GridListCommands.cpp) ---
+    // --- The caption and title (GridViewCaption.cpp) ---
     // "English|Arabic"; the document title takes the interface language's half, unless the
     // caption is empty or kNoCaption.
     void SetCaptionText(const std::string& text, platform::Language interfaceLanguage);
@@ -245,9 +241,9 @@ public:
     // language, and a caption that is the followed symbol's name in one language takes its
     // name in the view's language. Any other caption stays as it is.
     void CaptionFollowsLanguage();
+    // --- end ---
     // After the definition was set in place: the list's columns and font from it.
     void ApplyDefinition();
-    // --- end ---
 
     // What the view's parts ask of it: the document marked, the query opened again, the
     // current column's definition (null without one) and a column's change shown (`refill`:
@@ -328,24 +324,98 @@ private:
     GridLook m_look{{m_core, [this]() -> TList& { return List(); }, this,
                      [this] { return IsFixed(); }, [this](bool refill) { ColumnChanged(refill); },
                      [this] { MarkModified(); }}};
-    GridViewCommands m_commands{*this};
-    GridVisualsBinding m_visuals{*this};
-    GridTheme m_theme{*this};
+    GridVisualsBinding m_visuals{{this, [this]() -> TList& { return List(); },
+                                  [this]() -> ViewDefinition& { return Core().Definition(); },
+                                  [this](int column) { SetCurrentColumn(column); },
+                                  [this](const QPoint& point) { return ColumnAt(point); },
+                                  [this](const std::string& bytes, const QPoint& point) {
+                                      return m_drops.DropColour(bytes, point, 0);
+                                  },
+                                  [this](bool refill) { ColumnChanged(refill); },
+                                  [this] { MarkModified(); }}};
+    GridTheme m_theme{{this, this, this, [this]() -> TList& { return List(); },
+                       [this]() -> ViewDefinition& { return Core().Definition(); },
+                       [this] { return ParentFrame(); }}};
     GridHeaderMenu m_headerMenu{{[this]() -> const ViewDefinition& { return Core().Definition(); },
                                  [this] { return FrozenColumnCount(); },
                                  [this] { return List().RowsPerRecord(); },
                                  [this](int column) { SetCurrentColumn(column); }, this}};
     // --- views opened from this one ---
-    GridListCommands m_listCommands{*this};
+    GridListCommands m_listCommands{{*this, this}};
     // --- end ---
     Downloads m_downloads{*this};
     // ---- Symbol actions, view links, menus and drops ----
     GridLinks m_links{*this};
-    GridSymbolActions m_actions{*this, m_links};
+    GridSymbolActions m_actions{
+        {*this,
+         this,
+         m_core,
+         m_links,
+         m_alarm,
+         m_drops,
+         m_menus,
+         [this]() -> TList& { return List(); },
+         [this] { return Language(); },
+         [this] { return FirstSelectedRow(); },
+         [this](int row, bool fallback) { return SymbolOfRow(row, fallback); },
+         [this] { return SelectedSymbols(); },
+         [this](int row) { SetCurrentRow(row); },
+         [this](int code, std::string& symbol) { return FollowSymbol(code, symbol); },
+         [this] { return ParentFrame(); },
+         [this] { return GetDocument(); },
+         [this](const std::string& caption) { SetCaptionText(caption); },
+         [this]() -> GridSheetDialog& { return SheetLink(); },
+         [this] { ReattachView(); },
+         [this] { PlaceWallpaperFrame(); },
+         [this] { Requery(); },
+         [this] { MarkModified(); }}};
     std::unique_ptr<GridSheetDialog> m_sheetDialog;
-    GridViewDrops m_drops{*this};
-    GridDialogCommands m_dialogs{*this};
-    GridMenus m_menus{*this};
+    GridViewDrops m_drops{{this, m_core, m_look, m_links, [this]() -> TList& { return List(); },
+                           [this] { return LiveIdOf(); }, [this] { return HasSymbolColumn(); },
+                           [this] { return SelectedSymbols(); },
+                           [this](const QPoint& point) { return ColumnAt(point); },
+                           [](const platform::gui::LiveId& id) {
+                               return platform::gui::LiveObjects::Find<GridView>(id);
+                           },
+                           [this](GridView& source) { CopyDefinition(source); },
+                           [](GridView& source) -> GridLinks& { return source.Links(); },
+                           [this](const std::string& caption) { SetCaptionText(caption); },
+                           [this] { SymbolWasDropped(); }, [this] { SetInitialised(); },
+                           [this] { Requery(); }, [this] { MarkModified(); }}};
+    GridDialogCommands m_dialogs{
+        {this, m_look, [this] { return CurrentDef(); },
+         [this]() -> const ViewDefinition& { return Core().Definition(); },
+         [this] { return Language(); },
+         [this](const std::string& answer) { return InsertColumns(answer); },
+         [this](bool next, int column, const std::string& text, int mode) {
+             return FindText(next, column, text, mode);
+         },
+         [this] { RebuildAndRequery(); }, [this] { MarkModified(); }}};
+    GridMenus m_menus{{this, m_core, m_alarm, m_listCommands.Items(),
+                       [this]() -> TList& { return List(); }, [this] { return HasSymbolColumn(); },
+                       [this](int column) { return GetColumnField(column); },
+                       [this](const QPoint& screen) { return HeaderHitTest(screen); },
+                       [this] { return ParentFrame(); }, [this](int row) { SetCurrentRow(row); }}};
+    GridViewCommands m_commands{{*this,
+                                 m_core,
+                                 m_alarm,
+                                 m_sorting,
+                                 m_frozen,
+                                 m_theme,
+                                 m_look,
+                                 m_visuals,
+                                 m_dialogs,
+                                 m_printer,
+                                 [this]() -> TList& { return List(); },
+                                 [this] { return CurrentColumn(); },
+                                 [this] { return CurrentDef(); },
+                                 [this] { return DeleteCurrentColumn(); },
+                                 [this] { return IsFixed(); },
+                                 [this](bool fixed) { ApplyFixedFrame(fixed); },
+                                 [this] { PlaceWallpaperFrame(); },
+                                 [this](bool refill) { ColumnChanged(refill); },
+                                 [this] { Requery(); },
+                                 [this] { MarkModified(); }}};
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
     std::unique_ptr<GridPrinting> m_printing;

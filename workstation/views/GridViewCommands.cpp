@@ -1,8 +1,18 @@
 #include "workstation/views/GridViewCommands.h"
 
 #include "platform/core/Text.h"
+#include "platform/gui/CmdTarget.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/GridAlarm.h"
+#include "workstation/views/GridDialogCommands.h"
+#include "workstation/views/GridFrozenColumns.h"
+#include "workstation/views/GridLook.h"
+#include "workstation/views/GridPrinter.h"
+#include "workstation/views/GridSorting.h"
+#include "workstation/views/GridTheme.h"
+#include "workstation/views/GridViewCore.h"
+#include "workstation/views/GridVisualsBinding.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -16,68 +26,69 @@ void GridViewCommands::Register() {
 }
 
 void GridViewCommands::AddOrderCommands() {
-    GridView& v = m_view;
-    v.AddCommand(res::CmdVisualsAlarm, [&v] { v.Alarm().Switch(); });
-    v.AddCommand(res::CmdVisualsResetAlarm, [&v] { v.Alarm().SetSounding(false); });
-    v.AddCommand(res::ID_COLUMNS_SORT_ASCENDING,
-                 [&v] { v.Sorting().SortCurrentColumn(SortWay::Ascending); });
-    v.AddCommand(res::ID_COLUMNS_SORT_DESCENDING,
-                 [&v] { v.Sorting().SortCurrentColumn(SortWay::Descending); });
-    v.AddCommand(res::ID_COLUMNS_SORTWITHIN_ASCENDING,
-                 [&v] { v.Sorting().SortWithinCurrentColumn(false); });
-    v.AddCommand(res::ID_COLUMNS_SORTWITHIN_DESCENDING,
-                 [&v] { v.Sorting().SortWithinCurrentColumn(true); });
-    v.AddCommand(res::ID_COLUMNS_FREEZE, [&v] { v.Frozen().FreezeCurrent(); });
-    v.AddCommand(res::ID_COLUMNS_NOSORT, [&v] {
-        v.Core().SetOrderBy(std::string());
-        v.Requery();
-        v.MarkModified();
+    Host& h = m_host;
+    h.target.AddCommand(res::CmdVisualsAlarm, [&h] { h.alarm.Switch(); });
+    h.target.AddCommand(res::CmdVisualsResetAlarm, [&h] { h.alarm.SetSounding(false); });
+    h.target.AddCommand(res::ID_COLUMNS_SORT_ASCENDING,
+                        [&h] { h.sorting.SortCurrentColumn(SortWay::Ascending); });
+    h.target.AddCommand(res::ID_COLUMNS_SORT_DESCENDING,
+                        [&h] { h.sorting.SortCurrentColumn(SortWay::Descending); });
+    h.target.AddCommand(res::ID_COLUMNS_SORTWITHIN_ASCENDING,
+                        [&h] { h.sorting.SortWithinCurrentColumn(false); });
+    h.target.AddCommand(res::ID_COLUMNS_SORTWITHIN_DESCENDING,
+                        [&h] { h.sorting.SortWithinCurrentColumn(true); });
+    h.target.AddCommand(res::ID_COLUMNS_FREEZE, [&h] { h.frozen.FreezeCurrent(); });
+    h.target.AddCommand(res::ID_COLUMNS_NOSORT, [&h] {
+        h.core.SetOrderBy(std::string());
+        h.requery();
+        h.markModified();
     });
-    v.AddUpdate(res::CmdVisualsAlarm, [&v](platform::gui::CmdUI& ui) {
-        ui.SetCheck(v.Core().Definition().alarmOn ? 1 : 0);
+    h.target.AddUpdate(res::CmdVisualsAlarm, [&h](platform::gui::CmdUI& ui) {
+        ui.SetCheck(h.core.Definition().alarmOn ? 1 : 0);
     });
 }
 
 void GridViewCommands::AddLookCommands() {
-    GridView& v = m_view;
-    v.AddCommand(res::ID_LIST_THEME, [&v] { v.Theme().OpenEditor(); });
-    v.AddCommand(res::ID_MAIN_LIST_MONO, [&v] { v.Look().Toggle(&TListVisuals::ownColors); });
-    v.AddCommand(res::ID_MAIN_LIST_SHOWLINE,
-                 [&v] { v.Look().Toggle(&TListVisuals::horizontalLines); });
-    v.AddCommand(res::ID_MAIN_LIST_SHOWVERT,
-                 [&v] { v.Look().Toggle(&TListVisuals::verticalLines); });
-    v.AddCommand(res::ID_MAIN_LIST_COPYATTRIBUTES, [&v] { v.List().CopyVisualsToGlobal(); });
-    v.AddCommand(res::ID_MAIN_LIST_PASTEATTRIBUTES, [&v] {
-        v.List().PasteVisuals();
-        v.MarkModified();
+    Host& h = m_host;
+    h.target.AddCommand(res::ID_LIST_THEME, [&h] { h.theme.OpenEditor(); });
+    h.target.AddCommand(res::ID_MAIN_LIST_MONO, [&h] { h.look.Toggle(&TListVisuals::ownColors); });
+    h.target.AddCommand(res::ID_MAIN_LIST_SHOWLINE,
+                        [&h] { h.look.Toggle(&TListVisuals::horizontalLines); });
+    h.target.AddCommand(res::ID_MAIN_LIST_SHOWVERT,
+                        [&h] { h.look.Toggle(&TListVisuals::verticalLines); });
+    h.target.AddCommand(res::ID_MAIN_LIST_COPYATTRIBUTES, [&h] { h.list().CopyVisualsToGlobal(); });
+    h.target.AddCommand(res::ID_MAIN_LIST_PASTEATTRIBUTES, [&h] {
+        h.list().PasteVisuals();
+        h.markModified();
     });
-    v.AddCommand(res::ID_COLUMNS_VISUALS,
-                 [&v] { v.Visuals().ShowColumnVisuals(v.CurrentColumn()); });
-    v.AddCommand(res::ID_LIST_VISUALS, [&v] { v.Visuals().ShowListVisuals(); });
-    v.AddCommand(res::ID_FONT_FONTBIGGER, [&v] { v.Look().StepFontSize(1); });
-    v.AddCommand(res::ID_FONT_FONTSMALLER, [&v] { v.Look().StepFontSize(-1); });
-    v.AddCommand(res::ID_COND_FIX, [this] { ToggleFixed(); });
-    v.AddUpdate(res::ID_COND_FIX, [&v](platform::gui::CmdUI& ui) { ui.SetCheck(v.IsFixed()); });
+    h.target.AddCommand(res::ID_COLUMNS_VISUALS,
+                        [&h] { h.visuals.ShowColumnVisuals(h.currentColumn()); });
+    h.target.AddCommand(res::ID_LIST_VISUALS, [&h] { h.visuals.ShowListVisuals(); });
+    h.target.AddCommand(res::ID_FONT_FONTBIGGER, [&h] { h.look.StepFontSize(1); });
+    h.target.AddCommand(res::ID_FONT_FONTSMALLER, [&h] { h.look.StepFontSize(-1); });
+    h.target.AddCommand(res::ID_COND_FIX, [this] { ToggleFixed(); });
+    h.target.AddUpdate(res::ID_COND_FIX,
+                       [&h](platform::gui::CmdUI& ui) { ui.SetCheck(h.isFixed()); });
 }
 
 void GridViewCommands::ToggleFixed() {
-    m_view.ApplyFixedFrame(!m_view.IsFixed());
-    ViewDefinition& def = m_view.Core().Definition();
+    m_host.applyFixedFrame(!m_host.isFixed());
+    ViewDefinition& def = m_host.core.Definition();
     def.viewFlags ^= kViewFixed;
     if (def.pinned != 0)
-        m_view.PlaceWallpaperFrame();
-    m_view.MarkModified();
+        m_host.placeWallpaperFrame();
+    m_host.markModified();
 }
 
 void GridViewCommands::AddColumnCommands() {
-    GridView& v = m_view;
+    Host& h = m_host;
     const std::pair<std::uint32_t, int> aligns[] = {{res::CmdVisualsAlignDefault, 0},
                                                     {res::ID_COLUMNS_ALIGNMENT_LEFT, 1},
                                                     {res::ID_COLUMNS_ALIGNMENT_CENTER, 2},
                                                     {res::ID_COLUMNS_ALIGNMENT_RIGHT, 3},
                                                     {res::ID_COLUMNS_ALIGNMENT_DEFAULT, 0}};
     for (auto [id, align] : aligns)
-        v.AddCommand(id, [this, align = align] { SetAlignment(align); });
+        h.target.AddCommand(id, [this, align = align] { SetAlignment(align); });
     const std::pair<std::uint32_t, int> types[] = {{res::ID_COLUMNS_TYPE_TEXT, ColumnDef::Text},
                                                    {res::CmdVisualsTypeLong, ColumnDef::Long},
                                                    {res::ID_COLUMNS_TYPE_DOUBLE, ColumnDef::Double},
@@ -85,46 +96,46 @@ void GridViewCommands::AddColumnCommands() {
                                                    {res::ID_COLUMNS_TYPE_LONG, ColumnDef::Long},
                                                    {res::ID_COLUMNS_TYPE_DATE, ColumnDef::Date}};
     for (auto [id, type] : types)
-        v.AddCommand(id, [this, type = type] { SetType(type); });
-    v.AddCommand(res::ID_COLUMNS_TICK, [&v] {
-        if (ColumnDef* def = v.CurrentDef()) {
+        h.target.AddCommand(id, [this, type = type] { SetType(type); });
+    h.target.AddCommand(res::ID_COLUMNS_TICK, [&h] {
+        if (ColumnDef* def = h.currentDef()) {
             def->m_tick = def->m_tick ? 0 : 1;
-            v.ColumnChanged(false);
+            h.columnChanged(false);
         }
     });
-    v.AddCommand(res::ID_COLUMNS_NOTRANSLATE, [&v] {
-        if (ColumnDef* def = v.CurrentDef()) {
+    h.target.AddCommand(res::ID_COLUMNS_NOTRANSLATE, [&h] {
+        if (ColumnDef* def = h.currentDef()) {
             def->m_noTranslate = def->m_noTranslate ? 0 : 1;
-            v.MarkModified();
+            h.markModified();
         }
     });
-    v.AddCommand(res::ID_COLUMNS_USE_MONO, [&v] {
-        if (ColumnDef* def = v.CurrentDef()) {
+    h.target.AddCommand(res::ID_COLUMNS_USE_MONO, [&h] {
+        if (ColumnDef* def = h.currentDef()) {
             def->m_useMono = def->m_useMono ? 0 : 1;
-            v.ColumnChanged(false);
+            h.columnChanged(false);
         }
     });
-    v.AddCommand(res::ID_COLUMNS_INSERT, [&v] { v.Dialogs().InsertColumnCommand(); });
-    v.AddCommand(res::ID_COLUMNS_DELETE, [&v] { v.DeleteCurrentColumn(); });
+    h.target.AddCommand(res::ID_COLUMNS_INSERT, [&h] { h.dialogs.InsertColumnCommand(); });
+    h.target.AddCommand(res::ID_COLUMNS_DELETE, [&h] { h.deleteCurrentColumn(); });
 }
 
 void GridViewCommands::SetAlignment(int align) {
-    if (ColumnDef* def = m_view.CurrentDef()) {
+    if (ColumnDef* def = m_host.currentDef()) {
         def->m_alignment = align;
-        m_view.ColumnChanged(false);
+        m_host.columnChanged(false);
     }
 }
 
 void GridViewCommands::SetType(int type) {
-    if (ColumnDef* def = m_view.CurrentDef(); def && SetColumnType(*def, type))
-        m_view.ColumnChanged(true);
+    if (ColumnDef* def = m_host.currentDef(); def && SetColumnType(*def, type))
+        m_host.columnChanged(true);
 }
 
 void GridViewCommands::AddAttributeCommands() {
-    GridView& v = m_view;
-    v.AddCommand(res::ID_COLUMNS_COPYATTRIBUTES, [&v] {
-        if (ColumnDef* def = v.CurrentDef())
-            CopyAttributes(*def, v.List().GetColumnWidth(v.CurrentColumn()), AttributeClipboard());
+    Host& h = m_host;
+    h.target.AddCommand(res::ID_COLUMNS_COPYATTRIBUTES, [&h] {
+        if (ColumnDef* def = h.currentDef())
+            CopyAttributes(*def, h.list().GetColumnWidth(h.currentColumn()), AttributeClipboard());
     });
     const std::pair<std::uint32_t, PastePart> pastes[] = {
         {res::ID_COLUMNS_PASTEATTRIBUTES_ALL, PastePart::All},
@@ -132,31 +143,31 @@ void GridViewCommands::AddAttributeCommands() {
         {res::ID_COLUMNS_PASTEATTRIBUTES_FORM, PastePart::Form},
         {res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH, PastePart::Width}};
     for (auto [id, part] : pastes)
-        v.AddCommand(id, [this, part = part] { PasteAttributes(part); });
+        h.target.AddCommand(id, [this, part = part] { PasteAttributes(part); });
 }
 
 void GridViewCommands::PasteAttributes(PastePart part) {
-    ColumnDef* def = m_view.CurrentDef();
+    ColumnDef* def = m_host.currentDef();
     if (def == nullptr || !olbem::PasteAttributes(*def, AttributeClipboard(), part))
         return;
     if (part == PastePart::Width)
-        m_view.List().SetColumnWidth(m_view.CurrentColumn(), def->m_width);
-    m_view.ColumnChanged(part == PastePart::All || part == PastePart::Form);
+        m_host.list().SetColumnWidth(m_host.currentColumn(), def->m_width);
+    m_host.columnChanged(part == PastePart::All || part == PastePart::Form);
 }
 
 void GridViewCommands::AddDialogCommands() {
-    GridView& v = m_view;
-    v.AddUpdate(res::ID_DATABASE_CONDITION, [&v](platform::gui::CmdUI& ui) {
-        const ViewDefinition& def = v.Core().Definition();
+    Host& h = m_host;
+    h.target.AddUpdate(res::ID_DATABASE_CONDITION, [&h](platform::gui::CmdUI& ui) {
+        const ViewDefinition& def = h.core.Definition();
         // A view whose query is not open has no connection to build a condition on.
         ui.Enable((def.viewFlags & kViewPriceColumn) == 0 &&
-                  !platform::EqualsAsciiNoCase(def.table, "Orders") && v.Core().IsOpen());
+                  !platform::EqualsAsciiNoCase(def.table, "Orders") && h.core.IsOpen());
     });
-    v.AddCommand(res::ID_COLUMNS_HEADER, [&v] { v.Dialogs().EditHeader(); });
-    v.AddCommand(res::ID_COLUMNS_FORMAT, [&v] { v.Dialogs().ChooseFormat(); });
-    v.AddCommand(res::ID_COLUMNS_FIND, [&v] { v.Dialogs().ShowFind(); });
-    v.AddCommand(res::ID_FILE_PRINTTOFILE, [&v] { v.Printer().PrintToFileCommand(); });
-    v.AddCommand(res::ID_COND_ALARMSOUND, [&v] { v.Alarm().ChooseSound(); });
+    h.target.AddCommand(res::ID_COLUMNS_HEADER, [&h] { h.dialogs.EditHeader(); });
+    h.target.AddCommand(res::ID_COLUMNS_FORMAT, [&h] { h.dialogs.ChooseFormat(); });
+    h.target.AddCommand(res::ID_COLUMNS_FIND, [&h] { h.dialogs.ShowFind(); });
+    h.target.AddCommand(res::ID_FILE_PRINTTOFILE, [&h] { h.printer.PrintToFileCommand(); });
+    h.target.AddCommand(res::ID_COND_ALARMSOUND, [&h] { h.alarm.ChooseSound(); });
 }
 
 } // namespace olbem

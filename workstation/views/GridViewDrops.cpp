@@ -6,11 +6,15 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragCursors.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/View.h"
 #include "workstation/toolkit/DropTargets.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDrags.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/GridLinks.h"
+#include "workstation/views/GridLook.h"
+#include "workstation/views/GridViewCore.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/ViewFile.h"
 
@@ -31,82 +35,77 @@ std::uint32_t Format(const char* name) {
     return RegisterClipboardFormat(name);
 }
 
-// The grid view a "_MainView" payload of this process names; null for another program's
-// drag, a closed view or forged bytes.
-GridView* SourceView(const DataObject& data) {
+} // namespace
+
+GridView* GridViewDrops::SourceView(const DataObject& data) const {
     if (!data.IsFromThisProcess())
         return nullptr;
     const std::optional<std::string> bytes = data.GetData(Format(kMainViewFormat));
     const std::optional<LiveId> id = bytes ? LiveObjects::Decode(*bytes) : std::nullopt;
-    return id ? LiveObjects::Find<GridView>(*id) : nullptr;
+    return id && *id != m_host.liveId() ? m_host.viewOf(*id) : nullptr;
 }
-
-} // namespace
 
 std::map<std::uint32_t, std::string> GridViewDrops::DragPayloads() const {
     std::map<std::uint32_t, std::string> payloads;
-    const ViewDefinition& def = m_view.Core().Definition();
-    payloads[Format(kMainViewFormat)] = LiveObjects::Encode(m_view.LiveIdOf());
-    if (!m_view.HasSymbolColumn())
+    const ViewDefinition& def = m_host.core.Definition();
+    payloads[Format(kMainViewFormat)] = LiveObjects::Encode(m_host.liveId());
+    if (!m_host.hasSymbolColumn())
         return payloads;
-    const std::vector<std::string> ids = m_view.SelectedSymbols();
+    const std::vector<std::string> ids = m_host.selectedSymbols();
     payloads[Format(kSymbolsFormat)] = CnumCucodeText(ids);
     if (GridActionServices* s = GetGridActionServices(); s && s->QuarnixMode())
         payloads[Format(kQuarnixFormat)] = QuarnixText(ids);
     if (!def.filter.empty())
         payloads[Format(kFilterFormat)] = def.table + ":" + def.filter;
     if (IsSymbolListFilter(def.filter, m_inSelectionFrame))
-        payloads[Format(kDelSymbolsFormat)] = DelSymbolsPayload(m_view);
+        payloads[Format(kDelSymbolsFormat)] = DelSymbolsPayload(*m_host.view);
     return payloads;
 }
 
 void GridViewDrops::BeginDrag() {
-    if (m_view.Core().Definition().viewFlags & kNoDragFlags)
+    if (m_host.core.Definition().viewFlags & kNoDragFlags)
         return;
-    if (!m_view.HasSymbolColumn()) {
+    if (!m_host.hasSymbolColumn()) {
         // Only the view itself, for a target to link to.
         if (!QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier))
             return;
-        DoDragDrop(
-            MakeDragData({{Format(kMainViewFormat), LiveObjects::Encode(m_view.LiveIdOf())}}),
-            DROPEFFECT_COPY, &m_view);
+        DoDragDrop(MakeDragData({{Format(kMainViewFormat), LiveObjects::Encode(m_host.liveId())}}),
+                   DROPEFFECT_COPY, m_host.view);
         return;
     }
     // Tables of fixed kind bit 2 give no symbols away.
-    if (m_dragging || TableHasFlag(m_view.Core().Definition().table, 2) ||
-        m_view.SelectedSymbols().empty())
+    if (m_dragging || TableHasFlag(m_host.core.Definition().table, 2) ||
+        m_host.selectedSymbols().empty())
         return;
     m_dragging = true;
     // Over the delete target the pointer says the symbols will go.
     const DragCursors cursors{
         {DROPEFFECT_DELETE, QPixmap::fromImage(Resources::LoadImage("CURSOR", 3))}};
-    DoDragDrop(MakeDragData(DragPayloads()), DROPEFFECT_COPY | DROPEFFECT_DELETE, &m_view, cursors);
+    DoDragDrop(MakeDragData(DragPayloads()), DROPEFFECT_COPY | DROPEFFECT_DELETE, m_host.view,
+               cursors);
     m_dragging = false;
 }
 
 int GridViewDrops::SymbolDragOver(const DataObject& data) const {
-    if (m_refusesDrops || (m_view.Core().Definition().viewFlags & kNoDragFlags))
+    if (m_refusesDrops || (m_host.core.Definition().viewFlags & kNoDragFlags))
         return DROPEFFECT_NONE;
     if (data.IsDataAvailable(Format(kSymbolsFormat)))
         return DROPEFFECT_COPY;
-    const GridView* source = SourceView(data);
-    return source && source != &m_view ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    return SourceView(data) != nullptr ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
 bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) {
-    if (m_refusesDrops || (m_view.Core().Definition().viewFlags & kNoDragFlags))
+    if (m_refusesDrops || (m_host.core.Definition().viewFlags & kNoDragFlags))
         return false;
     GridView* source = SourceView(data);
-    if (source == &m_view)
-        source = nullptr;
-    if (!m_view.Core().IsOpen() || m_view.List().GetColumnCount() == 0) {
+    if (!m_host.core.IsOpen() || m_host.list().GetColumnCount() == 0) {
         if (data.IsDataAvailable(Format(kMainViewFormat))) {
             if (source == nullptr)
                 return false; // another program's, or a view that is gone
-            m_view.CopyDefinition(*source);
-            m_view.MarkModified();
-            m_view.SetInitialised();
-            m_view.Requery();
+            m_host.copyDefinition(*source);
+            m_host.markModified();
+            m_host.setInitialised();
+            m_host.requery();
             return true;
         }
     }
@@ -117,7 +116,7 @@ bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) 
     if (ids.empty() || !IsFilterSafeSymbol(ids.front()))
         return false;
     const std::string& id = ids.front();
-    ViewDefinition& def = m_view.Core().Definition();
+    ViewDefinition& def = m_host.core.Definition();
     if (def.symbolMode == 0) {
         const std::optional<std::string> filter = DropOnViewFilter(def.filter, *text);
         if (!filter)
@@ -141,21 +140,21 @@ bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) 
                 if (!from.empty())
                     platform::ReplaceAll(caption, from, s->SymbolName(id, language));
             }
-            m_view.SetCaptionText(caption);
+            m_host.setCaption(caption);
         }
-        m_view.SymbolWasDropped();
+        m_host.symbolDropped();
     }
-    if ((keyState & MK_SHIFT) && m_view.Links().Followers().empty() && source != nullptr)
-        source->Links().LinkFollower(m_view);
+    if ((keyState & MK_SHIFT) && m_host.links.Followers().empty() && source != nullptr)
+        m_host.linksOf(*source).LinkFollower(*m_host.view);
     if (def.loadedFromFile)
-        m_view.MarkModified();
-    m_view.Requery();
+        m_host.markModified();
+    m_host.requery();
     return true;
 }
 
 int GridViewDrops::ColourDragEffect(const QPoint& point) const {
     // Anywhere while the lines show (off the rows they take the colour), else on a row.
-    return m_view.List().HasGridLines() || m_view.ColumnAt(point) >= 0 ? DROPEFFECT_COPY
+    return m_host.list().HasGridLines() || m_host.columnAt(point) >= 0 ? DROPEFFECT_COPY
                                                                        : DROPEFFECT_NONE;
 }
 
@@ -163,40 +162,41 @@ bool GridViewDrops::DropColour(const std::string& bytes, const QPoint& point, st
     std::uint32_t colour = 0, part = 0;
     if (!ReadColourPayload(bytes, colour, part))
         return false;
-    TList* list = &m_view.List();
+    TList* list = &m_host.list();
     TListVisuals looks;
     list->GetVisuals(looks);
-    const ListCtrl::HitInfo hit = list->SubItemHitTest(list->viewport()->mapFrom(&m_view, point));
+    const ListCtrl::HitInfo hit =
+        list->SubItemHitTest(list->viewport()->mapFrom(m_host.view, point));
     if (hit.item < 0 || hit.subItem < 0) {
         if (!list->HasGridLines())
             return false;
-        m_view.Look().SetListColour(3, colour); // the separator lines
+        m_host.look.SetListColour(3, colour); // the separator lines
         return true;
     }
     const int column = hit.subItem;
     if (keys & MK_SHIFT)
-        m_view.Look().SetColumnTextColour(column, colour);
+        m_host.look.SetColumnTextColour(column, colour);
     else if (looks.ownColors)
-        m_view.Look().SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
+        m_host.look.SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
     else if (part == 0)
-        m_view.Look().SetColumnBackColour(column, colour);
+        m_host.look.SetColumnBackColour(column, colour);
     else if (part == 1)
-        m_view.Look().SetColumnTextColour(column, colour);
+        m_host.look.SetColumnTextColour(column, colour);
     else
         return false;
     list->viewport()->update();
-    m_view.MarkModified();
+    m_host.markModified();
     return true;
 }
 
 void GridViewDrops::DeleteDraggedSymbols() {
-    ViewDefinition& def = m_view.Core().Definition();
-    const std::string filter = RemoveSymbolsFromFilter(def.filter, m_view.SelectedSymbols());
+    ViewDefinition& def = m_host.core.Definition();
+    const std::string filter = RemoveSymbolsFromFilter(def.filter, m_host.selectedSymbols());
     if (filter == def.filter)
         return;
     def.filter = filter;
-    m_view.MarkModified();
-    m_view.Requery();
+    m_host.markModified();
+    m_host.requery();
 }
 
 } // namespace olbem

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDrags.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
 
 namespace olbem {
 
@@ -35,37 +37,38 @@ void RelayToMainWindow(std::uint32_t msg, GridView& view, std::intptr_t l) {
 } // namespace
 
 void GridVisualsBinding::CopyColumnToDragBuffer(int column) const {
-    if (const ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column))
-        def->CopyToDragBuffer(m_view.List().GetColumnWidth(column));
+    if (const ColumnDef* def = FindColumnDef(m_host.definition().columns, column))
+        def->CopyToDragBuffer(m_host.list().GetColumnWidth(column));
 }
 
 void GridVisualsBinding::ShowColumnVisuals(int column) {
-    ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column);
+    ColumnDef* def = FindColumnDef(m_host.definition().columns, column);
     if (def == nullptr)
         return;
-    m_view.SetCurrentColumn(column);
+    m_host.setCurrentColumn(column);
     m_askedColumns = true;
-    RelayToMainWindow(res::MsgColumnVisuals, m_view, reinterpret_cast<std::intptr_t>(def));
+    RelayToMainWindow(res::MsgColumnVisuals, *m_host.view, reinterpret_cast<std::intptr_t>(def));
 }
 
 void GridVisualsBinding::ShowListVisuals() {
     m_askedList = true;
-    RelayToMainWindow(res::WmListVisuals, m_view, reinterpret_cast<std::intptr_t>(&m_view.List()));
+    RelayToMainWindow(res::WmListVisuals, *m_host.view,
+                      reinterpret_cast<std::intptr_t>(&m_host.list()));
 }
 
 void GridVisualsBinding::ReleaseTools() {
     if (std::exchange(m_askedColumns, false))
-        RelayToMainWindow(res::MsgColumnVisuals, m_view, 0);
+        RelayToMainWindow(res::MsgColumnVisuals, *m_host.view, 0);
     if (std::exchange(m_askedList, false))
-        RelayToMainWindow(res::WmListVisuals, m_view, 0);
+        RelayToMainWindow(res::WmListVisuals, *m_host.view, 0);
 }
 
 bool GridVisualsBinding::Drop(const std::string& format, const std::string& bytes,
                               const QPoint& point) {
-    const int column = m_view.ColumnAt(point);
-    ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column);
+    const int column = m_host.columnAt(point);
+    ColumnDef* def = FindColumnDef(m_host.definition().columns, column);
     if (format == kKovColor)
-        return m_view.Drops().DropColour(bytes, point, 0);
+        return m_host.dropColour(bytes, point);
     std::uint32_t order = 0;
     if (format != kKovOrder || !ReadOrderPayload(bytes, order))
         return false;
@@ -74,16 +77,16 @@ bool GridVisualsBinding::Drop(const std::string& format, const std::string& byte
         ShowListVisuals();
         return true;
     case 1:
-        m_view.List().PasteVisuals();
-        m_view.List().viewport()->update();
-        m_view.MarkModified();
+        m_host.list().PasteVisuals();
+        m_host.list().viewport()->update();
+        m_host.markModified();
         return true;
     case 2: {
         if (def == nullptr)
             return false;
-        ListWidths widths(m_view.List());
+        ListWidths widths(m_host.list());
         def->PasteFromDragBuffer(static_cast<int>((order >> 8) & 0xFF), &widths);
-        m_view.ColumnChanged(((order >> 8) & ColumnDef::CopyForm) != 0);
+        m_host.columnChanged(((order >> 8) & ColumnDef::CopyForm) != 0);
         return true;
     }
     case 3:

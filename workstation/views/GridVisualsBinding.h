@@ -9,6 +9,8 @@
 namespace olbem {
 
 class GridView;
+class TList;
+class ViewDefinition;
 
 // A grid view's side of the column and list visuals tool windows: the main window binds them
 // to the view when asked; their dropped orders paste or open them; a column is copied for
@@ -21,7 +23,22 @@ public:
     static void SetRelay(Relay relay);
     static bool HasRelay();
 
-    explicit GridVisualsBinding(GridView& view) : m_view(view) {}
+    // What the binding needs of its view: the view the tool windows are bound to (only handed
+    // to the relay), its list and definition, its current column, the column under a view
+    // point, its colour drops, and the column's change shown (`refill`: its texts too) and the
+    // document marked.
+    struct Host {
+        GridView* view = nullptr;
+        std::function<TList&()> list;
+        std::function<ViewDefinition&()> definition;
+        std::function<void(int)> setCurrentColumn;
+        std::function<int(const QPoint&)> columnAt;
+        std::function<bool(const std::string& bytes, const QPoint&)> dropColour;
+        std::function<void(bool refill)> columnChanged;
+        std::function<void()> markModified;
+    };
+
+    explicit GridVisualsBinding(Host host) : m_host(std::move(host)) {}
 
     void ShowColumnVisuals(int column);
     void ShowListVisuals();
@@ -33,7 +50,7 @@ public:
     void ReleaseTools();
 
 private:
-    GridView& m_view;
+    Host m_host;
     bool m_askedColumns = false, m_askedList = false;
 };
 

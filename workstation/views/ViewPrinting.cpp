@@ -6,14 +6,19 @@
 #include <QPrinter>
 
 #include "platform/core/Text.h"
+#include "platform/gui/CmdTarget.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/Window.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/views/GridDialogs.h"
+#include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridTimers.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/GridViewCore.h"
 #include "workstation/views/Reports.h"
+#include "workstation/views/ViewFile.h"
 #include "workstation/views/ZRset.h"
 
 namespace olbem {
@@ -45,9 +50,9 @@ std::vector<std::pair<std::int32_t, std::string>> ReadSectors() {
 
 } // namespace
 
-GridPrinting::GridPrinting(GridView& view) : m_view(view) {
-    view.AddCommand(res::ID_FILE_PRINT, [this] { OnFilePrint(); });
-    view.AddCommand(res::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+GridPrinting::GridPrinting(Host host) : m_host(std::move(host)) {
+    m_host.target.AddCommand(res::ID_FILE_PRINT, [this] { OnFilePrint(); });
+    m_host.target.AddCommand(res::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
 std::string GridPrinting::PreviewTitle() const {
@@ -56,33 +61,33 @@ std::string GridPrinting::PreviewTitle() const {
 
 bool GridPrinting::OnPreparePrinting(pg::PrintInfo& info) {
     if (m_printOnly && !info.preview)
-        m_view.KillTimer(kCloseFrameTimer);
+        m_host.window->KillTimer(kCloseFrameTimer);
     if (!DoPreparePrinting(info))
         return false;
     if (!info.preview)
         return true;
-    ViewDefinition& def = m_view.Core().Definition();
+    ViewDefinition& def = m_host.core.Definition();
     ReportSubject subject;
-    for (const GridColumnHead& head : m_view.Core().Columns(m_view.Language()))
+    for (const GridColumnHead& head : m_host.core.Columns(m_host.language()))
         subject.columns.emplace_back(head.label, head.field);
     subject.order = def.orderBy;
     subject.filter = def.filter;
-    RepParams dialog(subject, ReadSectors(), &m_view);
+    RepParams dialog(subject, ReadSectors(), m_host.window);
     if (RunGridDialog(dialog) != pg::IDOK)
         return false;
     if (subject.order != def.orderBy || subject.filter != def.filter) {
-        m_view.Core().SetOrderBy(subject.order);
+        m_host.core.SetOrderBy(subject.order);
         def.filter = subject.filter;
-        m_view.List().DeleteAllItems();
-        m_view.Core().Close();
-        m_view.OpenQuery();
+        m_host.list().DeleteAllItems();
+        m_host.core.Close();
+        m_host.openQuery();
     }
     return true;
 }
 
 void GridPrinting::OnBeginPrinting(pg::DC&, pg::PrintInfo& info) {
     const int dpi = info.printer != nullptr ? info.printer->resolution() : 600;
-    m_job = m_view.Printer().MakePrintJob(dpi, info.drawRect.height(), &m_layout);
+    m_job = m_host.printer.MakePrintJob(dpi, info.drawRect.height(), &m_layout);
     // An empty view still prints its page of captions.
     info.maxPage = std::max(1, m_job.pageCount);
 }
@@ -97,8 +102,8 @@ void GridPrinting::OnEndPrinting(pg::DC*, pg::PrintInfo& info) {
     if (!m_printOnly)
         return;
     if (info.preview)
-        m_view.Printer().ClosePrintedFrameLater();
-    else if (pg::MDIChildWnd* frame = m_view.ParentFrame())
+        m_host.printer.ClosePrintedFrameLater();
+    else if (pg::MDIChildWnd* frame = m_host.frame())
         frame->PostMessage(pg::WM_CLOSE, 0, 0);
 }
 

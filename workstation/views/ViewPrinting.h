@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Language.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/ViewPrinting.h"
 #include "workstation/resources/ResourceIds.h"
@@ -12,14 +14,37 @@
 
 // A grid view's pages: Print and Print Preview over the view's rows, the report parameters
 // asked before a preview.
+namespace platform::gui {
+class CmdTarget;
+class MDIChildWnd;
+class Window;
+} // namespace platform::gui
+
 namespace olbem {
 
-class GridView;
+class GridPrinter;
+class GridViewCore;
+class TList;
 
 class GridPrinting : public platform::gui::PrintableView {
 public:
+    // What the printing needs of its view: the target of the print commands, the window whose
+    // timer closes a print-only frame and that owns the report dialog, the core and the pages
+    // (GridPrinter), the list, the language of the captions, the query opened again and the
+    // frame.
+    struct Host {
+        platform::gui::CmdTarget& target;
+        platform::gui::Window* window = nullptr;
+        GridViewCore& core;
+        GridPrinter& printer;
+        std::function<TList&()> list;
+        std::function<platform::Language()> language;
+        std::function<bool()> openQuery;
+        std::function<platform::gui::MDIChildWnd*()> frame;
+    };
+
     // Adds the print commands to the view.
-    explicit GridPrinting(GridView& view);
+    explicit GridPrinting(Host host);
 
     // A view opened only to be printed: its frame closes once the job ends.
     void SetPrintOnly(bool on) { m_printOnly = on; }
@@ -36,7 +61,7 @@ protected:
     std::string PreviewTitle() const override;
 
 private:
-    GridView& m_view;
+    Host m_host;
     bool m_printOnly = false;
     PrintLayout m_layout;
     platform::gui::PrintJob m_job;

@@ -135,7 +135,7 @@ const ZorvView::Services& ZorvView::GetServices() {
 ZorvView::ZorvView(QWidget* parent) : GridView(parent) {
     setObjectName("ZorvView");
     SetDefaultColor(kSlotIndexbarPen, 0xC8C8FF);
-    SetDefaultInt(kSlotListLineExtraPix, kDefaultLineExtraPix);
+    SetDefaultInt(GridTheme::kSlotListLineExtraPix, GridTheme::kDefaultLineExtraPix);
     Theme().Apply();
     AddCommand(res::ID_DATABASE_OPEN, [this] { OnDatabaseOpen(); });
     AddCommand(res::ID_DATABASE_CONDITION, [this] { OnCondition(); });

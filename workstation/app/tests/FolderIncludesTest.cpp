@@ -2,6 +2,7 @@
 // folders (the workstation's parts each count as one), the program's wiring is included by no
 // other folder, and the broker and community windows reach the shell
 // only through their own interfaces. Tests and fuzzers include what they test and stand apart.
+// The grid view's parts reach their view only through the host it gives them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +152,27 @@ TEST(FolderIncludesTest, TheSourceTreeHasNoCircleAndItsWiringStandsAbove) {
                 EXPECT_FALSE(Within(folder, "workstation/trading") ||
                              Within(folder, "workstation/community"))
                     << folder << " includes " << target;
+        }
+}
+
+TEST(FolderIncludesTest, TheGridViewsPartsIncludeNotTheView) {
+    // Not listed: the symbol actions, which set up the views they open, the tool windows, which
+    // are bound to a whole view, and the view's own files.
+    const char* const parts[] = {
+        "GridAlarm",         "GridDialogCommands", "GridDialogs", "GridDropTarget",
+        "GridFrozenColumns", "GridHeaderMenu",     "GridLinks",   "GridListCommands",
+        "GridLook",          "GridMenus",          "GridPrinter", "GridSheetDialog",
+        "GridSheetLink",     "GridSorting",        "GridTheme",   "GridViewCommands",
+        "GridViewDrops",     "GridVisualsBinding", "ViewPrinting"};
+    const std::regex includesView(R"re(^\s*#\s*include\s*"workstation/views/GridView\.h")re");
+    for (const char* part : parts)
+        for (const char* ext : {".h", ".cpp"}) {
+            const fs::path file =
+                fs::path(QEB_SOURCE_DIR) / "workstation/views" / (part + std::string(ext));
+            std::ifstream in(file);
+            ASSERT_TRUE(in) << file;
+            for (std::string line; std::getline(in, line);)
+                EXPECT_FALSE(std::regex_search(line, includesView)) << file;
         }
 }
 

@@ -69,10 +69,10 @@ protected:
         auto p = MakeDefaultPalette();
         p->Properties().Remove(kListLineExtraPixName);
         if (scroll)
-            p->SetEntryColor(GridView::kSlotScrollBg, int(*scroll & 0xFF),
+            p->SetEntryColor(GridTheme::kSlotScrollBg, int(*scroll & 0xFF),
                              int((*scroll >> 8) & 0xFF), int((*scroll >> 16) & 0xFF));
         if (extra)
-            p->SetStringBySlot(GridView::kSlotListLineExtraPix, std::to_string(*extra));
+            p->SetStringBySlot(GridTheme::kSlotListLineExtraPix, std::to_string(*extra));
         RegisterPalette("Theme 1", p);
         SetCurrentPalette(FindPalette("Theme 1"));
     }
@@ -156,10 +156,10 @@ TEST_F(GridThemeTest, RowsAndScrollBarsFollowTheThemeInBothLanguages) {
             TMDIChildWnd frame;
             frame.resize(320, 200);
             if (c.frameExtra)
-                frame.SetIntBySlot(GridView::kSlotListLineExtraPix, *c.frameExtra);
+                frame.SetIntBySlot(GridTheme::kSlotListLineExtraPix, *c.frameExtra);
             auto view = Make(language, &frame);
             if (c.ownExtra)
-                view->SetIntBySlot(GridView::kSlotListLineExtraPix, *c.ownExtra);
+                view->SetIntBySlot(GridTheme::kSlotListLineExtraPix, *c.ownExtra);
             view->Theme().Apply();
             frame.show();
             Show(*view);
@@ -190,9 +190,9 @@ TEST_F(GridThemeTest, AThemeChangeReachesAShownViewAndAFontChangeKeepsTheSpacing
     Show(*view);
     EXPECT_EQ(RowPitch(*view, pg::GrabWindow(view.get())), FontHeight(*view) + 2);
     // The editor changes the palette and the frame tells every view.
-    GetCurrentPalette()->SetStringBySlot(GridView::kSlotListLineExtraPix, "9");
-    GetCurrentPalette()->SetEntryColor(GridView::kSlotScrollBg, 0xD0, 0x50, 0x30);
-    EXPECT_EQ(view->SendMessage(res::WmThemeRelayout, GridView::kSlotListLineExtraPix, 0), 1);
+    GetCurrentPalette()->SetStringBySlot(GridTheme::kSlotListLineExtraPix, "9");
+    GetCurrentPalette()->SetEntryColor(GridTheme::kSlotScrollBg, 0xD0, 0x50, 0x30);
+    EXPECT_EQ(view->SendMessage(res::WmThemeRelayout, GridTheme::kSlotListLineExtraPix, 0), 1);
     pg::PumpPending();
     QImage img = pg::GrabWindow(view.get());
     EXPECT_EQ(RowPitch(*view, img), FontHeight(*view) + 9);
@@ -211,7 +211,7 @@ TEST_F(GridThemeTest, TheViewsFileCarriesItsOwnAndItsFramesOverrides) {
     {
         TMDIChildWnd frame;
         auto view = Make(Language::English, &frame);
-        view->SetIntBySlot(GridView::kSlotListLineExtraPix, 11);
+        view->SetIntBySlot(GridTheme::kSlotListLineExtraPix, 11);
         frame.SetIntBySlot(2001, 26); // WindowTitlePix
         platform::Archive out;
         view->SerializeDefinition(out);
@@ -224,7 +224,7 @@ TEST_F(GridThemeTest, TheViewsFileCarriesItsOwnAndItsFramesOverrides) {
         auto view = Make(language, &frame);
         ASSERT_TRUE(view->LoadDefinition(bytes));
         int extra = 0, title = 0;
-        EXPECT_EQ(view->GetIntBySlot(GridView::kSlotListLineExtraPix, extra), kFoundLocal);
+        EXPECT_EQ(view->GetIntBySlot(GridTheme::kSlotListLineExtraPix, extra), kFoundLocal);
         EXPECT_EQ(extra, 11);
         EXPECT_EQ(frame.GetIntBySlot(2001, title), kFoundLocal);
         EXPECT_EQ(title, 26);
@@ -236,7 +236,7 @@ TEST_F(GridThemeTest, TheViewsFileCarriesItsOwnAndItsFramesOverrides) {
         auto copy = Make(language, &copyFrame);
         copy->CopyDefinition(*view);
         extra = title = 0;
-        copy->GetIntBySlot(GridView::kSlotListLineExtraPix, extra);
+        copy->GetIntBySlot(GridTheme::kSlotListLineExtraPix, extra);
         copyFrame.GetIntBySlot(2001, title);
         EXPECT_EQ(extra, 11);
         EXPECT_EQ(title, 26);
@@ -250,7 +250,7 @@ TEST_F(GridThemeTest, TheViewsFileCarriesItsOwnAndItsFramesOverrides) {
     auto other = Make(Language::English);
     ASSERT_TRUE(other->LoadDefinition(damaged.Buffer()));
     int extra = 0;
-    EXPECT_EQ(other->GetIntBySlot(GridView::kSlotListLineExtraPix, extra), kFoundPalette);
+    EXPECT_EQ(other->GetIntBySlot(GridTheme::kSlotListLineExtraPix, extra), kFoundPalette);
     EXPECT_EQ(other->Core().Definition().table, m_market.t.name);
 }
 
@@ -261,7 +261,7 @@ TEST_F(GridThemeTest, TheMarketListViewsDefaultsAndTheThemeEditor) {
         auto list = Make<ZorvView>(Language::English);
         auto plain = Make(Language::English);
         int extra = 0;
-        EXPECT_EQ(list->GetIntBySlot(GridView::kSlotListLineExtraPix, extra) == kFoundLocal,
+        EXPECT_EQ(list->GetIntBySlot(GridTheme::kSlotListLineExtraPix, extra) == kFoundLocal,
                   !suppressed);
         EXPECT_EQ(list->GetColor(ZorvView::kSlotIndexbarPen), suppressed ? 0xFFFFFFFFu : 0xC8C8FFu);
         EXPECT_EQ(plain->Overrides().IsEmpty(), true);

@@ -1155,13 +1155,18 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     EXPECT_EQ(w.Text(2, 1), "1");
 }
 
+GridSheetLink::Source SheetSourceOf(GridView& view) {
+    return {view.Core(), [&view] { return view.Language(); },
+            [&view](int column) { return view.GetColumnField(column); }};
+}
+
 TEST(GridViewLink, AWorkbookFollowsTheViewBelowItsCaptions) {
     Quotes q("GridSheetTable");
     q.Register();
     Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSheetTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
-    auto owned = std::make_unique<GridSheetLink>(*w.view, true);
+    auto owned = std::make_unique<GridSheetLink>(SheetSourceOf(*w.view), true);
     GridSheetLink* link = owned.get();
     w.view->Core().SetLink(std::move(owned));
     const Workbook& book = link->Sheet().GetWorkbook();
@@ -1192,7 +1197,7 @@ TEST(GridViewLink, ARowsSymbolIsItsTrimmedSymbolIdWithTopicOne) {
     Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridRowSymbols", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
-    GridSheetLink::ViewGrid grid(*w.view);
+    GridSheetLink::ViewGrid grid(SheetSourceOf(*w.view));
     // By the row's name: the query keeps no order of its own.
     const std::map<std::string, const char*> expected = {{"Bank S1", "S1"},
                                                          {"Bank S2", "S2"},
