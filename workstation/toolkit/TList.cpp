@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStaticText>
@@ -348,6 +349,9 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
     painter.setFont(dc.GetFont());
     const QFontMetrics fm(dc.GetFont());
     m_numberGlyphs.SetFont(painter.font());
+    // The glyphs are laid out for the screen; any other device lays its texts out itself.
+    const bool screenGlyphs =
+        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     int left = 0;
     int offset = -1; // the item's vertical text offset, fixed by its first measured cell
     std::string text;
@@ -425,7 +429,8 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
         const QStaticText* prepared = nullptr;
         const QGlyphRun* glyphs = nullptr;
         double glyphsWidth = 0;
-        if (fast && !trimmed.empty() && !m_numberGlyphs.Make(trimmed, glyphs, glyphsWidth))
+        if (fast && !trimmed.empty() &&
+            !(screenGlyphs && m_numberGlyphs.Make(trimmed, glyphs, glyphsWidth)))
             prepared = &PreparedText(trimmed, painter.font());
         if (offset < 0 && !trimmed.empty()) {
             int h = fm.height();
