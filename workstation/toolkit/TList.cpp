@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStaticText>
@@ -347,6 +348,10 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
 
     painter.setFont(dc.GetFont());
     const QFontMetrics fm(dc.GetFont());
+    m_numberGlyphs.SetFont(painter.font());
+    // The glyphs are laid out for the screen; any other device lays its texts out itself.
+    const bool screenGlyphs =
+        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     int left = 0;
     int offset = -1; // the item's vertical text offset, fixed by its first measured cell
     std::string text;
@@ -422,7 +427,10 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
         const std::uint32_t format = (rtl ? Mirrored(st.format) : st.format) | DT_NOPREFIX;
         const bool fast = (format & DT_SINGLELINE) && !(format & (DT_WORDBREAK | DT_END_ELLIPSIS));
         const QStaticText* prepared = nullptr;
-        if (fast && !trimmed.empty())
+        const QGlyphRun* glyphs = nullptr;
+        double glyphsWidth = 0;
+        if (fast && !trimmed.empty() &&
+            !(screenGlyphs && m_numberGlyphs.Make(trimmed, glyphs, glyphsWidth)))
             prepared = &PreparedText(trimmed, painter.font());
         if (offset < 0 && !trimmed.empty()) {
             int h = fm.height();
@@ -436,8 +444,11 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
         if (offset > 0)
             textLogical.translate(0, offset);
         QRect textRect = PhysicalRect(textLogical);
-        if (prepared) {
-            DrawSingleLine(dc, *prepared, fm.height(), textRect, format);
+        if (glyphs) {
+            DrawSingleLine(dc, nullptr, glyphs, glyphsWidth, fm.height(), textRect, format);
+        } else if (prepared) {
+            DrawSingleLine(dc, prepared, nullptr, prepared->size().width(), fm.height(), textRect,
+                           format);
         } else if (!trimmed.empty()) {
             dc.DrawText(std::string(trimmed), textRect, format);
             painter.setFont(dc.GetFont());
@@ -504,11 +515,12 @@ const QStaticText& TList::PreparedText(std::string_view text, const QFont& font)
 }
 
 // One line in the rectangle as the platform's DrawText places it (DT_ alignment, clipped to
-// the rectangle), with the background behind the text when the mode is opaque.
-void TList::DrawSingleLine(DC& dc, const QStaticText& text, int height, const QRect& r,
-                           std::uint32_t format) {
+// the rectangle), with the background behind the text when the mode is opaque: a prepared
+// text, or the glyphs of a number put together for it.
+void TList::DrawSingleLine(DC& dc, const QStaticText* text, const QGlyphRun* glyphs,
+                           double textWidth, int height, const QRect& r, std::uint32_t format) {
     QPainter& painter = dc.Painter();
-    const int width = int(std::ceil(text.size().width()));
+    const int width = int(std::ceil(textWidth));
     const int x = (format & DT_CENTER)  ? r.left() + (r.width() - width) / 2
                   : (format & DT_RIGHT) ? r.left() + r.width() - width
                                         : r.left();
@@ -524,7 +536,10 @@ void TList::DrawSingleLine(DC& dc, const QStaticText& text, int height, const QR
     if (m_opaqueText)
         painter.fillRect(bounds, ToQColor(m_textBk));
     painter.setPen(ToQColor(m_textFg));
-    painter.drawStaticText(QPointF(x, y), text);
+    if (glyphs)
+        painter.drawGlyphRun(QPointF(x, y), *glyphs);
+    else
+        painter.drawStaticText(QPointF(x, y), *text);
     if (clip)
         painter.restore();
 }

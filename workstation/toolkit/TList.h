@@ -18,6 +18,7 @@
 #include "platform/core/Archive.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/Menu.h"
+#include "workstation/toolkit/NumberGlyphs.h"
 
 // The grid views' owner-drawn report list. It draws every cell with what its view says
 // (colours, alignment, change arrows), stripes columns with the application's list colours,
@@ -215,8 +216,8 @@ private:
     bool InEdgeBand(const QPoint& viewportPoint) const;
     void ApplyHeaderFont();
     const QStaticText& PreparedText(std::string_view text, const QFont& font);
-    void DrawSingleLine(platform::gui::DC& dc, const QStaticText& text, int height, const QRect& r,
-                        std::uint32_t format);
+    void DrawSingleLine(platform::gui::DC& dc, const QStaticText* text, const QGlyphRun* glyphs,
+                        double textWidth, int height, const QRect& r, std::uint32_t format);
 
     // Laid-out cell texts by text, for the list's current font. When full, the oldest text
     // goes for each new one: emptying it all at once held up the paint that found it full.
@@ -225,6 +226,8 @@ private:
     std::vector<std::string> m_cacheOrder; // oldest at m_cacheNext once full
     std::size_t m_cacheNext = 0;
     QFont m_cacheFont;
+    // The changing figures of a live list, drawn without a cache entry of their own.
+    NumberGlyphs m_numberGlyphs;
     COLORREF m_textFg = 0, m_textBk = 0;
     bool m_opaqueText = false;
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPicture>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +281,38 @@ TEST(TListLayout, CellsWrittenBetweenPaintsArePaintedOnceEach) {
     platform::gui::PumpPending();
     EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{3, 3}}));
     f.list.viewport()->removeEventFilter(&count);
+}
+
+// Figures are drawn from glyphs laid out for the screen; a recorded picture (as a printer
+// gets) is given the texts themselves, and plays back showing the same figures.
+TEST(TListLayout, FiguresDrawnIntoAPictureShowAsOnTheScreen) {
+    ListFixture f(3, 4, 90);
+    f.list.resize(300, 120);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            f.view.texts[{row, column}] =
+                std::to_string(1000 * row + column) + ",234.5" + std::to_string(column);
+    const QRect all(0, 0, 270, 4 * f.list.GetItemHeight());
+    QImage screen(all.size(), QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        platform::gui::DC dc(&screen);
+        dc.SelectFont(f.list.font());
+        f.list.PaintItems(dc, all);
+    }
+    QPicture picture;
+    {
+        platform::gui::DC dc(&picture);
+        dc.SelectFont(f.list.font());
+        f.list.PaintItems(dc, all);
+    }
+    QImage played(all.size(), QImage::Format_RGB32);
+    played.fill(Qt::white);
+    {
+        QPainter p(&played);
+        picture.play(&p);
+    }
+    EXPECT_TRUE(played == screen);
 }
 
 TEST(TListLayout, FrozenColumnsTakeTheHorizontalScroll) {
