@@ -11,6 +11,8 @@
 #include "recordsets/queries/GRset.h"
 #include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/FramePort.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/OlbemApp.h"
 
 // The main frame's side of the session port as the started-application tests need it:
@@ -47,6 +49,41 @@ struct AppTestPort : FramePort {
         return true;
     }
 };
+
+// The application's services pointed at a test port: the port is made when the application
+// asks for its main frame, the frame's window comes from `window` (by default none is made),
+// nothing is maximised and the disclaimer is accepted without its modal loop. The loop becomes
+// the current one, ready for `InitInstance`.
+template <class Port>
+void ServeFromTestPort(
+    COlbemApp& app, platform::ManualLoop& loop, std::unique_ptr<Port>& port,
+    std::function<bool()> window = [] { return true; }) {
+    app.GetServices().marketSession = [&port] { return &port->Session(); };
+    app.GetServices().mainFrame = [&app, &loop, &port] {
+        port = std::make_unique<Port>(loop, app);
+        return true;
+    };
+    app.GetServices().mainFrameWindow = std::move(window);
+    app.GetServices().maximise = [] { return true; };
+    Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
+    platform::EventLoop::SetCurrent(&loop);
+}
+
+// What `ServeFromTestPort` and the application's start set up, undone in the order the
+// sinks, the port and the server need.
+template <class Port>
+void StopTestApp(std::unique_ptr<COlbemApp>& app, std::unique_ptr<Port>& port,
+                 std::unique_ptr<loopback::MarketServer>& server) {
+    DeleteAllSinks();
+    port.reset();
+    if (server)
+        server->Stop();
+    if (app)
+        app->ExitInstance();
+    app.reset();
+    Panel::SetRunner(nullptr);
+    platform::EventLoop::SetCurrent(nullptr);
+}
 
 // A quiet loopback market started on a free port and the port's session connected to it, until
 // the session's first "AllSent".

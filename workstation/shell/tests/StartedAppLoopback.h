@@ -48,21 +48,13 @@ protected:
             return;
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
         m_app->GetServices().message = [](const std::string&) {};
-        m_app->GetServices().marketSession = [this] { return &m_port->Session(); };
-        m_app->GetServices().mainFrame = [this] {
-            m_port = std::make_unique<Port>(m_loop, *m_app);
-            return true;
-        };
-        m_app->GetServices().mainFrameWindow = [this] {
+        ServeFromTestPort(*m_app, m_loop, m_port, [this] {
             m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
             m_frame->resize(1000, 700);
             m_frame->show();
             m_app->SetMainWindow(m_frame.get());
             return true;
-        };
-        m_app->GetServices().maximise = [] { return true; };
-        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
-        platform::EventLoop::SetCurrent(&m_loop);
+        });
         ASSERT_TRUE(m_app->InitInstance());
         m_docs = AppDocuments::Instance();
         ASSERT_NE(m_docs, nullptr);
