@@ -26,6 +26,7 @@
 #include "workstation/shell/GridDocument.h"
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/GridActionsForTest.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
@@ -351,14 +352,7 @@ TEST_F(GridOpenersTest, AllOrdersIsAskedOncePerSymbol) {
         }
     } services;
     services.sent = &m_sent;
-    SetGridActionServices(&services);
-    ResetOrderWatch();
-    struct Uninstall {
-        ~Uninstall() {
-            SetGridActionServices(nullptr);
-            ResetOrderWatch();
-        }
-    } uninstall;
+    const test::GridActionsForTest installed(services);
     EXPECT_EQ(RequestAllOrders("X"), 1);
     EXPECT_EQ(RequestAllOrders("X"), 0);
     EXPECT_EQ(RequestAllOrders("Y"), 1);
