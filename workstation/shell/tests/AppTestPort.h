@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
+#include "platform/gui/TestSupport.h"
 #include "recordsets/queries/GRset.h"
 #include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/FramePort.h"
@@ -105,6 +106,18 @@ inline void BroadcastAndWait(platform::ManualLoop& loop, loopback::MarketServer&
         server.Broadcast(l);
     ASSERT_TRUE(loopbacktest::PumpUntil(
         loop, [&] { return port.Session().GetHandledCount() >= before + long(lines.size()); }));
+}
+
+// Ticks of the server, each a table-8 row and a trade, until the port's session has handled
+// them, and the windows' queue after.
+inline void TickAndWait(platform::ManualLoop& loop, loopback::MarketServer& server,
+                        AppTestPort& port, int count) {
+    const long before = port.Session().GetHandledCount();
+    for (int i = 0; i < count; ++i)
+        server.Tick();
+    ASSERT_TRUE(loopbacktest::PumpUntil(
+        loop, [&] { return port.Session().GetHandledCount() >= before + 2 * long(count); }));
+    platform::gui::PumpPending();
 }
 
 } // namespace olbem

@@ -113,14 +113,7 @@ protected:
         return t;
     }
     // Ticks of the server, each a table-8 row and a trade, handled by the session.
-    void Ticks(int count) {
-        const long before = m_port->Session().GetHandledCount();
-        for (int i = 0; i < count; ++i)
-            m_server->Tick();
-        ASSERT_TRUE(
-            Pump([&] { return m_port->Session().GetHandledCount() >= before + 2 * count; }));
-        platform::gui::PumpPending();
-    }
+    void Ticks(int count) { TickAndWait(m_loop, *m_server, *m_port, count); }
     void Shot(const char* name) {
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         platform::gui::PumpPending();
