@@ -33,6 +33,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
@@ -70,11 +71,7 @@ class ClubsView : public clubtest::ClubTest {
 protected:
     // The application's main window, shown at a size the split panes fit in.
     static std::unique_ptr<platform::gui::MDIFrameWnd> ShownMainWindow(COlbemApp& app) {
-        auto main = std::make_unique<platform::gui::MDIFrameWnd>();
-        main->resize(1000, 700);
-        main->show();
-        app.SetMainWindow(main.get());
-        return main;
+        return test::ShownMainFrame(app, 1000, 700);
     }
     void SetUp() override {
         platform::gui::EnsureApplication();

@@ -24,6 +24,7 @@
 #include "workstation/shell/tests/AppTestPort.h"
 #include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 
 // A started application over a seed data root, the driver beside the program and a plain
 // MDI frame standing in for the main frame's window, its session connected to the loopback
@@ -49,10 +50,7 @@ protected:
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
         m_app->GetServices().message = [](const std::string&) {};
         ServeFromTestPort(*m_app, m_loop, m_port, [this] {
-            m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
-            m_frame->resize(1000, 700);
-            m_frame->show();
-            m_app->SetMainWindow(m_frame.get());
+            m_frame = test::ShownMainFrame(*m_app, 1000, 700);
             return true;
         });
         ASSERT_TRUE(m_app->InitInstance());
