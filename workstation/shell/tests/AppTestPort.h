@@ -90,9 +90,7 @@ void StopTestApp(std::unique_ptr<COlbemApp>& app, std::unique_ptr<Port>& port,
 // the session's first "AllSent".
 inline void ConnectToQuietMarket(platform::ManualLoop& loop, AppTestPort& port,
                                  std::unique_ptr<loopback::MarketServer>& server) {
-    server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-    std::string error;
-    ASSERT_TRUE(server->Start(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(loopbacktest::QuietSettings(), server));
     loopbacktest::PointAt(port.Session(), *server);
     port.Session().Connect(false);
     ASSERT_TRUE(loopbacktest::PumpUntil(loop, [&] { return port.allSent >= 1; }));

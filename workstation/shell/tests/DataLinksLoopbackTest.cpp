@@ -79,7 +79,6 @@ protected:
         ASSERT_TRUE(InstallProgramResources());
         std::filesystem::path prog;
         ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
-        std::string error;
         msRoot = platform::PathMap::Root() / "metastock";
         fs::remove_all(msRoot);
         fs::create_directories(msRoot);
@@ -88,8 +87,7 @@ protected:
         m_app->GetServices().message = [](const std::string&) {};
         ServeFromTestPort(*m_app, m_loop, m_port);
         ASSERT_TRUE(m_app->InitInstance());
-        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(loopbacktest::QuietSettings(), m_server));
         loopbacktest::PointAt(m_port->Session(), *m_server);
         m_port->Session().Connect(false);
         ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
