@@ -83,6 +83,7 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/XToolbar.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridToolWindows.h"
@@ -897,13 +898,7 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     ASSERT_NE(tools, nullptr);
     QRect exit;
     ASSERT_TRUE(tools->GetRect(res::ID_APP_EXIT, exit));
-    const QPointF at(exit.center());
-    QMouseEvent press(QEvent::MouseButtonPress, at, tools->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tools, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, tools->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tools, &release);
+    test::ClickAt(tools, exit.center());
     EXPECT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 3000));
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
