@@ -531,13 +531,7 @@ TEST_F(MainFrameStartTest, ACancelledLoginEndsStartUpWithoutAFrame) {
     EXPECT_EQ(m_server->GetStats().connections, 0);
 }
 
-// The visible top-level window of that class, else null.
-template <class T> T* Shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = dynamic_cast<T*>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
+using test::Shown;
 
 TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain) {
     LogOnAs("trader", "secret9");

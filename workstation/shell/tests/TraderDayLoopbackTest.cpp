@@ -29,6 +29,7 @@
 #include "workstation/shell/DefDialogs.h"
 #include "workstation/shell/tests/UserDriver.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/SecurityDialogs.h"
@@ -42,12 +43,7 @@ namespace {
 namespace pg = platform::gui;
 namespace fs = std::filesystem;
 
-template <class W> W* Shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<W*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
+using test::Shown;
 template <class V> V* AnyView() {
     for (QWidget* w : QApplication::allWidgets())
         if (auto* v = dynamic_cast<V*>(w))
