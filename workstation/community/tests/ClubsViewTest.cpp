@@ -73,6 +73,17 @@ protected:
     static std::unique_ptr<platform::gui::MDIFrameWnd> ShownMainWindow(COlbemApp& app) {
         return test::ShownMainFrame(app, 1000, 700);
     }
+    // The seed's clubs layout written as the data root's "Clubx.sel" and opened as the
+    // program opens it; its split frame, null when it did not open.
+    static SplitChildFrm* OpenSeededClubs(AppDocuments& docs, platform::gui::Document*& doc) {
+        const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();
+        EXPECT_FALSE(bytes.empty());
+        std::ofstream(platform::PathMap::Root() / "Clubx.sel", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        doc = OpenClubsDocument(docs);
+        EXPECT_NE(doc, nullptr);
+        return doc ? dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc)) : nullptr;
+    }
     void SetUp() override {
         platform::gui::EnsureApplication();
         std::string error;
@@ -233,13 +244,8 @@ TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
     std::filesystem::remove(file);
     EXPECT_EQ(OpenClubsDocument(*docs), nullptr); // missing: the caller's fallback
 
-    const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();
-    ASSERT_FALSE(bytes.empty());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    platform::gui::Document* doc = OpenClubsDocument(*docs);
-    ASSERT_NE(doc, nullptr);
-    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc));
+    platform::gui::Document* doc = nullptr;
+    auto* frame = OpenSeededClubs(*docs, doc);
     ASSERT_NE(frame, nullptr);
     platform::gui::PumpPending();
     auto* clubsPane = dynamic_cast<ComView*>(frame->Splitter().GetPane(0, 0));
@@ -312,12 +318,8 @@ TEST_F(ClubsView, ItemMenuCommandsReachTheItemThroughTheSplitFrame) {
     auto main = ShownMainWindow(app);
     AppDocuments* docs = AppDocuments::Install(app);
     const auto file = platform::PathMap::Root() / "Clubx.sel";
-    const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    platform::gui::Document* doc = OpenClubsDocument(*docs);
-    ASSERT_NE(doc, nullptr);
-    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc));
+    platform::gui::Document* doc = nullptr;
+    auto* frame = OpenSeededClubs(*docs, doc);
     ASSERT_NE(frame, nullptr);
     frame->resize(900, 480);
     platform::gui::PumpPending();
