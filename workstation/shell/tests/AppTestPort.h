@@ -71,16 +71,22 @@ void ServeFromTestPort(
 }
 
 // What `ServeFromTestPort` and the application's start set up, undone in the order the
-// sinks, the port and the server need.
+// sinks, the port and the server need; an application left in Arabic goes back to English
+// first. `afterExit` runs between the application's exit and its end (a frame it showed in).
 template <class Port>
 void StopTestApp(std::unique_ptr<COlbemApp>& app, std::unique_ptr<Port>& port,
-                 std::unique_ptr<loopback::MarketServer>& server) {
+                 std::unique_ptr<loopback::MarketServer>& server,
+                 const std::function<void()>& afterExit = {}) {
     DeleteAllSinks();
+    if (app && app->IsArabic())
+        app->SwitchLanguage();
     port.reset();
     if (server)
         server->Stop();
     if (app)
         app->ExitInstance();
+    if (afterExit)
+        afterExit();
     app.reset();
     Panel::SetRunner(nullptr);
     platform::EventLoop::SetCurrent(nullptr);

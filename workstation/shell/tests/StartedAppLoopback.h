@@ -60,22 +60,11 @@ protected:
     }
 
     void TearDown() override {
-        DeleteAllSinks();
-        if (m_app && m_app->IsArabic())
-            m_app->SwitchLanguage();
-        m_port.reset();
-        if (m_server)
-            m_server->Stop();
-        if (m_app)
-            m_app->ExitInstance();
-        m_frame.reset();
-        m_app.reset();
+        StopTestApp(m_app, m_port, m_server, [this] { m_frame.reset(); });
         // The profile the exit saved is no later test's start.
         std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
-        Panel::SetRunner(nullptr);
         m_settings.PutBack();
         m_profiles.reset();
-        platform::EventLoop::SetCurrent(nullptr);
     }
 
     // A setting for this test only: TearDown puts back the value it had.
