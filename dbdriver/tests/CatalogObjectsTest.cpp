@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "SchemaObjectSupport.h"
 #include "TestDatabase.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
@@ -19,12 +20,6 @@ using namespace sorbix;
 namespace {
 
 constexpr std::int32_t kOracle = 0x3000, kSql = 0x12000, kAccess = 0x22000;
-
-std::string Create(OObj& object) {
-    std::string out;
-    object.ScriptCreate(out, 0);
-    return out;
-}
 
 template <class T> std::unique_ptr<T> Made(std::int32_t dbCode) {
     std::unique_ptr<OObj> object(NewSchemaObject(dbCode | T().type));
@@ -63,15 +58,6 @@ std::unique_ptr<SConDef> Constraint(std::int32_t db, const std::string& kind,
     return c;
 }
 
-template <class T> std::unique_ptr<T> RoundTrip(T& source) {
-    platform::Archive out;
-    out.WriteObject(&source);
-    platform::Archive in(out.Buffer());
-    platform::Serializable* read = in.ReadObject(nullptr);
-    EXPECT_TRUE(in.AtEnd());
-    return std::unique_ptr<T>(dynamic_cast<T*>(read));
-}
-
 } // namespace
 
 TEST(CatalogKeys, ScriptsFollowTheDialect) {
@@ -95,10 +81,10 @@ TEST(CatalogKeys, ScriptsFollowTheDialect) {
     for (const auto& c : cases) {
         auto key = Key(c.db, "Quotes", c.name, c.kind, {"Code"});
         key->status = c.status;
-        EXPECT_EQ(Create(*key), c.script) << c.name << " " << c.kind;
+        EXPECT_EQ(CreateScript(*key), c.script) << c.name << " " << c.kind;
     }
     auto pair = Key(kSql, "Quotes", "PK_Quotes", "P", {"Code", "Day"});
-    EXPECT_EQ(Create(*pair),
+    EXPECT_EQ(CreateScript(*pair),
               "Alter Table Quotes Add Constraint PK_Quotes Primary Key ([Code],[Day])\r\n/\r\n");
     EXPECT_EQ(pair->GetDropText(), "Alter Table Quotes Drop Constraint PK_Quotes");
     std::string text;
@@ -136,15 +122,15 @@ TEST(CatalogKeys, HostileNamesStayNamesInEveryDialect) {
     };
     for (const auto& c : cases) {
         auto key = Key(c.db, table, "ix]; Drop Table X", c.kind, {"a]b", "c\"d"});
-        EXPECT_EQ(Create(*key), c.script) << c.db;
+        EXPECT_EQ(CreateScript(*key), c.script) << c.db;
         EXPECT_EQ(key->GetDropText(), c.drop) << c.db;
     }
     // Foreign keys: both lists and the referenced table.
     auto fk = Constraint(kOracle, "R", "FK 1");
     fk->columnText = "Lines (Order Id)";
     fk->refColumnText = "Old Orders (Id; x)";
-    EXPECT_EQ(Create(*fk), "Alter Table Lines Add (Constraint \"FK 1\" Foreign Key "
-                           "(\"Order Id\") References \"Old Orders\" (\"Id; x\"))\r\n/\r\n");
+    EXPECT_EQ(CreateScript(*fk), "Alter Table Lines Add (Constraint \"FK 1\" Foreign Key "
+                                 "(\"Order Id\") References \"Old Orders\" (\"Id; x\"))\r\n/\r\n");
 }
 
 // A key name made from the table's is cut at 30 characters, never inside one.
@@ -249,7 +235,7 @@ TEST(CatalogConstraints, DescriptionsAndScriptsPerDialect) {
         std::string text;
         con->GetDescription(text);
         EXPECT_EQ(text, c.description) << c.name;
-        EXPECT_EQ(Create(*con), c.script) << c.name;
+        EXPECT_EQ(CreateScript(*con), c.script) << c.name;
     }
 
     auto system = Constraint(kOracle, "C", "SYS_C0012");
@@ -284,7 +270,7 @@ TEST(CatalogConstraints, ForeignKeysQuoteTheReferencedTableWhereItNeedsIt) {
         fk->refTable = c.refTable;
         fk->refColumnText = std::string(c.refTable) + " (Id, Line)";
         fk->deleteRule = c.rule;
-        EXPECT_EQ(Create(*fk), c.script) << c.refTable;
+        EXPECT_EQ(CreateScript(*fk), c.script) << c.refTable;
         std::string table, owner;
         std::int32_t other = -1;
         ASSERT_EQ(fk->GetReferencedTable(table, owner, other), 1);
@@ -295,8 +281,9 @@ TEST(CatalogConstraints, ForeignKeysQuoteTheReferencedTableWhereItNeedsIt) {
     auto fk = Constraint(kSql, "R", "FK_Lines_1");
     fk->columnText = "Lines (OrderId)";
     fk->refColumnText = "Orders (Id)";
-    EXPECT_EQ(Create(*fk), "Alter Table Lines Add Constraint FK_Lines_1 Foreign Key ([OrderId]) "
-                           "References Orders ([Id])\r\n/\r\n");
+    EXPECT_EQ(CreateScript(*fk),
+              "Alter Table Lines Add Constraint FK_Lines_1 Foreign Key ([OrderId]) "
+              "References Orders ([Id])\r\n/\r\n");
 }
 
 TEST(CatalogConstraints, NotNullChecksNameTheirColumn) {
@@ -438,7 +425,7 @@ TEST(CatalogTexts, StoredTextsAndTriggersAreWrittenAsTheDialectAsks) {
         auto p = Made<SProcDef>(c.db);
         p->name = "P";
         p->source = c.source;
-        EXPECT_EQ(Create(*p), c.script) << c.db;
+        EXPECT_EQ(CreateScript(*p), c.script) << c.db;
     }
 
     auto disabled = Made<STrigDef>(kSql);
@@ -446,19 +433,19 @@ TEST(CatalogTexts, StoredTextsAndTriggersAreWrittenAsTheDialectAsks) {
     disabled->tableName = "Quotes";
     disabled->status = "DISABLED";
     disabled->body = "create trigger TR on Quotes for insert as select 1";
-    EXPECT_EQ(Create(*disabled), "create trigger TR on Quotes for insert as select 1\r\n/\r\n"
-                                 "Alter Table Quotes Disable Trigger TR\r\n/\r\n");
+    EXPECT_EQ(CreateScript(*disabled), "create trigger TR on Quotes for insert as select 1\r\n/\r\n"
+                                       "Alter Table Quotes Disable Trigger TR\r\n/\r\n");
     auto oracle = Made<STrigDef>(kOracle);
     oracle->name = "TR";
     oracle->status = "ENABLED";
     oracle->body = "TR BEFORE INSERT ON EMP BEGIN NULL; END;";
-    EXPECT_EQ(Create(*oracle),
+    EXPECT_EQ(CreateScript(*oracle),
               "Create or Replace Trigger TR BEFORE INSERT ON EMP BEGIN NULL; END;\r\n/\r\n");
     auto access = Made<STrigDef>(kAccess);
     access->name = "TR";
     access->status = "ENABLED";
     access->body = "TR after insert on T begin end";
-    EXPECT_EQ(Create(*access), "Create Trigger TR after insert on T begin end\r\n/\r\n");
+    EXPECT_EQ(CreateScript(*access), "Create Trigger TR after insert on T begin end\r\n/\r\n");
 }
 
 // Catalog rows as the readers see them, from tables of a SQLite file (varchar columns: a
@@ -581,7 +568,7 @@ TEST_F(CatalogRows, SqlServerTriggerStatusBitsAndLongTexts) {
     auto second = Made<STrigDef>(kSql);
     second->LoadFromRow(*rs);
     EXPECT_EQ(second->status, "DISABLED");
-    const std::string script = Create(*second);
+    const std::string script = CreateScript(*second);
     EXPECT_NE(script.find("Alter Table Quotes Disable Trigger TR2\r\n/\r\n"), std::string::npos)
         << script;
     EXPECT_TRUE(rs->IsEOF());
@@ -599,8 +586,9 @@ TEST_F(CatalogRows, OracleTriggerDescriptionsLoseTheirOwner) {
     auto trigger = Made<STrigDef>(kOracle);
     trigger->LoadFromRow(*rs);
     EXPECT_EQ(trigger->body, "TR before insert on EMP\r\nbegin null; end;");
-    EXPECT_EQ(Create(*trigger), "Create or Replace Trigger TR before insert on EMP\r\nbegin null; "
-                                "end;\r\n/\r\nAlter Trigger TR Disable\r\n/\r\n");
+    EXPECT_EQ(CreateScript(*trigger),
+              "Create or Replace Trigger TR before insert on EMP\r\nbegin null; "
+              "end;\r\n/\r\nAlter Trigger TR Disable\r\n/\r\n");
 }
 
 TEST_F(CatalogRows, StoredTextsSpanRowsOnlyWithASequence) {

@@ -408,27 +408,11 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
               std::string::npos)
         << script;
 
-    std::size_t start = 0, statements = 0;
-    const std::string end = "\r\n/\r\n";
-    for (std::size_t at; (at = script.find(end, start)) != std::string::npos;
-         start = at + end.size()) {
-        const std::string statement = script.substr(start, at - start);
-        std::string error;
-        std::int32_t code = 0;
-        EXPECT_EQ(to.Execute(statement), 1) << statement << "\n"
-                                            << (to.GetErrorStr(error, code), error);
-        ++statements;
-    }
-    EXPECT_EQ(start, script.size());
-    EXPECT_GE(statements, 15u);
+    EXPECT_GE(RunScript(to, script), 15u);
 
     std::string again;
     const auto after = Catalog(to, again);
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(after[i].first, before[i].first);
-        EXPECT_EQ(after[i].second, before[i].second);
-    }
+    ExpectSameCatalog(before, after);
     EXPECT_EQ(again, script);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CopyTableCases.h"
 #include "TestDatabase.h"
 #include "dbdriver/DriverExports.h"
 #include "dbdriver/SchemaDialogs.h"
@@ -24,16 +25,7 @@ std::vector<std::string> Rows(const std::vector<CopyTableDlg::ColumnRow>& rows) 
 }
 
 CopyTableDlg Orders() {
-    CopyTableDlg d;
-    d.sourceKeys = "Id|Primary|Code|Unique|";
-    d.sourceColumns = "Id|Name|Market|Price|";
-    d.sourceReferences = "Market|Markets (Id)/Code/Name/|";
-    d.destKeys = "ID|Primary|";
-    d.destColumns = "ID|NAME|MARKET|";
-    d.destReferences = "MARKET|Markets (Id)/Code/|";
-    d.sourceType = DbAccess;
-    d.destType = DbAccess;
-    return d;
+    return CopyFromMarkets("ID|NAME|MARKET|", "MARKET|Markets (Id)/Code/|");
 }
 
 } // namespace

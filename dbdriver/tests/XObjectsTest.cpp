@@ -5,21 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "SchemaObjectSupport.h"
 #include "dbdriver/XRecords.h"
 #include "dbdriver/XTexts.h"
 
 using namespace sorbix;
 
 namespace {
-
-template <class T> std::unique_ptr<T> RoundTrip(T& source) {
-    platform::Archive out;
-    out.WriteObject(&source);
-    platform::Archive in(out.Buffer());
-    platform::Serializable* read = in.ReadObject(nullptr);
-    EXPECT_TRUE(in.AtEnd());
-    return std::unique_ptr<T>(dynamic_cast<T*>(read));
-}
 
 std::string Create(OObj& object) {
     std::string out;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "SchemaObjectSupport.h"
 #include "dbdriver/XKeys.h"
 #include "dbdriver/XRecords.h"
 #include "dbdriver/XTables.h"
@@ -63,12 +64,6 @@ XConDef* Check(const std::string& name, const std::string& condition) {
     return c;
 }
 
-std::string Create(OObj& object) {
-    std::string out;
-    object.ScriptCreate(out, 0);
-    return out;
-}
-
 std::string Description(OObj& object) {
     std::string out;
     object.GetDescription(out);
@@ -97,9 +92,9 @@ TEST(GenericColumns, DescriptionsByType) {
         EXPECT_EQ(Description(*col), c.text);
     }
     std::unique_ptr<XColDef> col(Column("C", "VARCHAR2", 20, 0, 0, "N"));
-    EXPECT_EQ(Create(*col), "C VARCHAR2(20)");
+    EXPECT_EQ(CreateScript(*col), "C VARCHAR2(20)");
     col->SetFlags(FlagNotNull, 1);
-    EXPECT_EQ(Create(*col), "C VARCHAR2(20) Not Null");
+    EXPECT_EQ(CreateScript(*col), "C VARCHAR2(20) Not Null");
 }
 
 TEST(GenericColumns, PortableCodesOfTypeNames) {
@@ -158,7 +153,7 @@ TEST(GenericKeys, KeyAndIndexScripts) {
     };
     for (const auto& c : cases) {
         std::unique_ptr<XIndDef> key(Key("PK_EMP", c.kind, c.status));
-        EXPECT_EQ(Create(*key), c.script) << c.kind << c.status;
+        EXPECT_EQ(CreateScript(*key), c.script) << c.kind << c.status;
     }
     std::unique_ptr<XIndDef> index(Key("I1", "I", "ENABLED"));
     std::string text;
@@ -194,8 +189,9 @@ TEST(GenericConstraints, ScriptsDescriptionsAndNotNullColumn) {
     fk->refColumnText = "DEPT (ID,SITE)";
     fk->refTable = "DEPT";
     fk->deleteRule = "CASCADE";
-    EXPECT_EQ(Create(*fk), "Alter Table EMP Add (Constraint FK_EMP_DEPT Foreign Key (DEPT,SITE) "
-                           "References DEPT (ID,SITE) On Delete Cascade)\r\n/\r\n");
+    EXPECT_EQ(CreateScript(*fk),
+              "Alter Table EMP Add (Constraint FK_EMP_DEPT Foreign Key (DEPT,SITE) "
+              "References DEPT (ID,SITE) On Delete Cascade)\r\n/\r\n");
     std::string table, owner;
     std::int32_t other = -1;
     EXPECT_EQ(fk->GetReferencedTable(table, owner, other), 1);
@@ -225,7 +221,8 @@ TEST(GenericConstraints, CheckCopiedFromAnotherFamilyStaysACheck) {
     copy.CopyFrom(source.get());
     EXPECT_EQ(copy.kind, "C");
     EXPECT_EQ(copy.condition, "Price > 0");
-    EXPECT_EQ(Create(copy), "Alter Table EMP Add (Constraint CK_Price Check (Price > 0))\r\n/\r\n");
+    EXPECT_EQ(CreateScript(copy),
+              "Alter Table EMP Add (Constraint CK_Price Check (Price > 0))\r\n/\r\n");
 }
 
 TEST(GenericTables, CreateScriptHidesImpliedChecksAndWritesNotNull) {
@@ -235,7 +232,7 @@ TEST(GenericTables, CreateScriptHidesImpliedChecksAndWritesNotNull) {
     t.indexes.push_back(Key("PK_EMP", "P", "ENABLED"));
     t.constraints.push_back(Check("SYS_C1", "A IS NOT NULL"));
     t.constraints.push_back(Check("CK_B", "B <> 'x'"));
-    EXPECT_EQ(Create(t),
+    EXPECT_EQ(CreateScript(t),
               "Create Table EMP\r\n(\r\n\tA NUMBER(10) Not Null, \r\n\tB VARCHAR2(20)\r\n"
               ")\r\n/\r\n"
               "Alter Table EMP Add (Constraint PK_EMP Primary Key (A,B))\r\n/\r\n"

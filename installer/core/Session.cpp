@@ -39,16 +39,6 @@ CommandLine ParseCommandLine(std::string_view line) {
     return out;
 }
 
-std::string JoinArguments(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
-
 bool IsWorkingCopyName(std::string_view fileName) {
     constexpr std::string_view copy = "ondra2";
     return fileName.size() == copy.size() &&

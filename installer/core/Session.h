@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/ProgramOptions.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +20,7 @@ struct CommandLine {
 };
 // "/a:" anywhere; the values after "/u:" and "/i:" end at the first blank or tab.
 CommandLine ParseCommandLine(std::string_view line);
-std::string JoinArguments(int argc, char** argv);
+using platform::JoinArguments;
 // The name the working copy runs under, "ondra2", compared without case.
 bool IsWorkingCopyName(std::string_view fileName);
 

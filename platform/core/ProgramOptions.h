@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The options every program of the tree answers the same way, before it reads or writes
@@ -32,6 +33,18 @@ inline std::optional<int> AnswerStandardOptions(int argc, char** argv, const Pro
         }
     }
     return std::nullopt;
+}
+
+// The arguments after the program's name joined by blanks: the command line as the program's
+// own rules read it.
+inline std::string JoinArguments(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
 }
 
 // Says that the option is not one of the program's and how to see those; the exit code.

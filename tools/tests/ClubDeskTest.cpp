@@ -14,6 +14,7 @@
 #include "platform/core/Text.h"
 #include "tools/market/ClubDesk.h"
 #include "tools/market/MarketServer.h"
+#include "tools/tests/LoopbackSupport.h"
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/WsObj.h"
 #include "workstation/feed/requests/ProgLink.h"
@@ -248,13 +249,7 @@ struct ClubsEndToEnd : ::testing::Test {
 
     void SetUp() override {
         platform::EventLoop::SetCurrent(&loop);
-        loopback::MarketSettings s;
-        s.port = 0;
-        s.heartbeatMs = 0;
-        s.tickMs = 0;
-        server = std::make_unique<loopback::MarketServer>(s, loopback::MarketData::BuiltIn());
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(loopbacktest::QuietSettings(), server));
         admin.Start(loop, server->Port(), "operator");
         member.Start(loop, server->Port(), "member");
         ASSERT_TRUE(Take(admin, "Log:OK").size());

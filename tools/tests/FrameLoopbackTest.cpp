@@ -84,9 +84,7 @@ struct Frame : ::testing::Test {
     void SetUp() override {
         platform::EventLoop::SetCurrent(&loop);
         loopback::MarketSettings settings = loopbacktest::QuietSettings();
-        server = loopbacktest::MakeServer(settings);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(settings, server));
         frame = std::make_unique<TestFrame>(loop);
         olbem::MarketSession& s = frame->Session();
         loopbacktest::PointAt(s, *server);

@@ -2,6 +2,8 @@
 // port, a session pointed at it, and the pump on the manual clock.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -26,6 +28,14 @@ inline loopback::MarketSettings QuietSettings() {
 inline std::unique_ptr<loopback::MarketServer> MakeServer(loopback::MarketSettings settings) {
     return std::make_unique<loopback::MarketServer>(std::move(settings),
                                                     loopback::MarketData::BuiltIn());
+}
+
+// The server of the settings, listening; a port it cannot take fails the test.
+inline void StartServer(loopback::MarketSettings settings,
+                        std::unique_ptr<loopback::MarketServer>& server) {
+    server = MakeServer(std::move(settings));
+    std::string error;
+    ASSERT_TRUE(server->Start(&error)) << error;
 }
 
 // The session's target and the test user; a short retry pause keeps reconnects quick.

@@ -85,9 +85,7 @@ struct Requests : ::testing::Test {
         olbem::SetSinkMainWindow(&mainWindow);
         olbem::SetUploadFunction(olbem::UploadOverMainLink);
         loopback::MarketSettings settings = loopbacktest::QuietSettings();
-        server = loopbacktest::MakeServer(settings);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(settings, server));
         s = std::make_unique<MarketSession>(port, loop);
         port.loop = &loop;
         port.owner = s.get();

@@ -56,9 +56,7 @@ struct Live : ::testing::Test {
         platform::EventLoop::SetCurrent(&loop);
         loopback::MarketSettings settings = loopbacktest::QuietSettings();
         settings.users = {{"trader", "secret1"}};
-        server = loopbacktest::MakeServer(settings);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(settings, server));
         s = std::make_unique<MarketSession>(port, loop);
         port.loop = &loop;
         port.owner = s.get();
@@ -104,9 +102,7 @@ TEST_F(Live, TheLivelyFeedFillsTheIndexesAndMovesTheDepth) {
     server->Stop();
     loopback::MarketSettings settings = loopbacktest::QuietSettings();
     settings.lively = true;
-    server = loopbacktest::MakeServer(settings);
-    std::string error;
-    ASSERT_TRUE(server->Start(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(settings, server));
     loopbacktest::PointAt(*s, *server);
     s->Connect(false);
     ASSERT_TRUE(PumpUntil([&] { return port.allSent > 0; }));

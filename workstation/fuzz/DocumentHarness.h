@@ -23,6 +23,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 
 namespace olbem::fuzz {
 
@@ -54,22 +55,11 @@ struct Workstation {
                                    std::filesystem::copy_options::overwrite_existing);
         app = std::make_unique<COlbemApp>(std::string(), prog);
         app->GetServices().message = [](const std::string&) {};
-        app->GetServices().marketSession = [this] { return &port->Session(); };
-        app->GetServices().mainFrame = [this] {
-            port = std::make_unique<AppTestPort>(loop, *app);
-            return true;
-        };
-        app->GetServices().mainFrameWindow = [this] {
-            frame = std::make_unique<platform::gui::MDIFrameWnd>();
-            frame->resize(1000, 700);
-            frame->show();
-            app->SetMainWindow(frame.get());
-            return true;
-        };
-        app->GetServices().maximise = [] { return true; };
         // The start-up panels (the disclaimer) are accepted.
-        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
-        platform::EventLoop::SetCurrent(&loop);
+        ServeFromTestPort(*app, loop, port, [this] {
+            frame = test::ShownMainFrame(*app, 1000, 700);
+            return true;
+        });
         if (!app->InitInstance())
             Fail("the application did not start");
         docs = AppDocuments::Instance();

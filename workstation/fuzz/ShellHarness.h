@@ -21,6 +21,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem::fuzz {
@@ -33,11 +34,8 @@ public:
         RegisterThemeSlots();
         if (!InstallProgramResources())
             std::abort();
-        frame = std::make_unique<platform::gui::MDIFrameWnd>();
-        frame->resize(900, 700);
-        frame->show();
         app = std::make_unique<COlbemApp>();
-        app->SetMainWindow(frame.get());
+        frame = test::ShownMainFrame(*app, 900, 700);
         docs = AppDocuments::Install(*app);
         for (const auto& t : docs->Templates())
             templates.push_back(t.get());

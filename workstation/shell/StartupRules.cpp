@@ -17,16 +17,6 @@ extern char** environ;
 
 namespace olbem {
 
-std::string JoinArguments(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
-
 namespace {
 
 std::string SwitchValue(const std::string& line, const std::string& name) {

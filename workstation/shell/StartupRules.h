@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ProgramOptions.h"
+
 // The small rules of start-up and shutdown, free of the application object so that each
 // reads as a table of cases.
 namespace olbem {
@@ -18,7 +20,7 @@ struct CommandLine {
 };
 
 // Arguments after the program name joined by blanks (our own options already taken out).
-std::string JoinArguments(int argc, char** argv);
+using platform::JoinArguments;
 // "/Quarnix" is tested exactly first; then the line is lower-cased and each switch's value
 // runs to the first blank, tab, CR or LF after it, or to the end when the value starts with
 // one of them.

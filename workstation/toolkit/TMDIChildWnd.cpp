@@ -208,6 +208,19 @@ void TMDIChildWnd::ShowReBar(bool show) {
     LayoutBars();
 }
 
+void TMDIChildWnd::BackToBottom(bool queued) {
+    auto lower = [this] {
+        if (m_pinned && SubWindow())
+            SubWindow()->lower();
+    };
+    if (!queued) {
+        lower();
+        return;
+    }
+    // The area raises the child it activates once the activation is announced.
+    QMetaObject::invokeMethod(this, lower, Qt::QueuedConnection);
+}
+
 void TMDIChildWnd::LayoutBars() {
     const QMargins m = NonClientInsets();
     int top = m.top();
@@ -636,23 +649,10 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 
 // ---- CChildFrame ----
 
-void CChildFrame::BackToBottom(bool queued) {
-    auto lower = [this] {
-        if (m_pinned && SubWindow())
-            SubWindow()->lower();
-    };
-    if (!queued) {
-        lower();
-        return;
-    }
-    // The area raises the child it activates once the activation is announced.
-    QMetaObject::invokeMethod(this, lower, Qt::QueuedConnection);
-}
-
 LRESULT CChildFrame::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     if (msg == std::uint32_t(res::WmPinFrameBottom)) {
-        m_pinned = w != 0;
-        if (m_pinned && l != 0)
+        SetPinned(w != 0);
+        if (Pinned() && l != 0)
             BackToBottom(false);
         return 0;
     }

@@ -80,6 +80,8 @@ public:
     TReBar* ReBar() const { return m_reBar; }
     bool IsReBarShown() const;
     void ShowReBar(bool show);
+    // Pinned under the other children (a wallpaper), as the frame's pin message set it.
+    bool Pinned() const { return m_pinned; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -96,6 +98,10 @@ protected:
     // frame places it once the rebar and the view were laid out.
     virtual int RightBarWidth() const { return 0; }
     virtual void AfterLayoutBars() {}
+    void SetPinned(bool pinned) { m_pinned = pinned; }
+    // A pinned frame goes back to the bottom, now or once the area has raised the child it
+    // activates; an unpinned one stays.
+    void BackToBottom(bool queued);
 
 private:
     bool IsActiveChild() const;
@@ -118,6 +124,7 @@ private:
     bool m_created = false;
 
     int m_standardButtons = kStandardButtons;
+    bool m_pinned = false;
     std::vector<std::unique_ptr<TShapeButton>> m_buttons;
     std::vector<QRect> m_rects; // window coordinates, as last painted
     int m_hot = -1;
@@ -150,14 +157,10 @@ public:
 
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;
-    bool Pinned() const { return m_pinned; }
     // The last right drag's outcome (its drop effect).
     int LastDragEffect() const { return m_lastDragEffect; }
 
 private:
-    void BackToBottom(bool queued);
-
-    bool m_pinned = false;
     int m_lastDragEffect = 0;
 };
 

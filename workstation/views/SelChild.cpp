@@ -136,19 +136,6 @@ void SelChild::showEvent(QShowEvent* e) {
     PlaceReadRectangle();
 }
 
-void SelChild::BackToBottom(bool queued) {
-    auto lower = [this] {
-        if (m_pinned && SubWindow())
-            SubWindow()->lower();
-    };
-    if (!queued) {
-        lower();
-        return;
-    }
-    // The area raises the child it activates once the activation is announced.
-    QMetaObject::invokeMethod(this, lower, Qt::QueuedConnection);
-}
-
 pg::LRESULT SelChild::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LPARAM lParam) {
     switch (msg) {
     case res::WmSelectionRequest:
@@ -159,11 +146,11 @@ pg::LRESULT SelChild::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LPARA
         return 0;
     case res::WmPinFrameBottom:
         if (wParam != 0) {
-            m_pinned = true;
+            SetPinned(true);
             if (lParam != 0)
                 BackToBottom(false);
-        } else if (m_pinned) {
-            m_pinned = false;
+        } else if (Pinned()) {
+            SetPinned(false);
             if (auto* grid = dynamic_cast<GridView*>(GetActiveView()))
                 grid->SendMessage(res::WmPinFrameBottom, 0, 0);
         }

@@ -36,7 +36,6 @@ public:
     SelListView* FilterView() const;
     ZorvView* ListView() const;
     TSplitter& Splitter() { return m_splitter; }
-    bool Pinned() const { return m_pinned; }
 
     // The filter kind by the right pane's table: 0, 1, 2, or -1 for any other table.
     static int KindOfTable(const std::string& table);
@@ -56,7 +55,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void BackToBottom(bool queued);
     void PlaceReadRectangle();
     // The right pane's columns take the parameter map's fields, by their first names.
     void ApplyParameters();
@@ -66,7 +64,6 @@ private:
     platform::gui::CreateContext m_context;
     int m_rect[4] = {0, 0, 0, 0};
     bool m_rectPending = false;
-    bool m_pinned = false;
     int m_documentKind = -1;
     std::map<int, std::string> m_baseFields; // column id -> its field before any parameter
 };

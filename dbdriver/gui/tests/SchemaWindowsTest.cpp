@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/CopyTableCases.h"
 #include "../../tests/TestDatabase.h"
 #include "dbdriver/DriverExports.h"
 #include "dbdriver/SchemaTable.h"
@@ -169,17 +170,9 @@ TEST_F(SchemaWindowsTest, StateBoxesStartCheckedAndCancelKeepsThem) {
 namespace {
 
 CopyTableDlg Markets() {
-    CopyTableDlg d;
-    d.sourceKeys = "Id|Primary|Code|Unique|";
-    d.sourceColumns = "Id|Name|Market|Price|";
-    d.sourceReferences = "Market|Markets (Id)/Code/Name/|";
-    d.destKeys = "ID|Primary|";
-    d.destColumns = "ID|TITLE|MARKET|";
-    d.destReferences = "";
+    CopyTableDlg d = CopyFromMarkets("ID|TITLE|MARKET|", "");
     d.destName = "Dst";
     d.sourceName = "Src";
-    d.sourceType = DbAccess;
-    d.destType = DbAccess;
     d.Start();
     return d;
 }

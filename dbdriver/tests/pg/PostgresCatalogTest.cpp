@@ -277,44 +277,15 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
     DDb to(0x22000);
     ASSERT_EQ(to.Init(Link(dir, "qebreplay"), "", password), 1);
     ASSERT_EQ(to.Open(), 1);
-    std::size_t start = 0;
-    const std::string end = "\r\n/\r\n";
-    for (std::size_t at; (at = script.find(end, start)) != std::string::npos;
-         start = at + end.size()) {
-        const std::string statement = script.substr(start, at - start);
-        std::string error;
-        std::int32_t code = 0;
-        EXPECT_EQ(to.Execute(statement), 1) << statement << "\n"
-                                            << (to.GetErrorStr(error, code), error);
-    }
-    EXPECT_EQ(start, script.size());
+    RunScript(to, script);
 
     std::string again;
     const auto after = Catalog(to, again);
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(after[i].first, before[i].first);
-        EXPECT_EQ(after[i].second, before[i].second);
-    }
+    ExpectSameCatalog(before, after);
     to.Close();
 }
 
 namespace {
-
-// Each statement of a script, run in turn.
-void RunScript(DDb& db, const std::string& script) {
-    std::size_t start = 0;
-    const std::string end = "\r\n/\r\n";
-    for (std::size_t at; (at = script.find(end, start)) != std::string::npos;
-         start = at + end.size()) {
-        const std::string statement = script.substr(start, at - start);
-        std::string error;
-        std::int32_t code = 0;
-        EXPECT_EQ(db.Execute(statement), 1) << statement << "\n"
-                                            << (db.GetErrorStr(error, code), error);
-    }
-    EXPECT_EQ(start, script.size());
-}
 
 std::string FirstValue(DDb& db, const std::string& sql) {
     std::string value;

@@ -13,6 +13,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/gui/TestSupport.h"
 #include "tools/market/MarketServer.h"
+#include "tools/tests/LoopbackSupport.h"
 #include "workstation/community/Chat.h"
 #include "workstation/community/core/ChatLine.h"
 #include "workstation/community/core/MsAdpcm.h"
@@ -46,13 +47,7 @@ protected:
         dir = std::filesystem::temp_directory_path() /
               ("chat-loopback-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        loopback::MarketSettings s;
-        s.port = 0;
-        s.heartbeatMs = 0;
-        s.tickMs = 0;
-        server = std::make_unique<loopback::MarketServer>(s, loopback::MarketData::BuiltIn());
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(loopbacktest::QuietSettings(), server));
         for (auto* w : {&a, &b}) {
             w->user = w == &a ? "trader" : "sara";
             w->out = dir / (w->user + "-out.wav");

@@ -15,6 +15,7 @@
 #include "workstation/community/Chat.h"
 #include "workstation/community/core/ChatLine.h"
 #include "workstation/community/core/MsAdpcm.h"
+#include "workstation/community/tests/ResourcesLoopTest.h"
 #include "workstation/resources/OlbemResources.h"
 
 namespace olbem {
@@ -46,13 +47,12 @@ public:
     }
 };
 
-class ChatTest : public ::testing::Test {
+class ChatTest : public test::ResourcesLoopTest {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        platform::EventLoop::SetCurrent(&loop);
-        std::string error;
-        ASSERT_TRUE(InstallProgramResources(&error)) << error;
+        ResourcesLoopTest::SetUp();
+        if (HasFatalFailure())
+            return;
         dir = std::filesystem::temp_directory_path() /
               ("chat-test-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -83,7 +83,7 @@ protected:
         host.reset();
         PumpPending();
         SwitchResourceLanguage(platform::Language::English);
-        platform::EventLoop::SetCurrent(nullptr);
+        ResourcesLoopTest::TearDown();
         std::filesystem::remove_all(dir);
     }
 
@@ -111,7 +111,6 @@ protected:
             loop.Advance(10);
     }
 
-    platform::ManualLoop loop;
     std::filesystem::path dir;
     std::unique_ptr<ChatHost> host;
     std::vector<std::string> sent, errors;

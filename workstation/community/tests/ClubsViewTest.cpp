@@ -33,6 +33,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
@@ -70,11 +71,18 @@ class ClubsView : public clubtest::ClubTest {
 protected:
     // The application's main window, shown at a size the split panes fit in.
     static std::unique_ptr<platform::gui::MDIFrameWnd> ShownMainWindow(COlbemApp& app) {
-        auto main = std::make_unique<platform::gui::MDIFrameWnd>();
-        main->resize(1000, 700);
-        main->show();
-        app.SetMainWindow(main.get());
-        return main;
+        return test::ShownMainFrame(app, 1000, 700);
+    }
+    // The seed's clubs layout written as the data root's "Clubx.sel" and opened as the
+    // program opens it; its split frame, null when it did not open.
+    static SplitChildFrm* OpenSeededClubs(AppDocuments& docs, platform::gui::Document*& doc) {
+        const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();
+        EXPECT_FALSE(bytes.empty());
+        std::ofstream(platform::PathMap::Root() / "Clubx.sel", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        doc = OpenClubsDocument(docs);
+        EXPECT_NE(doc, nullptr);
+        return doc ? dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc)) : nullptr;
     }
     void SetUp() override {
         platform::gui::EnsureApplication();
@@ -236,13 +244,8 @@ TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
     std::filesystem::remove(file);
     EXPECT_EQ(OpenClubsDocument(*docs), nullptr); // missing: the caller's fallback
 
-    const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();
-    ASSERT_FALSE(bytes.empty());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    platform::gui::Document* doc = OpenClubsDocument(*docs);
-    ASSERT_NE(doc, nullptr);
-    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc));
+    platform::gui::Document* doc = nullptr;
+    auto* frame = OpenSeededClubs(*docs, doc);
     ASSERT_NE(frame, nullptr);
     platform::gui::PumpPending();
     auto* clubsPane = dynamic_cast<ComView*>(frame->Splitter().GetPane(0, 0));
@@ -315,12 +318,8 @@ TEST_F(ClubsView, ItemMenuCommandsReachTheItemThroughTheSplitFrame) {
     auto main = ShownMainWindow(app);
     AppDocuments* docs = AppDocuments::Install(app);
     const auto file = platform::PathMap::Root() / "Clubx.sel";
-    const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    platform::gui::Document* doc = OpenClubsDocument(*docs);
-    ASSERT_NE(doc, nullptr);
-    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc));
+    platform::gui::Document* doc = nullptr;
+    auto* frame = OpenSeededClubs(*docs, doc);
     ASSERT_NE(frame, nullptr);
     frame->resize(900, 480);
     platform::gui::PumpPending();

@@ -15,6 +15,7 @@
 #include "platform/gui/TestSupport.h"
 #include "workstation/community/NRichView.h"
 #include "workstation/community/TextMsg.h"
+#include "workstation/community/tests/ResourcesLoopTest.h"
 #include "workstation/resources/OlbemResources.h"
 
 namespace olbem {
@@ -180,17 +181,7 @@ TEST_F(RichViewTest, ALongArticleIsWholeAtOnceAndLaidOutToItsEnd) {
     EXPECT_EQ(Text(), "short");
 }
 
-class TextMsgTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureApplication();
-        platform::EventLoop::SetCurrent(&loop);
-        std::string error;
-        ASSERT_TRUE(InstallProgramResources(&error)) << error;
-    }
-    void TearDown() override { platform::EventLoop::SetCurrent(nullptr); }
-    platform::ManualLoop loop;
-};
+using TextMsgTest = test::ResourcesLoopTest;
 
 TEST_F(TextMsgTest, ReadsAndComposes) {
     for (const platform::Language language : qebtest::kBothLanguages) {

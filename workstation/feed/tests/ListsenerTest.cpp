@@ -335,19 +335,29 @@ TEST_F(LinkFixture, StopBeforeStartAndTwice) {
     EXPECT_EQ(link.GetStateText(), "Closed");
 }
 
-TEST(LinkFailures, EveryFifthFailureInARowIsNoticed) {
+// A link to a port that refuses it for the whole test, its notices going to the owner.
+class LinkFailures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(closed.Ok());
+        port = closed.Port();
+        link.SetHost("127.0.0.1");
+        link.SetPort(port);
+        link.SetOwner(&loop, &owner, olbem::WmLinkState);
+    }
+
     platform::ManualLoop loop;
     Owner owner;
-    HeldPort closed; // refused for the whole test
-    ASSERT_TRUE(closed.Ok());
-    int port = closed.Port();
+    HeldPort closed;
+    int port = 0;
     Listsener link;
-    link.SetHost("127.0.0.1");
-    link.SetPort(port);
-    link.SetOwner(&loop, &owner, olbem::WmLinkState);
+    const std::chrono::steady_clock::time_point deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
+};
+
+TEST_F(LinkFailures, EveryFifthFailureInARowIsNoticed) {
     link.SetRetryPause(std::chrono::milliseconds(1));
     link.Start();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
     // Between attempts the state shows the error: ECONNREFUSED.
     bool unable = false;
     while ((link.ConnectAttempts() < 12 || !unable) &&
@@ -367,36 +377,19 @@ TEST(LinkFailures, EveryFifthFailureInARowIsNoticed) {
     EXPECT_EQ(owner.Count(olbem::LinkConnected), 0);
 }
 
-TEST(LinkFailures, StopCutsALongPauseShort) {
-    HeldPort closed; // refused for the whole test
-    ASSERT_TRUE(closed.Ok());
-    int port = closed.Port();
-    Listsener link;
-    link.SetHost("127.0.0.1");
-    link.SetPort(port);
+TEST_F(LinkFailures, StopCutsALongPauseShort) {
     link.SetRetryPause(std::chrono::hours(1));
     link.Start();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
     while (link.ConnectAttempts() < 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     link.Stop(); // returns although the pause has an hour to go
     EXPECT_EQ(link.GetStateText(), "Closed");
 }
 
-TEST(LinkFailures, ASuccessStartsTheFailureCountAgain) {
-    platform::ManualLoop loop;
-    Owner owner;
-    HeldPort closed; // refused for the whole test
-    ASSERT_TRUE(closed.Ok());
-    int port = closed.Port();
-    Listsener link;
-    link.SetHost("127.0.0.1");
-    link.SetPort(port);
-    link.SetOwner(&loop, &owner, olbem::WmLinkState);
+TEST_F(LinkFailures, ASuccessStartsTheFailureCountAgain) {
     link.SetRetryPause(std::chrono::milliseconds(1));
     link.SetFailuresPerNotice(3);
     link.Start();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
     auto waitAttempts = [&](int n) {
         while (link.ConnectAttempts() < n && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -56,31 +56,14 @@ protected:
         AppSettings().SetSetting("TimeZone", "7");
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
         m_app->GetServices().message = [this](const std::string& m) { m_messages.push_back(m); };
-        m_app->GetServices().marketSession = [this] { return &m_port->Session(); };
-        m_app->GetServices().mainFrame = [this] {
-            m_port = std::make_unique<AppPort>(m_loop, *m_app);
-            return true;
-        };
         // The test port stands in for the frame: no window to create or maximise.
-        m_app->GetServices().mainFrameWindow = [] { return true; };
-        m_app->GetServices().maximise = [] { return true; };
-        // The disclaimer accepted without its modal loop.
-        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
-        platform::EventLoop::SetCurrent(&m_loop);
+        ServeFromTestPort(*m_app, m_loop, m_port);
         ASSERT_TRUE(m_app->InitInstance()) << (m_messages.empty() ? "" : m_messages[0]);
         ASSERT_NO_FATAL_FAILURE(ConnectToQuietMarket(m_loop, *m_port, m_server));
     }
     void TearDown() override {
-        DeleteAllSinks();
-        m_port.reset();
-        if (m_server)
-            m_server->Stop();
-        if (m_app)
-            m_app->ExitInstance();
-        m_app.reset();
-        Panel::SetRunner(nullptr);
+        StopTestApp(m_app, m_port, m_server);
         AppSettings().SetSetting("TimeZone", "*");
-        platform::EventLoop::SetCurrent(nullptr);
     }
     template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
     // Sends the lines and waits until the session has handled them.

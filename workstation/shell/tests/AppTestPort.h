@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
+#include "platform/gui/TestSupport.h"
 #include "recordsets/queries/GRset.h"
 #include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/FramePort.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/OlbemApp.h"
 
 // The main frame's side of the session port as the started-application tests need it:
@@ -48,13 +51,52 @@ struct AppTestPort : FramePort {
     }
 };
 
+// The application's services pointed at a test port: the port is made when the application
+// asks for its main frame, the frame's window comes from `window` (by default none is made),
+// nothing is maximised and the disclaimer is accepted without its modal loop. The loop becomes
+// the current one, ready for `InitInstance`.
+template <class Port>
+void ServeFromTestPort(
+    COlbemApp& app, platform::ManualLoop& loop, std::unique_ptr<Port>& port,
+    std::function<bool()> window = [] { return true; }) {
+    app.GetServices().marketSession = [&port] { return &port->Session(); };
+    app.GetServices().mainFrame = [&app, &loop, &port] {
+        port = std::make_unique<Port>(loop, app);
+        return true;
+    };
+    app.GetServices().mainFrameWindow = std::move(window);
+    app.GetServices().maximise = [] { return true; };
+    Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
+    platform::EventLoop::SetCurrent(&loop);
+}
+
+// What `ServeFromTestPort` and the application's start set up, undone in the order the
+// sinks, the port and the server need; an application left in Arabic goes back to English
+// first. `afterExit` runs between the application's exit and its end (a frame it showed in).
+template <class Port>
+void StopTestApp(std::unique_ptr<COlbemApp>& app, std::unique_ptr<Port>& port,
+                 std::unique_ptr<loopback::MarketServer>& server,
+                 const std::function<void()>& afterExit = {}) {
+    DeleteAllSinks();
+    if (app && app->IsArabic())
+        app->SwitchLanguage();
+    port.reset();
+    if (server)
+        server->Stop();
+    if (app)
+        app->ExitInstance();
+    if (afterExit)
+        afterExit();
+    app.reset();
+    Panel::SetRunner(nullptr);
+    platform::EventLoop::SetCurrent(nullptr);
+}
+
 // A quiet loopback market started on a free port and the port's session connected to it, until
 // the session's first "AllSent".
 inline void ConnectToQuietMarket(platform::ManualLoop& loop, AppTestPort& port,
                                  std::unique_ptr<loopback::MarketServer>& server) {
-    server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-    std::string error;
-    ASSERT_TRUE(server->Start(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(loopbacktest::QuietSettings(), server));
     loopbacktest::PointAt(port.Session(), *server);
     port.Session().Connect(false);
     ASSERT_TRUE(loopbacktest::PumpUntil(loop, [&] { return port.allSent >= 1; }));
@@ -68,6 +110,18 @@ inline void BroadcastAndWait(platform::ManualLoop& loop, loopback::MarketServer&
         server.Broadcast(l);
     ASSERT_TRUE(loopbacktest::PumpUntil(
         loop, [&] { return port.Session().GetHandledCount() >= before + long(lines.size()); }));
+}
+
+// Ticks of the server, each a table-8 row and a trade, until the port's session has handled
+// them, and the windows' queue after.
+inline void TickAndWait(platform::ManualLoop& loop, loopback::MarketServer& server,
+                        AppTestPort& port, int count) {
+    const long before = port.Session().GetHandledCount();
+    for (int i = 0; i < count; ++i)
+        server.Tick();
+    ASSERT_TRUE(loopbacktest::PumpUntil(
+        loop, [&] { return port.Session().GetHandledCount() >= before + 2 * long(count); }));
+    platform::gui::PumpPending();
 }
 
 } // namespace olbem

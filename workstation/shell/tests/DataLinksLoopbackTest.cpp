@@ -29,6 +29,7 @@
 #include "workstation/feed/links/MetaStockWriter.h"
 #include "workstation/feed/links/Msfl.h"
 #include "workstation/feed/links/tests/ChildCommand.h"
+#include "workstation/feed/links/tests/PriceGrid.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
@@ -78,41 +79,23 @@ protected:
         ASSERT_TRUE(InstallProgramResources());
         std::filesystem::path prog;
         ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
-        std::string error;
         msRoot = platform::PathMap::Root() / "metastock";
         fs::remove_all(msRoot);
         fs::create_directories(msRoot);
         AppSettings().SetSetting("MS_Path", msRoot.string());
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
         m_app->GetServices().message = [](const std::string&) {};
-        m_app->GetServices().marketSession = [this] { return &m_port->Session(); };
-        m_app->GetServices().mainFrame = [this] {
-            m_port = std::make_unique<LinksPort>(m_loop, *m_app);
-            return true;
-        };
-        m_app->GetServices().mainFrameWindow = [] { return true; };
-        m_app->GetServices().maximise = [] { return true; };
-        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
-        platform::EventLoop::SetCurrent(&m_loop);
+        ServeFromTestPort(*m_app, m_loop, m_port);
         ASSERT_TRUE(m_app->InitInstance());
-        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(loopbacktest::StartServer(loopbacktest::QuietSettings(), m_server));
         loopbacktest::PointAt(m_port->Session(), *m_server);
         m_port->Session().Connect(false);
         ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
     }
     void TearDown() override {
         m_man.reset();
-        DeleteAllSinks();
-        m_port.reset();
-        if (m_server)
-            m_server->Stop();
-        if (m_app)
-            m_app->ExitInstance();
-        m_app.reset();
-        Panel::SetRunner(nullptr);
+        StopTestApp(m_app, m_port, m_server);
         AppSettings().SetSetting("MS_Path", "c:\\Qeb_ms");
-        platform::EventLoop::SetCurrent(nullptr);
         fs::remove_all(msRoot);
     }
     // The manual clock, the DDE sockets and the windows' queue, until the condition holds (20 s at
@@ -266,23 +249,8 @@ TEST_F(DataLinksLoopbackTest, EachNewOneMinuteBarIsInTheFolderWithinTwoSeconds) 
     EXPECT_LE(m_loop.NowMs() - arrived, 2000);
 }
 
-// The market table as a grid of three columns, from the session's own records.
-struct StatsGrid : ExcelGrid {
-    std::vector<std::vector<std::string>> rows;
-    int GetRowCount() const override { return int(rows.size()); }
-    int GetColumnCount() const override { return 2; }
-    bool GetItemText(int r, int c, std::string& text) const override {
-        text = rows[std::size_t(r)][std::size_t(c)];
-        return true;
-    }
-    std::string GetColumnCaption(int c) const override { return c ? "Last" : "Symbol"; }
-    std::string GetColumnField(int c) const override { return c ? "LastTradePrice" : "SymbolID"; }
-    int GetColumnNumberFormat(int c, std::string& format) const override {
-        format = c ? "#,##0.00" : "";
-        return c ? 2 : 0;
-    }
-    bool GetRowSymbol(int, std::string&, std::string&) const override { return false; }
-};
+// The symbol and the price the feed gave, as the workbook link reads a grid.
+using StatsGrid = test::PriceGrid;
 
 TEST_F(DataLinksLoopbackTest, AWorkbookOfTheFeedIsWrittenAndReadBack) {
     DdeCommand client({"request", std::string("S") + kSymbol + "C1", "LastTradePrice"});

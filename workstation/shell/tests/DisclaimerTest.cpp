@@ -42,19 +42,10 @@ protected:
     }
 };
 
-void ClickAt(QWidget* w, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
 void Click(Panel& panel, int id) {
     QWidget* button = panel.GetDlgItem(id);
     ASSERT_NE(button, nullptr);
-    ClickAt(button, button->rect().center());
+    test::ClickAt(button, button->rect().center());
 }
 
 void Escape(Panel& panel) {

@@ -29,6 +29,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/TreeDocument.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/GridActions.h"
@@ -60,10 +61,7 @@ protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
-        m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_app.SetMainWindow(m_frame.get());
+        m_frame = test::ShownMainFrame(m_app, 800, 600);
         m_docs = AppDocuments::Install(m_app);
     }
     void TearDown() override {

@@ -56,36 +56,12 @@ protected:
     void LogOnToALiveWatch(Run& r) {
         const Language& l = r.l;
         Answers& answers = r.answers;
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedRoot(m_root, true, &error)) << error;
-        std::filesystem::remove(m_root / "trader.sto");
-        std::filesystem::remove(m_root / "trader.STO");
-        SetSettingForTest("DefaultProfile", "");
-        SetSettingForTest("IgnoreClubProfile", "1");
-        SetSettingForTest("ArabicStart", IsArabic(l.language) ? "1" : "0");
+        ASSERT_NO_FATAL_FAILURE(PrepareNewUser(IsArabic(l.language)));
         m_errors.clear();
 
-        r.app = Start(answers);
-        ASSERT_NE(r.app, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
-        r.frame = r.app->GetMainFrame();
+        ASSERT_NO_FATAL_FAILURE(StartToTheFrame(answers, r.app, r.frame));
         CMainFrame* frame = r.frame;
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(answers.AllUsed());
-
-        GridView*& watch = r.watch;
-        ASSERT_TRUE(pg::PumpUntil(
-            [&] {
-                watch = ViewTitled("Market Watch|");
-                if (!watch || watch->List().GetRowCount() < 6)
-                    return false;
-                const auto last = Column(watch, 2);
-                return std::none_of(last.begin(), last.end(),
-                                    [](const std::string& s) { return s.empty(); });
-            },
-            5000));
-        const std::vector<std::string> before = Column(watch, 2);
-        m_server->Tick();
-        ASSERT_TRUE(pg::PumpUntil([&] { return Column(watch, 2) != before; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(WaitForLiveWatch(r.watch));
         EXPECT_LE(std::chrono::steady_clock::now() - m_loggedOnAt, std::chrono::seconds(5));
         EXPECT_EQ(r.app->IsArabic(), IsArabic(l.language));
         EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, IsArabic(l.language));
@@ -189,22 +165,9 @@ protected:
         r.mineFile = m_root / (std::string("My Watch ") + l.tag + ".sav");
         const std::filesystem::path& mineFile = r.mineFile;
         std::filesystem::remove(mineFile);
-        pg::Document* mineDoc = mine->GetDocument();
-        ASSERT_NE(mineDoc, nullptr);
-        EXPECT_TRUE(mineDoc->IsModified());
-        AnswerFileDialog(answers, mineFile);
-        ChooseFromMenuBar(*frame, res::ID_FILE_SAVE);
-        ASSERT_TRUE(pg::PumpUntil([&] { return std::filesystem::is_regular_file(mineFile); }));
-        EXPECT_FALSE(mineDoc->IsModified());
-        AppDocuments::FrameOf(mineDoc)->PostMessage(pg::WM_CLOSE);
-        ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs; }));
-        AnswerFileDialog(answers, mineFile);
-        ChooseFromMenuBar(*frame, res::ID_FILE_OPEN);
-        ASSERT_TRUE(pg::PumpUntil([&] {
-            mine = ActiveDataView(*frame);
-            return DataTemplate()->DocumentCount() == dataDocs + 1 && mine &&
-                   mine->List().GetRowCount() == 5;
-        }));
+        ASSERT_NE(mine->GetDocument(), nullptr);
+        EXPECT_TRUE(mine->GetDocument()->IsModified());
+        ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(answers, *frame, mine, mineFile, dataDocs, 5));
         EXPECT_EQ(mine->Core().Definition().filter, condition);
         EXPECT_EQ(mine->List().GetColumnCount(), 3);
         const auto reopened = lastPrices();
@@ -220,22 +183,15 @@ protected:
         Answers& answers = r.answers;
         CMainFrame* frame = r.frame;
         GridView* watch = r.watch;
-        ChooseWindow(*frame,
-                     AppDocuments::FrameOf(watch->GetDocument())->windowTitle().toStdString());
-        ASSERT_TRUE(pg::PumpUntil([&] { return ActiveDataView(*frame) == watch; }));
-        TMultiDocTemplate* charts = AppDocuments::Instance()->FindTemplateByDocName("TgrView");
+        ASSERT_NO_FATAL_FAILURE(BringToFront(*frame, watch));
+        TMultiDocTemplate* charts = ChartTemplate();
         const int chartDocs = charts->DocumentCount();
         const std::string firstSymbol = Cell(watch, 0, 0);
         ChooseInNextPopup(answers, res::ID_MAIN_GRAPHS_DAILY);
         RightClickAt(watch->List().viewport(), RowPoint(watch, 0));
         GraphView2* daily = nullptr;
-        ASSERT_TRUE(pg::PumpUntil([&] {
-            pg::MDIChildWnd* child = frame->MDIGetActive();
-            daily = child ? dynamic_cast<GraphView2*>(child->GetActiveView()) : nullptr;
-            return charts->DocumentCount() == chartDocs + 1 && daily && daily->GetMainPGraph() &&
-                   daily->GetMainPGraph()->GetSize() > 0;
-        })) << charts->DocumentCount() - chartDocs
-            << " new charts; active "
+        ASSERT_TRUE(pg::PumpUntil([&] { return NewChartWithBars(*frame, chartDocs, daily); }))
+            << charts->DocumentCount() - chartDocs << " new charts; active "
             << (frame->MDIGetActive() ? frame->MDIGetActive()->windowTitle().toStdString() : "")
             << "; first " << firstSymbol << ::testing::PrintToString(answers.unexpected);
         {
@@ -245,14 +201,7 @@ protected:
             EXPECT_EQ(symbol, firstSymbol);
             EXPECT_EQ(daily->GetMainPGraph()->GetTimeUnit(), plintar::UnitDays);
         }
-        // A moving average from the Graph menu's indicators, its period as the dialog offers.
-        const int graphs = daily->m_Price.GraphCount();
-        const std::optional<int> sma = ResolveResourceSymbol("ID_IND_SMA");
-        ASSERT_TRUE(sma) << "the Graph menu offers no moving average";
-        answers.When<vantrel::FuncParams>(
-            [](vantrel::FuncParams& dialog) { Click(dialog.GetDlgItem(pg::IDOK)); });
-        ChooseFromMenuBar(*frame, std::uint32_t(*sma));
-        ASSERT_TRUE(pg::PumpUntil([&] { return daily->m_Price.GraphCount() == graphs + 1; }));
+        ASSERT_NO_FATAL_FAILURE(AddMovingAverage(answers, *frame, *daily));
         Shot(frame, std::string("workstation-chart-") + l.tag + ".png");
         ASSERT_TRUE(answers.AllUsed());
     }

@@ -27,6 +27,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/GridActionsForTest.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/ColumnDef.h"
@@ -94,14 +95,7 @@ TEST_F(GridOpenersLoopback, OrderViewsFillFromTheOrderBookAskedOncePerRun) {
         }
     } services;
     services.session = &m_port->Session();
-    SetGridActionServices(&services);
-    ResetOrderWatch();
-    struct Uninstall {
-        ~Uninstall() {
-            SetGridActionServices(nullptr);
-            ResetOrderWatch();
-        }
-    } uninstall;
+    const test::GridActionsForTest installed(services);
     GridView* source = NewGridView();
     ASSERT_NE(source, nullptr);
     // All > Sell and All > Buy: the request, then the views, before any order arrived.
@@ -197,14 +191,7 @@ TEST_F(GridOpenersLoopback, AnAllOrdersFileAsksForItsSymbolsOrdersOnce) {
         }
     } services;
     services.session = &m_port->Session();
-    SetGridActionServices(&services);
-    ResetOrderWatch();
-    struct Uninstall {
-        ~Uninstall() {
-            SetGridActionServices(nullptr);
-            ResetOrderWatch();
-        }
-    } uninstall;
+    const test::GridActionsForTest installed(services);
     ViewDefinition def;
     def.table = "Orders";
     def.filter = std::string("SymbolID = '") + kSymbol + "'";

@@ -26,6 +26,8 @@
 #include "workstation/shell/GridDocument.h"
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/GridActionsForTest.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
@@ -86,10 +88,7 @@ protected:
         platform::gui::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
         platform::EventLoop::SetCurrent(&m_loop);
-        m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
-        m_frame->resize(900, 600);
-        m_frame->show();
-        m_app.SetMainWindow(m_frame.get());
+        m_frame = test::ShownMainFrame(m_app, 900, 600);
         m_app.Tables().Load(nullptr);
         kelmora::MemTable* s = m_app.Tables().Table("SymbolInfo");
         s->AddColumn(0, "SymbolID", 0);
@@ -351,14 +350,7 @@ TEST_F(GridOpenersTest, AllOrdersIsAskedOncePerSymbol) {
         }
     } services;
     services.sent = &m_sent;
-    SetGridActionServices(&services);
-    ResetOrderWatch();
-    struct Uninstall {
-        ~Uninstall() {
-            SetGridActionServices(nullptr);
-            ResetOrderWatch();
-        }
-    } uninstall;
+    const test::GridActionsForTest installed(services);
     EXPECT_EQ(RequestAllOrders("X"), 1);
     EXPECT_EQ(RequestAllOrders("X"), 0);
     EXPECT_EQ(RequestAllOrders("Y"), 1);

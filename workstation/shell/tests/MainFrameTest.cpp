@@ -71,8 +71,10 @@
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/shell/tests/ClubHooks.h"
 #include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
+#include "workstation/shell/tests/TraderMarketTest.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
@@ -81,6 +83,7 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/XToolbar.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridToolWindows.h"
@@ -220,22 +223,8 @@ TEST(MainFrameMenus, TheWindowPopupGreysTheFirstDesignerDocument) {
 
 // Start-up with its own hooks for the main frame, against a seed root and a server on a free
 // port; every other hook records only.
-class MainFrameStartTest : public ::testing::Test {
+class MainFrameStartTest : public test::TraderMarketTest {
 protected:
-    void SetUp() override {
-        platform::gui::EnsureApplication();
-        platform::EventLoop::SetCurrent(&m_loop);
-        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
-        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server));
-        std::filesystem::create_directories(QEB_SHOTS_DIR);
-    }
-    void TearDown() override {
-        CMainFrame::SetLoginRunner(nullptr);
-        if (m_server)
-            m_server->Stop();
-        SwitchResourceLanguage(platform::Language::English);
-        platform::EventLoop::SetCurrent(nullptr);
-    }
     // The login as a user fills it: the texts typed, then OK.
     void LogOnAs(std::string user, std::string password) {
         CMainFrame::SetLoginRunner([this, user, password](Logon& logon, CMainFrame& frame) {
@@ -265,10 +254,7 @@ protected:
     void RecordOthers(COlbemApp& app, platform::Language language) {
         test::QuietStartUp(app, language, [this](const std::string& m) { m_errors.push_back(m); });
     }
-    platform::gui::QtEventLoop m_loop;
     test::RootProfiles m_profiles; // those the application saves go with the test
-    std::filesystem::path m_prog;
-    std::unique_ptr<loopback::MarketServer> m_server;
     std::vector<std::string> m_errors;
 };
 
@@ -545,13 +531,7 @@ TEST_F(MainFrameStartTest, ACancelledLoginEndsStartUpWithoutAFrame) {
     EXPECT_EQ(m_server->GetStats().connections, 0);
 }
 
-// The visible top-level window of that class, else null.
-template <class T> T* Shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = dynamic_cast<T*>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
+using test::Shown;
 
 TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain) {
     LogOnAs("trader", "secret9");
@@ -912,13 +892,7 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     ASSERT_NE(tools, nullptr);
     QRect exit;
     ASSERT_TRUE(tools->GetRect(res::ID_APP_EXIT, exit));
-    const QPointF at(exit.center());
-    QMouseEvent press(QEvent::MouseButtonPress, at, tools->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tools, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, tools->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tools, &release);
+    test::ClickAt(tools, exit.center());
     EXPECT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 3000));
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
@@ -2654,15 +2628,7 @@ TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     InstallClubs(app);
     // The hooks hold the application: none may outlive this test.
-    const qebtest::AtScopeEnd undoHooks([] {
-        PosView::SetUploader(nullptr);
-        TView::SetUploadPrompt(nullptr);
-        GraphView2::GetServices().uploadDialog = nullptr;
-        GraphView2::GetServices().mayUpload = nullptr;
-        GetGridWindowServices().upload = nullptr;
-        CMainFrame::GetFrameServices().clubs = nullptr;
-        clubs::SetClubDialogPort(nullptr);
-    });
+    const qebtest::AtScopeEnd undoHooks([] { test::RemoveClubHooks(); });
     ASSERT_NE(clubs::GetClubDialogPort(), nullptr);
     EXPECT_EQ(clubs::GetClubDialogPort()->MainWindow(),
               static_cast<platform::MessageTarget*>(frame));

@@ -23,6 +23,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
+#include "workstation/shell/tests/TraderMarketTest.h"
 
 namespace olbem {
 namespace {
@@ -73,33 +74,21 @@ TEST(ProgramAudio, TheFileSettingChoosesTheFileOutputAndABadOneInstallsNothing) 
 }
 
 // The program against the loopback server, its sound going to a file on a clock of its own.
-class ProgramAudioFrameTest : public ::testing::Test {
+class ProgramAudioFrameTest : public test::TraderMarketTest {
 protected:
     void SetUp() override {
-        platform::gui::EnsureApplication();
-        platform::EventLoop::SetCurrent(&m_loop);
-        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
-        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server));
+        TraderMarketTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
             frame.Session().SetServerPort(m_server->Port());
             return test::SubmitLogon(logon, "trader", "secret1");
         });
-        fs::create_directories(QEB_SHOTS_DIR);
-    }
-    void TearDown() override {
-        CMainFrame::SetLoginRunner(nullptr);
-        if (m_server)
-            m_server->Stop();
-        SwitchResourceLanguage(platform::Language::English);
-        platform::EventLoop::SetCurrent(nullptr);
     }
     void QuietHooks(COlbemApp& app, platform::Language language) {
         test::QuietStartUp(app, language, [](const std::string&) {});
     }
     test::RootProfiles m_profiles; // those the application saves go with the test
-    platform::gui::QtEventLoop m_loop;
-    fs::path m_prog;
-    std::unique_ptr<loopback::MarketServer> m_server;
 };
 
 TEST_F(ProgramAudioFrameTest, APanicMessageOpensMessagesWithItsFourTonesInTheFile) {

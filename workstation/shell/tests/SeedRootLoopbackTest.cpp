@@ -71,15 +71,8 @@ protected:
         AppSettings().SetSetting("DefaultProfile", "");
         AppSettings().SetSetting("IgnoreClubProfile", "1");
     }
-    // The open grid view whose caption begins with the text.
-    void Ticks(int count) {
-        const long before = m_port->Session().GetHandledCount();
-        for (int i = 0; i < count; ++i)
-            m_server->Tick();
-        ASSERT_TRUE(
-            Pump([&] { return m_port->Session().GetHandledCount() >= before + 2 * count; }));
-        platform::gui::PumpPending();
-    }
+    // Ticks of the server, handled by the session.
+    void Ticks(int count) { TickAndWait(m_loop, *m_server, *m_port, count); }
     // The candles of the chart's price pane span at least 80 % of its plot, the newest at its
     // right edge (pixel probes on a grab).
     void ExpectFilled(GraphView2* chart) {

@@ -24,6 +24,7 @@
 #include "workstation/shell/tests/AppTestPort.h"
 #include "workstation/shell/tests/MainFrameFixture.h"
 #include "workstation/shell/tests/RootProfiles.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 
 // A started application over a seed data root, the driver beside the program and a plain
 // MDI frame standing in for the main frame's window, its session connected to the loopback
@@ -48,21 +49,10 @@ protected:
             return;
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
         m_app->GetServices().message = [](const std::string&) {};
-        m_app->GetServices().marketSession = [this] { return &m_port->Session(); };
-        m_app->GetServices().mainFrame = [this] {
-            m_port = std::make_unique<Port>(m_loop, *m_app);
+        ServeFromTestPort(*m_app, m_loop, m_port, [this] {
+            m_frame = test::ShownMainFrame(*m_app, 1000, 700);
             return true;
-        };
-        m_app->GetServices().mainFrameWindow = [this] {
-            m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
-            m_frame->resize(1000, 700);
-            m_frame->show();
-            m_app->SetMainWindow(m_frame.get());
-            return true;
-        };
-        m_app->GetServices().maximise = [] { return true; };
-        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
-        platform::EventLoop::SetCurrent(&m_loop);
+        });
         ASSERT_TRUE(m_app->InitInstance());
         m_docs = AppDocuments::Instance();
         ASSERT_NE(m_docs, nullptr);
@@ -70,22 +60,11 @@ protected:
     }
 
     void TearDown() override {
-        DeleteAllSinks();
-        if (m_app && m_app->IsArabic())
-            m_app->SwitchLanguage();
-        m_port.reset();
-        if (m_server)
-            m_server->Stop();
-        if (m_app)
-            m_app->ExitInstance();
-        m_frame.reset();
-        m_app.reset();
+        StopTestApp(m_app, m_port, m_server, [this] { m_frame.reset(); });
         // The profile the exit saved is no later test's start.
         std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
-        Panel::SetRunner(nullptr);
         m_settings.PutBack();
         m_profiles.reset();
-        platform::EventLoop::SetCurrent(nullptr);
     }
 
     // A setting for this test only: TearDown puts back the value it had.

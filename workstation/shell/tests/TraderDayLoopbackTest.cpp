@@ -29,6 +29,7 @@
 #include "workstation/shell/DefDialogs.h"
 #include "workstation/shell/tests/UserDriver.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/SecurityDialogs.h"
@@ -42,12 +43,7 @@ namespace {
 namespace pg = platform::gui;
 namespace fs = std::filesystem;
 
-template <class W> W* Shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<W*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
+using test::Shown;
 template <class V> V* AnyView() {
     for (QWidget* w : QApplication::allWidgets())
         if (auto* v = dynamic_cast<V*>(w))
@@ -113,18 +109,6 @@ protected:
         ChooseInNextPopup(answers, id);
         RightClickAt(view->List().viewport(), RowPoint(view, row));
     }
-    // The command from the menu bar once the active window's menu, which follows an
-    // activation, holds it.
-    static void Choose(CMainFrame& frame, std::uint32_t id) {
-        auto* bar = dynamic_cast<pg::OwnerDrawMenuBar*>(frame.MenuBar());
-        ASSERT_NE(bar, nullptr);
-        ASSERT_TRUE(pg::PumpUntil([&] {
-            const pg::Menu* menu = pg::MenuFromHandle(bar->Handle());
-            return menu && Holds(*menu, id);
-        })) << "command "
-            << id << " is not on the menu bar";
-        ChooseFromMenuBar(frame, id);
-    }
     static std::string Trimmed(const std::string& s) {
         return std::string(platform::TrimBlanks(s));
     }
@@ -168,14 +152,7 @@ protected:
     void Prepare(Day& d) {
         const Language l = GetParam();
         d.arabic = IsArabic(l.language);
-        const bool arabic = d.arabic;
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedRoot(m_root, true, &error)) << error;
-        std::filesystem::remove(m_root / "trader.sto");
-        std::filesystem::remove(m_root / "trader.STO");
-        SetSettingForTest("DefaultProfile", "");
-        SetSettingForTest("IgnoreClubProfile", "1");
-        SetSettingForTest("ArabicStart", arabic ? "1" : "0");
+        ASSERT_NO_FATAL_FAILURE(PrepareNewUser(d.arabic));
         // The built-in themes as set-up writes them, so that there is a next theme.
         std::filesystem::remove(m_root / "_Main.thm");
         RegisterThemeSlots();
@@ -197,12 +174,8 @@ protected:
     // 1. Log on: the disclaimer and the logon answered through their windows.
     void LogOn(Day& d) {
         Answers& answers = d.answers;
-        d.app = Start(answers);
-        ASSERT_NE(d.app, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
-        d.frame = d.app->GetMainFrame();
+        ASSERT_NO_FATAL_FAILURE(StartToTheFrame(answers, d.app, d.frame));
         CMainFrame* frame = d.frame;
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(answers.AllUsed());
         ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }));
         EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, d.arabic);
         TaskShot(frame, 1, "logon");
@@ -213,21 +186,8 @@ protected:
     void LiveWatch(Day& d) {
         Answers& answers = d.answers;
         CMainFrame* frame = d.frame;
-        GridView*& watch = d.watch;
-        watch = nullptr;
-        ASSERT_TRUE(pg::PumpUntil([&] {
-            watch = ViewTitled("Market Watch|");
-            if (!watch || watch->List().GetRowCount() < 6)
-                return false;
-            const auto last = Column(watch, 2);
-            return std::none_of(last.begin(), last.end(),
-                                [](const std::string& s) { return s.empty(); });
-        }));
-        {
-            const std::vector<std::string> before = Column(watch, 2);
-            m_server->Tick();
-            ASSERT_TRUE(pg::PumpUntil([&] { return Column(watch, 2) != before; }));
-        }
+        d.watch = nullptr;
+        ASSERT_NO_FATAL_FAILURE(WaitForLiveWatch(d.watch));
         TaskShot(frame, 2, "watch");
         EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 2";
     }
@@ -257,19 +217,8 @@ protected:
         ASSERT_TRUE(pg::PumpUntil([&] {
             return mine->Core().IsOpen() && mine->List().GetRowCount() == 6;
         })) << ::testing::PrintToString(answers.unexpected);
-        const fs::path mineFile = d.work / "Mine.sav";
-        AnswerFileDialog(answers, mineFile);
-        Choose(*frame, res::ID_FILE_SAVE);
-        ASSERT_TRUE(pg::PumpUntil([&] { return fs::is_regular_file(mineFile); }));
-        AppDocuments::FrameOf(mine->GetDocument())->PostMessage(pg::WM_CLOSE);
-        ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs; }));
-        AnswerFileDialog(answers, mineFile);
-        Choose(*frame, res::ID_FILE_OPEN);
-        ASSERT_TRUE(pg::PumpUntil([&] {
-            mine = ActiveDataView(*frame);
-            return DataTemplate()->DocumentCount() == dataDocs + 1 && mine &&
-                   mine->List().GetRowCount() == 6;
-        }));
+        ASSERT_NO_FATAL_FAILURE(
+            SaveCloseAndReopen(answers, *frame, mine, d.work / "Mine.sav", dataDocs, 6));
         EXPECT_EQ(mine->List().GetColumnCount(), 2);
         TaskShot(frame, 3, "own-view");
         EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 3";
@@ -281,26 +230,16 @@ protected:
         Answers& answers = d.answers;
         CMainFrame* frame = d.frame;
         GridView* watch = d.watch;
-        ChooseWindow(*frame,
-                     AppDocuments::FrameOf(watch->GetDocument())->windowTitle().toStdString());
-        ASSERT_TRUE(pg::PumpUntil([&] { return ActiveDataView(*frame) == watch; }));
-        TMultiDocTemplate* charts = AppDocuments::Instance()->FindTemplateByDocName("TgrView");
+        ASSERT_NO_FATAL_FAILURE(BringToFront(*frame, watch));
+        TMultiDocTemplate* charts = ChartTemplate();
         const int chartDocs = charts->DocumentCount();
         d.firstSymbol = Cell(watch, 0, 0);
         FromRow(answers, watch, 0, res::ID_MAIN_GRAPHS_DAILY);
         GraphView2* daily = nullptr;
-        ASSERT_TRUE(pg::PumpUntil([&] {
-            daily = dynamic_cast<GraphView2*>(ActiveView(*frame));
-            return charts->DocumentCount() == chartDocs + 1 && daily && daily->GetMainPGraph() &&
-                   daily->GetMainPGraph()->GetSize() > 0;
-        })) << ::testing::PrintToString(answers.unexpected);
+        ASSERT_TRUE(pg::PumpUntil([&] { return NewChartWithBars(*frame, chartDocs, daily); }))
+            << ::testing::PrintToString(answers.unexpected);
         const int graphs = daily->m_Price.GraphCount();
-        const std::optional<int> sma = ResolveResourceSymbol("ID_IND_SMA");
-        ASSERT_TRUE(sma);
-        answers.When<vantrel::FuncParams>(
-            [](vantrel::FuncParams& dialog) { Click(dialog.GetDlgItem(pg::IDOK)); });
-        Choose(*frame, std::uint32_t(*sma));
-        ASSERT_TRUE(pg::PumpUntil([&] { return daily->m_Price.GraphCount() == graphs + 1; }));
+        ASSERT_NO_FATAL_FAILURE(AddMovingAverage(answers, *frame, *daily));
         {
             auto* chartFrame = dynamic_cast<GraphFrm*>(AppDocuments::FrameOf(daily->GetDocument()));
             ASSERT_NE(chartFrame, nullptr);
@@ -331,9 +270,7 @@ protected:
         AnswerFileDialog(answers, chartFile);
         Choose(*frame, res::ID_FILE_OPEN);
         ASSERT_TRUE(pg::PumpUntil([&] {
-            daily = dynamic_cast<GraphView2*>(ActiveView(*frame));
-            return charts->DocumentCount() == chartDocs + 1 && daily && daily->GetMainPGraph() &&
-                   daily->GetMainPGraph()->GetSize() > 0 &&
+            return NewChartWithBars(*frame, chartDocs, daily) &&
                    daily->m_Price.GraphCount() == graphs + 1;
         }));
         EXPECT_EQ(daily->m_Price.Shapes().size(), 1u);

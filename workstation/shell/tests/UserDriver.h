@@ -346,6 +346,100 @@ protected:
         return app;
     }
 
+    // A new user's data root: the seed, no profile of the trader's yet, none from a club,
+    // and the start in the language asked.
+    void PrepareNewUser(bool arabic) {
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedRoot(m_root, true, &error)) << error;
+        std::filesystem::remove(m_root / "trader.sto");
+        std::filesystem::remove(m_root / "trader.STO");
+        SetSettingForTest("DefaultProfile", "");
+        SetSettingForTest("IgnoreClubProfile", "1");
+        SetSettingForTest("ArabicStart", arabic ? "1" : "0");
+    }
+    // Start: the application and its main frame, every start-up window answered.
+    void StartToTheFrame(Answers& answers, std::unique_ptr<COlbemApp>& app, CMainFrame*& frame) {
+        app = Start(answers);
+        ASSERT_NE(app, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(answers.AllUsed());
+    }
+    // The market watch with every row's price, then live: a tick changes its prices.
+    void WaitForLiveWatch(GridView*& watch) {
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            watch = ViewTitled("Market Watch|");
+            if (!watch || watch->List().GetRowCount() < 6)
+                return false;
+            const auto last = Column(watch, 2);
+            return std::none_of(last.begin(), last.end(),
+                                [](const std::string& s) { return s.empty(); });
+        }));
+        const std::vector<std::string> before = Column(watch, 2);
+        m_server->Tick();
+        ASSERT_TRUE(pg::PumpUntil([&] { return Column(watch, 2) != before; }));
+    }
+
+    // The command from the menu bar once the active window's menu, which follows an
+    // activation, holds it.
+    static void Choose(CMainFrame& frame, std::uint32_t id) {
+        auto* bar = dynamic_cast<pg::OwnerDrawMenuBar*>(frame.MenuBar());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            const pg::Menu* menu = pg::MenuFromHandle(bar->Handle());
+            return menu && Holds(*menu, id);
+        })) << "command "
+            << id << " is not on the menu bar";
+        ChooseFromMenuBar(frame, id);
+    }
+    // The data display saved as the file, closed, and opened again from it: the view it
+    // opens in, once it shows that many rows. `dataDocs` counts the other data displays.
+    void SaveCloseAndReopen(Answers& answers, CMainFrame& frame, ZorvView*& view,
+                            const std::filesystem::path& file, int dataDocs, int rows) {
+        pg::Document* doc = view->GetDocument();
+        ASSERT_NE(doc, nullptr);
+        AnswerFileDialog(answers, file);
+        Choose(frame, res::ID_FILE_SAVE);
+        ASSERT_TRUE(pg::PumpUntil([&] { return std::filesystem::is_regular_file(file); }));
+        EXPECT_FALSE(doc->IsModified());
+        AppDocuments::FrameOf(doc)->PostMessage(pg::WM_CLOSE);
+        ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs; }));
+        AnswerFileDialog(answers, file);
+        Choose(frame, res::ID_FILE_OPEN);
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            view = ActiveDataView(frame);
+            return DataTemplate()->DocumentCount() == dataDocs + 1 && view &&
+                   view->List().GetRowCount() == rows;
+        }));
+    }
+    // The grid's window brought to the front by the Window menu.
+    static void BringToFront(CMainFrame& frame, GridView* grid) {
+        ChooseWindow(frame,
+                     AppDocuments::FrameOf(grid->GetDocument())->windowTitle().toStdString());
+        ASSERT_TRUE(pg::PumpUntil([&] { return ActiveDataView(frame) == grid; }));
+    }
+    static TMultiDocTemplate* ChartTemplate() {
+        return AppDocuments::Instance()->FindTemplateByDocName("TgrView");
+    }
+    // The active window's chart once the chart template holds one document more than
+    // `before` and the chart shows bars.
+    static bool NewChartWithBars(CMainFrame& frame, int before, GraphView2*& chart) {
+        pg::MDIChildWnd* child = frame.MDIGetActive();
+        chart = child ? dynamic_cast<GraphView2*>(child->GetActiveView()) : nullptr;
+        return ChartTemplate()->DocumentCount() == before + 1 && chart && chart->GetMainPGraph() &&
+               chart->GetMainPGraph()->GetSize() > 0;
+    }
+    // A moving average from the Graph menu's indicators, its period as the dialog offers.
+    static void AddMovingAverage(Answers& answers, CMainFrame& frame, GraphView2& chart) {
+        const int graphs = chart.m_Price.GraphCount();
+        const std::optional<int> sma = ResolveResourceSymbol("ID_IND_SMA");
+        ASSERT_TRUE(sma) << "the Graph menu offers no moving average";
+        answers.When<vantrel::FuncParams>(
+            [](vantrel::FuncParams& dialog) { Click(dialog.GetDlgItem(pg::IDOK)); });
+        Choose(frame, std::uint32_t(*sma));
+        ASSERT_TRUE(pg::PumpUntil([&] { return chart.m_Price.GraphCount() == graphs + 1; }));
+    }
+
     // The open grid view whose caption begins with the text; its cells' texts.
     static GridView* ViewTitled(const std::string& caption) {
         return test::GridViewTitled(caption);

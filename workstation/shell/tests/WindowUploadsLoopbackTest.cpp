@@ -19,6 +19,7 @@
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/MainFrame.h"
+#include "workstation/shell/tests/ClubHooks.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/PosView.h"
@@ -51,13 +52,7 @@ protected:
     }
     void TearDown() override {
         CMainFrame::SetModalRunner(nullptr);
-        PosView::SetUploader(nullptr);
-        TView::SetUploadPrompt(nullptr);
-        GraphView2::GetServices().uploadDialog = nullptr;
-        GraphView2::GetServices().mayUpload = nullptr;
-        GetGridWindowServices().upload = nullptr;
-        CMainFrame::GetFrameServices().clubs = nullptr;
-        clubs::SetClubDialogPort(nullptr);
+        test::RemoveClubHooks();
         SetGridActionServices(nullptr);
         StartedAppLoopback::TearDown();
     }

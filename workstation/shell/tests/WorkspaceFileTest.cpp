@@ -25,6 +25,7 @@
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/shell/tests/RootProfiles.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 
 namespace olbem {
@@ -129,11 +130,8 @@ protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
-        m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
-        m_frame->resize(900, 700);
-        m_frame->show();
         m_app = std::make_unique<COlbemApp>();
-        m_app->SetMainWindow(m_frame.get());
+        m_frame = test::ShownMainFrame(*m_app, 900, 700);
         m_docs = std::make_unique<AppDocuments>(*m_app);
         m_data = m_docs->AddTemplate(std::make_unique<TMultiDocTemplate>(
             129, nullptr, nullptr, [] { return new TextView; }));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -86,6 +87,15 @@ inline void SendMouse(QWidget* w, QEvent::Type type, QPoint local,
     QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)),
                   type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
+}
+
+// The visible top-level window of that class, else null: a modal box or dialog read from
+// inside its own loop.
+template <class W> W* Shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<W*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
 }
 
 // A left click, pressed and released at one point of the widget.

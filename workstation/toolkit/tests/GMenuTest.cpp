@@ -31,6 +31,15 @@ namespace {
 constexpr COLORREF kCol1 = 0xE6E6E6, kCol2 = 0x96FFFF, kSel1 = 0x646464, kSel2 = 0x64FFFF,
                    kPen = 0xFF0000, kSep1 = 0xDC6464, kSep2 = 0xFFFFFF;
 
+// A menu bar of two owner-drawn items, File and View, the texts given.
+void MakeFileViewBar(GMenu& menu, const char* file, const char* view) {
+    ASSERT_TRUE(menu.CreateMenu());
+    menu.SetBar(true);
+    menu.AppendMenu(0, 1, file);
+    menu.AppendMenu(0, 2, view);
+    GMenu::MakeOwnerDraw(&menu);
+}
+
 bool Near(COLORREF a, COLORREF b, int tolerance = 10) {
     for (int shift = 0; shift < 24; shift += 8)
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
@@ -192,11 +201,7 @@ TEST_F(GMenuTest, BarModeCentresTextAndReachesAcrossTheWindow) {
         frame.resize(420, 60);
         Window owner;
         GMenu menu;
-        ASSERT_TRUE(menu.CreateMenu());
-        menu.SetBar(true);
-        menu.AppendMenu(0, 1, "&File");
-        menu.AppendMenu(0, 2, "&View");
-        GMenu::MakeOwnerDraw(&menu);
+        ASSERT_NO_FATAL_FAILURE(MakeFileViewBar(menu, "&File", "&View"));
         auto* bar = new OwnerDrawMenuBar(&frame);
         bar->setLayoutDirection(dir);
         bar->SetMenu(menu.m_hMenu, &owner);
@@ -317,11 +322,7 @@ TEST_F(GMenuTest, GradientsHighlightAndSeparatorRows) {
     // The hot state of a bar item highlights as well.
     {
         GMenu bar;
-        ASSERT_TRUE(bar.CreateMenu());
-        bar.SetBar(true);
-        bar.AppendMenu(0, 1, "File");
-        bar.AppendMenu(0, 2, "View");
-        GMenu::MakeOwnerDraw(&bar);
+        ASSERT_NO_FATAL_FAILURE(MakeFileViewBar(bar, "File", "View"));
         const QImage hot = Draw(bar.m_hMenu, 0, QSize(60, 20), ODS_HOTLIGHT);
         EXPECT_TRUE(Near(PixelAt(hot, 30, 0), kSel1));
     }

@@ -81,6 +81,15 @@ struct Editor {
     }
     std::string Value() const { return editor.GetDlgItemText(res::IDC_THEME_EDIT_VALUE); }
     bool Visible(int id) const { return editor.GetDlgItem(id)->isVisibleTo(&editor); }
+    // The frame's theme slots shown and the active frame's background selected; its item.
+    int OnFrameBackground(TargetWindow& frame) {
+        editor.SetTarget(&frame, &frame);
+        editor.ShowSlots();
+        const int item = ItemOf(editor, "FrameActiveBg");
+        EXPECT_GE(item, 0);
+        editor.SelectItem(item);
+        return item;
+    }
 };
 
 TEST(ColorTexts, OnlyHashAndSixHexDigitsReadAsAColour) {
@@ -147,11 +156,8 @@ TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
     {
         Editor e;
         TargetWindow frame(2);
-        e.editor.SetTarget(&frame, &frame);
-        e.editor.ShowSlots();
-        const int item = ItemOf(e.editor, "FrameActiveBg");
+        const int item = e.OnFrameBackground(frame);
         ASSERT_GE(item, 0);
-        e.editor.SelectItem(item);
         EXPECT_TRUE(e.editor.SwatchesShown());
         EXPECT_FALSE(e.Visible(res::IDC_THEME_EDIT_RESET));
         const std::uint32_t before = frame.GetColor(10);
@@ -212,9 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ThemeEditorUpdate, ::testing::ValuesIn(qebte
 TEST(ThemeEditorDrops, ADropOnTheSavedSwatchLeavesTheValueText) {
     Editor e;
     TargetWindow frame(2);
-    e.editor.SetTarget(&frame, &frame);
-    e.editor.ShowSlots();
-    e.editor.SelectItem(ItemOf(e.editor, "FrameActiveBg"));
+    e.OnFrameBackground(frame);
     const std::string value = e.Value();
     const QPoint saved = e.editor.GetDlgItem(res::IDC_THEME_EDIT_SAVED_SWATCH)->geometry().center();
     const QPoint edit = e.editor.GetDlgItem(res::IDC_THEME_EDIT_VALUE)->geometry().center();
@@ -239,9 +243,7 @@ TEST(ThemeEditorDrops, ADropOnTheSavedSwatchLeavesTheValueText) {
 TEST(ThemeEditorDrops, AKovColorDragDroppedOnTheValueSetsTheColour) {
     Editor e;
     TargetWindow frame(2);
-    e.editor.SetTarget(&frame, &frame);
-    e.editor.ShowSlots();
-    e.editor.SelectItem(ItemOf(e.editor, "FrameActiveBg"));
+    e.OnFrameBackground(frame);
     QWidget* edit = e.editor.GetDlgItem(res::IDC_THEME_EDIT_VALUE);
     const QPoint at = edit->geometry().center();
     QCursor::setPos(e.editor.mapToGlobal(at));

@@ -98,6 +98,21 @@ public:
     std::string missingText = "kept";
 };
 
+// The settings sheet with the colours page and, where asked, a plain page after it, the sheet
+// and the page logging to one list.
+struct ColoursSheet {
+    explicit ColoursSheet(bool plainPage) {
+        sheet.log = &log;
+        sheet.AddPage(&page);
+        if (plainPage)
+            sheet.AddPage(&other);
+    }
+    std::vector<std::string> log;
+    SettingsSheet sheet;
+    ColoursPage page{log};
+    olbem::TPropertyPage other{kPage};
+};
+
 class ThemedPages : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -110,11 +125,10 @@ protected:
 };
 
 TEST_F(ThemedPages, BindingsTravelThroughTheSheetInOrder) {
-    std::vector<std::string> log;
-    SettingsSheet sheet;
-    sheet.log = &log;
-    ColoursPage page(log);
-    sheet.AddPage(&page);
+    ColoursSheet s(false);
+    SettingsSheet& sheet = s.sheet;
+    ColoursPage& page = s.page;
+    std::vector<std::string>& log = s.log;
     ASSERT_TRUE(sheet.Create());
     // Absent settings: a text stays as it was, an integer reads 0.
     EXPECT_EQ(log, (std::vector<std::string>{"get Name", "get Colour", "get Missing",
@@ -139,13 +153,9 @@ TEST_F(ThemedPages, BindingsTravelThroughTheSheetInOrder) {
 }
 
 TEST_F(ThemedPages, SecondActivationSubstitutesNothing) {
-    std::vector<std::string> log;
-    SettingsSheet sheet;
-    sheet.log = &log;
-    ColoursPage page(log);
-    olbem::TPropertyPage other(kPage);
-    sheet.AddPage(&page);
-    sheet.AddPage(&other);
+    ColoursSheet s(true);
+    SettingsSheet& sheet = s.sheet;
+    ColoursPage& page = s.page;
     ASSERT_TRUE(sheet.Create());
     const std::size_t first = page.SubstitutedCount();
     EXPECT_GT(first, 0u);
@@ -157,11 +167,9 @@ TEST_F(ThemedPages, SecondActivationSubstitutesNothing) {
 }
 
 TEST_F(ThemedPages, PickColorShowsTheChoiceAndMarksThePage) {
-    std::vector<std::string> log;
-    SettingsSheet sheet;
-    sheet.log = &log;
-    ColoursPage page(log);
-    sheet.AddPage(&page);
+    ColoursSheet s(false);
+    SettingsSheet& sheet = s.sheet;
+    ColoursPage& page = s.page;
     ASSERT_TRUE(sheet.Create());
     auto answer = [](bool ok, QColor colour) {
         QTimer::singleShot(0, [ok, colour] {
@@ -214,13 +222,8 @@ TEST_F(ThemedPages, Screenshots) {
     ASSERT_TRUE(arabic) << error;
     for (bool rtl : {false, true}) {
         Resources::SwitchLanguage(rtl ? arabic : nullptr);
-        std::vector<std::string> log;
-        SettingsSheet sheet;
-        sheet.log = &log;
-        ColoursPage page(log);
-        olbem::TPropertyPage other(kPage);
-        sheet.AddPage(&page);
-        sheet.AddPage(&other);
+        ColoursSheet s(true);
+        SettingsSheet& sheet = s.sheet;
         ASSERT_TRUE(sheet.Create());
         EXPECT_EQ(sheet.layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
         ASSERT_TRUE(GrabToPng(&sheet, olbem::test::ShotPath(rtl ? "settings-sheet-arabic"

@@ -22,6 +22,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/SecurityDialogs.h"
@@ -33,12 +34,7 @@ namespace {
 
 namespace pg = platform::gui;
 
-template <class W> W* Shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<W*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
+using test::Shown;
 
 class BrokerEndToEnd : public StartedAppLoopback<> {};
 

@@ -78,15 +78,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(prog));
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
         m_app->GetServices().message = [](const std::string&) {};
-        m_app->GetServices().marketSession = [this] { return &m_port->Session(); };
-        m_app->GetServices().mainFrame = [this] {
-            m_port = std::make_unique<Port>(m_loop, *m_app);
-            return true;
-        };
-        m_app->GetServices().mainFrameWindow = [] { return true; };
-        m_app->GetServices().maximise = [] { return true; };
-        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
-        platform::EventLoop::SetCurrent(&m_loop);
+        ServeFromTestPort(*m_app, m_loop, m_port);
         ASSERT_TRUE(m_app->InitInstance());
         ASSERT_NO_FATAL_FAILURE(ConnectToQuietMarket(m_loop, *m_port, m_server));
         m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
@@ -99,15 +91,7 @@ protected:
         if (AppDocuments::Instance())
             AppDocuments::Instance()->SetMainFrameSource(nullptr);
         m_frame.reset();
-        DeleteAllSinks();
-        m_port.reset();
-        if (m_server)
-            m_server->Stop();
-        if (m_app)
-            m_app->ExitInstance();
-        m_app.reset();
-        Panel::SetRunner(nullptr);
-        platform::EventLoop::SetCurrent(nullptr);
+        StopTestApp(m_app, m_port, m_server);
     }
     template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
 
@@ -129,14 +113,7 @@ protected:
         return t;
     }
     // Ticks of the server, each a table-8 row and a trade, handled by the session.
-    void Ticks(int count) {
-        const long before = m_port->Session().GetHandledCount();
-        for (int i = 0; i < count; ++i)
-            m_server->Tick();
-        ASSERT_TRUE(
-            Pump([&] { return m_port->Session().GetHandledCount() >= before + 2 * count; }));
-        platform::gui::PumpPending();
-    }
+    void Ticks(int count) { TickAndWait(m_loop, *m_server, *m_port, count); }
     void Shot(const char* name) {
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         platform::gui::PumpPending();

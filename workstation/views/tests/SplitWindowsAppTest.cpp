@@ -25,6 +25,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/PView.h"
 #include "workstation/views/SplitChildFrm.h"
@@ -40,10 +41,7 @@ protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
-        m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
-        m_frame->resize(900, 700);
-        m_frame->show();
-        m_app.SetMainWindow(m_frame.get());
+        m_frame = test::ShownMainFrame(m_app, 900, 700);
         m_docs = AppDocuments::Install(m_app);
         m_docs->Charts()->GetServices().sendToServer = [this](const std::string& line) {
             sent.push_back(line);

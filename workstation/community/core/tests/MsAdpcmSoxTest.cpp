@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "workstation/community/core/MsAdpcm.h"
+#include "workstation/community/core/tests/SignalToNoise.h"
 
 using namespace community;
 
@@ -90,15 +91,7 @@ std::vector<std::int16_t> Raw(const std::string& bytes) {
     return s;
 }
 
-double SnrDb(const std::vector<std::int16_t>& ref, const std::vector<std::int16_t>& got) {
-    double signal = 0, noise = 0;
-    for (std::size_t i = 0; i < ref.size(); ++i) {
-        signal += double(ref[i]) * ref[i];
-        double d = double(ref[i]) - got[i];
-        noise += d * d;
-    }
-    return 10 * std::log10(signal / std::max(noise, 1.0));
-}
+using community::test::SnrDb;
 
 // Tones, a sweep, noise, clipping and silence: six seconds.
 std::vector<std::int16_t> Fixture() {

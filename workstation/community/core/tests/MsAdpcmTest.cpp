@@ -6,20 +6,13 @@
 #include <random>
 
 #include "workstation/community/core/MsAdpcm.h"
+#include "workstation/community/core/tests/SignalToNoise.h"
 
 using namespace community;
 
 namespace {
 
-double SnrDb(const std::vector<std::int16_t>& ref, const std::vector<std::int16_t>& got) {
-    double signal = 0, noise = 0;
-    for (std::size_t i = 0; i < ref.size(); ++i) {
-        signal += double(ref[i]) * ref[i];
-        double d = double(ref[i]) - got[i];
-        noise += d * d;
-    }
-    return noise == 0 ? 200 : 10 * std::log10(signal / noise);
-}
+using community::test::SnrDb;
 
 std::vector<std::int16_t> Tone(double hz, double amplitude, int n) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(n));

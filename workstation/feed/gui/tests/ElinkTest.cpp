@@ -12,6 +12,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/feed/gui/Elink.h"
+#include "workstation/feed/links/tests/PriceGrid.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
@@ -21,21 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Grid : ExcelGrid {
-    int GetRowCount() const override { return 2; }
-    int GetColumnCount() const override { return 2; }
-    bool GetItemText(int r, int c, std::string& text) const override {
-        static const char* cells[2][2] = {{"ABC", "1.5"}, {"XYZ", "=1+1"}};
-        text = cells[r][c];
-        return true;
-    }
-    std::string GetColumnCaption(int c) const override { return c ? "Last" : "Symbol"; }
-    std::string GetColumnField(int c) const override { return c ? "LastTradePrice" : "SymbolID"; }
-    int GetColumnNumberFormat(int c, std::string& format) const override {
-        format = c ? "#,##0.00" : "";
-        return c ? 2 : 0;
-    }
-    bool GetRowSymbol(int, std::string&, std::string&) const override { return false; }
+// Two rows, the second's price a formula the workbook must keep as text.
+struct Grid : test::PriceGrid {
+    Grid() { rows = {{"ABC", "1.5"}, {"XYZ", "=1+1"}}; }
 };
 
 class ElinkTest : public ::testing::Test {

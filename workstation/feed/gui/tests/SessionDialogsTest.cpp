@@ -123,13 +123,7 @@ TEST_F(SessionDialogsTest, LoginRefusesThenEndsWithTheTrimmedAnswer) {
     EXPECT_EQ(logon.changePassword, 1);
 }
 
-// The visible top-level window of that class, else null.
-template <class T> T* Shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = dynamic_cast<T*>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
+using test::Shown;
 
 TEST_F(SessionDialogsTest, RefusalsAreShownInTheThemedBoxCaptionedError) {
     // The box is modal: read and end it from inside its own loop.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "dbdriver/OObj.h"
+#include "platform/core/Archive.h"
+
+namespace sorbix {
+
+// The object written to an archive and read back as its own class; the archive read whole.
+template <class T> std::unique_ptr<T> RoundTrip(T& source) {
+    platform::Archive out;
+    out.WriteObject(&source);
+    platform::Archive in(out.Buffer());
+    platform::Serializable* read = in.ReadObject(nullptr);
+    EXPECT_TRUE(in.AtEnd());
+    return std::unique_ptr<T>(dynamic_cast<T*>(read));
+}
+
+// The object's create script as it writes it, whatever it answers.
+inline std::string CreateScript(OObj& object) {
+    std::string out;
+    object.ScriptCreate(out, 0);
+    return out;
+}
+
+} // namespace sorbix
