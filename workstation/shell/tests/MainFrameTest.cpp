@@ -1251,7 +1251,7 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         sheet.Create();
         sheet.SetActivePage(2);
         if (auto* misc = dynamic_cast<platform::gui::Dialog*>(sheet.GetPage(2)))
-            misc->SetDlgItemText(1317, "3");
+            misc->SetDlgItemText(res::IDC_PROP_MISC_COUNT, "3");
         sheet.PressButton(IDOK);
         return IDOK;
     });
@@ -1768,7 +1768,8 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
 
     // Action 2 in the selected market's file, for each market.
     frame->AddMarket(4, "Parallel", ""); // the loopback set has one market
-    auto* combo = qobject_cast<QComboBox*>(FindControl(frame->InformationBar(), 1239));
+    auto* combo =
+        qobject_cast<QComboBox*>(FindControl(frame->InformationBar(), res::IDC_STATE_MARKET_COMBO));
     ASSERT_NE(combo, nullptr);
     ASSERT_GT(combo->count(), 0);
     int withMarket = 0;
