@@ -1073,6 +1073,28 @@ std::vector<Literal> NumbersPassedToLookUps(const std::string& code) {
     return out;
 }
 
+// Numbers a case label or a comparison tests an id against, where a message or command id
+// would stand.
+std::vector<Literal> NumbersCompared(const std::string& code) {
+    static const std::regex compared(R"((\bcase|==|!=)\s*(\d+)\b)");
+    return NumbersPassed(code, compared);
+}
+
+// The numbers of the messages and commands of the workstation's or the chart library's list.
+std::map<long, std::string> MessageAndCommandNames(bool library) {
+    std::map<long, std::string> out;
+    auto add = [&out](const auto& rows) {
+        for (const Row& r : rows)
+            if (IsCommandKind(r.kind) || std::string_view(r.kind) == "message")
+                out.emplace(r.id, r.name);
+    };
+    if (library)
+        add(kLibraryRows);
+    else
+        add(kRows);
+    return out;
+}
+
 } // namespace source
 
 // A path from the source root.
@@ -1206,6 +1228,8 @@ TEST(CommandNames, NoDialogOrControlNumberIsTypedInCode) {
     ASSERT_GT(library.size(), 10u);
     const std::map<long, std::string> workstationNames = source::ResourceNames(false),
                                       libraryNames = source::ResourceNames(true);
+    const std::map<long, std::string> workstationIds = source::MessageAndCommandNames(false),
+                                      libraryIds = source::MessageAndCommandNames(true);
     std::vector<std::string> found;
     for (const std::string& path :
          source::CodeFiles({"workstation", "tools", "bench", "charting"})) {
@@ -1236,6 +1260,12 @@ TEST(CommandNames, NoDialogOrControlNumberIsTypedInCode) {
             if (auto it = names.find(l.value); it != names.end() && !source::IsTyped(path, l.value))
                 found.push_back(path + ":" + std::to_string(l.line) + " " +
                                 std::to_string(l.value) + " passed for res::" + it->second);
+        const std::map<long, std::string>& ids =
+            source::InLibrary(path) ? libraryIds : workstationIds;
+        for (const source::Literal& l : source::NumbersCompared(code))
+            if (auto it = ids.find(l.value); it != ids.end() && !source::IsTyped(path, l.value))
+                found.push_back(path + ":" + std::to_string(l.line) + " " +
+                                std::to_string(l.value) + " compared for res::" + it->second);
     }
     std::string listed;
     for (const std::string& f : found)
@@ -1263,9 +1293,9 @@ TEST(CommandNames, NoNumberOfTheChartLibraryIsTyped) {
     EXPECT_TRUE(found.empty()) << found.size() << " typed library numbers:" << listed;
 }
 
-// The control scans: a typed control of a named dialog, wherever it stands, and a number passed
-// to a resource or message call are found; a named control, a number that is no control of the
-// dialog, a small count and a number in a comment or a text are not.
+// The control scans: a typed control of a named dialog, wherever it stands, a number passed to a
+// resource or message call and a number compared with an id are found; a named control, a number
+// that is no control of the dialog, a small count and a number in a comment or a text are not.
 TEST(CommandNames, TheControlScansFindTypedControls) {
     const std::map<std::string, std::set<long>> controls = {{"IDD_CLUB", {1309, 1015, 1350}},
                                                             {"IDD_HTML", {1142}}};
@@ -1283,7 +1313,8 @@ TEST(CommandNames, TheControlScansFindTypedControls) {
         "LoadStringOr(3216, \"%s\"); FindData(\"CURSOR\", 3012); Send(m_view.data(), 1570, 0);\n"
         "LoadMenu(3004); PostMessage(res::WmChartRegister, 0); LoadImage(\"CURSOR\", 3);\n"
         "FindControl(frame->InformationBar(), 1239); pane->SendMessage(4062, 22, 0);\n"
-        "LoadStringOr(57805, \"Password 2\"); view->SendMessage(CM_GETVALUE, 22, 0);\n");
+        "LoadStringOr(57805, \"Password 2\"); view->SendMessage(CM_GETVALUE, 22, 0);\n"
+        "if (msg == 4062 || count != 3 || id == res::ID_X) {} switch (m) { case 1570: }\n");
     EXPECT_EQ(
         source::TypedControls(code, source::NamedDialogs(code), controls),
         (std::vector<std::string>{"2 1309 is a IDD_CLUB control", "3 1015 is a IDD_CLUB control",
@@ -1301,6 +1332,12 @@ TEST(CommandNames, TheControlScansFindTypedControls) {
         passed.push_back({l.line, l.value});
     EXPECT_EQ(passed, (std::vector<std::pair<int, long>>{
                           {11, 1570}, {11, 3012}, {11, 3216}, {12, 3}, {13, 4062}, {14, 57805}}));
+    // Comparisons and case labels.
+    passed.clear();
+    for (const source::Literal& l : source::NumbersCompared(code))
+        passed.push_back({l.line, l.value});
+    EXPECT_EQ(passed,
+              (std::vector<std::pair<int, long>>{{9, 1350}, {15, 4062}, {15, 3}, {15, 1570}}));
 }
 
 // Every item a menu or tool bar of the workstation's or the chart library's resource files

@@ -1243,7 +1243,11 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         EXPECT_EQ(frame->GetItemText(res::IDC_STATE_WORKSPACE_BUTTON), s.button);
         // The current workspace's item is disabled, the others not.
         EXPECT_FALSE(frame->QueryState(s.command).m_enabled);
-        EXPECT_TRUE(frame->QueryState(s.command == 3340 ? 3341 : 3340).m_enabled);
+        EXPECT_TRUE(frame
+                        ->QueryState(s.command == res::CmdFirstWorkspaceItem
+                                         ? res::CmdFirstWorkspaceItem + 1
+                                         : res::CmdFirstWorkspaceItem)
+                        .m_enabled);
     }
     EXPECT_EQ(frame->SendMessage(res::WmWorkspace, 0, 0), 4);
     // Defaults changes the count; the workspace menu reads it when it next opens.
