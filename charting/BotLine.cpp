@@ -145,7 +145,7 @@ QImage ButtonStrip(int w, int h, const std::vector<std::uint32_t>& ids) {
 } // namespace
 
 BotLine::BotLine(QWidget* parent)
-    : Dialog(kTemplate, parent, Qt::Widget), m_BarHeight(kScrollBarHeight) {
+    : Dialog(res::IDD_BOTTOM_LINE, parent, Qt::Widget), m_BarHeight(kScrollBarHeight) {
     // Zooming is always offered.
     for (int id : {res::ID_ZOOM_IN, res::ID_ZOOM_OUT})
         AddUpdate(id, [](CmdUI& ui) { ui.Enable(true); });
@@ -158,7 +158,7 @@ bool BotLine::CreateBar() {
 }
 
 bool BotLine::OnInitDialog() {
-    m_ScrollBar = qobject_cast<QScrollBar*>(GetDlgItem(kScrollBarId));
+    m_ScrollBar = qobject_cast<QScrollBar*>(GetDlgItem(res::IDC_BOTTOM_LINE_SCROLL));
     if (m_ScrollBar) {
         // Time runs left to right in every language, as the panes draw it; so does the bar.
         m_ScrollBar->setLayoutDirection(Qt::LeftToRight);

@@ -7,17 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/Dialog.h"
 
 namespace vantrel {
 
-// The bottom bar of the chart view: a borderless strip (template 3010) holding the
-// horizontal scroll bar (3056) and, at its right end, the zoom tool bar (res::IDR_BOTTOM_BAR).
+// The bottom bar of the chart view: a borderless strip (res::IDD_BOTTOM_LINE) holding
+// the horizontal scroll bar and, at its right end, the zoom tool bar (res::IDR_BOTTOM_BAR).
 // Scrolling is passed to the parent view as WM_HSCROLL with the same code and position.
 class BotLine : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    enum { kScrollBarId = 3056, kToolBarId = 5556, kTemplate = 3010 };
+    enum { kToolBarId = 5556 };
     explicit BotLine(QWidget* parent = nullptr);
     // Builds the strip from the library's template and the tool bar in it; false when the
     // library's resources lack it.

@@ -6,6 +6,7 @@
 
 #include "charting/DBsMan.h"
 #include "charting/GraphView.h"
+#include "charting/resources/ResourceIds.h"
 #include "series/DbSource.h"
 
 namespace vantrel {
@@ -14,7 +15,7 @@ void ChartDatabases::SetManager(DBsMan* man) {
     m_DBsMan = man;
     Company& params = m_view.GetChartParams();
     params.m_DBsMan = man;
-    auto* combo = qobject_cast<QComboBox*>(params.GetDlgItem(Company::kDatabase));
+    auto* combo = qobject_cast<QComboBox*>(params.GetDlgItem(res::IDC_CHART_PARAMS_DATABASE));
     if (!combo)
         return; // the dialog lists them when the view is created
     combo->clear();

@@ -1,6 +1,7 @@
 #include "charting/ChartDialogs.h"
 
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/core/Number.h"
 #include "platform/gui/Resources.h"
 
@@ -26,25 +27,26 @@ bool CreateSwitched(platform::gui::Dialog& d) {
 
 } // namespace
 
-FuncParams::FuncParams(QWidget* parent) : Dialog(3006, parent) {}
+FuncParams::FuncParams(QWidget* parent) : Dialog(res::IDD_FUNC_PARAMS, parent) {}
 
 bool FuncParams::CreateFromLibrary() {
     return CreateSwitched(*this);
 }
 
 bool FuncParams::OnInitDialog() {
-    SetDlgItemText(3155, m_Label1);
+    SetDlgItemText(res::IDC_FUNC_PARAMS_LABEL_1, m_Label1);
     if (!m_Label2.empty()) {
-        SetDlgItemText(3156, m_Label2);
+        SetDlgItemText(res::IDC_FUNC_PARAMS_LABEL_2, m_Label2);
     } else {
-        for (int id : {3156, 3048})
+        for (int id : {res::IDC_FUNC_PARAMS_LABEL_2, res::IDC_FUNC_PARAMS_VALUE_2})
             if (QWidget* w = GetDlgItem(id))
                 w->hide();
     }
     // "%s Parameters", word order as the language has it.
     ResSwitch rs;
     rs.Switch();
-    std::string title = platform::gui::Resources::LoadStringOr(3216, "%s Parameters");
+    std::string title =
+        platform::gui::Resources::LoadStringOr(res::IDS_FUNC_PARAMS_TITLE, "%s Parameters");
     if (const std::size_t at = title.find("%s"); at != std::string::npos)
         title.replace(at, 2, m_FuncName);
     else
@@ -55,8 +57,8 @@ bool FuncParams::OnInitDialog() {
 }
 
 bool FuncParams::DoDataExchange(bool save) {
-    return ExchangeDouble(*this, 3047, m_Param1, save) &&
-           ExchangeDouble(*this, 3048, m_Param2, save);
+    return ExchangeDouble(*this, res::IDC_FUNC_PARAMS_VALUE_1, m_Param1, save) &&
+           ExchangeDouble(*this, res::IDC_FUNC_PARAMS_VALUE_2, m_Param2, save);
 }
 
 void FuncParams::OnOK() {
@@ -64,7 +66,7 @@ void FuncParams::OnOK() {
         EndDialog(platform::gui::IDOK);
 }
 
-MinMax::MinMax(QWidget* parent) : Dialog(3007, parent) {}
+MinMax::MinMax(QWidget* parent) : Dialog(res::IDD_MIN_MAX, parent) {}
 
 bool MinMax::CreateFromLibrary() {
     if (!CreateSwitched(*this))
@@ -75,14 +77,15 @@ bool MinMax::CreateFromLibrary() {
 
 bool MinMax::DoDataExchange(bool save) {
     if (!save) {
-        CheckDlgButton(3052, m_MinFixed);
-        CheckDlgButton(3053, m_MaxFixed);
+        CheckDlgButton(res::IDC_MIN_MAX_MIN_FIXED, m_MinFixed);
+        CheckDlgButton(res::IDC_MIN_MAX_MAX_FIXED, m_MaxFixed);
     }
-    if (!ExchangeDouble(*this, 3051, m_Min, save) || !ExchangeDouble(*this, 3050, m_Max, save))
+    if (!ExchangeDouble(*this, res::IDC_MIN_MAX_MIN, m_Min, save) ||
+        !ExchangeDouble(*this, res::IDC_MIN_MAX_MAX, m_Max, save))
         return false;
     if (save) {
-        m_MinFixed = IsDlgButtonChecked(3052);
-        m_MaxFixed = IsDlgButtonChecked(3053);
+        m_MinFixed = IsDlgButtonChecked(res::IDC_MIN_MAX_MIN_FIXED);
+        m_MaxFixed = IsDlgButtonChecked(res::IDC_MIN_MAX_MAX_FIXED);
     }
     return true;
 }
@@ -92,7 +95,7 @@ void MinMax::OnOK() {
         EndDialog(platform::gui::IDOK);
 }
 
-Angle::Angle(QWidget* parent) : Dialog(3005, parent) {}
+Angle::Angle(QWidget* parent) : Dialog(res::IDD_ANGLE, parent) {}
 
 bool Angle::CreateFromLibrary() {
     if (!CreateSwitched(*this))
@@ -103,8 +106,8 @@ bool Angle::CreateFromLibrary() {
 
 bool Angle::DoDataExchange(bool save) {
     if (!save)
-        return SetDlgItemText(3046, std::to_string(m_Angle));
-    const auto parsed = platform::ParseWholeNumber(GetDlgItemText(3046));
+        return SetDlgItemText(res::IDC_ANGLE_VALUE, std::to_string(m_Angle));
+    const auto parsed = platform::ParseWholeNumber(GetDlgItemText(res::IDC_ANGLE_VALUE));
     if (!parsed || *parsed < 0 || *parsed > 4294967295.0 ||
         *parsed != static_cast<double>(static_cast<unsigned long>(*parsed)))
         return false;

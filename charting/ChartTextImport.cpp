@@ -2,6 +2,7 @@
 
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/core/Text.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Resources.h"
@@ -14,8 +15,6 @@ namespace vantrel {
 using namespace platform::gui;
 
 namespace {
-
-constexpr int kNoColumnsString = 3200;
 
 // The text's first line and where the next begins.
 std::string FirstLine(const std::string& text, std::size_t& next) {
@@ -117,7 +116,7 @@ bool ChartTextImport::Draw(std::string text, const std::string& name, const std:
         ResSwitch rs;
         rs.Switch();
         MessageBox(&m_view,
-                   Resources::LoadStringOr(kNoColumnsString,
+                   Resources::LoadStringOr(res::IDS_NO_CHART_COLUMNS,
                                            "The text has no date and close columns to chart."),
                    title, MB_OK | MB_ICONHAND);
         return false;

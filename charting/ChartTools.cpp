@@ -2,6 +2,7 @@
 
 #include "charting/ChartCursors.h"
 #include "charting/GraphView.h"
+#include "charting/resources/ResourceIds.h"
 
 namespace vantrel {
 
@@ -14,11 +15,15 @@ struct Tool {
     int cursor, dragCursor;
 };
 constexpr Tool kTools[] = {
-    {res::ID_TREND_LINE, 1, 3016, 3022},    {res::ID_HORIZONTAL_LINE, 2, 3024, 3024},
-    {res::ID_VERTICAL_LINE, 3, 3023, 3023}, {res::ID_RECTANGLE, 4, 3015, 3019},
-    {res::ID_TRIANGLE, 5, 3018, 3020},      {res::ID_CIRCLE, 6, 3017, 3021},
-    {res::ID_ZOOM, 9, 3034, 3035},          {res::ID_TEXT, 10, 3066, 3036},
-    {res::ID_FIB, 11, 3040, 3041},
+    {res::ID_TREND_LINE, 1, res::IDC_CURSOR_TREND_LINE, res::IDC_CURSOR_TREND_LINE_DRAG},
+    {res::ID_HORIZONTAL_LINE, 2, res::IDC_CURSOR_HORIZONTAL_LINE, res::IDC_CURSOR_HORIZONTAL_LINE},
+    {res::ID_VERTICAL_LINE, 3, res::IDC_CURSOR_VERTICAL_LINE, res::IDC_CURSOR_VERTICAL_LINE},
+    {res::ID_RECTANGLE, 4, res::IDC_CURSOR_RECTANGLE, res::IDC_CURSOR_RECTANGLE_DRAG},
+    {res::ID_TRIANGLE, 5, res::IDC_CURSOR_TRIANGLE, res::IDC_CURSOR_TRIANGLE_DRAG},
+    {res::ID_CIRCLE, 6, res::IDC_CURSOR_CIRCLE, res::IDC_CURSOR_CIRCLE_DRAG},
+    {res::ID_ZOOM, 9, res::IDC_CURSOR_ZOOM, res::IDC_CURSOR_ZOOM_DRAG},
+    {res::ID_TEXT, 10, res::IDC_CURSOR_TEXT, res::IDC_CURSOR_TEXT_DRAG},
+    {res::ID_FIB, 11, res::IDC_CURSOR_FIB, res::IDC_CURSOR_FIB_DRAG},
 };
 
 const Tool* FindTool(int id) {

@@ -6,6 +6,7 @@
 #include "charting/DBsMan.h"
 #include "charting/ResSwitch.h"
 #include "charting/XList.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/core/Number.h"
 #include "platform/gui/MessageBox.h"
 #include "recordsets/database/XDb.h"
@@ -51,9 +52,9 @@ void CompanyParams::Serialize(platform::Archive& ar) {
     *this = std::move(p);
 }
 
-Company::Company(QWidget* parent) : Dialog(kTemplate, parent) {
-    AddCommand(kListButton, [this] { OnListCompanies(); });
-    AddCommand(kAttributes, [this] { DoDataExchange(true); });
+Company::Company(QWidget* parent) : Dialog(res::IDD_CHART_PARAMS, parent) {
+    AddCommand(res::IDC_CHART_PARAMS_LIST_BUTTON, [this] { OnListCompanies(); });
+    AddCommand(res::IDC_CHART_PARAMS_ATTRIBUTES, [this] { DoDataExchange(true); });
 }
 
 bool Company::CreateFromLibrary() {
@@ -66,25 +67,25 @@ bool Company::CreateFromLibrary() {
 }
 
 bool Company::OnInitDialog() {
-    if (auto* database = qobject_cast<QComboBox*>(GetDlgItem(kDatabase)))
+    if (auto* database = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_CHART_PARAMS_DATABASE)))
         connect(database, &QComboBox::activated, this, [this] { OnDatabaseChosen(); });
     DoDataExchange(false);
     return true;
 }
 
 QWidget* Company::CreateControl(const ControlTemplate& item) {
-    if (item.id == kCompanyList)
+    if (item.id == res::IDC_CHART_PARAMS_COMPANIES)
         return new XList(this);
     return Dialog::CreateControl(item);
 }
 
 XList* Company::GetCompanyList() const {
-    return qobject_cast<XList*>(GetDlgItem(kCompanyList));
+    return qobject_cast<XList*>(GetDlgItem(res::IDC_CHART_PARAMS_COMPANIES));
 }
 
 void Company::OnDatabaseChosen() {
-    auto* sectors = qobject_cast<QComboBox*>(GetDlgItem(kSectors));
-    auto* database = qobject_cast<QComboBox*>(GetDlgItem(kDatabase));
+    auto* sectors = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_CHART_PARAMS_SECTORS));
+    auto* database = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_CHART_PARAMS_DATABASE));
     if (!sectors || !database)
         return;
     sectors->clear();
@@ -96,18 +97,18 @@ bool Company::DoDataExchange(bool save) {
     const struct {
         int id;
         std::string* text;
-    } texts[] = {{kStockId, &m_StockId},
-                 {kStartDate, &m_StartDate},
-                 {kEndDate, &m_EndDate},
-                 {kAlarm, &m_Alarm}};
+    } texts[] = {{res::IDC_CHART_PARAMS_STOCK_ID, &m_StockId},
+                 {res::IDC_CHART_PARAMS_START_DATE, &m_StartDate},
+                 {res::IDC_CHART_PARAMS_END_DATE, &m_EndDate},
+                 {res::IDC_CHART_PARAMS_ALARM, &m_Alarm}};
     const struct {
         int id;
         int* value;
-    } checks[] = {{kBar, &m_Bar},
-                  {kIntraday, &m_Intraday},
-                  {kPortfolio, &m_Portfolio},
-                  {kUseDate, &m_UseDate}};
-    auto* database = qobject_cast<QComboBox*>(GetDlgItem(kDatabase));
+    } checks[] = {{res::IDC_CHART_PARAMS_BAR, &m_Bar},
+                  {res::IDC_CHART_PARAMS_INTRADAY, &m_Intraday},
+                  {res::IDC_CHART_PARAMS_PORTFOLIO, &m_Portfolio},
+                  {res::IDC_CHART_PARAMS_USE_DATE, &m_UseDate}};
+    auto* database = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_CHART_PARAMS_DATABASE));
     if (!save) {
         for (const auto& t : texts)
             SetDlgItemText(t.id, *t.text);
@@ -115,12 +116,12 @@ bool Company::DoDataExchange(bool save) {
             CheckDlgButton(c.id, *c.value ? 1 : 0);
         for (int i = 0; i < 8; ++i)
             CheckDlgButton(kFrequencyIds[i], i == m_Frequency ? 1 : 0);
-        SetDlgItemText(kUnits, std::to_string(m_Units));
+        SetDlgItemText(res::IDC_CHART_PARAMS_UNITS, std::to_string(m_Units));
         if (database)
             database->setCurrentIndex(database->findText(QString::fromStdString(m_Database)));
         return true;
     }
-    const auto units = platform::ParseWholeNumber(GetDlgItemText(kUnits));
+    const auto units = platform::ParseWholeNumber(GetDlgItemText(res::IDC_CHART_PARAMS_UNITS));
     if (!units || *units < 1 || *units > 100 || *units != static_cast<unsigned>(*units))
         return false;
     for (const auto& t : texts)
@@ -137,7 +138,7 @@ bool Company::DoDataExchange(bool save) {
 }
 
 void Company::OnOK() {
-    auto* database = qobject_cast<QComboBox*>(GetDlgItem(kDatabase));
+    auto* database = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_CHART_PARAMS_DATABASE));
     if (!m_DBsMan || !database || database->currentIndex() < 0) {
         MessageBox(this, "Select Database", "Error", MB_OK | MB_ICONHAND);
         return;
@@ -153,7 +154,7 @@ void Company::OnOK() {
 }
 
 void Company::OnListCompanies() {
-    auto* database = qobject_cast<QComboBox*>(GetDlgItem(kDatabase));
+    auto* database = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_CHART_PARAMS_DATABASE));
     const std::string name = database && database->currentIndex() >= 0
                                  ? database->currentText().toStdString()
                                  : std::string();
@@ -163,7 +164,7 @@ void Company::OnListCompanies() {
         MessageBox(this, error, "Unable to Open", MB_OK | MB_ICONHAND);
         return;
     }
-    auto* sectors = qobject_cast<QComboBox*>(GetDlgItem(kSectors));
+    auto* sectors = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_CHART_PARAMS_SECTORS));
     const int sector = sectors && sectors->currentIndex() >= 0 ? sectors->currentData().toInt() : 0;
     std::string sql;
     XList* list = GetCompanyList();

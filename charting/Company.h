@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "charting/resources/ResourceIds.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/Dialog.h"
 
@@ -40,24 +41,10 @@ struct CompanyParams {
 class Company : public platform::gui::Dialog, public CompanyParams {
     Q_OBJECT
 public:
-    enum {
-        kTemplate = 3002,
-        kStockId = 3042,
-        kStartDate = 3043,
-        kBar = 3044,
-        kIntraday = 3049,
-        kCompanyList = 3054,
-        kListButton = 3055,
-        kUnits = 3064,
-        kPortfolio = 3068,
-        kEndDate = 3069,
-        kSectors = 3070,
-        kDatabase = 3094,
-        kUseDate = 3134,
-        kAlarm = 3135,
-        kAttributes = 3136,
-    };
-    static constexpr int kFrequencyIds[8] = {3057, 3058, 3059, 3060, 3061, 3062, 3063, 3065};
+    static constexpr int kFrequencyIds[8] = {
+        res::IDC_CHART_PARAMS_SECOND,  res::IDC_CHART_PARAMS_MINUTE, res::IDC_CHART_PARAMS_HOUR,
+        res::IDC_CHART_PARAMS_DAY,     res::IDC_CHART_PARAMS_WEEK,   res::IDC_CHART_PARAMS_MONTH,
+        res::IDC_CHART_PARAMS_QUARTER, res::IDC_CHART_PARAMS_YEAR};
     static constexpr std::uint32_t kCompanyOk = 0x5F7;
 
     explicit Company(QWidget* parent = nullptr);
@@ -82,7 +69,7 @@ public:
 
     platform::gui::Window* m_Target = nullptr;
     DBsMan* m_DBsMan = nullptr; // not owned
-    unsigned m_TemplateId = kTemplate;
+    unsigned m_TemplateId = res::IDD_CHART_PARAMS;
 
 protected:
     QWidget* CreateControl(const platform::gui::ControlTemplate& item) override;

@@ -5,35 +5,36 @@
 #include <QListWidget>
 
 #include "charting/DBs.h"
+#include "charting/resources/ResourceIds.h"
 
 namespace vantrel {
 
-DBsDef::DBsDef(QWidget* parent) : Dialog(kTemplate, parent) {
-    AddCommand(kRemove, [this] {
+DBsDef::DBsDef(QWidget* parent) : Dialog(res::IDD_DBS_DEF, parent) {
+    AddCommand(res::IDC_DB_REMOVE, [this] {
         m_Remove = 1;
         EndDialog(platform::gui::IDOK);
     });
-    AddCommand(kBrowse, [this] { OnBrowse(); });
-    AddCommand(kAddHoliday, [this] { OnAddHoliday(); });
-    AddCommand(kDelHoliday, [this] { OnDelHoliday(); });
+    AddCommand(res::IDC_DBS_BROWSE, [this] { OnBrowse(); });
+    AddCommand(res::IDC_DBS_ADD_HOLIDAY, [this] { OnAddHoliday(); });
+    AddCommand(res::IDC_DBS_DEL_HOLIDAY, [this] { OnDelHoliday(); });
 }
 
 bool DBsDef::OnInitDialog() {
     m_Remove = 0;
     if (!m_Db)
         return true;
-    SetDlgItemText(kName, m_Db->m_Name);
-    SetDlgItemText(kLocation, m_Db->m_Location);
-    SetDlgItemText(kUser, m_Db->m_User);
-    SetDlgItemText(kPassword, m_Db->m_Password);
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kTemplateCombo))) {
+    SetDlgItemText(res::IDC_DB_NAME, m_Db->m_Name);
+    SetDlgItemText(res::IDC_DBS_LOCATION, m_Db->m_Location);
+    SetDlgItemText(res::IDC_DBS_USER, m_Db->m_User);
+    SetDlgItemText(res::IDC_DBS_PASSWORD, m_Db->m_Password);
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_DBS_TEMPLATE))) {
         combo->clear();
         for (const std::string& name : m_Templates)
             combo->addItem(QString::fromStdString(name));
         combo->setCurrentIndex(
             combo->findText(QString::fromStdString(m_Db->m_Template), Qt::MatchFixedString));
     }
-    if (auto* type = qobject_cast<QComboBox*>(GetDlgItem(kType)))
+    if (auto* type = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_DBS_TYPE)))
         type->setCurrentIndex(type->findData(m_Db->m_Type));
     if (!m_Db->m_Name.empty())
         ListHolidays();
@@ -43,18 +44,19 @@ bool DBsDef::OnInitDialog() {
 }
 
 void DBsDef::ListHolidays() {
-    m_Db->LoadHolidays(qobject_cast<QListWidget*>(GetDlgItem(kHolidays)));
+    m_Db->LoadHolidays(qobject_cast<QListWidget*>(GetDlgItem(res::IDC_DBS_HOLIDAYS)));
 }
 
 void DBsDef::OnBrowse() {
     const QString chosen = QFileDialog::getOpenFileName(
-        this, {}, QString::fromStdString(GetDlgItemText(kLocation)), "Access Database (*.mdb)");
+        this, {}, QString::fromStdString(GetDlgItemText(res::IDC_DBS_LOCATION)),
+        "Access Database (*.mdb)");
     if (!chosen.isEmpty())
-        SetDlgItemText(kLocation, chosen.toStdString());
+        SetDlgItemText(res::IDC_DBS_LOCATION, chosen.toStdString());
 }
 
 void DBsDef::OnAddHoliday() {
-    m_NewHoliday = GetDlgItemText(kNewHoliday);
+    m_NewHoliday = GetDlgItemText(res::IDC_DBS_NEW_HOLIDAY);
     if (!m_Db || m_NewHoliday.empty())
         return;
     m_Db->AddHoliday(m_NewHoliday);
@@ -62,7 +64,7 @@ void DBsDef::OnAddHoliday() {
 }
 
 void DBsDef::OnDelHoliday() {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kHolidays));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_DBS_HOLIDAYS));
     if (!m_Db || !list || !list->currentItem())
         return;
     m_SelectedHoliday = list->currentItem()->text().toStdString();
@@ -72,14 +74,14 @@ void DBsDef::OnDelHoliday() {
 
 void DBsDef::OnOK() {
     if (m_Db) {
-        m_Db->m_Name = GetDlgItemText(kName);
-        m_Db->m_Location = GetDlgItemText(kLocation);
-        m_Db->m_User = GetDlgItemText(kUser);
-        m_Db->m_Password = GetDlgItemText(kPassword);
-        auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kTemplateCombo));
+        m_Db->m_Name = GetDlgItemText(res::IDC_DB_NAME);
+        m_Db->m_Location = GetDlgItemText(res::IDC_DBS_LOCATION);
+        m_Db->m_User = GetDlgItemText(res::IDC_DBS_USER);
+        m_Db->m_Password = GetDlgItemText(res::IDC_DBS_PASSWORD);
+        auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_DBS_TEMPLATE));
         m_Db->m_Template = combo && combo->currentIndex() >= 0 ? combo->currentText().toStdString()
                                                                : std::string();
-        auto* type = qobject_cast<QComboBox*>(GetDlgItem(kType));
+        auto* type = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_DBS_TYPE));
         if (type && type->currentIndex() >= 0)
             m_Db->m_Type = type->currentData().toInt();
         int weekend = 0;

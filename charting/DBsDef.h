@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/Dialog.h"
 
 namespace vantrel {
@@ -15,23 +16,10 @@ class DBs;
 class DBsDef : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    enum {
-        kTemplate = 3027,
-        kTemplateCombo = 3070,
-        kName = 3071,
-        kBrowse = 3073,
-        kUser = 3075,
-        kPassword = 3084,
-        kRemove = 3086,
-        kLocation = 3095,
-        kNewHoliday = 3144,
-        kAddHoliday = 3145,
-        kDelHoliday = 3146,
-        kHolidays = 3147,
-        kType = 3148,
-    };
     // Sunday .. Saturday: weekend bit 1 << i.
-    static constexpr int kDayIds[7] = {3153, 3152, 3151, 3150, 3154, 3045, 3149};
+    static constexpr int kDayIds[7] = {
+        res::IDC_DBS_SUNDAY,   res::IDC_DBS_MONDAY, res::IDC_DBS_TUESDAY, res::IDC_DBS_WEDNESDAY,
+        res::IDC_DBS_THURSDAY, res::IDC_DBS_FRIDAY, res::IDC_DBS_SATURDAY};
 
     explicit DBsDef(QWidget* parent = nullptr);
     bool OnInitDialog() override;

@@ -4,18 +4,20 @@
 #include <QTreeWidget>
 
 #include "charting/DBsMan.h"
+#include "charting/resources/ResourceIds.h"
 
 namespace vantrel {
 
-DBsManDlg::DBsManDlg(DBsMan* manager, QWidget* parent) : Dialog(kTemplate, parent), m_Man(manager) {
-    AddCommand(kAddDb, [this] { OnEditDb(true); });
-    AddCommand(kEditDb, [this] { OnEditDb(false); });
-    AddCommand(kAddItem, [this] { OnEditItem(true); });
-    AddCommand(kEditItem, [this] { OnEditItem(false); });
+DBsManDlg::DBsManDlg(DBsMan* manager, QWidget* parent)
+    : Dialog(res::IDD_DBS_MANAGER, parent), m_Man(manager) {
+    AddCommand(res::IDC_DBS_MANAGER_ADD_DB, [this] { OnEditDb(true); });
+    AddCommand(res::IDC_DBS_MANAGER_EDIT_DB, [this] { OnEditDb(false); });
+    AddCommand(res::IDC_DBS_MANAGER_ADD_ITEM, [this] { OnEditItem(true); });
+    AddCommand(res::IDC_DBS_MANAGER_EDIT_ITEM, [this] { OnEditItem(false); });
 }
 
 bool DBsManDlg::OnInitDialog() {
-    if (auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(kDbs))) {
+    if (auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_DBS_MANAGER_DATABASES))) {
         list->setColumnCount(2);
         list->setHeaderLabels({"Database", "Template"});
         list->setRootIsDecorated(false);
@@ -27,8 +29,8 @@ bool DBsManDlg::OnInitDialog() {
 void DBsManDlg::FillLists() {
     if (!m_Man)
         return;
-    m_Man->FillDbList(qobject_cast<QTreeWidget*>(GetDlgItem(kDbs)));
-    m_Man->FillItemList(qobject_cast<QListWidget*>(GetDlgItem(kItems)));
+    m_Man->FillDbList(qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_DBS_MANAGER_DATABASES)));
+    m_Man->FillItemList(qobject_cast<QListWidget*>(GetDlgItem(res::IDC_DBS_MANAGER_ITEMS)));
 }
 
 void DBsManDlg::OnEditDb(bool add) {
@@ -36,7 +38,7 @@ void DBsManDlg::OnEditDb(bool add) {
         return;
     std::string name;
     if (!add) {
-        auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(kDbs));
+        auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_DBS_MANAGER_DATABASES));
         if (!list || !list->currentItem())
             return;
         name = list->currentItem()->text(0).toStdString();
@@ -50,7 +52,7 @@ void DBsManDlg::OnEditItem(bool add) {
         return;
     std::string name;
     if (!add) {
-        auto* list = qobject_cast<QListWidget*>(GetDlgItem(kItems));
+        auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_DBS_MANAGER_ITEMS));
         if (!list || !list->currentItem())
             return;
         name = list->currentItem()->text().toStdString();

@@ -11,16 +11,6 @@ class DBsMan;
 class DBsManDlg : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    enum {
-        kTemplate = 3028,
-        kAddDb = 3087,
-        kEditDb = 3088,
-        kAddItem = 3090,
-        kEditItem = 3092,
-        kItems = 3093,
-        kDbs = 3094,
-    };
-
     explicit DBsManDlg(DBsMan* manager, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnEditDb(bool add);

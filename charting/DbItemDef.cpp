@@ -3,11 +3,12 @@
 #include <QListWidget>
 
 #include "charting/DBsItem.h"
+#include "charting/resources/ResourceIds.h"
 
 namespace vantrel {
 
-DbItemDef::DbItemDef(QWidget* parent) : Dialog(kTemplate, parent) {
-    AddCommand(kRemove, [this] {
+DbItemDef::DbItemDef(QWidget* parent) : Dialog(res::IDD_DB_ITEM_DEF, parent) {
+    AddCommand(res::IDC_DB_REMOVE, [this] {
         m_Remove = 1;
         EndDialog(platform::gui::IDOK);
     });
@@ -18,8 +19,8 @@ bool DbItemDef::OnInitDialog() {
     m_Remove = 0;
     if (!m_Item)
         return true;
-    SetDlgItemText(kName, m_Item->m_Name);
-    if (auto* kinds = qobject_cast<QListWidget*>(GetDlgItem(kKinds))) {
+    SetDlgItemText(res::IDC_DB_NAME, m_Item->m_Name);
+    if (auto* kinds = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_DB_ITEM_KINDS))) {
         kinds->clear();
         for (const char* name : kDbKindNames)
             kinds->addItem(QString::fromUtf8(name));
@@ -33,7 +34,7 @@ bool DbItemDef::OnInitDialog() {
 void DbItemDef::StoreKind() {
     if (!m_Item || m_Current < 0 || m_Current >= kDbKindCount)
         return;
-    m_Item->m_Query[m_Current] = GetDlgItemText(kQueryName);
+    m_Item->m_Query[m_Current] = GetDlgItemText(res::IDC_DB_ITEM_QUERY_NAME);
     for (int i = 0; i < kDbItemCount; ++i)
         m_Item->m_Cols[m_Current][i] = GetDlgItemText(kItemIds[i]);
 }
@@ -43,14 +44,14 @@ void DbItemDef::ShowKind(int kind) {
         return;
     StoreKind();
     m_Current = kind;
-    SetDlgItemText(kQueryName, m_Item->m_Query[kind]);
+    SetDlgItemText(res::IDC_DB_ITEM_QUERY_NAME, m_Item->m_Query[kind]);
     for (int i = 0; i < kDbItemCount; ++i)
         SetDlgItemText(kItemIds[i], m_Item->m_Cols[kind][i]);
 }
 
 void DbItemDef::OnOK() {
     if (m_Item) {
-        m_Item->m_Name = GetDlgItemText(kName);
+        m_Item->m_Name = GetDlgItemText(res::IDC_DB_NAME);
         StoreKind();
     }
     EndDialog(platform::gui::IDOK);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/Dialog.h"
 
 namespace vantrel {
@@ -15,16 +16,12 @@ class DBsItem;
 class DbItemDef : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    enum {
-        kTemplate = 3026,
-        kKinds = 3054,
-        kName = 3071,
-        kQueryName = 3072,
-        kRemove = 3086,
-    };
     // The control of each data item, in item order.
-    static constexpr int kItemIds[12] = {3077, 3074, 3076, 3079, 3080, 3082,
-                                         3078, 3089, 3091, 3083, 3085, 3081};
+    static constexpr int kItemIds[12] = {
+        res::IDC_DB_ITEM_VOLUME,    res::IDC_DB_ITEM_CLOSE,       res::IDC_DB_ITEM_OPEN,
+        res::IDC_DB_ITEM_HIGH,      res::IDC_DB_ITEM_LOW,         res::IDC_DB_ITEM_ID,
+        res::IDC_DB_ITEM_DATE,      res::IDC_DB_ITEM_STOCK_NAME,  res::IDC_DB_ITEM_SYMBOL,
+        res::IDC_DB_ITEM_SECTOR_ID, res::IDC_DB_ITEM_SECTOR_NAME, res::IDC_DB_ITEM_UPDATE_REF};
 
     explicit DbItemDef(QWidget* parent = nullptr);
     bool OnInitDialog() override;

@@ -11,6 +11,7 @@
 #include "charting/ChartMessages.h"
 #include "charting/GGraph.h"
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ColorDialog.h"
@@ -208,15 +209,15 @@ long ReadUnsigned(const std::string& text) {
 void PropGraphLayout::Read() {
     m_StyleIndex = std::min(StyleIndex(Get(kPropStyle)), 4);
     Get(kPropTitle, reinterpret_cast<long>(&m_Title));
-    SetDlgItemText(kTitle, m_Title);
-    CheckDlgButton(kFirstStyle + m_StyleIndex, 1);
+    SetDlgItemText(res::IDC_PAGE_LAYOUT_TITLE, m_Title);
+    CheckDlgButton(res::IDC_PAGE_LAYOUT_HISTOGRAM + m_StyleIndex, 1);
 }
 
 void PropGraphLayout::Apply() {
     for (int i = 0; i < 5; ++i)
-        if (IsDlgButtonChecked(kFirstStyle + i))
+        if (IsDlgButtonChecked(res::IDC_PAGE_LAYOUT_HISTOGRAM + i))
             m_StyleIndex = i;
-    m_Title = GetDlgItemText(kTitle);
+    m_Title = GetDlgItemText(res::IDC_PAGE_LAYOUT_TITLE);
     Set(kPropStyle, 1L << m_StyleIndex);
     Set(kPropTitle, reinterpret_cast<long>(&m_Title));
 }
@@ -224,24 +225,24 @@ void PropGraphLayout::Apply() {
 // The Ref Date edit: the project's fixed pattern, never the desktop's locale.
 constexpr char kRefDatePattern[] = "%d/%m/%Y %H:%M:%S";
 
-PropXWnd::PropXWnd() : GPage(kTemplate), m_RefDate(platform::OleDate::Now()) {}
+PropXWnd::PropXWnd() : GPage(res::IDD_PAGE_TITLE), m_RefDate(platform::OleDate::Now()) {}
 
 void PropXWnd::Read() {
-    CheckDlgButton(kHorizontal, Get(kPropGridHorz) != 0);
-    CheckDlgButton(kVertical, Get(kPropGridVert) != 0);
+    CheckDlgButton(res::IDC_PAGE_TITLE_HORIZONTAL, Get(kPropGridHorz) != 0);
+    CheckDlgButton(res::IDC_PAGE_TITLE_VERTICAL, Get(kPropGridVert) != 0);
     Get(kPropTitle, reinterpret_cast<long>(&m_Title));
     Get(kPropRefDate, reinterpret_cast<long>(&m_RefDate));
-    SetDlgItemText(kTitle, m_Title);
-    SetDlgItemText(kRefDate, m_RefDate.Format(kRefDatePattern));
+    SetDlgItemText(res::IDC_PAGE_TITLE_TEXT, m_Title);
+    SetDlgItemText(res::IDC_PAGE_TITLE_REF_DATE, m_RefDate.Format(kRefDatePattern));
 }
 
 void PropXWnd::Apply() {
-    m_Title = GetDlgItemText(kTitle);
+    m_Title = GetDlgItemText(res::IDC_PAGE_TITLE_TEXT);
     // A date that does not read keeps the one shown before.
-    if (const auto d = platform::OleDate::Parse(GetDlgItemText(kRefDate)))
+    if (const auto d = platform::OleDate::Parse(GetDlgItemText(res::IDC_PAGE_TITLE_REF_DATE)))
         m_RefDate = *d;
-    Set(kPropGridHorz, IsDlgButtonChecked(kHorizontal) != 0);
-    Set(kPropGridVert, IsDlgButtonChecked(kVertical) != 0);
+    Set(kPropGridHorz, IsDlgButtonChecked(res::IDC_PAGE_TITLE_HORIZONTAL) != 0);
+    Set(kPropGridVert, IsDlgButtonChecked(res::IDC_PAGE_TITLE_VERTICAL) != 0);
     Set(kPropTitle, reinterpret_cast<long>(&m_Title));
     Set(kPropRefDate, reinterpret_cast<long>(&m_RefDate));
 }
@@ -261,7 +262,7 @@ void PropLine::PickColor(int swatchId, COLORREF& colour) {
 }
 
 void PropLine::FillPatterns(int kind, int code) {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kPattern));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_PAGE_PATTERN));
     if (!combo)
         return;
     const QSignalBlocker block(combo);
@@ -283,7 +284,7 @@ void PropLine::FillPatterns(int kind, int code) {
 }
 
 int PropLine::SelectedCode() const {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kPattern));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_PAGE_PATTERN));
     if (!combo || combo->currentIndex() < 0)
         return -1;
     return combo->currentData().toInt();
@@ -291,63 +292,63 @@ int PropLine::SelectedCode() const {
 
 void PropLine::SelectKind(int kind) {
     m_Kind = std::clamp(kind, 0, 2);
-    CheckDlgButton(kPen + m_Kind, 1);
+    CheckDlgButton(res::IDC_PAGE_LINE_PEN + m_Kind, 1);
     FillPatterns(m_Kind, -1);
-    if (QWidget* opaque = GetDlgItem(kOpaque))
+    if (QWidget* opaque = GetDlgItem(res::IDC_PAGE_OPAQUE))
         opaque->setEnabled(m_Kind == 1);
 }
 
 void PropLine::Read() {
-    WatchCombo(kPattern);
-    for (int id : {kForeground, kBackground})
+    WatchCombo(res::IDC_PAGE_PATTERN);
+    for (int id : {res::IDC_PAGE_LINE_FOREGROUND, res::IDC_PAGE_LINE_BACKGROUND})
         SetControlStyle(GetDlgItem(id), ControlStyle(GetDlgItem(id)) | SS_NOTIFY);
     m_Colors[0] = static_cast<COLORREF>(Get(kPropColor));
     m_Colors[1] = static_cast<COLORREF>(Get(kPropBackColor));
-    SetDlgItemText(kThickness, std::to_string(Get(kPropLineWidth)));
+    SetDlgItemText(res::IDC_PAGE_LINE_THICKNESS, std::to_string(Get(kPropLineWidth)));
     const long style = Get(kPropPenStyle);
     m_Kind = static_cast<int>(style & 3) == 3 ? 0 : static_cast<int>(style & 3);
-    CheckDlgButton(kPen + m_Kind, 1);
+    CheckDlgButton(res::IDC_PAGE_LINE_PEN + m_Kind, 1);
     FillPatterns(m_Kind, static_cast<int>((style >> 2) & 0xFF));
-    CheckDlgButton(kOpaque, (style & 0x1000) != 0);
-    if (QWidget* opaque = GetDlgItem(kOpaque))
+    CheckDlgButton(res::IDC_PAGE_OPAQUE, (style & 0x1000) != 0);
+    if (QWidget* opaque = GetDlgItem(res::IDC_PAGE_OPAQUE))
         opaque->setEnabled(m_Kind == 1);
-    ShowSwatch(kForeground, m_Colors[0]);
-    ShowSwatch(kBackground, m_Colors[1]);
+    ShowSwatch(res::IDC_PAGE_LINE_FOREGROUND, m_Colors[0]);
+    ShowSwatch(res::IDC_PAGE_LINE_BACKGROUND, m_Colors[1]);
 }
 
 void PropLine::Apply() {
     Set(kPropColor, static_cast<long>(m_Colors[0]));
     Set(kPropBackColor, static_cast<long>(m_Colors[1]));
-    Set(kPropLineWidth, ReadUnsigned(GetDlgItemText(kThickness)));
+    Set(kPropLineWidth, ReadUnsigned(GetDlgItemText(res::IDC_PAGE_LINE_THICKNESS)));
     const int code = std::max(SelectedCode(), 0);
     long style = m_Kind + 4L * code;
-    if (m_Kind == 1 && IsDlgButtonChecked(kOpaque))
+    if (m_Kind == 1 && IsDlgButtonChecked(res::IDC_PAGE_OPAQUE))
         style |= 0x1000;
     Set(kPropPenStyle, style);
 }
 
 void PropLine::OnControl(int id, unsigned code) {
     switch (id) {
-    case kPen:
-    case kHatch:
-    case kUser:
-        SelectKind(id - kPen);
+    case res::IDC_PAGE_LINE_PEN:
+    case res::IDC_PAGE_LINE_HATCH:
+    case res::IDC_PAGE_LINE_USER:
+        SelectKind(id - res::IDC_PAGE_LINE_PEN);
         break;
-    case kPattern:
+    case res::IDC_PAGE_PATTERN:
         if (code == kSelChange)
-            if (QWidget* thickness = GetDlgItem(kThickness))
+            if (QWidget* thickness = GetDlgItem(res::IDC_PAGE_LINE_THICKNESS))
                 thickness->setFocus();
         break;
-    case kForeground:
-        PickColor(kForeground, m_Colors[0]);
+    case res::IDC_PAGE_LINE_FOREGROUND:
+        PickColor(res::IDC_PAGE_LINE_FOREGROUND, m_Colors[0]);
         break;
-    case kBackground:
-        PickColor(kBackground, m_Colors[1]);
+    case res::IDC_PAGE_LINE_BACKGROUND:
+        PickColor(res::IDC_PAGE_LINE_BACKGROUND, m_Colors[1]);
         break;
-    case kSwap:
+    case res::IDC_PAGE_LINE_SWAP:
         std::swap(m_Colors[0], m_Colors[1]);
-        ShowSwatch(kForeground, m_Colors[0]);
-        ShowSwatch(kBackground, m_Colors[1]);
+        ShowSwatch(res::IDC_PAGE_LINE_FOREGROUND, m_Colors[0]);
+        ShowSwatch(res::IDC_PAGE_LINE_BACKGROUND, m_Colors[1]);
         break;
     default:
         break;
@@ -356,37 +357,37 @@ void PropLine::OnControl(int id, unsigned code) {
 }
 
 void PropFiller::Read() {
-    WatchCombo(kPattern);
+    WatchCombo(res::IDC_PAGE_PATTERN);
     m_Fill = static_cast<COLORREF>(Get(kPropFillColor));
     m_FillBack = static_cast<COLORREF>(Get(kPropFillBackColor));
     const long style = Get(kPropFillStyle);
     m_Kind = std::min(static_cast<int>(style & 3), 2);
-    CheckDlgButton(kTransparent + m_Kind, 1);
+    CheckDlgButton(res::IDC_PAGE_FILLER_TRANSPARENT + m_Kind, 1);
     FillPatterns(1, static_cast<int>((style >> 2) & 0xFF));
-    CheckDlgButton(kOpaque, (style & 0x1000) != 0);
-    ShowSwatch(kFill, m_Fill);
-    ShowSwatch(kFillBack, m_FillBack);
+    CheckDlgButton(res::IDC_PAGE_OPAQUE, (style & 0x1000) != 0);
+    ShowSwatch(res::IDC_PAGE_FILLER_COLOR, m_Fill);
+    ShowSwatch(res::IDC_PAGE_FILLER_BACK, m_FillBack);
 }
 
 void PropFiller::Apply() {
     for (int k = 0; k < 3; ++k)
-        if (IsDlgButtonChecked(kTransparent + k))
+        if (IsDlgButtonChecked(res::IDC_PAGE_FILLER_TRANSPARENT + k))
             m_Kind = k;
     Set(kPropFillColor, static_cast<long>(m_Fill));
     Set(kPropFillBackColor, static_cast<long>(m_FillBack));
     long style = m_Kind + 4L * std::max(SelectedCode(), 0);
-    if (IsDlgButtonChecked(kOpaque))
+    if (IsDlgButtonChecked(res::IDC_PAGE_OPAQUE))
         style |= 0x1000;
     Set(kPropFillStyle, style);
 }
 
 void PropFiller::OnControl(int id, unsigned code) {
     switch (id) {
-    case kFill:
-        PickColor(kFill, m_Fill);
+    case res::IDC_PAGE_FILLER_COLOR:
+        PickColor(res::IDC_PAGE_FILLER_COLOR, m_Fill);
         break;
-    case kFillBack:
-        PickColor(kFillBack, m_FillBack);
+    case res::IDC_PAGE_FILLER_BACK:
+        PickColor(res::IDC_PAGE_FILLER_BACK, m_FillBack);
         break;
     default:
         break; // its kind radios only mark the page
@@ -398,15 +399,15 @@ void PropText::Read() {
     m_Color = static_cast<COLORREF>(Get(kPropTextColor));
     Get(kPropFont, reinterpret_cast<long>(&m_LogFont));
     Get(kPropText, reinterpret_cast<long>(&m_Text));
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kChars))) {
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_PAGE_TEXT_CHARS))) {
         list->clear();
         for (const std::string& c : TextPageCharacters())
             list->addItem(QString::fromStdString(c));
         connect(list, &QListWidget::itemDoubleClicked, this,
                 [this, list](QListWidgetItem* item) { AppendCharacter(list->row(item)); });
     }
-    SetDlgItemText(kText, m_Text);
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(kColor)))
+    SetDlgItemText(res::IDC_PAGE_TEXT_TEXT, m_Text);
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(res::IDC_PAGE_TEXT_COLOR)))
         FillSwatch(label, m_Color);
     ApplyFont();
 }
@@ -415,7 +416,7 @@ void PropText::ApplyFont() {
     if (m_LogFont.faceName.empty())
         return;
     const QFont font = QFontFromLogFont(m_LogFont);
-    for (int id : {kChars, kText})
+    for (int id : {res::IDC_PAGE_TEXT_CHARS, res::IDC_PAGE_TEXT_TEXT})
         if (QWidget* w = GetDlgItem(id))
             w->setFont(font);
 }
@@ -424,26 +425,27 @@ void PropText::AppendCharacter(int row) {
     const std::vector<std::string> chars = TextPageCharacters();
     if (row < 0 || row >= static_cast<int>(chars.size()))
         return;
-    SetDlgItemText(kText, GetDlgItemText(kText) + chars[std::size_t(row)]);
+    SetDlgItemText(res::IDC_PAGE_TEXT_TEXT,
+                   GetDlgItemText(res::IDC_PAGE_TEXT_TEXT) + chars[std::size_t(row)]);
 }
 
 void PropText::Apply() {
-    m_Text = GetDlgItemText(kText);
+    m_Text = GetDlgItemText(res::IDC_PAGE_TEXT_TEXT);
     Set(kPropTextColor, static_cast<long>(m_Color));
     Set(kPropFont, reinterpret_cast<long>(&m_LogFont));
     Set(kPropText, reinterpret_cast<long>(&m_Text));
 }
 
 void PropText::OnControl(int id, unsigned code) {
-    if (id == kColor) {
+    if (id == res::IDC_PAGE_TEXT_COLOR) {
         ColorDialog dialog(m_Color, this);
         if (dialog.DoModal() == IDOK) {
             m_Color = dialog.GetColor();
-            if (auto* label = qobject_cast<QLabel*>(GetDlgItem(kColor)))
+            if (auto* label = qobject_cast<QLabel*>(GetDlgItem(res::IDC_PAGE_TEXT_COLOR)))
                 FillSwatch(label, m_Color);
             SetModified(true);
         }
-    } else if (id == kFont) {
+    } else if (id == res::IDC_PAGE_TEXT_FONT) {
         const QFont initial = m_LogFont.faceName.empty() ? font() : QFontFromLogFont(m_LogFont);
         if (const auto chosen = ChooseFont(initial, this)) {
             m_LogFont = LogFontFromQFont(*chosen);
@@ -456,17 +458,18 @@ void PropText::OnControl(int id, unsigned code) {
 }
 
 void PropScale::Read() {
-    CheckDlgButton(kLog, Get(kPropLog) != 0);
-    CheckDlgButton(kPercent, Get(kPropPercent) != 0);
-    SetDlgItemText(kCount, std::to_string(static_cast<unsigned long>(Get(kPropTicks))));
-    CheckDlgButton(kRightSide, 0);
-    SetDlgItemText(kLength, "");
+    CheckDlgButton(res::IDC_PAGE_SCALE_LOG, Get(kPropLog) != 0);
+    CheckDlgButton(res::IDC_PAGE_SCALE_PERCENT, Get(kPropPercent) != 0);
+    SetDlgItemText(res::IDC_PAGE_SCALE_COUNT,
+                   std::to_string(static_cast<unsigned long>(Get(kPropTicks))));
+    CheckDlgButton(res::IDC_PAGE_SCALE_RIGHT_SIDE, 0);
+    SetDlgItemText(res::IDC_PAGE_SCALE_LENGTH, "");
 }
 
 void PropScale::Apply() {
-    Set(kPropLog, IsDlgButtonChecked(kLog) != 0);
-    Set(kPropPercent, IsDlgButtonChecked(kPercent) != 0);
-    Set(kPropTicks, ReadUnsigned(GetDlgItemText(kCount)));
+    Set(kPropLog, IsDlgButtonChecked(res::IDC_PAGE_SCALE_LOG) != 0);
+    Set(kPropPercent, IsDlgButtonChecked(res::IDC_PAGE_SCALE_PERCENT) != 0);
+    Set(kPropTicks, ReadUnsigned(GetDlgItemText(res::IDC_PAGE_SCALE_COUNT)));
 }
 
 } // namespace vantrel

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "charting/FontDef.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/core/OleDate.h"
 #include "platform/gui/Color.h"
 #include "platform/gui/PropertySheet.h"
@@ -118,8 +119,7 @@ protected:
 class PropGraphLayout : public GPage {
     Q_OBJECT
 public:
-    enum { kTemplate = 3031, kTitle = 3103, kFirstStyle = 3104, kFix = 3131 };
-    PropGraphLayout() : GPage(kTemplate) {}
+    PropGraphLayout() : GPage(res::IDD_PAGE_LAYOUT) {}
     int m_StyleIndex = 0;
     std::string m_Title;
 
@@ -131,7 +131,6 @@ protected:
 class PropXWnd : public GPage {
     Q_OBJECT
 public:
-    enum { kTemplate = 3033, kTitle = 3115, kVertical = 3117, kHorizontal = 3118, kRefDate = 3119 };
     PropXWnd();
     std::string m_Title;
     platform::OleDate m_RefDate;
@@ -144,19 +143,7 @@ protected:
 class PropLine : public GPage {
     Q_OBJECT
 public:
-    enum {
-        kTemplate = 3029,
-        kForeground = 3096,
-        kBackground = 3097,
-        kThickness = 3113,
-        kPattern = 3120,
-        kPen = 3121,
-        kHatch = 3122,
-        kUser = 3123,
-        kOpaque = 3124,
-        kSwap = 3125,
-    };
-    PropLine() : GPage(kTemplate) {}
+    PropLine() : GPage(res::IDD_PAGE_LINE) {}
     platform::gui::COLORREF m_Colors[2] = {0, 0}; // foreground, background
     int Kind() const { return m_Kind; }
     // The code of the pattern the combo shows, -1 when none.
@@ -178,15 +165,7 @@ protected:
 class PropFiller : public PropLine {
     Q_OBJECT
 public:
-    enum {
-        kTemplate = 3037,
-        kFill = 3126,
-        kTransparent = 3104,
-        kSolid = 3105,
-        kHatched = 3106,
-        kFillBack = 3128,
-    };
-    PropFiller() : PropLine(kTemplate) {}
+    PropFiller() : PropLine(res::IDD_PAGE_FILLER) {}
     platform::gui::COLORREF m_Fill = 0, m_FillBack = 0;
 
 protected:
@@ -198,8 +177,7 @@ protected:
 class PropText : public GPage {
     Q_OBJECT
 public:
-    enum { kTemplate = 3038, kText = 3066, kFont = 3127, kColor = 3129, kChars = 3130 };
-    PropText() : GPage(kTemplate) {}
+    PropText() : GPage(res::IDD_PAGE_TEXT) {}
     platform::gui::COLORREF m_Color = 0;
     LogFont m_LogFont;
     std::string m_Text;
@@ -216,15 +194,7 @@ protected:
 class PropScale : public GPage {
     Q_OBJECT
 public:
-    enum {
-        kTemplate = 3030,
-        kRightSide = 3098,
-        kCount = 3099,
-        kLog = 3100,
-        kPercent = 3101,
-        kLength = 3102
-    };
-    PropScale() : GPage(kTemplate) {}
+    PropScale() : GPage(res::IDD_PAGE_SCALE) {}
 
 protected:
     void Read() override;

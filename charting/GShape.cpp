@@ -19,6 +19,7 @@
 #include "charting/ResSwitch.h"
 #include "charting/Text.h"
 #include "charting/XWnd.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/ColorDialog.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MouseTracking.h"
@@ -172,7 +173,8 @@ int Bottom(const QRect& r) {
 
 } // namespace
 
-GShape::GShape(QWidget* parent) : Window(parent), m_HotCursor(LoadLibraryCursor(3014)) {
+GShape::GShape(QWidget* parent)
+    : Window(parent), m_HotCursor(LoadLibraryCursor(res::IDC_CURSOR_GRAPH)) {
     setMouseTracking(true);
     // Transparent: the pane shows through everywhere the object draws nothing.
     setAttribute(Qt::WA_NoSystemBackground);

@@ -11,6 +11,7 @@
 #include "charting/GGraph.h"
 #include "charting/GShape.h"
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "series/GFunc.h"
@@ -27,9 +28,6 @@ constexpr std::uint32_t CM_SELECT = 0x60D;
 constexpr std::uint32_t CM_SETHREZ = 0x61E;
 constexpr std::uint32_t kShapesTimer = 1000;
 constexpr int kBarHeight = 16;
-constexpr int kCloseTitle = 3201;
-constexpr int kVolumeTitle = 3202;
-constexpr int kDerivedTitle = 3203;
 constexpr unsigned kVolumeIndicator = 13;
 constexpr int kCandle = 16;
 constexpr int kHistogram = 1;
@@ -68,7 +66,8 @@ std::vector<std::string> EveryText(int id, const char* english) {
 std::optional<std::string> TitleNow(const std::string& title, int depth) {
     if (depth > 16)
         return std::nullopt;
-    for (const auto& [id, english] : {std::pair{kCloseTitle, "Close"}, {kVolumeTitle, "Volume"}})
+    for (const auto& [id, english] :
+         {std::pair{res::IDS_CLOSE_TITLE, "Close"}, {res::IDS_VOLUME_TITLE, "Volume"}})
         for (const std::string& text : EveryText(id, english))
             if (text == title) {
                 ResSwitch rs;
@@ -77,7 +76,7 @@ std::optional<std::string> TitleNow(const std::string& title, int depth) {
             }
     // An indicator over a pane: its name stays, its source is put in the language, which
     // also picks the form joining them.
-    for (const std::string& form : EveryText(kDerivedTitle, "%1 Of %2")) {
+    for (const std::string& form : EveryText(res::IDS_DERIVED_TITLE, "%1 Of %2")) {
         const std::size_t name = form.find("%1"), source = form.find("%2");
         if (name == std::string::npos || source == std::string::npos)
             continue;
@@ -123,8 +122,8 @@ GraphView::GraphView(QWidget* parent)
         // The panes' titles in the library's language.
         ResSwitch rs;
         rs.Switch();
-        m_Price.m_Title = Resources::LoadStringOr(kCloseTitle, "Close");
-        m_Volume.m_Title = Resources::LoadStringOr(kVolumeTitle, "Volume");
+        m_Price.m_Title = Resources::LoadStringOr(res::IDS_CLOSE_TITLE, "Close");
+        m_Volume.m_Title = Resources::LoadStringOr(res::IDS_VOLUME_TITLE, "Volume");
     }
     m_Commands.Register();
 }

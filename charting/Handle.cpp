@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "charting/ChartCursors.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/MouseTracking.h"
 
 namespace vantrel {
@@ -11,8 +12,8 @@ namespace vantrel {
 using namespace platform::gui;
 
 Handle::Handle(GShape* owner, int index, int lock, QPoint centre)
-    : GShape(nullptr), m_DragCursor(LoadLibraryCursor(3008)), m_Owner(owner), m_Index(index),
-      m_Centre(centre), m_Lock(lock) {
+    : GShape(nullptr), m_DragCursor(LoadLibraryCursor(res::IDC_CURSOR_DRAG)), m_Owner(owner),
+      m_Index(index), m_Centre(centre), m_Lock(lock) {
     m_LineColor = 0x00FF00;
     m_CreateRect = QRect(centre.x() - kHalf, centre.y() - kHalf, 2 * kHalf, 2 * kHalf);
     SetWindowText("Handle");

@@ -9,6 +9,7 @@
 #include "charting/PatternMarks.h"
 #include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
@@ -75,22 +76,22 @@ const IndicatorCommand* FindIndicator(std::uint32_t id) {
 
 // The dialog's texts in the library's language: its string of the same English text.
 constexpr std::pair<const char*, int> kTexts[] = {
-    {"Simple Moving Average", 3220},
-    {"Exponential Moving Average", 3221},
-    {"Bollinger Bands", 3222},
-    {"Rate of Change", 3223},
-    {"Relative Strength Index", 3224},
-    {"Money flow Index", 3225},
-    {"Moving Average Convergence-Divergence", 3226},
-    {"%k Stochastic", 3227},
-    {"Diff. Moving Average", 3228},
-    {"Diff. Exp. Moving Average", 3229},
-    {"Period", 3210},
-    {"Factor", 3211},
-    {"StdDev.", 3212},
-    {"Smooth", 3213},
-    {"Period 1", 3214},
-    {"Period 2", 3215},
+    {"Simple Moving Average", res::IDS_IND_SMA},
+    {"Exponential Moving Average", res::IDS_IND_EMA},
+    {"Bollinger Bands", res::IDS_IND_BOLLINGER},
+    {"Rate of Change", res::IDS_IND_ROC},
+    {"Relative Strength Index", res::IDS_IND_RSI},
+    {"Money flow Index", res::IDS_IND_MFI},
+    {"Moving Average Convergence-Divergence", res::IDS_IND_MACD},
+    {"%k Stochastic", res::IDS_IND_STOCHASTIC},
+    {"Diff. Moving Average", res::IDS_IND_DIFF_MA},
+    {"Diff. Exp. Moving Average", res::IDS_IND_DIFF_EMA},
+    {"Period", res::IDS_PARAM_PERIOD},
+    {"Factor", res::IDS_PARAM_FACTOR},
+    {"StdDev.", res::IDS_PARAM_STDDEV},
+    {"Smooth", res::IDS_PARAM_SMOOTH},
+    {"Period 1", res::IDS_PARAM_PERIOD_1},
+    {"Period 2", res::IDS_PARAM_PERIOD_2},
 };
 
 std::string Localized(const char* english) {

@@ -1,14 +1,11 @@
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 
 #include "series/PGraph.h"
 
 #include "platform/core/SharedLibrary.h"
 
 namespace vantrel {
-
-namespace {
-constexpr int kDerivedTitle = 3203;
-}
 
 namespace {
 
@@ -33,7 +30,8 @@ void ResSwitch::SetLang(platform::Language language) {
     // Indicator titles made from now on read in the language.
     ResSwitch rs;
     rs.Switch();
-    plintar::SetDerivedTitleForm(platform::gui::Resources::LoadStringOr(kDerivedTitle, "%1 Of %2"));
+    plintar::SetDerivedTitleForm(
+        platform::gui::Resources::LoadStringOr(res::IDS_DERIVED_TITLE, "%1 Of %2"));
 }
 platform::Language ResSwitch::GetLang() {
     return State().language;

@@ -20,6 +20,7 @@
 #include "charting/GraphClip.h"
 #include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/ColorDialog.h"
 #include "platform/gui/MouseTracking.h"
@@ -67,8 +68,8 @@ void StackAbove(QWidget* widget, QWidget* below) {
 }
 
 XWnd::XWnd(QWidget* parent)
-    : Window(parent), m_GraphCursor(LoadLibraryCursor(3014)),
-      m_CrossCursor(LoadLibraryCursor(3012)) {
+    : Window(parent), m_GraphCursor(LoadLibraryCursor(res::IDC_CURSOR_GRAPH)),
+      m_CrossCursor(LoadLibraryCursor(res::IDC_CURSOR_CROSS)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }

@@ -188,8 +188,7 @@ public:
     long GetValue(unsigned id, long value);
     long SetValue(unsigned id, long value);
 
-    // Over a graph, over a graph while the crosshair shows, elsewhere (library cursors 3014
-    // and 3012).
+    // Over a graph, over a graph while the crosshair shows, elsewhere.
     QCursor m_GraphCursor;
     QCursor m_CrossCursor;
     QCursor m_ArrowCursor{Qt::ArrowCursor};

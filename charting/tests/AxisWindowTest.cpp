@@ -6,6 +6,7 @@
 #include "charting/GAxis.h"
 #include "charting/Info.h"
 #include "charting/XWnd.h"
+#include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/Resources.h"
@@ -251,8 +252,8 @@ namespace {
 
 TEST(LibraryCursors, PicturesAndHotSpotsFromTheResources) {
     EnsureApplication();
-    const std::optional<std::string> cross = Resources::FindData("CURSOR", 3012);
-    const std::optional<std::string> arrow = Resources::FindData("CURSOR", 3014);
+    const std::optional<std::string> cross = Resources::FindData("CURSOR", res::IDC_CURSOR_CROSS);
+    const std::optional<std::string> arrow = Resources::FindData("CURSOR", res::IDC_CURSOR_GRAPH);
     ASSERT_TRUE(cross && arrow);
     const auto c = ParseCursor(*cross);
     const auto a = ParseCursor(*arrow);

@@ -17,6 +17,7 @@
 #include "charting/GraphView.h"
 #include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DC.h"
@@ -77,17 +78,19 @@ protected:
 TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
     const struct {
         int id, type, cursor, dragCursor;
-    } tools[] = {{res::ID_TREND_LINE, 1, 3016, 3022},
-                 {res::ID_HORIZONTAL_LINE, 2, 3024, 3024},
-                 {res::ID_VERTICAL_LINE, 3, 3023, 3023},
-                 {res::ID_RECTANGLE, 4, 3015, 3019},
-                 {res::ID_TRIANGLE, 5, 3018, 3020},
-                 {res::ID_CIRCLE, 6, 3017, 3021},
-                 {res::ID_ZOOM, 9, 3034, 3035},
-                 {res::ID_TEXT, 10, 3066, 3036},
-                 {res::ID_FIB, 11, 3040, 3041},
-                 {res::ID_NORMAL_CURSOR, 0, 0, 0},
-                 {40000, 0, 0, 0}};
+    } tools[] = {
+        {res::ID_TREND_LINE, 1, res::IDC_CURSOR_TREND_LINE, res::IDC_CURSOR_TREND_LINE_DRAG},
+        {res::ID_HORIZONTAL_LINE, 2, res::IDC_CURSOR_HORIZONTAL_LINE,
+         res::IDC_CURSOR_HORIZONTAL_LINE},
+        {res::ID_VERTICAL_LINE, 3, res::IDC_CURSOR_VERTICAL_LINE, res::IDC_CURSOR_VERTICAL_LINE},
+        {res::ID_RECTANGLE, 4, res::IDC_CURSOR_RECTANGLE, res::IDC_CURSOR_RECTANGLE_DRAG},
+        {res::ID_TRIANGLE, 5, res::IDC_CURSOR_TRIANGLE, res::IDC_CURSOR_TRIANGLE_DRAG},
+        {res::ID_CIRCLE, 6, res::IDC_CURSOR_CIRCLE, res::IDC_CURSOR_CIRCLE_DRAG},
+        {res::ID_ZOOM, 9, res::IDC_CURSOR_ZOOM, res::IDC_CURSOR_ZOOM_DRAG},
+        {res::ID_TEXT, 10, res::IDC_CURSOR_TEXT, res::IDC_CURSOR_TEXT_DRAG},
+        {res::ID_FIB, 11, res::IDC_CURSOR_FIB, res::IDC_CURSOR_FIB_DRAG},
+        {res::ID_NORMAL_CURSOR, 0, 0, 0},
+        {40000, 0, 0, 0}};
     for (const auto& t : tools) {
         SCOPED_TRACE(t.id);
         EXPECT_EQ(ChartTools::ToolType(t.id), t.type);
@@ -97,7 +100,7 @@ TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
     // No tool: both answers 0.
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 1, 0), 0);
     EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 0);
-    // The circle through its command: type 6 and the library's cursors 3017 and 3021.
+    // The circle through its command: type 6 and the library's circle cursors.
     ASSERT_TRUE(view->ExecuteCommand(res::ID_CIRCLE));
     EXPECT_EQ(view->m_ToolId, res::ID_CIRCLE);
     EXPECT_EQ(view->QueryState(res::ID_CIRCLE).m_checked, 1);
@@ -108,7 +111,8 @@ TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
         const auto* cursor =
             reinterpret_cast<const QCursor*>(view->SendMessage(CM_TOOLPARAMS, 1, flag));
         ASSERT_TRUE(cursor);
-        const QCursor expected = LoadLibraryCursor(flag ? 3021 : 3017);
+        const QCursor expected =
+            LoadLibraryCursor(flag ? res::IDC_CURSOR_CIRCLE_DRAG : res::IDC_CURSOR_CIRCLE);
         EXPECT_EQ(cursor->pixmap().toImage(), expected.pixmap().toImage());
         EXPECT_FALSE(cursor->pixmap().isNull()); // found in the library, not the arrow
     }

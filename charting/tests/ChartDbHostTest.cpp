@@ -28,6 +28,7 @@
 #include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
 #include "charting/XList.h"
+#include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
@@ -215,8 +216,8 @@ TEST_F(ChartDbHost, ChartParamsListsSectorsAndCompaniesAndHandsOverTheRows) {
     dialog.m_DBsMan = &host.man;
     dialog.m_Target = &target;
     ASSERT_TRUE(dialog.CreateFromLibrary());
-    auto* database = qobject_cast<QComboBox*>(dialog.GetDlgItem(Company::kDatabase));
-    auto* sectors = qobject_cast<QComboBox*>(dialog.GetDlgItem(Company::kSectors));
+    auto* database = qobject_cast<QComboBox*>(dialog.GetDlgItem(res::IDC_CHART_PARAMS_DATABASE));
+    auto* sectors = qobject_cast<QComboBox*>(dialog.GetDlgItem(res::IDC_CHART_PARAMS_SECTORS));
     XList* list = dialog.GetCompanyList();
     ASSERT_TRUE(database && sectors && list);
     database->addItem("Local");
@@ -232,7 +233,7 @@ TEST_F(ChartDbHost, ChartParamsListsSectorsAndCompaniesAndHandsOverTheRows) {
 
     // The list button: the chosen sector's stocks.
     sectors->setCurrentIndex(0);
-    dialog.SendMessage(WM_COMMAND, Company::kListButton);
+    dialog.SendMessage(WM_COMMAND, res::IDC_CHART_PARAMS_LIST_BUTTON);
     ASSERT_EQ(list->GetColumnCount(), 4);
     const struct {
         const char* title;
@@ -251,7 +252,7 @@ TEST_F(ChartDbHost, ChartParamsListsSectorsAndCompaniesAndHandsOverTheRows) {
 
     // Every sector: the no-break space gone, a blank for a stock without a sector.
     sectors->setCurrentIndex(-1);
-    dialog.SendMessage(WM_COMMAND, Company::kListButton);
+    dialog.SendMessage(WM_COMMAND, res::IDC_CHART_PARAMS_LIST_BUTTON);
     ASSERT_EQ(list->GetItemCount(), 4);
     EXPECT_EQ(Row(*list, 2),
               (std::vector<std::string>{"HMIL", "Harbour Mills", "1010", "Industry"}));
@@ -289,7 +290,7 @@ TEST_F(ChartDbHost, ChartParamsListsSectorsAndCompaniesAndHandsOverTheRows) {
     // OK: the stock looked up, every selected row handed to the view, the dialog hidden.
     list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     list->SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
-    dialog.SetDlgItemText(Company::kStockId, "2020");
+    dialog.SetDlgItemText(res::IDC_CHART_PARAMS_STOCK_ID, "2020");
     dialog.SendMessage(WM_COMMAND, IDOK);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.m_Database, "Local");
@@ -304,8 +305,8 @@ TEST_F(ChartDbHost, FailuresAreShownWithTheDatabasesText) {
     Company dialog;
     dialog.m_DBsMan = &host.man;
     ASSERT_TRUE(dialog.CreateFromLibrary());
-    auto* database = qobject_cast<QComboBox*>(dialog.GetDlgItem(Company::kDatabase));
-    auto* sectors = qobject_cast<QComboBox*>(dialog.GetDlgItem(Company::kSectors));
+    auto* database = qobject_cast<QComboBox*>(dialog.GetDlgItem(res::IDC_CHART_PARAMS_DATABASE));
+    auto* sectors = qobject_cast<QComboBox*>(dialog.GetDlgItem(res::IDC_CHART_PARAMS_SECTORS));
     database->addItem("Local");
     database->addItem("Broken");
     dialog.show();
@@ -314,7 +315,7 @@ TEST_F(ChartDbHost, FailuresAreShownWithTheDatabasesText) {
     Choose(database, 1);
     EXPECT_EQ(sectors->count(), 0);
     EXPECT_TRUE(boxes.empty());
-    dialog.SendMessage(WM_COMMAND, Company::kListButton);
+    dialog.SendMessage(WM_COMMAND, res::IDC_CHART_PARAMS_LIST_BUTTON);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Unable to Open: Cannot open /nonexistent/folder/market.db");
 
@@ -322,7 +323,7 @@ TEST_F(ChartDbHost, FailuresAreShownWithTheDatabasesText) {
     host.man.FindItem("Standard")->m_Query[kDbStockList] = "NoSuchTable";
     Choose(database, 0);
     ASSERT_EQ(boxes.size(), 2u); // the sector query as well
-    dialog.SendMessage(WM_COMMAND, Company::kListButton);
+    dialog.SendMessage(WM_COMMAND, res::IDC_CHART_PARAMS_LIST_BUTTON);
     ASSERT_EQ(boxes.size(), 3u) << ::testing::PrintToString(boxes);
     const std::string& text = boxes[2];
     const std::string query = "From NoSuchTable order by ";
@@ -351,16 +352,16 @@ TEST_F(ChartDbHost, DefinitionDialogListsHolidaysAndStoresTheDefinition) {
             ASSERT_TRUE(dialog.Create());
         }
         dialog.setLayoutDirection(dir);
-        auto* holidays = qobject_cast<QListWidget*>(dialog.GetDlgItem(DBsDef::kHolidays));
+        auto* holidays = qobject_cast<QListWidget*>(dialog.GetDlgItem(res::IDC_DBS_HOLIDAYS));
         ASSERT_NE(holidays, nullptr);
         ASSERT_EQ(holidays->count(), 2);
         EXPECT_EQ(holidays->item(0)->text(), "*25/12/2024");
         EXPECT_EQ(holidays->item(1)->text(), "01/05/2024");
         EXPECT_EQ(def->m_Holidays.size(), 2u);
-        auto* password = qobject_cast<QLineEdit*>(dialog.GetDlgItem(DBsDef::kPassword));
+        auto* password = qobject_cast<QLineEdit*>(dialog.GetDlgItem(res::IDC_DBS_PASSWORD));
         ASSERT_NE(password, nullptr);
         EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(dialog.GetDlgItemText(DBsDef::kTemplateCombo), "Standard");
+        EXPECT_EQ(dialog.GetDlgItemText(res::IDC_DBS_TEMPLATE), "Standard");
         EXPECT_EQ(dialog.IsDlgButtonChecked(DBsDef::kDayIds[5]), 1); // Friday
         EXPECT_EQ(dialog.IsDlgButtonChecked(DBsDef::kDayIds[0]), 0); // Sunday
         dialog.show();
@@ -369,7 +370,7 @@ TEST_F(ChartDbHost, DefinitionDialogListsHolidaysAndStoresTheDefinition) {
                                            ? "charting-png/chart-db-definition-ar.png"
                                            : "charting-png/chart-db-definition-en.png"));
         if (dir == Qt::LeftToRight) {
-            dialog.SetDlgItemText(DBsDef::kName, "Home");
+            dialog.SetDlgItemText(res::IDC_DB_NAME, "Home");
             dialog.CheckDlgButton(DBsDef::kDayIds[5], 0);
             dialog.CheckDlgButton(DBsDef::kDayIds[0], 1);
             dialog.OnOK();
@@ -401,8 +402,8 @@ TEST_F(ChartDbHost, TemplateAndManagerDialogsAsShown) {
         }
         item.setLayoutDirection(dir);
         manager.setLayoutDirection(dir);
-        auto* dbs = qobject_cast<QTreeWidget*>(manager.GetDlgItem(DBsManDlg::kDbs));
-        auto* items = qobject_cast<QListWidget*>(manager.GetDlgItem(DBsManDlg::kItems));
+        auto* dbs = qobject_cast<QTreeWidget*>(manager.GetDlgItem(res::IDC_DBS_MANAGER_DATABASES));
+        auto* items = qobject_cast<QListWidget*>(manager.GetDlgItem(res::IDC_DBS_MANAGER_ITEMS));
         ASSERT_TRUE(dbs && items);
         ASSERT_EQ(dbs->topLevelItemCount(), 2);
         EXPECT_EQ(dbs->topLevelItem(1)->text(0), "Broken");
@@ -430,12 +431,12 @@ TEST_F(ChartDbHost, ManagerDialogAddsAndRemovesThroughTheEditingDialogs) {
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<DbItemDef*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->GetDlgItemText(DbItemDef::kName), "New Template");
-        d->SetDlgItemText(DbItemDef::kName, "Intraday");
+        EXPECT_EQ(d->GetDlgItemText(res::IDC_DB_NAME), "New Template");
+        d->SetDlgItemText(res::IDC_DB_NAME, "Intraday");
         d->SendMessage(WM_COMMAND, IDOK);
     });
-    manager.SendMessage(WM_COMMAND, DBsManDlg::kAddItem);
-    auto* items = qobject_cast<QListWidget*>(manager.GetDlgItem(DBsManDlg::kItems));
+    manager.SendMessage(WM_COMMAND, res::IDC_DBS_MANAGER_ADD_ITEM);
+    auto* items = qobject_cast<QListWidget*>(manager.GetDlgItem(res::IDC_DBS_MANAGER_ITEMS));
     ASSERT_EQ(items->count(), 2);
     EXPECT_EQ(items->item(1)->text(), "Intraday");
 
@@ -451,21 +452,21 @@ TEST_F(ChartDbHost, ManagerDialogAddsAndRemovesThroughTheEditingDialogs) {
                 box->accept();
             }
         });
-        d->SendMessage(WM_COMMAND, DbItemDef::kRemove);
+        d->SendMessage(WM_COMMAND, res::IDC_DB_REMOVE);
     });
-    manager.SendMessage(WM_COMMAND, DBsManDlg::kEditItem);
+    manager.SendMessage(WM_COMMAND, res::IDC_DBS_MANAGER_EDIT_ITEM);
     EXPECT_EQ(seen, (std::vector<std::string>{"Item is used by Local"}));
     EXPECT_EQ(items->count(), 2);
 
     // Remove a definition through its dialog.
-    auto* dbs = qobject_cast<QTreeWidget*>(manager.GetDlgItem(DBsManDlg::kDbs));
+    auto* dbs = qobject_cast<QTreeWidget*>(manager.GetDlgItem(res::IDC_DBS_MANAGER_DATABASES));
     dbs->setCurrentItem(dbs->topLevelItem(1));
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<DBsDef*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
-        d->SendMessage(WM_COMMAND, DBsDef::kRemove);
+        d->SendMessage(WM_COMMAND, res::IDC_DB_REMOVE);
     });
-    manager.SendMessage(WM_COMMAND, DBsManDlg::kEditDb);
+    manager.SendMessage(WM_COMMAND, res::IDC_DBS_MANAGER_EDIT_DB);
     ASSERT_EQ(dbs->topLevelItemCount(), 1);
     EXPECT_EQ(dbs->topLevelItem(0)->text(0), "Local");
     EXPECT_EQ(host.man.FindDb("Broken"), nullptr);
@@ -519,8 +520,9 @@ TEST_F(ChartDbHost, ACompanyChosenInChartParamsIsDrawnFromItsHistoryRows) {
 
         // The dialog lists the manager's databases; the user picks one, a sector, a company.
         Company& dialog = view->GetChartParams();
-        auto* database = qobject_cast<QComboBox*>(dialog.GetDlgItem(Company::kDatabase));
-        auto* sectors = qobject_cast<QComboBox*>(dialog.GetDlgItem(Company::kSectors));
+        auto* database =
+            qobject_cast<QComboBox*>(dialog.GetDlgItem(res::IDC_CHART_PARAMS_DATABASE));
+        auto* sectors = qobject_cast<QComboBox*>(dialog.GetDlgItem(res::IDC_CHART_PARAMS_SECTORS));
         XList* list = dialog.GetCompanyList();
         ASSERT_TRUE(database && sectors && list);
         ASSERT_EQ(database->count(), 2);
@@ -531,12 +533,12 @@ TEST_F(ChartDbHost, ACompanyChosenInChartParamsIsDrawnFromItsHistoryRows) {
         Choose(database, 0);
         ASSERT_EQ(sectors->count(), 2);
         sectors->setCurrentIndex(0); // Banks
-        dialog.SendMessage(WM_COMMAND, Company::kListButton);
+        dialog.SendMessage(WM_COMMAND, res::IDC_CHART_PARAMS_LIST_BUTTON);
         ASSERT_EQ(list->GetItemCount(), 2);
         EXPECT_EQ(list->GetItemText(0, 1), name);
         list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-        dialog.SetDlgItemText(Company::kStockId, "2020");
-        dialog.SetDlgItemText(Company::kStartDate, ""); // the whole history
+        dialog.SetDlgItemText(res::IDC_CHART_PARAMS_STOCK_ID, "2020");
+        dialog.SetDlgItemText(res::IDC_CHART_PARAMS_START_DATE, ""); // the whole history
         PumpPending();
         ASSERT_TRUE(GrabToPng(&dialog, rtl ? "charting-png/chart-db-view-params-ar.png"
                                            : "charting-png/chart-db-view-params-en.png"));

@@ -15,6 +15,7 @@
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/XList.h"
+#include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/EventLoop.h"
 #include "platform/gui/TestSupport.h"
@@ -296,11 +297,11 @@ TEST_F(ChartRequests, ZoomStepsToFinerUnitsAndInitPrefillsTheDialog) {
     view->Requests().Init("5050", 1);
     Company& d = view->GetChartParams();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(d.GetDlgItemText(Company::kStockId), "5050");
+    EXPECT_EQ(d.GetDlgItemText(res::IDC_CHART_PARAMS_STOCK_ID), "5050");
     EXPECT_EQ(d.IsDlgButtonChecked(Company::kFrequencyIds[1]), 1);
     view->Requests().Init("6060", 0);
     EXPECT_EQ(d.m_Frequency, 3);
-    EXPECT_EQ(d.GetDlgItemText(Company::kStartDate), "1/1/2000");
+    EXPECT_EQ(d.GetDlgItemText(res::IDC_CHART_PARAMS_START_DATE), "1/1/2000");
 }
 
 TEST_F(ChartRequests, ADatabaseSeriesForAPaneOrTheViewFromACompanyRow) {

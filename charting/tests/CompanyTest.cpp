@@ -11,6 +11,7 @@
 
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
@@ -115,20 +116,20 @@ TEST_F(ChartParams, ControlsExchangeTheSetBothWays) {
     dialog.CopyParams(Sample());
     EXPECT_EQ(static_cast<CompanyParams&>(dialog), Sample());
     dialog.UpdateData(false);
-    EXPECT_EQ(dialog.GetDlgItemText(Company::kStockId), "1010");
-    EXPECT_EQ(dialog.GetDlgItemText(Company::kUnits), "15");
-    EXPECT_EQ(dialog.IsDlgButtonChecked(Company::kIntraday), 1);
-    EXPECT_EQ(dialog.IsDlgButtonChecked(Company::kBar), 0);
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_CHART_PARAMS_STOCK_ID), "1010");
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_CHART_PARAMS_UNITS), "15");
+    EXPECT_EQ(dialog.IsDlgButtonChecked(res::IDC_CHART_PARAMS_INTRADAY), 1);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(res::IDC_CHART_PARAMS_BAR), 0);
     EXPECT_EQ(dialog.IsDlgButtonChecked(Company::kFrequencyIds[1]), 1);
     EXPECT_EQ(dialog.IsDlgButtonChecked(Company::kFrequencyIds[3]), 0);
     // Week, Quarter and Year cannot be chosen.
     for (int i : {4, 6, 7})
         EXPECT_FALSE(dialog.GetDlgItem(Company::kFrequencyIds[i])->isEnabled()) << i;
 
-    dialog.SetDlgItemText(Company::kStockId, "2020");
+    dialog.SetDlgItemText(res::IDC_CHART_PARAMS_STOCK_ID, "2020");
     dialog.CheckDlgButton(Company::kFrequencyIds[1], 0);
     dialog.CheckDlgButton(Company::kFrequencyIds[5], 1);
-    dialog.SetDlgItemText(Company::kUnits, "100");
+    dialog.SetDlgItemText(res::IDC_CHART_PARAMS_UNITS, "100");
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.m_StockId, "2020");
     EXPECT_EQ(dialog.m_Frequency, 5);
@@ -136,7 +137,7 @@ TEST_F(ChartParams, ControlsExchangeTheSetBothWays) {
     EXPECT_EQ(dialog.m_Units, 100u);
     EXPECT_EQ(dialog.m_Database, ""); // no database listed: none chosen
     for (const char* units : {"0", "101", "2.5", "x"}) {
-        dialog.SetDlgItemText(Company::kUnits, units);
+        dialog.SetDlgItemText(res::IDC_CHART_PARAMS_UNITS, units);
         EXPECT_FALSE(dialog.UpdateData(true)) << units;
         EXPECT_EQ(dialog.m_Units, 100u) << units;
     }
@@ -149,7 +150,7 @@ TEST_F(ChartParams, WithoutADatabaseOkAsksForOneAndTheListCannotOpen) {
     AnswerNextBox();
     dialog.SendMessage(WM_COMMAND, IDOK);
     AnswerNextBox();
-    dialog.SendMessage(WM_COMMAND, Company::kListButton);
+    dialog.SendMessage(WM_COMMAND, res::IDC_CHART_PARAMS_LIST_BUTTON);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Error: Select Database",
                                                "Unable to Open: Database not defined"}));
     EXPECT_TRUE(dialog.isVisible()); // stays open
@@ -174,7 +175,7 @@ TEST_F(ChartParams, TheViewOpensItWithTheLastStockAndPicturesInBothDirections) {
         view.m_StockId = "7070";
         view.SendMessage(0x61F, 0, reinterpret_cast<LPARAM>(&view.m_Price));
         EXPECT_TRUE(params.isVisible());
-        EXPECT_EQ(params.GetDlgItemText(Company::kStockId), "7070");
+        EXPECT_EQ(params.GetDlgItemText(res::IDC_CHART_PARAMS_STOCK_ID), "7070");
         PumpPending();
         GrabToPng(&params, dir == Qt::RightToLeft ? "charting-png/chart-params-ar.png"
                                                   : "charting-png/chart-params-en.png");

@@ -22,6 +22,7 @@
 #include "charting/DbItemDef.h"
 #include "charting/PasswordProtect.h"
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
 #include "charting/tests/FakeChartDb.h"
 #include "platform/core/KeyStore.h"
@@ -166,7 +167,7 @@ TEST_F(ChartDbModel, NamesRemovalAndRenaming) {
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<DbItemDef*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        dialog->SetDlgItemText(DbItemDef::kName, "End of Day");
+        dialog->SetDlgItemText(res::IDC_DB_NAME, "End of Day");
         dialog->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK);
     });
     std::string name = "Daily Prices";
@@ -182,20 +183,20 @@ TEST_F(ChartDbModel, TemplateDialogKeepsEachKindsFields) {
     DbItemDef dialog;
     dialog.m_Item = &item;
     ASSERT_TRUE(dialog.Create());
-    auto* kinds = qobject_cast<QListWidget*>(dialog.GetDlgItem(DbItemDef::kKinds));
+    auto* kinds = qobject_cast<QListWidget*>(dialog.GetDlgItem(res::IDC_DB_ITEM_KINDS));
     ASSERT_NE(kinds, nullptr);
     ASSERT_EQ(kinds->count(), 5);
     EXPECT_EQ(kinds->item(1)->text(), "Real Time");
-    EXPECT_EQ(dialog.GetDlgItemText(DbItemDef::kQueryName), "History");
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_DB_ITEM_QUERY_NAME), "History");
 
-    dialog.SetDlgItemText(DbItemDef::kQueryName, "Daily");
+    dialog.SetDlgItemText(res::IDC_DB_ITEM_QUERY_NAME, "Daily");
     dialog.SetDlgItemText(DbItemDef::kItemIds[kDbClose], "Last");
     kinds->setCurrentRow(2); // kind 0 is stored, kind 2 shown
     EXPECT_EQ(item.m_Query[0], "Daily");
     EXPECT_EQ(item.m_Cols[0][kDbClose], "Last");
-    EXPECT_EQ(dialog.GetDlgItemText(DbItemDef::kQueryName), "SList");
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_DB_ITEM_QUERY_NAME), "SList");
     dialog.SetDlgItemText(DbItemDef::kItemIds[kDbSectorName], "*");
-    dialog.SetDlgItemText(DbItemDef::kName, "Renamed");
+    dialog.SetDlgItemText(res::IDC_DB_NAME, "Renamed");
     dialog.OnOK();
     EXPECT_EQ(item.m_Name, "Renamed");
     EXPECT_EQ(item.m_Cols[2][kDbSectorName], "*");
@@ -346,14 +347,14 @@ TEST_F(ChartDbModel, DefinitionDialogAddsAndDeletesHolidaysAndRelists) {
     DBsDef dialog;
     dialog.m_Db = &def;
     ASSERT_TRUE(dialog.Create());
-    auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(DBsDef::kHolidays));
+    auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(res::IDC_DBS_HOLIDAYS));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1);
 
-    dialog.SetDlgItemText(DBsDef::kNewHoliday, "02/01/2025");
-    dialog.SendMessage(platform::gui::WM_COMMAND, DBsDef::kAddHoliday);
+    dialog.SetDlgItemText(res::IDC_DBS_NEW_HOLIDAY, "02/01/2025");
+    dialog.SendMessage(platform::gui::WM_COMMAND, res::IDC_DBS_ADD_HOLIDAY);
     list->setCurrentRow(0);
-    dialog.SendMessage(platform::gui::WM_COMMAND, DBsDef::kDelHoliday);
+    dialog.SendMessage(platform::gui::WM_COMMAND, res::IDC_DBS_DEL_HOLIDAY);
     // The listed text goes back as it was shown: every market, that date.
     EXPECT_EQ(db->log->statements,
               (std::vector<std::string>{

@@ -16,6 +16,7 @@
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
+#include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/gui/TestSupport.h"
 #include "series/GFunc.h"
@@ -245,7 +246,7 @@ TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
         QTimer::singleShot(0, [&] {
             if (auto* d = dynamic_cast<FuncParams*>(QApplication::activeModalWidget())) {
                 title = d->windowTitle().toStdString();
-                label = d->GetDlgItemText(3155);
+                label = d->GetDlgItemText(res::IDC_FUNC_PARAMS_LABEL_1);
                 d->SendMessage(WM_COMMAND, IDCANCEL);
             }
         });

@@ -12,6 +12,7 @@
 #include "charting/GraphView.h"
 #include "charting/PatternMarks.h"
 #include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
@@ -37,11 +38,11 @@ void AnswerParams(DialogSeen& seen, int answer) {
                 continue;
             seen.shown = true;
             seen.title = d->windowTitle().toStdString();
-            seen.label1 = d->GetDlgItemText(3155);
-            seen.label2 = d->GetDlgItemText(3156);
-            seen.value1 = d->GetDlgItemText(3047);
-            seen.value2 = d->GetDlgItemText(3048);
-            seen.secondVisible = !d->GetDlgItem(3048)->isHidden();
+            seen.label1 = d->GetDlgItemText(res::IDC_FUNC_PARAMS_LABEL_1);
+            seen.label2 = d->GetDlgItemText(res::IDC_FUNC_PARAMS_LABEL_2);
+            seen.value1 = d->GetDlgItemText(res::IDC_FUNC_PARAMS_VALUE_1);
+            seen.value2 = d->GetDlgItemText(res::IDC_FUNC_PARAMS_VALUE_2);
+            seen.secondVisible = !d->GetDlgItem(res::IDC_FUNC_PARAMS_VALUE_2)->isHidden();
             d->SendMessage(WM_COMMAND, static_cast<WPARAM>(answer));
         }
     });

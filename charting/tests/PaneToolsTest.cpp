@@ -353,9 +353,19 @@ INSTANTIATE_TEST_SUITE_P(Directions, PaneTools,
 
 TEST(ToolCursors, EveryToolCursorAndTheDragCursorAreInTheLibrary) {
     EnsureApplication();
-    std::vector<int> ids{3008, 3012, 3014};
-    for (int id = 3015; id <= 3066; ++id)
-        ids.push_back(id);
+    struct Row {
+        const char* name;
+        int id;
+        const char* kind;
+    };
+    static constexpr Row rows[] = {
+#include "charting/resources/ResourceSymbolRows.inc"
+    };
+    std::vector<int> ids;
+    for (const Row& r : rows)
+        if (std::string_view(r.kind) == "cursor")
+            ids.push_back(r.id);
+    ASSERT_EQ(ids.size(), 55u);
     std::set<QByteArray> pictures;
     for (int id : ids) {
         const QCursor c = LoadLibraryCursor(id);

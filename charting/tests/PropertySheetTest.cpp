@@ -16,6 +16,7 @@
 #include "charting/GGraph.h"
 #include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
+#include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
@@ -128,7 +129,7 @@ TEST_F(PropertySheetTest, LayoutOpensOnTheStyleAndAppliesTheChosenOne) {
     ASSERT_TRUE(sheet.Create());
     auto* layout = PageOf<PropGraphLayout>(sheet);
     ASSERT_TRUE(layout);
-    const int bar = PropGraphLayout::kFirstStyle + 3, candle = PropGraphLayout::kFirstStyle + 4;
+    const int bar = res::IDC_PAGE_LAYOUT_HISTOGRAM + 3, candle = res::IDC_PAGE_LAYOUT_HISTOGRAM + 4;
     EXPECT_EQ(layout->IsDlgButtonChecked(bar), 1);
     EXPECT_FALSE(layout->IsModified()); // reading in marks nothing
     Click(*layout, candle);
@@ -201,11 +202,11 @@ TEST_F(PropertySheetTest, LinePageBuildsThePackedPenStyle) {
         long expected;
     };
     const Case cases[] = {
-        {"hatch, opaque", PropLine::kHatch, 2, false, true, 1 + 4 * 5 + 0x1000},
-        {"hatch, transparent", PropLine::kHatch, 0, false, false, 1 + 4 * 3},
+        {"hatch, opaque", res::IDC_PAGE_LINE_HATCH, 2, false, true, 1 + 4 * 5 + 0x1000},
+        {"hatch, transparent", res::IDC_PAGE_LINE_HATCH, 0, false, false, 1 + 4 * 3},
         // Opaque checked under Hatch, then Pen: the bit belongs to hatches only.
-        {"pen after opaque", PropLine::kPen, 3, true, true, 0 + 4 * 3},
-        {"user", PropLine::kUser, 7, false, false, 2 + 4 * (2 + 16 * 2)},
+        {"pen after opaque", res::IDC_PAGE_LINE_PEN, 3, true, true, 0 + 4 * 3},
+        {"user", res::IDC_PAGE_LINE_USER, 7, false, false, 2 + 4 * (2 + 16 * 2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,17 +218,17 @@ TEST_F(PropertySheetTest, LinePageBuildsThePackedPenStyle) {
         ASSERT_TRUE(line);
         EXPECT_EQ(line->Kind(), 1);
         EXPECT_EQ(line->SelectedCode(), 4);
-        EXPECT_TRUE(line->GetDlgItem(PropLine::kOpaque)->isEnabled());
+        EXPECT_TRUE(line->GetDlgItem(res::IDC_PAGE_OPAQUE)->isEnabled());
         if (c.opaqueBefore)
-            line->CheckDlgButton(PropLine::kOpaque, 1);
+            line->CheckDlgButton(res::IDC_PAGE_OPAQUE, 1);
         Click(*line, c.kindButton);
-        EXPECT_EQ(line->GetDlgItem(PropLine::kOpaque)->isEnabled(),
-                  c.kindButton == PropLine::kHatch);
-        auto* combo = qobject_cast<QComboBox*>(line->GetDlgItem(PropLine::kPattern));
+        EXPECT_EQ(line->GetDlgItem(res::IDC_PAGE_OPAQUE)->isEnabled(),
+                  c.kindButton == res::IDC_PAGE_LINE_HATCH);
+        auto* combo = qobject_cast<QComboBox*>(line->GetDlgItem(res::IDC_PAGE_PATTERN));
         ASSERT_TRUE(combo);
         EXPECT_EQ(combo->currentIndex(), 0); // a new kind starts at its first pattern
         combo->setCurrentIndex(c.pick);
-        line->CheckDlgButton(PropLine::kOpaque, c.opaqueAfter);
+        line->CheckDlgButton(res::IDC_PAGE_OPAQUE, c.opaqueAfter);
         sheet.PressButton(IDOK);
         EXPECT_EQ(fake.values[kPropPenStyle], c.expected);
     }
@@ -245,7 +246,7 @@ TEST_F(PropertySheetTest, SwapExchangesTheColoursOfAWindowOrATarget) {
         ASSERT_TRUE(sheet->Create());
         auto* line = PageOf<PropLine>(*sheet);
         ASSERT_TRUE(line);
-        Click(*line, PropLine::kSwap);
+        Click(*line, res::IDC_PAGE_LINE_SWAP);
         EXPECT_TRUE(line->IsModified());
         sheet->PressButton(PropertySheet::ID_APPLY_NOW);
         EXPECT_EQ(fake.values[kPropColor], 0x00FF00);
@@ -273,35 +274,35 @@ TEST_F(PropertySheetTest, FillerTitleTextAndScalePagesReadAndApply) {
 
     auto* filler = PageOf<PropFiller>(sheet);
     ASSERT_TRUE(filler);
-    EXPECT_EQ(filler->IsDlgButtonChecked(PropFiller::kHatched), 1);
+    EXPECT_EQ(filler->IsDlgButtonChecked(res::IDC_PAGE_FILLER_HATCHED), 1);
     EXPECT_EQ(filler->SelectedCode(), 5);
     // Its kind radios change nothing but the kind: the patterns stay the hatches.
-    Click(*filler, PropFiller::kSolid);
+    Click(*filler, res::IDC_PAGE_FILLER_SOLID);
     EXPECT_EQ(filler->SelectedCode(), 5);
-    filler->CheckDlgButton(PropLine::kOpaque, 1);
+    filler->CheckDlgButton(res::IDC_PAGE_OPAQUE, 1);
 
     auto* title = PageOf<PropXWnd>(sheet);
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->GetDlgItemText(PropXWnd::kTitle), "Close");
-    EXPECT_EQ(title->IsDlgButtonChecked(PropXWnd::kHorizontal), 1);
-    EXPECT_EQ(title->IsDlgButtonChecked(PropXWnd::kVertical), 0);
-    title->SetDlgItemText(PropXWnd::kRefDate, "05/03/2024 10:30:00");
-    title->SetDlgItemText(PropXWnd::kTitle, "Price");
+    EXPECT_EQ(title->GetDlgItemText(res::IDC_PAGE_TITLE_TEXT), "Close");
+    EXPECT_EQ(title->IsDlgButtonChecked(res::IDC_PAGE_TITLE_HORIZONTAL), 1);
+    EXPECT_EQ(title->IsDlgButtonChecked(res::IDC_PAGE_TITLE_VERTICAL), 0);
+    title->SetDlgItemText(res::IDC_PAGE_TITLE_REF_DATE, "05/03/2024 10:30:00");
+    title->SetDlgItemText(res::IDC_PAGE_TITLE_TEXT, "Price");
 
     auto* text = PageOf<PropText>(sheet);
     ASSERT_TRUE(text);
-    auto* chars = qobject_cast<QListWidget*>(text->GetDlgItem(PropText::kChars));
+    auto* chars = qobject_cast<QListWidget*>(text->GetDlgItem(res::IDC_PAGE_TEXT_CHARS));
     ASSERT_TRUE(chars);
     EXPECT_EQ(chars->count(), 96 + 96);
     EXPECT_EQ(chars->item(0)->text().toStdString(), " ");
     EXPECT_EQ(chars->item(96 + (0xC7 - 160))->text(), QString(QChar(0x0627))); // alef
     text->AppendCharacter(33);                                                 // 'A'
-    EXPECT_EQ(text->GetDlgItemText(PropText::kText), "noteA");
+    EXPECT_EQ(text->GetDlgItemText(res::IDC_PAGE_TEXT_TEXT), "noteA");
 
     auto* scale = PageOf<PropScale>(sheet);
     ASSERT_TRUE(scale);
-    EXPECT_EQ(scale->GetDlgItemText(PropScale::kCount), "7");
-    scale->SetDlgItemText(PropScale::kCount, "12");
+    EXPECT_EQ(scale->GetDlgItemText(res::IDC_PAGE_SCALE_COUNT), "7");
+    scale->SetDlgItemText(res::IDC_PAGE_SCALE_COUNT, "12");
 
     sheet.PressButton(IDOK);
     EXPECT_EQ(fake.values[kPropFillStyle], 1 + 4 * 5 + 0x1000);
@@ -338,7 +339,7 @@ TEST_F(PropertySheetTest, APaneSheetInBothDirections) {
         const QImage shot = GrabWindow(&sheet);
         // The foreground swatch shows red.
         auto* line = PageOf<PropLine>(sheet);
-        QWidget* swatch = line->GetDlgItem(PropLine::kForeground);
+        QWidget* swatch = line->GetDlgItem(res::IDC_PAGE_LINE_FOREGROUND);
         const QPoint c = swatch->mapTo(&sheet, swatch->rect().center());
         EXPECT_EQ(PixelAt(shot, c.x(), c.y()), 0x0000FFu);
         GrabToPng(&sheet, dir == Qt::RightToLeft ? "charting-png/graph-properties-ar.png"
@@ -375,7 +376,7 @@ TEST_F(PropertySheetTest, TheTextPagesFontComesFromTheFontDialog) {
     ASSERT_TRUE(sheet.Create());
     auto* text = PageOf<PropText>(sheet);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->GetDlgItem(PropText::kChars)->font().family(), "DejaVu Sans");
+    EXPECT_EQ(text->GetDlgItem(res::IDC_PAGE_TEXT_CHARS)->font().family(), "DejaVu Sans");
 
     // Cancelled: nothing changes.
     QFont offered;
@@ -383,7 +384,7 @@ TEST_F(PropertySheetTest, TheTextPagesFontComesFromTheFontDialog) {
         offered = initial;
         return std::nullopt;
     });
-    Click(*text, PropText::kFont);
+    Click(*text, res::IDC_PAGE_TEXT_FONT);
     EXPECT_EQ(offered.family(), "DejaVu Sans");
     EXPECT_FALSE(text->IsModified());
 
@@ -391,9 +392,9 @@ TEST_F(PropertySheetTest, TheTextPagesFontComesFromTheFontDialog) {
     chosen.setPixelSize(20);
     chosen.setBold(true);
     SetFontChooser([&](const QFont&, QWidget*) -> std::optional<QFont> { return chosen; });
-    Click(*text, PropText::kFont);
+    Click(*text, res::IDC_PAGE_TEXT_FONT);
     EXPECT_TRUE(text->IsModified());
-    EXPECT_EQ(text->GetDlgItem(PropText::kText)->font().family(), "DejaVu Serif");
+    EXPECT_EQ(text->GetDlgItem(res::IDC_PAGE_TEXT_TEXT)->font().family(), "DejaVu Serif");
     sheet.PressButton(IDOK);
     SetFontChooser({});
     EXPECT_EQ(target.font.faceName, "DejaVu Serif");

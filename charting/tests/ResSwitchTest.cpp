@@ -90,9 +90,9 @@ TEST(LibraryResources, TheSetLoadsWithItsDialogsMenuToolBarAndCursors) {
     ASSERT_TRUE(InstallLibraryResources(&error)) << error;
     const auto own = ResSwitch::GetRese();
     ASSERT_TRUE(own);
-    for (int id : {3005, 3006, 3007, 3010})
+    for (int id : {res::IDD_ANGLE, res::IDD_FUNC_PARAMS, res::IDD_MIN_MAX, res::IDD_BOTTOM_LINE})
         EXPECT_NE(own->FindDialog(id), nullptr) << id;
-    EXPECT_EQ(own->FindDialog(3006)->caption, "Function Parameters");
+    EXPECT_EQ(own->FindDialog(res::IDD_FUNC_PARAMS)->caption, "Function Parameters");
     const auto* menu = own->FindMenu(res::IDR_CHART_CONTEXT);
     ASSERT_NE(menu, nullptr);
     std::vector<std::string> popups;
@@ -112,8 +112,8 @@ TEST(LibraryResources, TheSetLoadsWithItsDialogsMenuToolBarAndCursors) {
         if (id) {
             EXPECT_TRUE(own->FindString(static_cast<int>(id))) << id;
         }
-    EXPECT_TRUE(own->FindData("CURSOR", 3012));
-    EXPECT_TRUE(own->FindData("CURSOR", 3014));
+    EXPECT_TRUE(own->FindData("CURSOR", res::IDC_CURSOR_CROSS));
+    EXPECT_TRUE(own->FindData("CURSOR", res::IDC_CURSOR_GRAPH));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct Row {
     int id;
     const char* kind;
 };
-// Every row, for the control names that the run-time table leaves out.
+// Every row, for the control, string and cursor names that the run-time table leaves out.
 const Row kRows[] = {
 #include "workstation/resources/ResourceSymbolRows.inc"
 };
@@ -70,7 +70,8 @@ const std::map<std::string_view, int>& SymbolMap() {
         for (const Symbol& s : kStandardIds)
             m.emplace(s.name, s.id);
         for (const Row& r : kRows)
-            if (std::string_view(r.kind) == "control")
+            if (const std::string_view kind = r.kind;
+                kind == "control" || kind == "string" || kind == "cursor")
                 m.emplace(r.name, r.id);
         return m;
     }();

@@ -26,10 +26,16 @@ int CommandId(pg::WPARAM w) {
 
 // The controls whose change marks each page modified (the others change it silently).
 const std::vector<int>& MarkingControls(int templateId) {
-    static const std::vector<int> vesk = {1217, 1275, 1173, 1174};
-    static const std::vector<int> graph = {1262, 1260};
-    static const std::vector<int> misc = {1240, 1241, 1254, 1255, 1256, 1277, 1317, 1325};
-    static const std::vector<int> pos = {1038};
+    static const std::vector<int> vesk = {res::IDC_DEF_VESK_FIXED, res::IDC_DEF_VESK_ALL,
+                                          res::IDC_DEF_VESK_BUY_ONLY, res::IDC_DEF_VESK_SELL_ONLY};
+    static const std::vector<int> graph = {res::IDC_DEF_GRAPH_HORIZONTAL,
+                                           res::IDC_DEF_GRAPH_VERTICAL};
+    static const std::vector<int> misc = {
+        res::IDC_PROP_MISC_ARABIC_START, res::IDC_PROP_MISC_TIME_ZONE,
+        res::IDC_PROP_MISC_USER_NAME,    res::IDC_PROP_MISC_DEFAULT,
+        res::IDC_PROP_MISC_OTHER,        res::IDC_PROP_MISC_AUTO_LOGIN,
+        res::IDC_PROP_MISC_COUNT,        res::IDC_PROP_MISC_IGNORE_CLUB_PROFILE};
+    static const std::vector<int> pos = {res::IDC_DEF_POS_PER_ROW};
     static const std::vector<int> none;
     switch (templateId) {
     case res::IDD_DEF_VESK:
@@ -141,8 +147,8 @@ pg::LRESULT DefPage::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
 // ---- the pages ----
 
 DefVesk::DefVesk() : DefPage(res::IDD_DEF_VESK) {
-    BindColor("VeskBuyCol", buy, 1246);
-    BindColor("VeskSellCol", sell, 1247);
+    BindColor("VeskBuyCol", buy, res::IDC_DEF_VESK_BUY_COLOR);
+    BindColor("VeskSellCol", sell, res::IDC_DEF_VESK_SELL_COLOR);
     BindInt("VeskFixedCol", fixed);
     BindInt("VeskSameDayTicked", sameDay);
     BindInt("VeskOrderTypes", orderTypes);
@@ -151,11 +157,12 @@ DefVesk::DefVesk() : DefPage(res::IDD_DEF_VESK) {
 }
 
 bool DefVesk::DoDataExchange(bool save) {
-    ExchangeCheck(1217, fixed, save);
-    ExchangeCheck(1245, sameDay, save);
-    ExchangeRadio({1275, 1173, 1174}, orderTypes, save);
-    ExchangeCheck(1287, noMarketOrders, save);
-    ExchangeCheck(1328, pki, save);
+    ExchangeCheck(res::IDC_DEF_VESK_FIXED, fixed, save);
+    ExchangeCheck(res::IDC_DEF_VESK_SAME_DAY_TICKED, sameDay, save);
+    ExchangeRadio({res::IDC_DEF_VESK_ALL, res::IDC_DEF_VESK_BUY_ONLY, res::IDC_DEF_VESK_SELL_ONLY},
+                  orderTypes, save);
+    ExchangeCheck(res::IDC_DEF_VESK_NO_MARKET_ORDERS, noMarketOrders, save);
+    ExchangeCheck(res::IDC_DEF_VESK_USE_PKI, pki, save);
     return true;
 }
 
@@ -165,21 +172,25 @@ void DefVesk::SaveToMembers() {
 }
 
 DefGraph::DefGraph() : DefPage(res::IDD_DEF_GRAPH) {
-    BindColor("GraphPriceBgCol", price, 1249);
-    BindColor("GraphVolumeBgCol", volume, 1250);
-    BindColor("GraphAxisFgCol", axis, 1261);
+    BindColor("GraphPriceBgCol", price, res::IDC_DEF_GRAPH_PRICE_BACK);
+    BindColor("GraphVolumeBgCol", volume, res::IDC_DEF_GRAPH_VOLUME_BACK);
+    BindColor("GraphAxisFgCol", axis, res::IDC_DEF_GRAPH_AXIS);
+    static constexpr int penControls[] = {res::IDC_DEF_GRAPH_PEN_1, res::IDC_DEF_GRAPH_PEN_2,
+                                          res::IDC_DEF_GRAPH_PEN_3, res::IDC_DEF_GRAPH_PEN_4,
+                                          res::IDC_DEF_GRAPH_PEN_5, res::IDC_DEF_GRAPH_PEN_6,
+                                          res::IDC_DEF_GRAPH_PEN_7, res::IDC_DEF_GRAPH_PEN_8};
     for (int i = 0; i < 8; ++i) {
         char name[24];
         std::snprintf(name, sizeof name, "GraphPenCol%d", i);
-        BindColor(name, pens[std::size_t(i)], 1252 + i);
+        BindColor(name, pens[std::size_t(i)], penControls[i]);
     }
     BindInt("GraphGridHorz", horizontal);
     BindInt("GraphGridVert", vertical);
 }
 
 bool DefGraph::DoDataExchange(bool save) {
-    ExchangeCheck(1262, horizontal, save);
-    ExchangeCheck(1260, vertical, save);
+    ExchangeCheck(res::IDC_DEF_GRAPH_HORIZONTAL, horizontal, save);
+    ExchangeCheck(res::IDC_DEF_GRAPH_VERTICAL, vertical, save);
     return true;
 }
 
@@ -199,23 +210,23 @@ PropMisc::PropMisc() : DefPage(res::IDD_PROP_MISC) {
 }
 
 bool PropMisc::DoDataExchange(bool save) {
-    ExchangeCheck(1240, arabicStart, save);
-    ExchangeText(1241, timeZone, save);
+    ExchangeCheck(res::IDC_PROP_MISC_ARABIC_START, arabicStart, save);
+    ExchangeText(res::IDC_PROP_MISC_TIME_ZONE, timeZone, save);
     ExchangeRadio(
         {res::IDC_PROP_MISC_USER_NAME, res::IDC_PROP_MISC_DEFAULT, res::IDC_PROP_MISC_OTHER},
         choice, save);
     ExchangeText(res::IDC_PROP_MISC_PROFILE, otherProfile, save);
-    ExchangeCheck(1277, autoLogin, save);
-    ExchangeCheck(1325, ignoreClub, save);
-    for (int i = 0; i < 5; ++i)
-        ExchangeText(1318 + i, nameEdits[std::size_t(i)], save);
+    ExchangeCheck(res::IDC_PROP_MISC_AUTO_LOGIN, autoLogin, save);
+    ExchangeCheck(res::IDC_PROP_MISC_IGNORE_CLUB_PROFILE, ignoreClub, save);
+    for (std::size_t i = 0; i < nameEdits.size(); ++i)
+        ExchangeText(kNameControls[i], nameEdits[i], save);
     if (!save) {
         if (QWidget* edit = GetDlgItem(res::IDC_PROP_MISC_PROFILE))
             edit->setVisible(choice == 2);
-        ExchangeNumber(1317, count, 1, 5, false);
+        ExchangeNumber(res::IDC_PROP_MISC_COUNT, count, 1, 5, false);
         return true;
     }
-    return ExchangeNumber(1317, count, 1, 5, true);
+    return ExchangeNumber(res::IDC_PROP_MISC_COUNT, count, 1, 5, true);
 }
 
 void PropMisc::LoadFromMembers() {
@@ -264,13 +275,16 @@ pg::LRESULT PropMisc::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) 
 DefPos::DefPos() : DefPage(res::IDD_DEF_POS) {
     const char* names[] = {"PosColAsk", "PosColBid",   "PosColPrice",
                            "PosColBg",  "PosColRange", "PosColPen"};
+    static constexpr int controls[] = {res::IDC_DEF_POS_ASK,   res::IDC_DEF_POS_BID,
+                                       res::IDC_DEF_POS_PRICE, res::IDC_DEF_POS_FILL,
+                                       res::IDC_DEF_POS_RANGE, res::IDC_DEF_POS_PEN};
     for (int i = 0; i < 6; ++i)
-        BindColor(names[i], colours[std::size_t(i)], 1258 + i);
+        BindColor(names[i], colours[std::size_t(i)], controls[i]);
     BindInt("PosPerRow", perRow);
 }
 
 bool DefPos::DoDataExchange(bool save) {
-    return ExchangeNumber(1038, perRow, 1, 6, save);
+    return ExchangeNumber(res::IDC_DEF_POS_PER_ROW, perRow, 1, 6, save);
 }
 
 DefWatch::DefWatch() : DefPage(res::IDD_DEF_WATCH) {

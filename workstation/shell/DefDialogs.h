@@ -86,6 +86,10 @@ public:
     int choice = -1;
     std::string otherProfile;
     std::array<std::string, 5> nameEdits;
+    // The edits of the five workspace names, in order.
+    static constexpr std::array<int, 5> kNameControls = {
+        res::IDC_PROP_MISC_NAME_1, res::IDC_PROP_MISC_NAME_2, res::IDC_PROP_MISC_NAME_3,
+        res::IDC_PROP_MISC_NAME_4, res::IDC_PROP_MISC_NAME_5};
     // Run when the page is saved with Auto Login ticked.
     std::function<void()> onAutoLogin;
 };

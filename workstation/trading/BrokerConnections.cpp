@@ -13,6 +13,7 @@
 #include "platform/gui/Resources.h"
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/SecurityDialogs.h"
@@ -335,8 +336,9 @@ void VeskConnections::OnVeskState(VeskConWindow* logon, int state) {
         if (b) {
             b->setVisible(mode == 3 || mode == 4);
             SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSWORD2,
-                           mode == 3 ? pg::Resources::LoadStringOr(57805, "Password 2")
-                                     : pg::Resources::LoadStringOr(57806, "3 Questions"));
+                           mode == 3
+                               ? pg::Resources::LoadStringOr(res::IDS_VESK_PW_2, "Password 2")
+                               : pg::Resources::LoadStringOr(res::IDS_VESK_3Q, "3 Questions"));
         }
         UpdateCombo();
     }

@@ -5,6 +5,7 @@
 
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/trading/core/SecurityChecks.h"
 
@@ -71,7 +72,8 @@ bool VeskPw2::DoDataExchange(bool save) {
 
 void VeskPw2::OnOK() {
     DoDataExchange(true);
-    const std::string notIdentical = pg::Resources::LoadStringOr(57804, "Passwords not identical");
+    const std::string notIdentical =
+        pg::Resources::LoadStringOr(res::IDS_VESK_ERR_NOT_IDENTICAL, "Passwords not identical");
     const std::string error =
         CheckNewSecondPassword(newPassword, confirmPassword, forbidden, notIdentical);
     if (!error.empty()) {

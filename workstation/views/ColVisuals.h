@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/VisualsWindow.h"
 
 class QButtonGroup;
@@ -15,8 +16,11 @@ class ColVisuals : public VisualsWindow {
     Q_OBJECT
 
 public:
-    static constexpr int kTypeButtons[4] = {1304, 1173, 1174, 1175};
-    static constexpr int kAlignButtons[4] = {1305, 1176, 1177, 1178};
+    static constexpr int kTypeButtons[4] = {res::IDC_COL_VISUALS_TEXT, res::IDC_COL_VISUALS_INTEGER,
+                                            res::IDC_COL_VISUALS_DOUBLE, res::IDC_COL_VISUALS_DATE};
+    static constexpr int kAlignButtons[4] = {res::IDC_COL_VISUALS_DEFAULT,
+                                             res::IDC_COL_VISUALS_LEFT, res::IDC_COL_VISUALS_CENTER,
+                                             res::IDC_COL_VISUALS_RIGHT};
 
     ColVisuals();
     bool OnInitDialog() override;

@@ -62,8 +62,8 @@ const std::vector<DragHandle>& ColumnVisualsHandles() {
 
 const std::vector<DragHandle>& ListVisualsHandles() {
     static const std::vector<DragHandle> handles = {
-        {1362, 0, 128, "Drag me"},
-        {1363, 1, 128, "Drag Visuals"},
+        {res::IDC_LIST_VISUALS_DRAG_ME, 0, 128, "Drag me"},
+        {res::IDC_LIST_VISUALS_DRAG_VISUALS, 1, 128, "Drag Visuals"},
     };
     return handles;
 }

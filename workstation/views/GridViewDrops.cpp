@@ -79,8 +79,8 @@ void GridViewDrops::BeginDrag() {
         return;
     m_dragging = true;
     // Over the delete target the pointer says the symbols will go.
-    const DragCursors cursors{
-        {DROPEFFECT_DELETE, QPixmap::fromImage(Resources::LoadImage("CURSOR", 3))}};
+    const DragCursors cursors{{DROPEFFECT_DELETE, QPixmap::fromImage(Resources::LoadImage(
+                                                      "CURSOR", res::IDC_DELETE_DRAG))}};
     DoDragDrop(MakeDragData(DragPayloads()), DROPEFFECT_COPY | DROPEFFECT_DELETE, m_host.view,
                cursors);
     m_dragging = false;

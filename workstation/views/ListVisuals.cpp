@@ -21,12 +21,12 @@ using platform::gui::WPARAM;
 
 ListVisuals::ListVisuals()
     : VisualsWindow(res::IDD_LIST_VISUALS, ListVisualsHandles(),
-                    {{1352, res::ID_MAIN_LIST_MONOCOLORS_BG1},
-                     {1353, res::CmdVisualsMonoBackground2},
-                     {1354, res::ID_MAIN_LIST_MONOCOLORS_FG},
-                     {1355, res::ID_MAIN_LIST_LINECOLOR},
-                     {1350, res::ID_MAIN_LIST_COLCOLORS_EVEN},
-                     {1351, res::ID_MAIN_LIST_COLCOLORS_ODD}}) {}
+                    {{res::IDC_LIST_VISUALS_MONO_BACK, res::ID_MAIN_LIST_MONOCOLORS_BG1},
+                     {res::IDC_LIST_VISUALS_MONO_BACK_2, res::CmdVisualsMonoBackground2},
+                     {res::IDC_LIST_VISUALS_PEN, res::ID_MAIN_LIST_MONOCOLORS_FG},
+                     {res::IDC_LIST_VISUALS_LINE, res::ID_MAIN_LIST_LINECOLOR},
+                     {res::IDC_LIST_VISUALS_COLUMN_EVEN, res::ID_MAIN_LIST_COLCOLORS_EVEN},
+                     {res::IDC_LIST_VISUALS_COLUMN_ODD, res::ID_MAIN_LIST_COLCOLORS_ODD}}) {}
 
 bool ListVisuals::OnInitDialog() {
     VisualsWindow::OnInitDialog();
@@ -108,20 +108,20 @@ bool ListVisuals::SwatchColour(int control, std::uint32_t& colour) const {
     TListVisuals v;
     list->GetVisuals(v);
     switch (control) {
-    case 1350:
-    case 1351:
-        colour = m_columnColour[control - 1350];
+    case res::IDC_LIST_VISUALS_COLUMN_EVEN:
+    case res::IDC_LIST_VISUALS_COLUMN_ODD:
+        colour = m_columnColour[control - res::IDC_LIST_VISUALS_COLUMN_EVEN];
         return true;
-    case 1352:
+    case res::IDC_LIST_VISUALS_MONO_BACK:
         colour = v.background;
         return true;
-    case 1353:
+    case res::IDC_LIST_VISUALS_MONO_BACK_2:
         colour = v.background2;
         return true;
-    case 1354:
+    case res::IDC_LIST_VISUALS_PEN:
         colour = v.text;
         return true;
-    case 1355:
+    case res::IDC_LIST_VISUALS_LINE:
         colour = v.grid;
         return true;
     default:
@@ -157,11 +157,11 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         return VisualsWindow::WindowProc(msg, w, l);
     const int id = int(w & 0xFFFF);
     switch (id) {
-    case 1350:
-    case 1351:
-    case 1352:
-    case 1354:
-    case 1355:
+    case res::IDC_LIST_VISUALS_COLUMN_EVEN:
+    case res::IDC_LIST_VISUALS_COLUMN_ODD:
+    case res::IDC_LIST_VISUALS_MONO_BACK:
+    case res::IDC_LIST_VISUALS_PEN:
+    case res::IDC_LIST_VISUALS_LINE:
         ShowColourPalette();
         return 0;
     default:
@@ -191,13 +191,14 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 
 void ListVisuals::OnColourDropped(const Swatch& swatch, std::uint32_t colour) {
     Send(m_view.data(), res::WmSetVisualAttribute, WPARAM(swatch.code) * 256, LPARAM(colour));
-    if (swatch.control == 1350 || swatch.control == 1351)
-        m_columnColour[swatch.control - 1350] = colour;
+    if (swatch.control == res::IDC_LIST_VISUALS_COLUMN_EVEN ||
+        swatch.control == res::IDC_LIST_VISUALS_COLUMN_ODD)
+        m_columnColour[swatch.control - res::IDC_LIST_VISUALS_COLUMN_EVEN] = colour;
 }
 
 HandleDrag ListVisuals::DragData(const DragHandle& handle) {
     // "Drag Visuals" carries the list's looks through the program-wide copy.
-    if (handle.control == 1363)
+    if (handle.control == res::IDC_LIST_VISUALS_DRAG_VISUALS)
         if (TList* list = List())
             list->CopyVisualsToGlobal();
     return HandlePayload(handle, 0, 0);

@@ -31,6 +31,7 @@
 #include "workstation/community/UploadDlgs.h"
 #include "workstation/community/clubs/tests/ClubFixture.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/tests/ShownMainFrame.h"
@@ -276,7 +277,7 @@ TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
     };
     EXPECT_EQ(chosenClub(), "34");
     for (const int arabic : {1, 0}) {
-        clubsPane->SendMessage(4062, arabic, 0);
+        clubsPane->SendMessage(olbem::res::WmLanguageChanged, arabic, 0);
         EXPECT_EQ(chosenClub(), "34") << arabic;
     }
     EXPECT_EQ(frame->CaptionTitle(), "Clubs");

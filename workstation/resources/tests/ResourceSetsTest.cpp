@@ -195,7 +195,7 @@ TEST_F(ResourceSets, TheDeleteDragCursorLoadsInBothLanguages) {
     for (const platform::Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(olbem::SwitchResourceLanguage(language));
-        const QImage cursor = Resources::LoadImage("CURSOR", 3);
+        const QImage cursor = Resources::LoadImage("CURSOR", olbem::res::IDC_DELETE_DRAG);
         ASSERT_FALSE(cursor.isNull());
         EXPECT_EQ(cursor.size(), QSize(32, 32));
         EXPECT_EQ(cursor.pixel(0, 0), 0xFF000000u);   // the arrow's tip

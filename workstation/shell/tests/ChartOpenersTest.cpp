@@ -149,8 +149,8 @@ TEST_F(ChartOpenersTest, AnOverlayKeepsTheViewsCaption) {
 
 TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
     auto listed = [](GraphView2& view) {
-        auto* combo =
-            qobject_cast<QComboBox*>(view.GetChartParams().GetDlgItem(vantrel::Company::kDatabase));
+        auto* combo = qobject_cast<QComboBox*>(
+            view.GetChartParams().GetDlgItem(vantrel::res::IDC_CHART_PARAMS_DATABASE));
         std::vector<std::string> names;
         for (int i = 0; combo && i < combo->count(); ++i)
             names.push_back(combo->itemText(i).toStdString());

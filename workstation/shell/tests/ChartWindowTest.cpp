@@ -79,7 +79,8 @@ protected:
     }
     void Select(GraphView2& view, const std::string& symbol, int code = 0) {
         std::string text = symbol;
-        view.SendMessage(4067, pg::WPARAM(code), reinterpret_cast<pg::LPARAM>(&text));
+        view.SendMessage(res::MsgSymbolSelected, pg::WPARAM(code),
+                         reinterpret_cast<pg::LPARAM>(&text));
     }
     // The request text of the last line sent ("Graph?<id>|<text>").
     std::string LastText() const {
@@ -415,14 +416,14 @@ TEST_F(ChartWindowTest, ADropShowsTheFirstSymbolOrLaysItOverWithCtrl) {
 TEST_F(ChartWindowTest, LinksAreOneLevelDeep) {
     GraphView2& chart = Open("ABC", 5, 1);
     GraphView2 master, follower;
-    EXPECT_EQ(chart.SendMessage(4069, 0, master.Handle()), 1);
+    EXPECT_EQ(chart.SendMessage(res::MsgLinkFollower, 0, master.Handle()), 1);
     EXPECT_EQ(chart.Masters(), std::vector<std::uint32_t>{master.Handle()});
     // With a master it takes no follower.
-    EXPECT_EQ(chart.SendMessage(4070, 0, follower.Handle()), 0);
+    EXPECT_EQ(chart.SendMessage(res::MsgLinkMaster, 0, follower.Handle()), 0);
     EXPECT_TRUE(chart.Followers().empty());
-    EXPECT_EQ(chart.SendMessage(4069, 1, master.Handle()), 1);
-    EXPECT_EQ(chart.SendMessage(4070, 0, follower.Handle()), 1);
-    EXPECT_EQ(chart.SendMessage(4069, 0, master.Handle()), 0);
+    EXPECT_EQ(chart.SendMessage(res::MsgLinkFollower, 1, master.Handle()), 1);
+    EXPECT_EQ(chart.SendMessage(res::MsgLinkMaster, 0, follower.Handle()), 1);
+    EXPECT_EQ(chart.SendMessage(res::MsgLinkFollower, 0, master.Handle()), 0);
     EXPECT_TRUE(chart.Masters().empty());
 }
 
@@ -524,7 +525,7 @@ TEST_F(ChartWindowTest, ASplitWindowsChartPaneOpensItsSymbolAtItsUnit) {
     chart->SetOpeners(m_charts.get());
     dynamic_cast<TimeUnitTarget&>(*chart).SetTimeUnit(3, 5);
     std::string symbol = "ABC";
-    chart->SendMessage(4067, 1, reinterpret_cast<pg::LPARAM>(&symbol));
+    chart->SendMessage(res::MsgSymbolSelected, 1, reinterpret_cast<pg::LPARAM>(&symbol));
     ASSERT_EQ(m_sent.size(), 1u);
     EXPECT_EQ(LastText(), "**ABC|35");
     EXPECT_EQ(chart->CacheKeys(), std::vector<std::string>{"ABC.3.5"});

@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "charting/ResSwitch.h"
@@ -940,18 +941,13 @@ const Typed kTyped[] = {
     {"workstation/shell/tests/CommandAuditTest.cpp", 32915, "the rows below name it"},
     {"workstation/views/GridView.h", 0, "the column visuals' numbers, and the alarm's pair"},
     {"workstation/views/ColVisuals.cpp", 0, "the column visuals' numbers"},
-    {"workstation/views/ListVisuals.cpp", 32902, "the list visuals' second background"},
-    {"workstation/views/GridLook.cpp", 32902, "the list visuals' second background"},
     {"workstation/views/tests/GridToolWindowsTest.cpp", 32886, "column visuals: type Long"},
     {"workstation/views/tests/GridViewTest.cpp", 32915, "just past the list visuals' numbers"},
-    // Dialogs of the tests' own, and controls whose dialogs number them in tables.
+    // Dialogs of the tests' own.
     {"workstation/toolkit/tests/ThemedDialogTest.cpp", 0, "templates of its own"},
     {"workstation/toolkit/tests/ThemedPagesTest.cpp", 0, "templates of its own"},
     {"workstation/toolkit/tests/RibbonTest.cpp", 0, "templates of its own"},
-    {"workstation/shell/tests/SeedRootLoopbackTest.cpp", 3047, "the chart library's period edit"},
-    {"workstation/views/tests/GridToolWindowsTest.cpp", 1350, "the list visuals' swatch table"},
-    {"workstation/shell/tests/DefDialogsTest.cpp", 0, "the defaults pages' control tables"},
-    {"workstation/shell/tests/MainFrameTest.cpp", 1317, "the defaults pages' control tables"},
+    {"workstation/toolkit/tests/MessageBoxTest.cpp", 100, "a command of its own window"},
 };
 
 bool IsTyped(const std::string& path, long value) {
@@ -976,10 +972,12 @@ std::set<std::string> ItemNames(const fs::path& file) {
     return out;
 }
 
-// The control numbers of each dialog of a resource file, by the dialog's name.
-std::map<std::string, std::set<long>> DialogControls(const fs::path& file) {
+using Resolve = std::optional<int> (*)(std::string_view);
+
+// The control numbers of each dialog of a resource file's text, by the dialog's name.
+std::map<std::string, std::set<long>> DialogControls(const std::string& text, Resolve resolve) {
     std::map<std::string, std::set<long>> out;
-    std::istringstream in(Read(file));
+    std::istringstream in(text);
     std::string dialog;
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
@@ -991,11 +989,14 @@ std::map<std::string, std::set<long>> DialogControls(const fs::path& file) {
         } else if (word == "END") {
             dialog.clear();
         } else if (word == "CONTROL" && !dialog.empty()) {
-            if (const std::optional<int> id = ResolveResourceSymbol(name); id && *id > 2)
+            if (const std::optional<int> id = resolve(name); id && *id > 2)
                 out[dialog].insert(*id);
         }
     }
     return out;
+}
+std::map<std::string, std::set<long>> DialogControls(const fs::path& file, Resolve resolve) {
+    return DialogControls(Read(file), resolve);
 }
 
 // The dialogs a text names by res:: name.
@@ -1008,22 +1009,20 @@ std::set<std::string> NamedDialogs(const std::string& code) {
     return out;
 }
 
-// Constants and enumerators that type a control of one of the dialogs the code names (control
-// numbers start at 1000; below are the dialog buttons and counts).
+// Numbers that type a control of one of the dialogs the code names, wherever they stand: a
+// constant, a call's argument, a table's entry, a case label (control numbers start at 1000;
+// below are the dialog buttons and counts).
 std::vector<std::string> TypedControls(const std::string& code,
                                        const std::set<std::string>& dialogs,
                                        const std::map<std::string, std::set<long>>& controls) {
     std::vector<std::string> out;
-    for (const SecondName& d : Definitions(code)) {
-        if (d.value.find("res::") != std::string::npos || d.value.size() > 9)
-            continue;
-        const long value = std::stol(d.value);
-        if (value < 1000)
+    for (const Literal& l : Literals(code)) {
+        if (l.value < 1000)
             continue;
         for (const std::string& name : dialogs) {
             auto it = controls.find(name);
-            if (it != controls.end() && it->second.count(value)) {
-                out.push_back(std::to_string(d.line) + " " + d.name + " = " + d.value + " is a " +
+            if (it != controls.end() && it->second.count(l.value)) {
+                out.push_back(std::to_string(l.line) + " " + std::to_string(l.value) + " is a " +
                               name + " control");
                 break;
             }
@@ -1032,10 +1031,9 @@ std::vector<std::string> TypedControls(const std::string& code,
     return out;
 }
 
-// Numbers passed straight to a call that takes a dialog template or a control.
-std::vector<Literal> NumbersPassedToResourceCalls(const std::string& code) {
-    static const std::regex call(
-        R"(\b(Dialog|DialogBar|TD1|TPropertyPage|RForm|GetDlgItem|GetDlgItemText|SetDlgItemText|CheckDlgButton|IsDlgButtonChecked|CheckRadioButton|FindControl|SendDlgItemMessage|LoadMenu|LoadString)\s*\(\s*(?:[\w:.>*&-]+\s*,\s*)?(\d+)\s*[,)])");
+// The numbers a regular expression's calls take (its second group), but 0 and the dialog's OK and
+// Cancel.
+std::vector<Literal> NumbersPassed(const std::string& code, const std::regex& call) {
     std::vector<Literal> out;
     for (auto m = std::sregex_iterator(code.begin(), code.end(), call); m != std::sregex_iterator();
          ++m) {
@@ -1043,10 +1041,57 @@ std::vector<Literal> NumbersPassedToResourceCalls(const std::string& code) {
         if (digits.size() > 9)
             continue;
         const long value = std::stol(digits);
-        if (value > 2) // 0 and the dialog's OK and Cancel
+        if (value > 2)
             out.push_back(
                 {int(std::count(code.begin(), code.begin() + m->position(2), '\n')) + 1, value});
     }
+    return out;
+}
+
+// Numbers passed straight to a call that takes a dialog template or a control, as its first
+// argument or after a window.
+std::vector<Literal> NumbersPassedToResourceCalls(const std::string& code) {
+    static const std::regex call(
+        R"(\b(Dialog|DialogBar|TD1|TPropertyPage|GPage|GPropPage|DefPage|RForm|GetDlgItem|GetDlgItemText|SetDlgItemText|CheckDlgButton|IsDlgButtonChecked|CheckRadioButton|FindControl|SendDlgItemMessage|ExchangeCheck|ExchangeText|ExchangeNumber|ExchangeDouble|LoadMenu|LoadString)\s*\(\s*(?:[\w:.>*&-]*(?:\(\))?\s*,\s*)?(\d+)\s*[,)])");
+    return NumbersPassed(code, call);
+}
+
+// Numbers passed straight to a look-up by id: a command's handler, a menu, a string, a picture
+// (after its kind), a window message (first, or after the window it goes to). Counts and message
+// parameters pass the same calls, so only a number some resource goes by is one.
+std::vector<Literal> NumbersPassedToLookUps(const std::string& code) {
+    static const std::regex first(
+        R"(\b(AddCommand|AddUpdate|FindMenu|FindToolBar|FindDialog|LoadStringOr|FindString|LoadLibraryCursor|SendMessage|PostMessage)\s*\(\s*(\d+)\s*[,)])");
+    static const std::regex second(
+        R"(\b(LoadImage|FindData|Send|Post)\s*\(\s*[\w:.>*&-]*(?:\(\))?\s*,\s*(\d+)\s*[,)])");
+    std::vector<Literal> out = NumbersPassed(code, first);
+    for (const Literal& l : NumbersPassed(code, second))
+        out.push_back(l);
+    std::sort(out.begin(), out.end(), [](const Literal& a, const Literal& b) {
+        return std::pair{a.line, a.value} < std::pair{b.line, b.value};
+    });
+    return out;
+}
+
+// Numbers a case label or a comparison tests an id against, where a message or command id
+// would stand.
+std::vector<Literal> NumbersCompared(const std::string& code) {
+    static const std::regex compared(R"((\bcase|==|!=)\s*(\d+)\b)");
+    return NumbersPassed(code, compared);
+}
+
+// The numbers of the messages and commands of the workstation's or the chart library's list.
+std::map<long, std::string> MessageAndCommandNames(bool library) {
+    std::map<long, std::string> out;
+    auto add = [&out](const auto& rows) {
+        for (const Row& r : rows)
+            if (IsCommandKind(r.kind) || std::string_view(r.kind) == "message")
+                out.emplace(r.id, r.name);
+    };
+    if (library)
+        add(kLibraryRows);
+    else
+        add(kRows);
     return out;
 }
 
@@ -1110,14 +1155,17 @@ TEST(CommandNames, NoResourceNumberHasASecondNameInCode) {
 // The chart library's symbols and the workstation's agree: the chart view's commands the
 // workstation's resources carry, and every other name both tables hold (the chart window's
 // indicator items, the messages to the main window), have one name and one number; the library
-// gives no number two names of one kind.
+// gives no number two names of one kind (controls only within a dialog, which the resource scan
+// checks).
 TEST(CommandNames, TheChartLibraryAndTheWorkstationSpellEachSymbolAlike) {
     std::map<std::pair<std::string, int>, std::string> byNumber;
     std::map<std::string, int> library;
     for (const source::Row& r : source::kLibraryRows) {
+        library.emplace(r.name, r.id);
+        if (std::string_view(r.kind) == "control")
+            continue;
         const auto [it, fresh] = byNumber.emplace(std::pair{std::string(r.kind), r.id}, r.name);
         EXPECT_TRUE(fresh) << r.kind << " " << r.id << " is " << it->second << " and " << r.name;
-        library.emplace(r.name, r.id);
     }
     std::size_t shared = 0;
     for (const source::Row& r : source::kRows) {
@@ -1165,14 +1213,26 @@ TEST(CommandNames, TheScansReadOnlyCode) {
                                                 "4 ID_CROSS res::ID_CROSS_HAIR"}));
 }
 
-// A control goes by the name its dialog's template writes it with: no constant types a control
-// number of a dialog its file names, and no call takes a template's or a control's bare number.
+// A control goes by the name its dialog's template writes it with: no number of the code types a
+// control of a dialog its file names, and no call takes a template's, a control's, a menu's, a
+// string's, a picture's or a message's bare number. The chart library's code is read against its
+// own templates.
 TEST(CommandNames, NoDialogOrControlNumberIsTypedInCode) {
-    const std::map<std::string, std::set<long>> controls =
-        source::DialogControls(fs_path("workstation/resources/Olbem.rsc"));
-    ASSERT_GT(controls.size(), 50u);
+    const std::map<std::string, std::set<long>> workstation = source::DialogControls(
+                                                    fs_path("workstation/resources/Olbem.rsc"),
+                                                    &ResolveResourceSymbol),
+                                                library = source::DialogControls(
+                                                    fs_path("charting/resources/Vantrel.rsc"),
+                                                    &vantrel::LibraryResourceSymbol);
+    ASSERT_GT(workstation.size(), 50u);
+    ASSERT_GT(library.size(), 10u);
+    const std::map<long, std::string> workstationNames = source::ResourceNames(false),
+                                      libraryNames = source::ResourceNames(true);
+    const std::map<long, std::string> workstationIds = source::MessageAndCommandNames(false),
+                                      libraryIds = source::MessageAndCommandNames(true);
     std::vector<std::string> found;
-    for (const std::string& path : source::CodeFiles({"workstation", "tools", "bench"})) {
+    for (const std::string& path :
+         source::CodeFiles({"workstation", "tools", "bench", "charting"})) {
         const std::string code = source::CodeOnly(source::Read(fs_path(path)));
         if (!source::IsTyped(path, 0)) {
             // A class's header types what its source file's dialog holds.
@@ -1185,25 +1245,59 @@ TEST(CommandNames, NoDialogOrControlNumberIsTypedInCode) {
                     both += source::CodeOnly(source::Read(fs_path(sibling.generic_string())));
             }
             for (const std::string& f :
-                 source::TypedControls(code, source::NamedDialogs(both), controls))
-                found.push_back(path + ":" + f);
+                 source::TypedControls(code, source::NamedDialogs(both),
+                                       source::InLibrary(path) ? library : workstation))
+                if (!source::IsTyped(path, std::stol(f.substr(f.find(' ') + 1))))
+                    found.push_back(path + ":" + f);
         }
         for (const source::Literal& l : source::NumbersPassedToResourceCalls(code))
             if (!source::IsTyped(path, l.value))
                 found.push_back(path + ":" + std::to_string(l.line) + " " +
                                 std::to_string(l.value) + " passed as a number");
+        const std::map<long, std::string>& names =
+            source::InLibrary(path) ? libraryNames : workstationNames;
+        for (const source::Literal& l : source::NumbersPassedToLookUps(code))
+            if (auto it = names.find(l.value); it != names.end() && !source::IsTyped(path, l.value))
+                found.push_back(path + ":" + std::to_string(l.line) + " " +
+                                std::to_string(l.value) + " passed for res::" + it->second);
+        const std::map<long, std::string>& ids =
+            source::InLibrary(path) ? libraryIds : workstationIds;
+        for (const source::Literal& l : source::NumbersCompared(code))
+            if (auto it = ids.find(l.value); it != ids.end() && !source::IsTyped(path, l.value))
+                found.push_back(path + ":" + std::to_string(l.line) + " " +
+                                std::to_string(l.value) + " compared for res::" + it->second);
     }
     std::string listed;
     for (const std::string& f : found)
         listed += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << found.size() << " typed dialog or control numbers:" << listed;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed resource numbers:" << listed;
 }
 
-// The control scans: a typed control of a named dialog and a number passed to a resource call
-// are found; a named control, a number that is no control of the dialog, a small count and a
-// number in a comment are not.
+// The chart library's numbers are its own range: no number of its code or tests is one its
+// symbol list names (a dialog, control, string, cursor, menu, message or command).
+TEST(CommandNames, NoNumberOfTheChartLibraryIsTyped) {
+    std::map<long, std::string> names;
+    for (const source::Row& r : source::kLibraryRows)
+        if (r.id >= 1000)
+            names.emplace(r.id, r.name);
+    std::vector<std::string> found;
+    for (const std::string& path : source::CodeFiles({"charting"}))
+        for (const source::Literal& l :
+             source::Literals(source::CodeOnly(source::Read(fs_path(path)))))
+            if (auto it = names.find(l.value); it != names.end())
+                found.push_back(path + ":" + std::to_string(l.line) + " " +
+                                std::to_string(l.value) + " is res::" + it->second);
+    std::string listed;
+    for (const std::string& f : found)
+        listed += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed library numbers:" << listed;
+}
+
+// The control scans: a typed control of a named dialog, wherever it stands, a number passed to a
+// resource or message call and a number compared with an id are found; a named control, a number
+// that is no control of the dialog, a small count and a number in a comment or a text are not.
 TEST(CommandNames, TheControlScansFindTypedControls) {
-    const std::map<std::string, std::set<long>> controls = {{"IDD_CLUB", {1309, 1015}},
+    const std::map<std::string, std::set<long>> controls = {{"IDD_CLUB", {1309, 1015, 1350}},
                                                             {"IDD_HTML", {1142}}};
     const std::string code = source::CodeOnly(
         "class ClubDlg : public Dialog { // res::IDD_HTML 1142\n"
@@ -1213,14 +1307,37 @@ TEST(CommandNames, TheControlScansFindTypedControls) {
         "};\n"
         "auto* d = new Dialog(372, parent); GetDlgItemText(1309); FindControl(bar, 1326);\n"
         "SetDlgItemText(res::IDC_X, \"1309\"); CheckDlgButton(IDOK, 1);\n"
-        "GetDlgItem(2); Dialog(kTemplate, this);\n");
-    EXPECT_EQ(source::TypedControls(code, source::NamedDialogs(code), controls),
-              (std::vector<std::string>{"2 kNote = 1309 is a IDD_CLUB control",
-                                        "3 kTimer = 1015 is a IDD_CLUB control"}));
+        "GetDlgItem(2); Dialog(kTemplate, this);\n"
+        "switch (id) { case 1350: ExchangeCheck(1015, on, save); }\n"
+        "const Swatch swatches[] = {{1350, res::ID_EVEN}}; colour[id - 1350] = 0;\n"
+        "LoadStringOr(3216, \"%s\"); FindData(\"CURSOR\", 3012); Send(m_view.data(), 1570, 0);\n"
+        "LoadMenu(3004); PostMessage(res::WmChartRegister, 0); LoadImage(\"CURSOR\", 3);\n"
+        "FindControl(frame->InformationBar(), 1239); pane->SendMessage(4062, 22, 0);\n"
+        "LoadStringOr(57805, \"Password 2\"); view->SendMessage(CM_GETVALUE, 22, 0);\n"
+        "if (msg == 4062 || count != 3 || id == res::ID_X) {} switch (m) { case 1570: }\n");
+    EXPECT_EQ(
+        source::TypedControls(code, source::NamedDialogs(code), controls),
+        (std::vector<std::string>{"2 1309 is a IDD_CLUB control", "3 1015 is a IDD_CLUB control",
+                                  "6 1309 is a IDD_CLUB control", "9 1350 is a IDD_CLUB control",
+                                  "9 1015 is a IDD_CLUB control", "10 1350 is a IDD_CLUB control",
+                                  "10 1350 is a IDD_CLUB control"}));
     std::vector<std::pair<int, long>> passed;
     for (const source::Literal& l : source::NumbersPassedToResourceCalls(code))
         passed.push_back({l.line, l.value});
-    EXPECT_EQ(passed, (std::vector<std::pair<int, long>>{{6, 372}, {6, 1309}, {6, 1326}}));
+    EXPECT_EQ(passed, (std::vector<std::pair<int, long>>{
+                          {6, 372}, {6, 1309}, {6, 1326}, {9, 1015}, {12, 3004}, {13, 1239}}));
+    // Look-ups: the id first, or after the window or the kind; a message's parameters are not.
+    passed.clear();
+    for (const source::Literal& l : source::NumbersPassedToLookUps(code))
+        passed.push_back({l.line, l.value});
+    EXPECT_EQ(passed, (std::vector<std::pair<int, long>>{
+                          {11, 1570}, {11, 3012}, {11, 3216}, {12, 3}, {13, 4062}, {14, 57805}}));
+    // Comparisons and case labels.
+    passed.clear();
+    for (const source::Literal& l : source::NumbersCompared(code))
+        passed.push_back({l.line, l.value});
+    EXPECT_EQ(passed,
+              (std::vector<std::pair<int, long>>{{9, 1350}, {15, 4062}, {15, 3}, {15, 1570}}));
 }
 
 // Every item a menu or tool bar of the workstation's or the chart library's resource files
@@ -1299,33 +1416,136 @@ TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
     }
 }
 
-// An item written as a bare number would be found by no search: every menu, tool bar, item and
-// button of both resource sets goes by a name, and so does every dialog and every control of the
-// workstation's dialogs but the statics no code reads (-1).
-TEST(CommandNames, NoMenuOrToolBarItemIsWrittenAsANumber) {
-    const std::pair<const char*, bool> files[] = {{"workstation/resources/Olbem.rsc", true},
-                                                  {"langres/Zorvania.rsc", true},
-                                                  {"charting/resources/Vantrel.rsc", false},
-                                                  {"charting/resources/VantrelResa.rsc", false}};
-    for (const auto& [file, controls] : files) {
-        std::istringstream in(source::Read(fs_path(file)));
-        int line = 0, named = 0;
-        for (std::string text; std::getline(in, text);) {
-            ++line;
-            std::istringstream words(text);
-            std::string word, name;
-            words >> word >> name;
-            const bool number = !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]));
-            if (word == "ITEM" || word == "BUTTON" || word == "MENU" || word == "TOOLBAR" ||
-                (controls && (word == "DIALOG" || word == "CONTROL"))) {
-                EXPECT_FALSE(number) << file << ":" << line << " " << text;
-                named += word == "CONTROL" && name != "-1";
-            }
+namespace source {
+
+// What a resource file writes as a number: a menu, tool bar, item, button, dialog, control (but
+// the statics no code reads, -1), string or data entry. Returns "line text" rows.
+std::vector<std::string> NumberedResources(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    int line = 0;
+    bool strings = false;
+    for (std::string row; std::getline(in, row);) {
+        ++line;
+        std::istringstream words(row);
+        std::string word, name;
+        words >> word >> name;
+        if (word == "STRINGTABLE") {
+            strings = true;
+            continue;
         }
-        if (controls) {
-            EXPECT_GT(named, 400) << file;
+        if (word == "END")
+            strings = false;
+        if (word == "DATA")
+            words >> name; // DATA <kind> <id>
+        const std::string& id = strings ? word : name;
+        const bool number = !id.empty() && (std::isdigit(static_cast<unsigned char>(id[0])) ||
+                                            (id[0] == '-' && id != "-1"));
+        const bool entry = strings ? !word.empty() && word[0] != '#' && word != "END"
+                                   : word == "ITEM" || word == "BUTTON" || word == "MENU" ||
+                                         word == "TOOLBAR" || word == "DIALOG" ||
+                                         word == "CONTROL" || word == "DATA";
+        if (entry && number)
+            out.push_back(std::to_string(line) + " " + row.substr(0, 60));
+    }
+    return out;
+}
+
+// Controls of one dialog that come to the same number under two names.
+std::vector<std::string> NumbersTwiceInADialog(const std::string& text, Resolve resolve) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string dialog;
+    std::map<int, std::string> seen;
+    for (std::string row; std::getline(in, row);) {
+        std::istringstream words(row);
+        std::string word, name;
+        words >> word >> name;
+        if (word == "DIALOG") {
+            dialog = name;
+            seen.clear();
+        } else if (word == "END") {
+            dialog.clear();
+        } else if (word == "CONTROL" && !dialog.empty()) {
+            const std::optional<int> id = resolve(name);
+            if (!id || *id < 0)
+                continue;
+            const auto [it, fresh] = seen.emplace(*id, name);
+            if (!fresh && it->second != name)
+                out.push_back(dialog + " " + std::to_string(*id) + " " + it->second + " " + name);
         }
     }
+    return out;
+}
+
+} // namespace source
+
+// An entry written as a bare number would be found by no search: every menu, tool bar, item,
+// button, dialog, control, string and data entry of both resource sets and the chart library's
+// goes by a name its symbol list gives, and within a dialog no number has two names.
+TEST(CommandNames, NoResourceIsWrittenAsANumber) {
+    using Resolve = source::Resolve;
+    const std::tuple<const char*, Resolve, int> files[] = {
+        {"workstation/resources/Olbem.rsc", &ResolveResourceSymbol, 400},
+        {"langres/Zorvania.rsc", &ResolveResourceSymbol, 400},
+        {"charting/resources/Vantrel.rsc", &vantrel::LibraryResourceSymbol, 100},
+        {"charting/resources/VantrelResa.rsc", &vantrel::LibraryResourceSymbol, 100}};
+    for (const auto& [file, resolve, controls] : files) {
+        SCOPED_TRACE(file);
+        const std::string text = source::Read(fs_path(file));
+        EXPECT_EQ(source::NumberedResources(text), std::vector<std::string>{});
+        EXPECT_EQ(source::NumbersTwiceInADialog(text, resolve), std::vector<std::string>{});
+        std::size_t named = 0;
+        for (const auto& [dialog, numbers] : source::DialogControls(text, resolve))
+            named += numbers.size();
+        EXPECT_GT(named, std::size_t(controls));
+    }
+}
+
+// The resource file scans: numbered entries of every kind are found, named ones, statics,
+// comments and captions are not; two names for one number in a dialog are found, one name in
+// two dialogs is not.
+TEST(CommandNames, TheResourceScansFindNumbers) {
+    const std::string text = "# DIALOG 3002 in a comment\n"
+                             "STRINGTABLE\n"
+                             "IDS_NAMED \"3200\"\n"
+                             "3201 \"Close\"\n"
+                             "END\n"
+                             "DIALOG 3005 0 0 150 52 CAPTION \"Angle\"\n"
+                             "CONTROL -1 Static SS_LEFT 7 10 40 8 \"Angle:\"\n"
+                             "CONTROL 3046 Edit ES_NUMBER 50 8 40 12 \"\"\n"
+                             "END\n"
+                             "DIALOG IDD_ONE 0 0 10 10\n"
+                             "CONTROL IDC_FIRST Edit 0 0 1 1 \"\"\n"
+                             "CONTROL IDC_SECOND Edit 0 0 1 1 \"\"\n"
+                             "CONTROL IDOK Button 0 0 1 1 \"OK\"\n"
+                             "END\n"
+                             "DIALOG IDD_TWO 0 0 10 10\n"
+                             "CONTROL IDC_FIRST Edit 0 0 1 1 \"\"\n"
+                             "END\n"
+                             "MENU IDR_NAMED\n"
+                             "ITEM 32850 \"Test\"\n"
+                             "ITEM ID_NAMED \"3004\"\n"
+                             "END\n"
+                             "TOOLBAR 3011 9 9\n"
+                             "BUTTON ID_NAMED\n"
+                             "END\n"
+                             "DATA CURSOR 3012 \"7 7|\"\n"
+                             "DATA BITMAP IDB_NAMED \"Mark.xpm\"\n";
+    EXPECT_EQ(source::NumberedResources(text),
+              (std::vector<std::string>{
+                  "4 3201 \"Close\"", "6 DIALOG 3005 0 0 150 52 CAPTION \"Angle\"",
+                  "8 CONTROL 3046 Edit ES_NUMBER 50 8 40 12 \"\"", "19 ITEM 32850 \"Test\"",
+                  "22 TOOLBAR 3011 9 9", "25 DATA CURSOR 3012 \"7 7|\""}));
+    const source::Resolve resolve = [](std::string_view name) -> std::optional<int> {
+        if (name == "IDC_FIRST" || name == "IDC_SECOND")
+            return 1200;
+        if (name == "IDOK")
+            return 1;
+        return std::nullopt;
+    };
+    EXPECT_EQ(source::NumbersTwiceInADialog(text, resolve),
+              (std::vector<std::string>{"IDD_ONE 1200 IDC_FIRST IDC_SECOND"}));
 }
 
 } // namespace olbem

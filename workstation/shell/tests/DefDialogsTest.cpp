@@ -105,14 +105,15 @@ TEST_F(DefDialogsTest, WorkspaceNamesKeepTheirPlaces) {
     PropMisc& misc = sheet->Misc();
     const char* typed[] = {"A", "", "C", "", ""};
     for (int i = 0; i < 5; ++i)
-        misc.SetDlgItemText(1318 + i, typed[i]);
+        misc.SetDlgItemText(PropMisc::kNameControls[std::size_t(i)], typed[i]);
     sheet->PressButton(platform::gui::IDOK);
     EXPECT_EQ(Value("WS_Names"), "A||C|||");
     // Read back into the same five edits: C stays the third.
     auto again = Sheet();
     ASSERT_TRUE(again->SetActivePage(2));
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(again->Misc().GetDlgItemText(1318 + i), typed[i]) << i;
+        EXPECT_EQ(again->Misc().GetDlgItemText(PropMisc::kNameControls[std::size_t(i)]), typed[i])
+            << i;
 }
 
 TEST_F(DefDialogsTest, NumbersOutOfRangeKeepTheSheetOpen) {
@@ -123,12 +124,12 @@ TEST_F(DefDialogsTest, NumbersOutOfRangeKeepTheSheetOpen) {
         const char* setting;
         const char* message; // "" when taken
     } const cases[] = {
-        {3, 1038, "7", "PosPerRow", "Please enter an integer between 1 and 6."},
-        {3, 1038, "0", "PosPerRow", "Please enter an integer between 1 and 6."},
-        {3, 1038, "x", "PosPerRow", "Please enter an integer between 1 and 6."},
-        {3, 1038, "6", "PosPerRow", ""},
-        {2, 1317, "6", "WS_Count", "Please enter an integer between 1 and 5."},
-        {2, 1317, "5", "WS_Count", ""},
+        {3, res::IDC_DEF_POS_PER_ROW, "7", "PosPerRow", "Please enter an integer between 1 and 6."},
+        {3, res::IDC_DEF_POS_PER_ROW, "0", "PosPerRow", "Please enter an integer between 1 and 6."},
+        {3, res::IDC_DEF_POS_PER_ROW, "x", "PosPerRow", "Please enter an integer between 1 and 6."},
+        {3, res::IDC_DEF_POS_PER_ROW, "6", "PosPerRow", ""},
+        {2, res::IDC_PROP_MISC_COUNT, "6", "WS_Count", "Please enter an integer between 1 and 5."},
+        {2, res::IDC_PROP_MISC_COUNT, "5", "WS_Count", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + " " + c.typed);
@@ -175,7 +176,7 @@ TEST_F(DefDialogsTest, APageNeverOpenedWritesNothing) {
     m_set.SetInt("PosPerRow", 4);
     m_set.SetString("WS_Names", "Kept|");
     m_set.SetInt("VeskFixedCol", 0);
-    sheet->Vesk().CheckDlgButton(1217, 1);
+    sheet->Vesk().CheckDlgButton(res::IDC_DEF_VESK_FIXED, 1);
     sheet->PressButton(platform::gui::IDOK);
     EXPECT_EQ(Value("WatchAllTrades"), "0");
     EXPECT_EQ(Value("PosPerRow"), "4");
@@ -190,7 +191,7 @@ TEST_F(DefDialogsTest, AutoLoginRemembersTheLoginOnlyWhenTicked) {
         auto sheet = Sheet();
         sheet->Misc().onAutoLogin = [&] { ++remembered; };
         ASSERT_TRUE(sheet->SetActivePage(2));
-        sheet->Misc().CheckDlgButton(1277, ticked);
+        sheet->Misc().CheckDlgButton(res::IDC_PROP_MISC_AUTO_LOGIN, ticked);
         sheet->PressButton(platform::gui::IDOK);
         EXPECT_EQ(remembered, ticked);
         EXPECT_EQ(Value("AutoLogin"), std::to_string(ticked));
@@ -246,7 +247,7 @@ TEST_F(DefDialogsTest, OnScreenInBothLanguages) {
                   IsArabic(language) ? "الإعدادات الافتراضية" : "Defaults");
         ASSERT_TRUE(sheet->SetActivePage(2));
         platform::gui::PumpPending();
-        QWidget* edit = sheet->Misc().GetDlgItem(1241);
+        QWidget* edit = sheet->Misc().GetDlgItem(res::IDC_PROP_MISC_TIME_ZONE);
         // Right to left: the time zone edit sits in the page's left half.
         EXPECT_EQ(edit->x() + edit->width() / 2 < sheet->Misc().width() / 2, IsArabic(language));
         EXPECT_TRUE(

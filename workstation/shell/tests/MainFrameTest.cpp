@@ -1217,7 +1217,11 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         EXPECT_EQ(frame->GetItemText(res::IDC_STATE_WORKSPACE_BUTTON), s.button);
         // The current workspace's item is disabled, the others not.
         EXPECT_FALSE(frame->QueryState(s.command).m_enabled);
-        EXPECT_TRUE(frame->QueryState(s.command == 3340 ? 3341 : 3340).m_enabled);
+        EXPECT_TRUE(frame
+                        ->QueryState(s.command == res::CmdFirstWorkspaceItem
+                                         ? res::CmdFirstWorkspaceItem + 1
+                                         : res::CmdFirstWorkspaceItem)
+                        .m_enabled);
     }
     EXPECT_EQ(frame->SendMessage(res::WmWorkspace, 0, 0), 4);
     // Defaults changes the count; the workspace menu reads it when it next opens.
@@ -1225,7 +1229,7 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         sheet.Create();
         sheet.SetActivePage(2);
         if (auto* misc = dynamic_cast<platform::gui::Dialog*>(sheet.GetPage(2)))
-            misc->SetDlgItemText(1317, "3");
+            misc->SetDlgItemText(res::IDC_PROP_MISC_COUNT, "3");
         sheet.PressButton(IDOK);
         return IDOK;
     });
@@ -1742,7 +1746,8 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
 
     // Action 2 in the selected market's file, for each market.
     frame->AddMarket(4, "Parallel", ""); // the loopback set has one market
-    auto* combo = qobject_cast<QComboBox*>(FindControl(frame->InformationBar(), 1239));
+    auto* combo =
+        qobject_cast<QComboBox*>(FindControl(frame->InformationBar(), res::IDC_STATE_MARKET_COMBO));
     ASSERT_NE(combo, nullptr);
     ASSERT_GT(combo->count(), 0);
     int withMarket = 0;

@@ -24,6 +24,7 @@
 #include "charting/GShape.h"
 #include "charting/GraphView.h"
 #include "charting/MenuTrack.h"
+#include "charting/resources/ResourceIds.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/tests/Languages.h"
 #include "platform/gui/Dialog.h"
@@ -381,7 +382,8 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
             QTimer::singleShot(0, [] {
                 if (auto* d =
                         dynamic_cast<platform::gui::Dialog*>(QApplication::activeModalWidget())) {
-                    d->SetDlgItemText(3047, "7"); // a period the twenty bars can give
+                    d->SetDlgItemText(vantrel::res::IDC_FUNC_PARAMS_VALUE_1,
+                                      "7"); // a period the twenty bars can give
                     d->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK);
                 }
             });
@@ -430,8 +432,8 @@ TEST_F(SeedRootLoopback, ChartParamsListsTheDefaultDatabases) {
     ASSERT_NE(man, nullptr);
     ASSERT_FALSE(man->Dbs().empty());
     chart->ShowChartParams();
-    auto* combo =
-        qobject_cast<QComboBox*>(chart->GetChartParams().GetDlgItem(vantrel::Company::kDatabase));
+    auto* combo = qobject_cast<QComboBox*>(
+        chart->GetChartParams().GetDlgItem(vantrel::res::IDC_CHART_PARAMS_DATABASE));
     ASSERT_NE(combo, nullptr);
     std::vector<std::string> listed;
     for (int i = 0; i < combo->count(); ++i)

@@ -403,7 +403,7 @@ TEST_F(GridActionsTest, TheProgramsCaptionsFollowALanguageSwitchBothWays) {
         for (const Language now : {other, c.start}) {
             SCOPED_TRACE(now);
             services.interfaceLanguage = now;
-            v->SendMessage(4062, platform::StoredLanguage(now), 0);
+            v->SendMessage(olbem::res::WmLanguageChanged, platform::StoredLanguage(now), 0);
             EXPECT_EQ(v->GetDocument()->GetTitle(), IsArabic(now) ? c.arabic : c.english);
         }
         // Back in the first language the stored caption is the one it was made with.

@@ -364,7 +364,7 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
                   v[1].List().font().family().toStdString());
 
         // A palette colour dropped on column colour 1: the view's column 0 and the swatch.
-        QWidget* swatch = w.GetDlgItem(1350);
+        QWidget* swatch = w.GetDlgItem(res::IDC_LIST_VISUALS_COLUMN_EVEN);
         QMimeData* data = platform::gui::MakeDragData(
             {{platform::gui::RegisterClipboardFormat(kKovColor), ColourPayload(0x20B0E0, 0)}});
         EXPECT_EQ(platform::gui::SendDragOver(&w, data, swatch->geometry().center(),
@@ -375,7 +375,7 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
                         .performed);
         delete data;
         EXPECT_EQ(v[1].Core().Definition().columns[0]->m_backColor, 0x20B0E0u);
-        EXPECT_EQ(SwatchPixel(w, 1350), 0x20B0E0u);
+        EXPECT_EQ(SwatchPixel(w, res::IDC_LIST_VISUALS_COLUMN_EVEN), 0x20B0E0u);
 
         // Mono and Show Line by their check boxes.
         v[1].commands.clear();
@@ -410,7 +410,7 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("list-visuals", language)));
 
         // "Drag me" onto the first view binds the window there.
-        DragHandleOut(w, 1362, [&](QMimeData* d) {
+        DragHandleOut(w, res::IDC_LIST_VISUALS_DRAG_ME, [&](QMimeData* d) {
             EXPECT_TRUE(platform::gui::SendDrop(v.views[0].get(), d, v.CellPoint(0, 0, 1),
                                                 platform::gui::DROPEFFECT_COPY)
                             .performed);

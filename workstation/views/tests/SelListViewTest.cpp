@@ -16,6 +16,7 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
 #include "recordsets/database/MemTable.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/SelListView.h"
 
 namespace olbem {
@@ -231,7 +232,7 @@ TEST_F(SelListViewTest, ArabicCaptionsAndALanguageSwitchRenamesInPlace) {
     EXPECT_EQ(header.text, "السوق");
     EXPECT_EQ(view->Values(0), (std::vector<std::string>{"ألفا", "بيتا", "جاما"}));
     Choose(*view, 0, "جاما");
-    view->SendMessage(4062, 0, 0);
+    view->SendMessage(olbem::res::WmLanguageChanged, 0, 0);
     EXPECT_FALSE(view->IsArabic());
     view->Grid().GetColumn(0, header);
     EXPECT_EQ(header.text, "Market");
