@@ -469,6 +469,78 @@ TEST(RowSlots, GroupedSetsAndViewsTradeSlots) {
     }
 }
 
+// Past a few thousand records the set asks its views ahead of each update what they will read
+// (WRset::AddAhead): the views, filters and grouped sets must come out as they do without it,
+// also while deletes take the set below that size and inserts bring it back.
+TEST(RowSlots, ViewsOfALargeSetStayInStepWhenAskedAhead) {
+    QuoteSet q("SLOTS");
+    std::mt19937 rng(4099);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* sectors[] = {"A", "B", "C", "D"};
+    auto update = [&] {
+        return "2=" + std::to_string(pick(500)) + ";5=" + std::to_string(pick(30)) +
+               ";4=" + sectors[pick(4)] + ";";
+    };
+    constexpr int kRecords = 4200; // just past the size where the set starts asking ahead
+    for (int n = 0; n < kRecords; ++n)
+        q.Add(Key(n), "3=1;" + update());
+    std::vector<LiveView> views;
+    for (std::size_t kind = 0; kind < ViewKinds().size(); ++kind) {
+        views.push_back({kind, false, std::make_unique<ARset>()});
+        ASSERT_EQ(views.back().view->Open(ViewKinds()[kind].text), 1);
+    }
+    // Ordered by one number, so its block ahead is asked for.
+    views.push_back({0, true, std::make_unique<ARset>()});
+    ASSERT_EQ(views.back().view->Open("select $Key$ K, Last from SLOTS order by Last"), 1);
+    std::vector<LiveFilter> filters;
+    for (std::size_t kind = 0; kind < FilterKinds().size(); ++kind) {
+        filters.push_back({kind, std::make_unique<MemberMirror>(), std::make_unique<Filter>()});
+        filters.back().filter->Watch(1, &MemberMirror::Callback, filters.back().mirror.get());
+        ASSERT_EQ(MakeFilter(q.set, FilterKinds()[kind].condition, *filters.back().filter), 1);
+    }
+    GRset grouped;
+    ASSERT_EQ(grouped.Group("SLOTS", "Sector", "Sum(Volume) V", ""), 1);
+
+    auto checkAll = [&](const std::string& at) {
+        const auto all = AllRecords(q.set);
+        CheckGroups(grouped, all, at);
+        for (const LiveFilter& f : filters)
+            CheckFilter(f, all, at);
+        for (std::size_t i = 0; i + 1 < views.size(); ++i)
+            CheckView(views[i], all, at);
+        // The lone number's order: equal numbers keep no order to check.
+        const ARset& byLast = *views.back().view;
+        ASSERT_EQ(byLast.GetCount(), static_cast<int>(all.size())) << at;
+        for (int row = 1; row < byLast.GetCount(); ++row)
+            ASSERT_LE(Num(byLast.GetRecord(row - 1), 1), Num(byLast.GetRecord(row), 1))
+                << row << at;
+    };
+    // Updates first, then deletes below the size and inserts back over it, mixed with updates.
+    for (int step = 0; step < 3000; ++step)
+        q.set.Update(Key(pick(kRecords)), update());
+    checkAll(" after the updates");
+    ASSERT_FALSE(HasFatalFailure());
+    for (int step = 0; step < 1500; ++step) {
+        const std::string key = Key(pick(kRecords));
+        if (!q.set.Exists(key))
+            continue;
+        if (pick(2))
+            q.set.Delete(key);
+        else
+            q.set.Update(key, update());
+    }
+    ASSERT_LT(q.set.GetCount(), 3700);
+    checkAll(" after the deletes");
+    ASSERT_FALSE(HasFatalFailure());
+    for (int n = 0; n < kRecords; ++n) {
+        if (!q.set.Exists(Key(n)))
+            q.Add(Key(n), "3=1;" + update());
+        else if (pick(3) == 0)
+            q.set.Update(Key(n), update());
+    }
+    checkAll(" after the inserts");
+}
+
 // Views and filters that outlive their set, or that go away while the set is being
 // destroyed: nothing of the freed set or its records may be touched (the sanitizer build
 // reports any such read).
