@@ -437,9 +437,10 @@ static_assert(sizeof(void*) == sizeof(std::uint64_t));
 
 bool GRset::FindMember(const WRecord* member, MemberState& state) const {
     if (Noted(member)) {
-        const void* at =
-            const_cast<WRecord*>(member)->NoteOf(static_cast<std::size_t>(memberSlot_)).row;
-        const auto v = reinterpret_cast<std::uintptr_t>(at);
+        // FindNote, not NoteOf: a look-up makes no room for notes the record does not hold.
+        const WRecord::RowNote* note =
+            const_cast<WRecord*>(member)->FindNote(static_cast<std::size_t>(memberSlot_));
+        const auto v = reinterpret_cast<std::uintptr_t>(note ? note->row : nullptr);
         if (!v)
             return false;
         state =
@@ -465,10 +466,12 @@ void GRset::SetMember(WRecord* member, MemberState state) {
 }
 
 void GRset::ForgetMember(WRecord* member) {
-    if (Noted(member))
-        member->NoteOf(static_cast<std::size_t>(memberSlot_)).row = nullptr;
-    else
+    if (Noted(member)) {
+        if (WRecord::RowNote* note = member->FindNote(static_cast<std::size_t>(memberSlot_)))
+            note->row = nullptr;
+    } else {
         members_.Erase(member);
+    }
 }
 
 void GRset::DropGroup(std::uint32_t g) {
