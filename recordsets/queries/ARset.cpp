@@ -185,12 +185,35 @@ void ARset::BindRows() {
     if (rowSlot_ >= 0) {
         rowSet_ = source_;
         rows_->Bind(rowSet_, rowSlot_);
+        FollowAhead();
     }
+}
+
+void ARset::FollowAhead() {
+    if (!rowSet_)
+        return;
+    if (lone_ != 0)
+        rowSet_->AddAhead(&ARset::AheadFunc, this);
+    else
+        rowSet_->RemoveAhead(this);
+}
+
+void ARset::AheadFunc(void* context, const WRecord* record) {
+    const ARset* view = static_cast<const ARset*>(context);
+    if (view->lone_ == 0 || !view->source_ || !view->rows_->Noted(record) ||
+        !view->SortTouched(record))
+        return;
+    SortCache cache;
+    view->FillCache(record, cache);
+    view->WithLoneBelow(cache.value[0].number, false,
+                        [view](auto below) { view->rows_->PrefetchBoundByNumber(below); });
 }
 
 void ARset::UnbindRows() {
     if (!rowSet_)
         return;
+    if (!rowSet_->GetWatcher().IsDying())
+        rowSet_->RemoveAhead(this);
     // A set that went away (the filter then follows nothing), or is going away, took its
     // records, and their notes, with it.
     if (filter_ && filter_->GetSource() == rowSet_ && !rowSet_->GetWatcher().IsDying()) {
@@ -747,6 +770,7 @@ int ARset::SetSort(const std::string& items) {
     }
     lone_ = sortKeys_.size() == 1 && cacheable_[0] == KeptNumber ? (sortKeys_[0] < 0 ? -1 : 1) : 0;
     rows_->SetKeyed(lone_ != 0);
+    FollowAhead();
     NoteSortReads();
     int moved = 0;
     return Sort(moved);

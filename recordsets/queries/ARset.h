@@ -198,6 +198,11 @@ private:
                          const SortCache& cb) { return CompareCached(a, ca, b, cb); });
     }
     void Notify(long a, unsigned long event, WRecord* record, int row);
+    // Before an update is announced: a row ordered by one number that may move asks for the
+    // keys of the block it would move into.
+    static void AheadFunc(void* context, const WRecord* record);
+    // Asks for AheadFunc while the rows are noted in the records and ordered by one number.
+    void FollowAhead();
     // For the checked build. Rows [from, to) each find their own place and, when every sort
     // key is kept with the rows (others may change unseen), follow the sort order.
     bool RowsInStep(int from, int to) const;

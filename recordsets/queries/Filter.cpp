@@ -17,6 +17,8 @@ Filter::~Filter() {
                 r->ClearMember(bit_);
         source_->ReleaseMemberBit(bit_, true);
     }
+    if (source_ && !detached_ && !source_->GetWatcher().IsDying())
+        source_->RemoveAhead(this);
     bit_ = -1;
     tree_.reset();
     for (auto& leaf : grid_)
@@ -27,6 +29,12 @@ Filter::~Filter() {
 
 int Filter::IsOk(const WRecord& record) const {
     return !tree_ || tree_->Test(&record) ? 1 : 0;
+}
+
+void Filter::AheadFunc(void* context, const WRecord* record) {
+    const Filter* self = static_cast<const Filter*>(context);
+    if (self->tree_ && self->MayChange(*record))
+        self->members_.Prefetch(const_cast<WRecord*>(record));
 }
 
 int Filter::WatchFunc(long a, unsigned long event, void* context, void*, void* item, void*) {
@@ -211,6 +219,8 @@ int MakeFilter(WRset& set, const std::string& condition, Filter& filter,
     filter.source_ = &set;
     filter.TakeMemberBit();
     filter.subscriptions_.Add(set.Watch(1, &Filter::WatchFunc, &filter));
+    if (filter.tree_)
+        set.AddAhead(&Filter::AheadFunc, &filter);
     // The records first: event-3 callbacks may insert or delete records. A record deleted
     // meanwhile reaches the filter as event 9 while it still exists and is passed over (its
     // memory may be freed or reused); a record inserted meanwhile had its own event 3.

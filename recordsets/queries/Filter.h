@@ -33,6 +33,9 @@ public:
     int IsOk(const WRecord& record) const;
     static int WatchFunc(long a, unsigned long event, void* context, void* sender, void* item,
                          void* extra);
+    // Before an update of the set is announced: a record whose membership may change asks
+    // for its place among the members.
+    static void AheadFunc(void* context, const WRecord* record);
     // One leaf of the 5 by 5 grid (the grid is not consulted by IsOk); 0 for a slot outside
     // 0..4 or a cell that is taken.
     int AddCondition(int columnSlot, int rowSlot, int op, const ColDef* column,

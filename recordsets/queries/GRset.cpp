@@ -139,6 +139,12 @@ int GR_Def::OutputFor(const std::string& text) const {
 GRset::GRset() = default;
 
 GRset::~GRset() {
+    // A set that is going away took its records, and their notes, with it.
+    if (source_ && memberSlot_ >= 0 && !source_->GetWatcher().IsDying()) {
+        source_->RemoveAhead(this);
+        source_->ReleaseRowSlot(memberSlot_); // the notes are left set: cleared when next taken
+    }
+    memberSlot_ = -1;
     groupParsers_.clear();
     inner_.reset(); // its event 1 makes this set forget the handle
     items_.clear();
@@ -150,6 +156,21 @@ GRset::~GRset() {
 int GRset::WatchFunc(long a, unsigned long event, void* context, void* sender, void* item,
                      void* extra) {
     return static_cast<GRset*>(context)->ProcessWatch(a, event, sender, item, extra);
+}
+
+void GRset::AheadFunc(void* context, const WRecord* record) {
+    const GRset* self = static_cast<const GRset*>(context);
+    MemberState state;
+    if (!self->source_ || !self->FindMember(record, state) || state.group >= self->groups_.size())
+        return;
+    const GroupState& group = self->groups_[state.group];
+    const std::size_t at = static_cast<std::size_t>(state.place) * self->items_.size();
+    if (at < group.parts.size()) {
+        const Part* mine = group.parts.data() + at;
+        __builtin_prefetch(mine);
+        __builtin_prefetch(reinterpret_cast<const char*>(mine + self->items_.size()) - 1);
+    }
+    __builtin_prefetch(group.cells.data());
 }
 
 int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
@@ -268,6 +289,9 @@ int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
     inner_ = std::make_unique<ARset>();
     inner_->Attach(set);
     source_ = set;
+    memberSlot_ = set->AcquireRowSlot(false);
+    if (memberSlot_ >= 0)
+        set->AddAhead(&GRset::AheadFunc, this);
     sourceWatch_ = set->Watch(0, &GRset::WatchFunc, this);
     GetOwnWatches().Add(sourceWatch_);
     groupColumns_ = std::move(groupOrdinals);
@@ -400,17 +424,60 @@ void GRset::Unplace(WRecord* member, MemberState state) {
         std::copy_n(group.parts.begin() +
                         static_cast<std::ptrdiff_t>((group.members.size() - 1) * n),
                     n, group.parts.begin() + static_cast<std::ptrdiff_t>(state.place * n));
-        members_.Find(last)->place = state.place;
+        SetMember(last, MemberState{state.group, state.place});
     }
     group.members.pop_back();
     group.parts.resize(group.members.size() * n);
-    members_.Erase(member);
+    ForgetMember(member);
+}
+
+// A member's state in a note: the group plus one above the place, so a noted state is never
+// null.
+static_assert(sizeof(void*) == sizeof(std::uint64_t));
+
+bool GRset::FindMember(const WRecord* member, MemberState& state) const {
+    if (Noted(member)) {
+        // FindNote, not NoteOf: a look-up makes no room for notes the record does not hold.
+        const WRecord::RowNote* note =
+            const_cast<WRecord*>(member)->FindNote(static_cast<std::size_t>(memberSlot_));
+        const auto v = reinterpret_cast<std::uintptr_t>(note ? note->row : nullptr);
+        if (!v)
+            return false;
+        state =
+            MemberState{static_cast<std::uint32_t>((v >> 32) - 1), static_cast<std::uint32_t>(v)};
+        return true;
+    }
+    const MemberState* found = members_.Find(const_cast<WRecord*>(member));
+    if (found)
+        state = *found;
+    return found != nullptr;
+}
+
+void GRset::SetMember(WRecord* member, MemberState state) {
+    if (Noted(member)) {
+        const std::uint64_t v = (std::uint64_t{state.group} + 1) << 32 | state.place;
+        member->NoteOf(static_cast<std::size_t>(memberSlot_)).row =
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(v));
+    } else if (MemberState* known = members_.Find(member)) {
+        *known = state;
+    } else {
+        members_.Insert(member, state);
+    }
+}
+
+void GRset::ForgetMember(WRecord* member) {
+    if (Noted(member)) {
+        if (WRecord::RowNote* note = member->FindNote(static_cast<std::size_t>(memberSlot_)))
+            note->row = nullptr;
+    } else {
+        members_.Erase(member);
+    }
 }
 
 void GRset::DropGroup(std::uint32_t g) {
     GroupState& group = groups_[g];
     for (WRecord* member : group.members)
-        members_.Erase(member);
+        ForgetMember(member);
     groupIds_.erase(group.key);
     group.key.clear();
     group.members.clear();
@@ -458,7 +525,7 @@ int GRset::Join(WRecord* member, const std::string& key, const std::vector<Part>
         groupIds_[key] = g;
     }
     GroupState& grp = groups_[g];
-    members_.Insert(member, MemberState{g, static_cast<std::uint32_t>(grp.members.size())});
+    SetMember(member, MemberState{g, static_cast<std::uint32_t>(grp.members.size())});
     grp.members.push_back(member);
     grp.parts.insert(grp.parts.end(), parts.begin(), parts.end());
     const Part* held = grp.parts.data() + (grp.parts.size() - items_.size());
@@ -607,8 +674,9 @@ void GRset::OnSourceGone() {
     source_ = nullptr;
     for (auto& def : items_)
         def->source = nullptr;
-    // The members went with their set.
+    // The members went with their set, and their notes with them.
     members_.clear();
+    memberSlot_ = -1;
     groups_.clear();
     groupIds_.clear();
     freeGroups_.clear();
@@ -625,9 +693,8 @@ int GRset::ProcessWatch(long, unsigned long event, void*, void* item, void*) {
     if (!source_)
         return -1;
     WRecord* member = static_cast<WRecord*>(item);
-    const MemberState* found = members_.Find(member);
-    const bool known = found != nullptr;
-    const MemberState state = known ? *found : MemberState{};
+    MemberState state;
+    const bool known = FindMember(member, state);
     if (known) // the member's contribution, far in its group's arrays, is read after PartsOf
         __builtin_prefetch(groups_[state.group].parts.data() + state.place * items_.size());
     switch (event) {

@@ -86,6 +86,9 @@ public:
     int ProcessWatch(long a, unsigned long event, void* view, void* record, void* row);
     static int WatchFunc(long a, unsigned long event, void* context, void* sender, void* item,
                          void* extra);
+    // Before an update of the source is announced: asks for the member's contribution and its
+    // group's cells, which lie far apart in the groups' arrays.
+    static void AheadFunc(void* context, const WRecord* record);
     // The group key from the record's values, or (old 1, while the record is being announced)
     // from its values before the pending update. 0 without an inner view or when a group
     // expression has no parser.
@@ -138,6 +141,14 @@ private:
     std::uint32_t GroupOf(const std::string& key) const;
     // Takes the member off its group's places (the last place fills the hole).
     void Unplace(WRecord* member, MemberState state);
+    // A member's state: in its own note of memberSlot_ for the source's records, so an update
+    // reads nothing beyond the record to find it; in members_ for any other.
+    bool FindMember(const WRecord* member, MemberState& state) const;
+    void SetMember(WRecord* member, MemberState state);
+    void ForgetMember(WRecord* member);
+    bool Noted(const WRecord* member) const {
+        return memberSlot_ >= 0 && source_ && member->GetOwner() == source_;
+    }
     void DropGroup(std::uint32_t g);
     // The cell's "%0.4lf" text, made again only when its value changed.
     const std::string& CellText(Cell& cell) const;
@@ -159,6 +170,7 @@ private:
     std::vector<GroupState> groups_;                          // key empty and no members: free
     std::vector<std::uint32_t> freeGroups_;
     PtrMap<WRecord*, MemberState> members_;
+    int memberSlot_ = -1; // the source's row-note slot holding the members' states, or -1
     // Scratch of the update path, reused so a steady update allocates nothing.
     std::vector<Part> parts_, before_;
     std::vector<CodedValue> values_; // texts in the cells, or a local of the caller

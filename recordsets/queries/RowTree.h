@@ -49,6 +49,14 @@ public:
         slot_ = set_ ? static_cast<std::size_t>(slot) : 0;
     }
     bool Contains(const WRecord* record) const { return WhereOf(record) != nullptr; }
+    // Whether the record's own note names a row here, read from the record alone (the row
+    // not checked).
+    bool Noted(const WRecord* record) const {
+        if (!Own(record))
+            return false;
+        const Where* note = const_cast<WRecord*>(record)->FindNote(slot_);
+        return note && note->row;
+    }
     // The record's node (valid until the rows change) and its row; null and -1 when absent.
     // With before and after, also the rows either side (null at the ends), asked for at once.
     // A node's cache changes through SetCache only.
@@ -245,6 +253,26 @@ public:
         const Block& block = *blocks_[lo];
         const std::size_t h = static_cast<std::size_t>(sizes_[lo]);
         return Before(lo) + static_cast<int>(Bounded(block.keys, h, below, kSlots));
+    }
+    // Asks for what BoundByNumber(below) and an insert there read of the block it finds (its
+    // head, order and keys), with no wait for them.
+    template <class Below> void PrefetchBoundByNumber(Below below) const {
+        // The blocks' last keys are read on every update and stay in the cache: halving
+        // them costs less than counting.
+        const double* last = lastKeys_.data();
+        const std::size_t lo =
+            Halve(lastKeys_.size(), [&](std::size_t i) { return below(last[i]); });
+        if (lo == blocks_.size())
+            return;
+        const char* block = reinterpret_cast<const char*>(blocks_[lo]);
+        Prefetch(block);
+        Prefetch(block + 64);
+        const char* keys = reinterpret_cast<const char*>(blocks_[lo]->keys);
+        const std::size_t bytes = static_cast<std::size_t>(sizes_[lo]) * sizeof(double);
+        for (std::size_t off = 0; off < bytes; off += 64)
+            Prefetch(keys + off);
+        if (bytes)
+            Prefetch(keys + bytes - 1);
     }
     void ToVector(std::vector<WRecord*>& out) const {
         out.clear();

@@ -64,6 +64,11 @@ public:
                 return nullptr;
         }
     }
+    // Asks for the line where the key's probe starts, with no wait for it.
+    void Prefetch(K key) const {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[Hash(key) & (slots_.size() - 1)]);
+    }
     // false when the key was present (its value is then left alone).
     bool Insert(K key, V value) {
         if (Find(key))

@@ -394,13 +394,15 @@ void WRset::ReleaseMemberBit(int bit, bool cleared) {
         memberBitsStale_ |= mask;
 }
 
-int WRset::AcquireRowSlot() {
+int WRset::AcquireRowSlot(bool rows) {
     const int slot = FreeBit(rowSlotsHeld_, rowSlotsStale_);
     if (slot < 0)
         return -1;
     const std::uint64_t mask = std::uint64_t{1} << slot;
     const std::size_t at = static_cast<std::size_t>(slot);
     rowSlotsHeld_ |= mask;
+    if (rows)
+        rowSlotsRows_ |= mask;
     if (rowSlotsStale_ & mask) {
         rowSlotsStale_ &= ~mask;
         for (const auto& r : order_)
@@ -419,8 +421,18 @@ void WRset::ReleaseRowSlot(int slot, bool cleared) {
         return;
     const std::uint64_t mask = std::uint64_t{1} << slot;
     rowSlotsHeld_ &= ~mask;
+    rowSlotsRows_ &= ~mask;
     if (!cleared)
         rowSlotsStale_ |= mask;
+}
+
+void WRset::AddAhead(AheadFunc ahead, void* context) {
+    RemoveAhead(context);
+    aheads_.emplace_back(ahead, context);
+}
+
+void WRset::RemoveAhead(void* context) {
+    std::erase_if(aheads_, [context](const auto& a) { return a.second == context; });
 }
 
 FieldIndexes& WRset::GetFieldIndexes() {
@@ -490,7 +502,7 @@ template <class Values> int WRset::Updated(WRecord2* rec, const Values& values) 
     // is announced: asked for at once, they arrive together instead of one after another.
     rec->Prefetch();
     __builtin_prefetch(rec->dirty_.data());
-    rec->PrefetchRows(rowSlotsHeld_);
+    rec->PrefetchRows(rowSlotsRows_);
     const bool nested = rec->notifying_ != 0;
     if (!nested)
         rec->ClearOldValues();
@@ -499,6 +511,9 @@ template <class Values> int WRset::Updated(WRecord2* rec, const Values& values) 
         UpdateFormulaColumns(rec, 0);
     if (nested)
         return result;
+    if (records_.size() >= kAheadRecords)
+        for (const auto& [ahead, context] : aheads_)
+            ahead(context, rec);
     Announce(rec, WatchUpdate);
     if (rec->deletePending_) {
         FinishDelete(rec);

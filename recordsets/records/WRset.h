@@ -168,9 +168,19 @@ public:
     // bit known clear is taken first, so acquiring walks no records while the holders clean up.
     int AcquireMemberBit();
     void ReleaseMemberBit(int bit, bool cleared = false);
-    // The same for the row notes of the views (WRecord::RowNote), up to 64 slots.
-    int AcquireRowSlot();
+    // The same for the row notes of the views (WRecord::RowNote), up to 64 slots. A slot
+    // acquired with rows false holds a value of its holder's own, not a row: an update asks
+    // for the rows of the other slots only.
+    int AcquireRowSlot(bool rows = true);
     void ReleaseRowSlot(int slot, bool cleared = false);
+    // Called with each updated record once its values are in and before the update is
+    // announced, so a view may ask for the memory its handling will read: the views' waits
+    // then overlap instead of coming one after another; only while the set holds
+    // kAheadRecords or more. It must change nothing. One per context; removed before the
+    // context goes.
+    using AheadFunc = void (*)(void* context, const WRecord* record);
+    void AddAhead(AheadFunc ahead, void* context);
+    void RemoveAhead(void* context);
 
 private:
     int ColOrdOther(int code) const;
@@ -203,6 +213,11 @@ private:
     std::uint64_t memberBitsStale_ = 0; // released without being cleared
     std::uint64_t rowSlotsHeld_ = 0;
     std::uint64_t rowSlotsStale_ = 0;
+    std::uint64_t rowSlotsRows_ = 0; // held slots whose notes point at rows
+    std::vector<std::pair<AheadFunc, void*>> aheads_;
+    // Below this many records the views' memory stays in the cache, and asking ahead only
+    // costs.
+    static constexpr std::size_t kAheadRecords = 4096;
     std::unique_ptr<FieldIndexes> indexes_;
     std::int32_t updateRefOrdinal_ = -1;
     std::uint32_t updateRef_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/core/Number.h"
 #include "recordsets/queries/ARset.h"
 #include "recordsets/queries/Filter.h"
+#include "recordsets/queries/GRset.h"
 #include "recordsets/tests/QueryTestSupport.h"
 
 // Views and filters on one set, more of them than the set has row slots and membership bits,
@@ -376,6 +378,169 @@ TEST(RowSlots, ReusedSlotsAndBitsStartClean) {
     }
 }
 
+// A grouped set's counts and sums by sector, against the records.
+void CheckGroups(const GRset& g, const std::vector<Rec>& all, const std::string& at) {
+    std::map<std::string, std::pair<int, double>> expected;
+    for (const Rec& r : all) {
+        auto& [count, volume] = expected[r.sector + "|"];
+        ++count;
+        volume += r.volume;
+    }
+    ASSERT_EQ(g.GetCount(), static_cast<int>(expected.size())) << at;
+    for (const auto& [key, sums] : expected) {
+        const WRecord* group = g.GetRecord(key);
+        ASSERT_NE(group, nullptr) << key << at;
+        EXPECT_EQ(group->GetData(g.GetColumnSeq("_CC")), std::to_string(sums.first)) << key << at;
+        EXPECT_EQ(Num(group, g.GetColumnSeq("V")), sums.second) << key << at;
+    }
+}
+
+// Grouped sets keep each member's place in a row-note slot of the records, as views keep their
+// rows: a slot one gave back and the other took must not be read as its own, and past the
+// slots a grouped set keeps its members apart.
+TEST(RowSlots, GroupedSetsAndViewsTradeSlots) {
+    struct Case {
+        const char* name;
+        bool groupedFirst; // the old holders are grouped sets and the new ones views, or back
+        int keptViews;     // views held throughout, so the later holders may find no slot
+    };
+    const Case cases[] = {
+        {"views after grouped sets", true, 0},
+        {"grouped sets after views", false, 0},
+        {"grouped sets past the slots", false, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuoteSet q("SLOTS");
+        const char* sectors[] = {"A", "B", "C"};
+        for (int n = 0; n < 300; ++n)
+            q.Add(Key(n), "2=" + std::to_string(n % 50) + ";3=1;4=" + sectors[n % 3] +
+                              ";5=" + std::to_string(n % 30) + ";");
+        std::vector<LiveView> kept;
+        for (int i = 0; i < c.keptViews; ++i) {
+            kept.push_back({0, false, std::make_unique<ARset>()});
+            ASSERT_EQ(kept.back().view->Open(ViewKinds()[0].text), 1);
+        }
+        auto group = [&] {
+            auto g = std::make_unique<GRset>();
+            EXPECT_EQ(g->Group("SLOTS", "Sector", "Sum(Volume) V", ""), 1);
+            return g;
+        };
+        std::vector<std::unique_ptr<GRset>> groups;
+        std::vector<LiveView> views;
+        auto addView = [&](std::size_t kind) {
+            views.push_back({kind, false, std::make_unique<ARset>()});
+            EXPECT_EQ(views.back().view->Open(ViewKinds()[kind].text), 1);
+        };
+        for (int i = 0; i < 4; ++i) {
+            if (c.groupedFirst)
+                groups.push_back(group());
+            else
+                addView(static_cast<std::size_t>(i) % 2); // views with rows for every record
+        }
+        // Changes while the old holders follow, so every record carries a note in their slots.
+        for (int n = 0; n < 300; n += 2)
+            q.set.Update(Key(n),
+                         "2=" + std::to_string(49 - n % 50) + ";5=" + std::to_string(n % 7) + ";");
+        groups.clear();
+        views.clear();
+        for (int i = 0; i < 4; ++i) {
+            if (c.groupedFirst)
+                addView(static_cast<std::size_t>(i) % 2);
+            else
+                groups.push_back(group());
+        }
+        // Members move between groups, join, change and leave.
+        for (int n = 0; n < 300; n += 3)
+            q.set.Update(Key(n), std::string("4=") + sectors[(n / 3) % 3] +
+                                     ";5=" + std::to_string(n % 11) + ";");
+        for (int n = 300; n < 330; ++n)
+            q.Add(Key(n), "2=5;3=1;4=B;5=3;");
+        for (int n = 0; n < 40; ++n)
+            q.set.Delete(Key(n * 7 + 1));
+        const auto all = AllRecords(q.set);
+        for (const auto& g : groups)
+            CheckGroups(*g, all, "");
+        for (const LiveView& v : views)
+            CheckView(v, all, "");
+        for (const LiveView& v : kept)
+            CheckView(v, all, " (kept)");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// Past a few thousand records the set asks its views ahead of each update what they will read
+// (WRset::AddAhead): the views, filters and grouped sets must come out as they do without it,
+// also while deletes take the set below that size and inserts bring it back.
+TEST(RowSlots, ViewsOfALargeSetStayInStepWhenAskedAhead) {
+    QuoteSet q("SLOTS");
+    std::mt19937 rng(4099);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* sectors[] = {"A", "B", "C", "D"};
+    auto update = [&] {
+        return "2=" + std::to_string(pick(500)) + ";5=" + std::to_string(pick(30)) +
+               ";4=" + sectors[pick(4)] + ";";
+    };
+    constexpr int kRecords = 4200; // just past the size where the set starts asking ahead
+    for (int n = 0; n < kRecords; ++n)
+        q.Add(Key(n), "3=1;" + update());
+    std::vector<LiveView> views;
+    for (std::size_t kind = 0; kind < ViewKinds().size(); ++kind) {
+        views.push_back({kind, false, std::make_unique<ARset>()});
+        ASSERT_EQ(views.back().view->Open(ViewKinds()[kind].text), 1);
+    }
+    // Ordered by one number, so its block ahead is asked for.
+    views.push_back({0, true, std::make_unique<ARset>()});
+    ASSERT_EQ(views.back().view->Open("select $Key$ K, Last from SLOTS order by Last"), 1);
+    std::vector<LiveFilter> filters;
+    for (std::size_t kind = 0; kind < FilterKinds().size(); ++kind) {
+        filters.push_back({kind, std::make_unique<MemberMirror>(), std::make_unique<Filter>()});
+        filters.back().filter->Watch(1, &MemberMirror::Callback, filters.back().mirror.get());
+        ASSERT_EQ(MakeFilter(q.set, FilterKinds()[kind].condition, *filters.back().filter), 1);
+    }
+    GRset grouped;
+    ASSERT_EQ(grouped.Group("SLOTS", "Sector", "Sum(Volume) V", ""), 1);
+
+    auto checkAll = [&](const std::string& at) {
+        const auto all = AllRecords(q.set);
+        CheckGroups(grouped, all, at);
+        for (const LiveFilter& f : filters)
+            CheckFilter(f, all, at);
+        for (std::size_t i = 0; i + 1 < views.size(); ++i)
+            CheckView(views[i], all, at);
+        // The lone number's order: equal numbers keep no order to check.
+        const ARset& byLast = *views.back().view;
+        ASSERT_EQ(byLast.GetCount(), static_cast<int>(all.size())) << at;
+        for (int row = 1; row < byLast.GetCount(); ++row)
+            ASSERT_LE(Num(byLast.GetRecord(row - 1), 1), Num(byLast.GetRecord(row), 1))
+                << row << at;
+    };
+    // Updates first, then deletes below the size and inserts back over it, mixed with updates.
+    for (int step = 0; step < 3000; ++step)
+        q.set.Update(Key(pick(kRecords)), update());
+    checkAll(" after the updates");
+    ASSERT_FALSE(HasFatalFailure());
+    for (int step = 0; step < 1500; ++step) {
+        const std::string key = Key(pick(kRecords));
+        if (!q.set.Exists(key))
+            continue;
+        if (pick(2))
+            q.set.Delete(key);
+        else
+            q.set.Update(key, update());
+    }
+    ASSERT_LT(q.set.GetCount(), 3700);
+    checkAll(" after the deletes");
+    ASSERT_FALSE(HasFatalFailure());
+    for (int n = 0; n < kRecords; ++n) {
+        if (!q.set.Exists(Key(n)))
+            q.Add(Key(n), "3=1;" + update());
+        else if (pick(3) == 0)
+            q.set.Update(Key(n), update());
+    }
+    checkAll(" after the inserts");
+}
+
 // Views and filters that outlive their set, or that go away while the set is being
 // destroyed: nothing of the freed set or its records may be touched (the sanitizer build
 // reports any such read).
@@ -384,11 +549,13 @@ TEST(RowSlots, TeardownInAnyOrder) {
     struct Holders {
         std::vector<std::unique_ptr<ARset>> views;
         std::vector<std::unique_ptr<Filter>> filters;
+        std::vector<std::unique_ptr<GRset>> groups;
         static int Clear(long, unsigned long event, void* context, void*, void*, void*) {
             if (event == WatchGoingAway) {
                 auto* self = static_cast<Holders*>(context);
                 self->views.clear();
                 self->filters.clear();
+                self->groups.clear();
             }
             return 0;
         }
@@ -412,6 +579,11 @@ TEST(RowSlots, TeardownInAnyOrder) {
         // Attached and never filtered: the same.
         holders.views.push_back(std::make_unique<ARset>());
         ASSERT_EQ(holders.views.back()->Attach(&q->set), 1);
+        // Grouped sets keep their members in slots too, the last ones apart.
+        for (int i = 0; i < 3; ++i) {
+            holders.groups.push_back(std::make_unique<GRset>());
+            ASSERT_EQ(holders.groups.back()->Group("SLOTS", "Sector", "Sum(Volume) V", ""), 1);
+        }
         // Past 64, so both the slots and the fallback index are in use.
         for (int i = 0; i < 70; ++i) {
             holders.views.push_back(std::make_unique<ARset>());
@@ -420,6 +592,12 @@ TEST(RowSlots, TeardownInAnyOrder) {
             holders.filters.push_back(std::make_unique<Filter>());
             ASSERT_EQ(MakeFilter(q->set, "Last > 10", *holders.filters.back()), 1);
         }
+        holders.groups.push_back(std::make_unique<GRset>());
+        ASSERT_EQ(holders.groups.back()->Group("SLOTS", "Sector", "Sum(Volume) V", ""), 1);
+        q->set.Update(Key(3), "5=9;");
+        const WRecord* sums = holders.groups.back()->GetRecord("A|");
+        ASSERT_NE(sums, nullptr);
+        EXPECT_EQ(Num(sums, 3), 805.0); // 199 fours and a nine
         if (end == End::InsideGoingAwayLast)
             q->set.Watch(1, &Holders::Clear, &holders);
 
@@ -433,11 +611,15 @@ TEST(RowSlots, TeardownInAnyOrder) {
                 EXPECT_EQ(filter->GetCount(), 0);
                 EXPECT_TRUE(filter->IsDetached());
             }
+            for (const auto& group : holders.groups)
+                EXPECT_EQ(group->GetCount(), 0);
         } else {
             EXPECT_TRUE(holders.views.empty());
+            EXPECT_TRUE(holders.groups.empty());
         }
         holders.views.clear();
         holders.filters.clear();
+        holders.groups.clear();
 
         // A new set on the same name works as a fresh one.
         QuoteSet again("SLOTS");
