@@ -15,7 +15,7 @@
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/XList.h"
-#include "charting/tests/ChartFixtures.h"
+#include "charting/tests/ShapeFixtures.h"
 #include "platform/core/EventLoop.h"
 #include "platform/gui/TestSupport.h"
 #include "series/DataPoint.h"
@@ -36,10 +36,7 @@ protected:
         FixScreen();
         ASSERT_TRUE(InstallLibraryResources());
         platform::EventLoop::SetCurrent(&loop);
-        view = std::make_unique<GraphView>();
-        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
-        view->OnInitialUpdate();
-        view->resize(700, 500);
+        view = MakeChartView();
         PumpPending();
     }
     void TearDown() override {

@@ -12,27 +12,19 @@ using namespace platform::gui;
 
 namespace {
 
-class PaneCommands : public ::testing::Test {
+class PaneCommands : public PaneOnStub {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        view = std::make_unique<ViewStub>(800, 500);
-        pane = std::make_unique<XWnd>();
-        pane->Create(view.get(), QRect(0, 0, 800, 400), 200);
-        pane->Size(0, 800, 500, 0, 0);
+        MakePane(800, 500, 400);
         main = pane->ShowGraph(Closes({10, 20, 30, 40}));
         overlay = pane->NewGraph(Closes({15, 25, 35, 45}), 0, 0);
     }
-    void TearDown() override { SetScreenCaps(nullptr); }
     static bool Grayed(const Menu& m, std::uint32_t id) {
         return (m.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0;
     }
     static bool Checked(const Menu& m, std::uint32_t id) {
         return (m.GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
-    std::unique_ptr<ViewStub> view;
-    std::unique_ptr<XWnd> pane;
     GGraph* main = nullptr;
     GGraph* overlay = nullptr;
 };

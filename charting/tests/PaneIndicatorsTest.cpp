@@ -12,7 +12,7 @@
 #include "charting/GraphView.h"
 #include "charting/PatternMarks.h"
 #include "charting/ResSwitch.h"
-#include "charting/tests/ChartFixtures.h"
+#include "charting/tests/ShapeFixtures.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 
@@ -53,10 +53,7 @@ protected:
         EnsureApplication();
         FixScreen();
         ASSERT_TRUE(InstallLibraryResources());
-        view = std::make_unique<GraphView>();
-        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
-        view->OnInitialUpdate();
-        view->resize(700, 500);
+        view = MakeChartView();
         std::vector<Bar> bars;
         for (int i = 0; i < 120; ++i) {
             const double c = 20 + 4 * std::sin(i / 9.0);

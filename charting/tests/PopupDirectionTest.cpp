@@ -25,26 +25,19 @@ using namespace platform::gui::testing;
 
 namespace {
 
-class PopupDirection : public ::testing::TestWithParam<Qt::LayoutDirection> {
+class PopupDirection : public ShownChart {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
         // As the program runs: the application itself stays left to right, only the
         // windows take the language's direction.
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-        view = MakeShownChartView(GetParam());
-        view->m_Price.ShowGraph(Bars100());
+        ASSERT_NO_FATAL_FAILURE(ShowChart(Qt::LeftToRight));
         PumpPending();
-        std::filesystem::create_directories("charting-png");
     }
     void TearDown() override {
         view.reset();
         SetMenuTracker({});
-        SetScreenCaps(nullptr);
+        ShownChart::TearDown();
     }
-    std::unique_ptr<GraphView> view;
 };
 
 // The pane's graph menu, the axis menu and the view's menu (tracked), each a plain pop-up.
