@@ -237,10 +237,7 @@ int PGraph::SetID(const std::string& key, const std::string& name, long number) 
     m_idKey = key;
     m_idName = name;
     m_idNumber = number;
-    CalendarChanged();
-    m_first.SetHolidays(m_holidays, m_weekendMask);
-    m_last.SetHolidays(m_holidays, m_weekendMask);
-    return 1;
+    return SetHolidays(m_holidays, m_weekendMask); // the calendar is the stock's own
 }
 
 int PGraph::GetID(std::string& key, std::string& name, long& number) const {
