@@ -70,12 +70,10 @@ Bytes ReadFile(const std::filesystem::path& p) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class ChartArchive : public ::testing::Test {
+class ChartArchive : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         dir =
             std::filesystem::temp_directory_path() /
             ("chart-archive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -85,7 +83,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(dir);
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     static std::unique_ptr<GraphView> Running(int w = 700, int h = 500) {
         auto view = std::make_unique<GraphView>();

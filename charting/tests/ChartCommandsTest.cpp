@@ -52,19 +52,17 @@ public:
     std::vector<COLORREF> colours;
 };
 
-class ChartCommands : public ::testing::Test {
+class ChartCommands : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         view = MakeChartView<RelayView>();
         PumpPending();
     }
     void TearDown() override {
         view.reset();
         SetMenuTracker({});
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     bool Enabled(std::uint32_t id) { return view->QueryState(id).m_enabled; }
     QPoint PaneCentre(QWidget* pane) { return pane->mapTo(view.get(), pane->rect().center()); }

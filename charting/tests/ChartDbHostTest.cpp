@@ -167,16 +167,14 @@ public:
     std::vector<int> rows;
 };
 
-class ChartDbHost : public ::testing::Test {
+class ChartDbHost : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         std::filesystem::create_directories("charting-png");
     }
     void TearDown() override {
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
     // Answers every message box that opens while the test pumps.

@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "charting/ChartMessages.h"
+#include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Printing.h"
@@ -21,6 +23,26 @@ inline void FixScreen() {
     static const platform::gui::ScreenCaps caps{1024, 768, 270, 203};
     platform::gui::SetScreenCaps(&caps);
 }
+
+// A test in a running application on the fixed screen, which is let go after it.
+template <class Base = ::testing::Test> class OnFixedScreen : public Base {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        FixScreen();
+    }
+    void TearDown() override { platform::gui::SetScreenCaps(nullptr); }
+};
+
+// The same with the library's resources installed.
+template <class Base = ::testing::Test> class WithLibraryResources : public OnFixedScreen<Base> {
+protected:
+    void SetUp() override {
+        OnFixedScreen<Base>::SetUp();
+        std::string error;
+        ASSERT_TRUE(InstallLibraryResources(&error)) << error;
+    }
+};
 
 // A chart view stand-in: counts the pane messages it gets and answers the few it must.
 class ViewStub : public platform::gui::Window {

@@ -29,12 +29,10 @@ using namespace platform::gui;
 
 namespace {
 
-class ChartRequests : public ::testing::Test {
+class ChartRequests : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         platform::EventLoop::SetCurrent(&loop);
         view = MakeChartView();
         PumpPending();
@@ -42,7 +40,7 @@ protected:
     void TearDown() override {
         view.reset();
         platform::EventLoop::SetCurrent(nullptr);
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     // Clipboard text as the paste command hands it over: date, close and volume fields.
     static plintar::FileSource* TextSource() {

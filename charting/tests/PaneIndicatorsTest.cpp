@@ -47,12 +47,10 @@ void AnswerParams(DialogSeen& seen, int answer) {
     });
 }
 
-class PaneIndicators : public ::testing::Test {
+class PaneIndicators : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         view = MakeChartView();
         std::vector<Bar> bars;
         for (int i = 0; i < 120; ++i) {
@@ -66,7 +64,7 @@ protected:
     }
     void TearDown() override {
         view.reset();
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     std::unique_ptr<GraphView> view;
     plintar::PGraph* series = nullptr;

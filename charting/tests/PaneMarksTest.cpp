@@ -68,14 +68,7 @@ struct MarkPane {
     }
 };
 
-class PaneMarks : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-    }
-    void TearDown() override { SetScreenCaps(nullptr); }
-};
+class PaneMarks : public OnFixedScreen<> {};
 
 // Where a mark hangs: its window's place in the pane plus its anchor offset.
 QPoint HangsAt(Signal* s) {
