@@ -46,6 +46,19 @@ QFont CaptionFont() {
     return f;
 }
 
+// A new axis window over the view for the pane, named, typed and sized, not yet placed.
+GAxis* NewAxis(platform::gui::Window* view, XWnd* pane, int id, const char* name, int type,
+               int thickness) {
+    auto* axis = new GAxis(view);
+    axis->SetDlgCtrlID(id);
+    axis->SetWindowText(name);
+    axis->SetType(type);
+    axis->SetThickness(thickness);
+    axis->SetOwner(pane);
+    axis->SetHasWindow(true);
+    return axis;
+}
+
 } // namespace
 
 void StackAbove(QWidget* widget, QWidget* below) {
@@ -168,23 +181,11 @@ bool XWnd::Create(Window* view, const QRect& rect, int id) {
 
 void XWnd::CreateAxes(const QRect& rect) {
     Window* view = View();
-    m_YAxis = new GAxis(view);
-    m_YAxis->SetDlgCtrlID(kYAxisId);
-    m_YAxis->SetWindowText("YAxis");
-    m_YAxis->SetType(2);
-    m_YAxis->SetThickness(m_YAxisWidth);
+    m_YAxis = NewAxis(view, this, kYAxisId, "YAxis", 2, m_YAxisWidth);
     m_YAxis->SetOffsets(m_YAxisWidth, m_XAxisHeight);
-    m_YAxis->SetOwner(this);
-    m_YAxis->SetHasWindow(true);
     m_YAxis->setGeometry(rect);
-    m_XAxis = new GAxis(view);
-    m_XAxis->SetDlgCtrlID(kXAxisId);
-    m_XAxis->SetWindowText("XAxis");
-    m_XAxis->SetType(1);
-    m_XAxis->SetThickness(m_XAxisHeight);
+    m_XAxis = NewAxis(view, this, kXAxisId, "XAxis", 1, m_XAxisHeight);
     m_XAxis->SetOffsets(m_YAxisWidth, 0);
-    m_XAxis->SetOwner(this);
-    m_XAxis->SetHasWindow(true);
     m_XAxis->SetHRez(m_HRez);
     m_XAxis->setGeometry(rect);
     view->SendMessage(CM_NEWAXIS, 0, reinterpret_cast<LPARAM>(m_YAxis.data()));
@@ -1373,24 +1374,23 @@ XInd::XInd(QWidget* parent) : XWnd(parent) {
     m_BgColor = 0xC0FFC0;
 }
 
-void XInd::CreateAxes(const QRect& rect) {
+void XWnd::CreateSideAxis(int id, const QRect& rect, bool percent) {
     Window* view = View();
-    m_YAxis = new GAxis(view);
-    m_YAxis->SetDlgCtrlID(kIndYAxisId);
-    m_YAxis->SetWindowText("YAxis");
-    m_YAxis->SetType(2);
-    m_YAxis->SetThickness(m_YAxisWidth);
+    m_YAxis = NewAxis(view, this, id, "YAxis", 2, m_YAxisWidth);
     m_YAxis->SetDivisions(2);
     m_YAxis->SetOffsets(40, 5);
     m_YAxis->SetBackColor(m_BgColor);
-    m_YAxis->SetLimits(100, 0, 0);
-    m_YAxis->SetOwner(this);
-    m_YAxis->SetHasWindow(true);
+    if (percent)
+        m_YAxis->SetLimits(100, 0, 0);
     m_YAxis->setGeometry(rect);
     view->SendMessage(CM_NEWAXIS, 0, reinterpret_cast<LPARAM>(m_YAxis.data()));
     m_YAxis->show();
     m_YAxis->raise();
     stackUnder(m_YAxis);
+}
+
+void XInd::CreateAxes(const QRect& rect) {
+    CreateSideAxis(kIndYAxisId, rect, true);
 }
 
 XVolume::XVolume(QWidget* parent) : XWnd(parent) {
@@ -1411,22 +1411,7 @@ GGraph* XVolume::NewGraph(plintar::PGraph* series, int lag, int lead) {
 }
 
 void XVolume::CreateAxes(const QRect& rect) {
-    Window* view = View();
-    m_YAxis = new GAxis(view);
-    m_YAxis->SetDlgCtrlID(kVolYAxisId);
-    m_YAxis->SetWindowText("YAxis");
-    m_YAxis->SetType(2);
-    m_YAxis->SetThickness(m_YAxisWidth);
-    m_YAxis->SetDivisions(2);
-    m_YAxis->SetOffsets(40, 5);
-    m_YAxis->SetBackColor(m_BgColor);
-    m_YAxis->SetOwner(this);
-    m_YAxis->SetHasWindow(true);
-    m_YAxis->setGeometry(rect);
-    view->SendMessage(CM_NEWAXIS, 0, reinterpret_cast<LPARAM>(m_YAxis.data()));
-    m_YAxis->show();
-    m_YAxis->raise();
-    stackUnder(m_YAxis);
+    CreateSideAxis(kVolYAxisId, rect, false);
 }
 
 } // namespace vantrel

@@ -227,6 +227,9 @@ public:
 protected:
     // What a kind of pane makes on creation: both axes here, a Y axis only for the others.
     virtual void CreateAxes(const QRect& rect);
+    // The Y axis alone of an indicator or volume pane: two divisions in the pane's colour,
+    // fixed at 0..100 where `percent`.
+    void CreateSideAxis(int id, const QRect& rect, bool percent);
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
