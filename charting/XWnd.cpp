@@ -644,26 +644,11 @@ std::unique_ptr<OptionList> XWnd::StyleOptions() const {
     auto list = std::make_unique<OptionList>();
     list->names = {"Curve", "Histogram", "Point", "Bar", "Candle"};
     list->values = {0, 1, 2, 3, 4};
-    switch (m_CurrGraph->GetStyle()) {
-    case GGraph::Curve:
-        list->current = 0;
-        break;
-    case GGraph::Histogram:
-        list->current = 1;
-        break;
-    case GGraph::Point:
-        list->current = 2;
-        break;
-    case GGraph::Bar:
-        list->current = 3;
-        break;
-    case GGraph::Candle:
-        list->current = 4;
-        break;
-    default:
-        list->current = -1;
-        break;
-    }
+    // The styles in the order of the names; any other style (several at once) picks none.
+    static constexpr unsigned kStyles[] = {GGraph::Curve, GGraph::Histogram, GGraph::Point,
+                                           GGraph::Bar, GGraph::Candle};
+    const auto* at = std::find(std::begin(kStyles), std::end(kStyles), m_CurrGraph->GetStyle());
+    list->current = at == std::end(kStyles) ? -1 : static_cast<int>(at - std::begin(kStyles));
     return list;
 }
 

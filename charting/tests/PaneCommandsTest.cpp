@@ -75,6 +75,27 @@ TEST_F(PaneCommands, StyleAndRemoveCommandsActOnTheCurrentGraph) {
     EXPECT_EQ(main->RemoveDependent(overlay), 0); // unlinked from the main graph too
 }
 
+// The property sheet's style list (value 35) marks the current graph's style; a graph drawn in
+// two styles at once, or no current graph, marks none.
+TEST_F(PaneCommands, TheStyleListMarksTheCurrentGraphsStyle) {
+    pane->SetCurrGraph(nullptr);
+    EXPECT_EQ(pane->GetValue(35, 0), 0);
+    const struct {
+        unsigned style;
+        int current;
+    } cases[] = {{GGraph::Curve, 0}, {GGraph::Histogram, 1}, {GGraph::Point, 2},
+                 {GGraph::Bar, 3},   {GGraph::Candle, 4},    {GGraph::Curve | GGraph::Point, -1}};
+    pane->SetCurrGraph(overlay);
+    for (const auto& c : cases) {
+        overlay->SetStyle(c.style);
+        std::unique_ptr<OptionList> list(reinterpret_cast<OptionList*>(pane->GetValue(35, 0)));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->names,
+                  (std::vector<std::string>{"Curve", "Histogram", "Point", "Bar", "Candle"}));
+        EXPECT_EQ(list->current, c.current) << c.style;
+    }
+}
+
 TEST_F(PaneCommands, CompareMakesTheRememberedGraphRelative) {
     pane->SetCurrGraph(overlay);
     pane->SendMessage(WM_COMMAND, res::ID_GRAPH_COMPARE);
