@@ -273,22 +273,47 @@ TEST(ToolBarCtrl, StatesFollowTheUpdateHandlersWhenIdle) {
     EXPECT_TRUE(bar.GetState(51) & TBSTATE_ENABLED); // no longer followed
 }
 
+namespace {
+// Runs the loop for `ms`, woken every `wakeMs` by a clock when that is above 0.
+void RunLoop(int ms, int wakeMs = 0) {
+    QEventLoop loop;
+    QTimer waker;
+    if (wakeMs > 0) {
+        QObject::connect(&waker, &QTimer::timeout, [] {});
+        waker.start(wakeMs);
+    }
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A shown bar of one button, command 51, whose state follows `enabled` through the idle
+// update; `asked` counts the handler's runs.
+struct FollowedButton {
+    FollowedButton() {
+        router.AddCommand(51, [] {});
+        router.AddUpdate(51, [this](CmdUI& ui) {
+            ++asked;
+            ui.Enable(enabled);
+        });
+        bar.AddButtons(Buttons({{0, 51}}));
+        bar.EnableIdleUpdate(&router);
+        bar.show();
+    }
+    CmdTarget router;
+    int asked = 0;
+    bool enabled = false;
+    ToolBarCtrl bar;
+};
+} // namespace
+
 // The states are asked for when the loop goes idle and on a clock while it stays busy, but
 // a loop with nothing to do is not woken for them.
 TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
     EnsureApplication();
-    CmdTarget router;
-    int asked = 0;
-    bool enabled = false;
-    router.AddCommand(51, [] {});
-    router.AddUpdate(51, [&](CmdUI& ui) {
-        ++asked;
-        ui.Enable(enabled);
-    });
-    ToolBarCtrl bar;
-    bar.AddButtons(Buttons({{0, 51}}));
-    bar.EnableIdleUpdate(&router);
-    bar.show();
+    FollowedButton followed;
+    int& asked = followed.asked;
+    bool& enabled = followed.enabled;
+    ToolBarCtrl& bar = followed.bar;
     PumpPending();
     const struct {
         const char* loop;
@@ -303,9 +328,7 @@ TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
         QElapsedTimer clock;
         clock.start();
         if (c.waits) {
-            QEventLoop loop;
-            QTimer::singleShot(450, &loop, &QEventLoop::quit);
-            loop.exec();
+            RunLoop(450);
         } else {
             while (clock.elapsed() < 450)
                 QCoreApplication::processEvents();
@@ -314,42 +337,18 @@ TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
         EXPECT_GE(asked, c.least) << c.loop;
     }
     enabled = true; // and a change is still seen at a wait soon after
-    QEventLoop loop;
-    QTimer::singleShot(250, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunLoop(250);
     EXPECT_TRUE(bar.GetState(51) & TBSTATE_ENABLED);
 }
-
-namespace {
-// Runs the loop for `ms`, woken every `wakeMs` by a clock when that is above 0.
-void RunLoop(int ms, int wakeMs = 0) {
-    QEventLoop loop;
-    QTimer waker;
-    if (wakeMs > 0) {
-        QObject::connect(&waker, &QTimer::timeout, [] {});
-        waker.start(wakeMs);
-    }
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-} // namespace
 
 // A loop woken often does not run the handlers at each of its waits; the user's input is
 // followed at the wait right after it, anything else within the spacing.
 TEST(ToolBarCtrl, StatesFollowInputAtOnceAndOtherWakesAtAPace) {
     EnsureApplication();
-    CmdTarget router;
-    int asked = 0;
-    bool enabled = false;
-    router.AddCommand(51, [] {});
-    router.AddUpdate(51, [&](CmdUI& ui) {
-        ++asked;
-        ui.Enable(enabled);
-    });
-    ToolBarCtrl bar;
-    bar.AddButtons(Buttons({{0, 51}}));
-    bar.EnableIdleUpdate(&router);
-    bar.show();
+    FollowedButton followed;
+    int& asked = followed.asked;
+    bool& enabled = followed.enabled;
+    ToolBarCtrl& bar = followed.bar;
     QWidget elsewhere;
     PumpPending();
     RunLoop(250);
