@@ -27,6 +27,16 @@ const char* const Names[] = {"Last",  "Bid",    "Ask",      "Open",   "High",  "
 constexpr double Values[] = {10.25, 10.2,   10.3,       10.1, 10.45, 9.95,
                              10.15, 125000, 1281275.25, 0.15, 312};
 
+// The changing value moved by `step`, or every value where all move.
+void MoveSlots(std::vector<double>& slots, double step, bool allMoving) {
+    if (allMoving) {
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            slots[i] = Values[i] + step;
+    } else {
+        slots[0] = Values[0] + step;
+    }
+}
+
 // Each leaf's series word points at the double bound to it, for the resolver's form.
 double Bound(kelmora::PNode* leaf, int, int) {
     return *static_cast<const double*>(leaf->Series());
@@ -66,13 +76,7 @@ void CalcOver(benchmark::State& state, Binding binding, bool allMoving) {
     const kelmora::LeafResolver resolver = binding == Binding::Resolver ? &Bound : nullptr;
     int tick = 0;
     for (auto _ : state) {
-        const double step = 0.01 * (++tick & 7);
-        if (allMoving) {
-            for (std::size_t i = 0; i < slots.size(); ++i)
-                slots[i] = Values[i] + step;
-        } else {
-            slots[0] = Values[0] + step;
-        }
+        MoveSlots(slots, 0.01 * (++tick & 7), allMoving);
         benchmark::DoNotOptimize(tree->Eval(resolver, 0, 0));
     }
     state.SetItemsProcessed(state.iterations());
@@ -134,13 +138,7 @@ void MuparserOverBoundDoubles(benchmark::State& state, bool allMoving) {
         return;
     int tick = 0;
     for (auto _ : state) {
-        const double step = 0.01 * (++tick & 7);
-        if (allMoving) {
-            for (std::size_t i = 0; i < slots.size(); ++i)
-                slots[i] = Values[i] + step;
-        } else {
-            slots[0] = Values[0] + step;
-        }
+        MoveSlots(slots, 0.01 * (++tick & 7), allMoving);
         benchmark::DoNotOptimize(parser.Eval());
     }
     state.SetItemsProcessed(state.iterations());
@@ -162,17 +160,7 @@ void CalcAgainstMuparserInterleaved(benchmark::State& state, bool allMoving) {
         return;
     double ours = 0, theirs = 0, sum = 0;
     auto run = [&](auto&& eval) {
-        return TimeRun(
-            [&](int k) {
-                const double step = 0.01 * (k & 7);
-                if (allMoving) {
-                    for (std::size_t i = 0; i < slots.size(); ++i)
-                        slots[i] = Values[i] + step;
-                } else {
-                    slots[0] = Values[0] + step;
-                }
-            },
-            eval, sum);
+        return TimeRun([&](int k) { MoveSlots(slots, 0.01 * (k & 7), allMoving); }, eval, sum);
     };
     for (auto _ : state) {
         ours += run([&] { return tree->Eval(nullptr, 0, 0); });
