@@ -567,21 +567,23 @@ TEST(ReBarCtrl, BandsThatDoNotFitWrapOntoANewRow) {
         }
 }
 
+// The two style words the dialog bars' templates use.
+std::optional<int> BarSymbols(std::string_view s) {
+    if (s == "WS_CHILD")
+        return 0x40000000;
+    if (s == "BS_PUSHBUTTON")
+        return 0;
+    return std::nullopt;
+}
+
 TEST(DialogBar, BuiltFromItsTemplateSendsCommandsToTheFrame) {
     EnsureApplication();
     std::string error;
-    auto module = ResourceModule::Parse(
-        "DIALOG 7001 0 0 120 20 STYLE WS_CHILD\n"
-        "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"Workspaces\"\n"
-        "END\n",
-        [](std::string_view s) -> std::optional<int> {
-            if (s == "WS_CHILD")
-                return 0x40000000;
-            if (s == "BS_PUSHBUTTON")
-                return 0;
-            return std::nullopt;
-        },
-        &error);
+    auto module =
+        ResourceModule::Parse("DIALOG 7001 0 0 120 20 STYLE WS_CHILD\n"
+                              "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"Workspaces\"\n"
+                              "END\n",
+                              BarSymbols, &error);
     ASSERT_TRUE(module) << error;
     Resources::AddModule(module);
     Owner frame;
@@ -643,19 +645,11 @@ public:
 TEST(DialogBar, InARebarItsControlsReachTheFrame) {
     EnsureApplication();
     std::string error;
-    auto module = ResourceModule::Parse(
-        "DIALOG 7003 0 0 160 20 STYLE WS_CHILD\n"
-        "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"WS\"\n"
-        "CONTROL 1239 ComboBox 0 60 4 70 60 \"\"\n"
-        "END\n",
-        [](std::string_view s) -> std::optional<int> {
-            if (s == "WS_CHILD")
-                return 0x40000000;
-            if (s == "BS_PUSHBUTTON")
-                return 0;
-            return std::nullopt;
-        },
-        &error);
+    auto module = ResourceModule::Parse("DIALOG 7003 0 0 160 20 STYLE WS_CHILD\n"
+                                        "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"WS\"\n"
+                                        "CONTROL 1239 ComboBox 0 60 4 70 60 \"\"\n"
+                                        "END\n",
+                                        BarSymbols, &error);
     ASSERT_TRUE(module) << error;
     Resources::AddModule(module);
     CommandFrame frame;
