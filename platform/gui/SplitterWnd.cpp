@@ -79,13 +79,18 @@ SplitterWnd::SplitterWnd(QWidget* parent) : Window(parent) {
 
 SplitterWnd::~SplitterWnd() = default;
 
+void SplitterWnd::StartGrid(QWidget* parent, int id, int rows, int columns, QSize minPane) {
+    setParent(parent);
+    SetDlgCtrlID(id);
+    m_rowInfo.assign(std::size_t(rows), RowColInfo{minPane.height(), 0, 0});
+    m_colInfo.assign(std::size_t(columns), RowColInfo{minPane.width(), 0, 0});
+    m_nRows = m_nCols = 1;
+}
+
 bool SplitterWnd::CreateStatic(QWidget* parent, int rows, int columns, int id) {
     if (rows < 1 || rows > kMaxGrid || columns < 1 || columns > kMaxGrid)
         return false;
-    setParent(parent);
-    SetDlgCtrlID(id);
-    m_rowInfo.assign(std::size_t(rows), RowColInfo{});
-    m_colInfo.assign(std::size_t(columns), RowColInfo{});
+    StartGrid(parent, id, rows, columns, QSize(0, 0));
     m_nRows = rows;
     m_nCols = columns;
     m_style &= ~SPLS_DYNAMIC_SPLIT;
@@ -97,11 +102,7 @@ bool SplitterWnd::CreateDynamic(QWidget* parent, int maxRows, int maxColumns, QS
                                 CreateContext* context, int id) {
     if (maxRows < 1 || maxRows > 2 || maxColumns < 1 || maxColumns > 2)
         return false;
-    setParent(parent);
-    SetDlgCtrlID(id);
-    m_rowInfo.assign(std::size_t(maxRows), RowColInfo{minPane.height(), 0, 0});
-    m_colInfo.assign(std::size_t(maxColumns), RowColInfo{minPane.width(), 0, 0});
-    m_nRows = m_nCols = 1;
+    StartGrid(parent, id, maxRows, maxColumns, minPane);
     m_style |= SPLS_DYNAMIC_SPLIT;
     if (context) {
         m_dynamicContext = *context;
@@ -118,11 +119,7 @@ bool SplitterWnd::CreateEmpty(QWidget* parent, int maxRows, int maxColumns, QSiz
                               bool dynamic, int id) {
     if (maxRows < 1 || maxRows > kMaxGrid || maxColumns < 1 || maxColumns > kMaxGrid)
         return false;
-    setParent(parent);
-    SetDlgCtrlID(id);
-    m_rowInfo.assign(std::size_t(maxRows), RowColInfo{minPane.height(), 0, 0});
-    m_colInfo.assign(std::size_t(maxColumns), RowColInfo{minPane.width(), 0, 0});
-    m_nRows = m_nCols = 1;
+    StartGrid(parent, id, maxRows, maxColumns, minPane);
     m_style = dynamic ? (m_style | SPLS_DYNAMIC_SPLIT) : (m_style & ~SPLS_DYNAMIC_SPLIT);
     show();
     return true;
