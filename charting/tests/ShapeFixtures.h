@@ -147,12 +147,13 @@ inline plintar::PGraph* Bars100() {
     return DailyBars(bars);
 }
 
-// One pane over 100 daily bars closing at 0, 1, ... 99, at resolution 4: a unit is 4 pixels and the
-// values run linearly up the client.
+// One pane over 100 daily bars closing at 0, 1, ... 99 (or the series given), at resolution 4: a
+// unit is 4 pixels and the values run linearly up the client.
 struct OnePane {
     std::unique_ptr<ToolView> view;
     XWnd pane;
-    explicit OnePane(Qt::LayoutDirection direction = Qt::LeftToRight) {
+    explicit OnePane(Qt::LayoutDirection direction = Qt::LeftToRight,
+                     plintar::PGraph* series = nullptr) {
         view = std::make_unique<ToolView>(640, 360);
         view->setLayoutDirection(direction);
         pane.Create(view.get(), QRect(0, 0, 640, 360), 200);
@@ -161,7 +162,7 @@ struct OnePane {
         view->panes = {&pane};
         pane.SetHRez(4);
         pane.GetXAxis()->SetHRez(4);
-        pane.ShowGraph(Bars100());
+        pane.ShowGraph(series ? series : Bars100());
         view->show();
         pane.Size(0, 640, 360, 0, 0);
         platform::gui::PumpPending();
