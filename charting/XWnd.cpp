@@ -225,6 +225,15 @@ void XWnd::Subscribe(GGraph* g) {
     m_Watches.Add(m_MainWatch);
 }
 
+void XWnd::AddToGraphs(GGraph* g) {
+    g->SetScale(m_Linear, 0);
+    g->SetScale(m_Percent, 1);
+    g->SetHRez(m_HRez);
+    if (m_Graphs.empty())
+        Subscribe(g);
+    m_Graphs.push_back(g);
+}
+
 GGraph* XWnd::NewGraph(plintar::PGraph* series, int lag, int lead) {
     if (!series)
         return nullptr;
@@ -239,12 +248,7 @@ GGraph* XWnd::NewGraph(plintar::PGraph* series, int lag, int lead) {
     g->SetMargins(m_YAxisWidth, m_XAxisHeight, lag, lead);
     g->AddGraphWatch(series);
     g->SetColor(GetColor());
-    g->SetScale(m_Linear, 0);
-    g->SetScale(m_Percent, 1);
-    g->SetHRez(m_HRez);
-    if (m_Graphs.empty())
-        Subscribe(g);
-    m_Graphs.push_back(g);
+    AddToGraphs(g);
     if (m_Graphs.size() > 1) {
         g->SetMainGraph(m_Graphs.front(), 0);
         m_Graphs.front()->AddDependent(g);
@@ -404,12 +408,7 @@ plintar::Source* XWnd::Paste() {
     if (!pasted)
         return nullptr;
     GGraph* g = pasted->graph.release();
-    g->SetScale(m_Linear, 0);
-    g->SetScale(m_Percent, 1);
-    g->SetHRez(m_HRez);
-    if (m_Graphs.empty())
-        Subscribe(g);
-    m_Graphs.push_back(g);
+    AddToGraphs(g);
     if (m_Graphs.size() > 1)
         g->SetMainGraph(m_Graphs.front(), g->GetSameScale());
     plintar::Source* source = pasted->source.release();

@@ -248,6 +248,8 @@ private:
     static int OnMainGraph(long a, unsigned long event, void* context, void* sender, void* item,
                            void* extra);
     void Subscribe(GGraph* g);
+    // A graph joins the pane: the pane's scales and resolution, the first one watched.
+    void AddToGraphs(GGraph* g);
     void Restack();
     void PlaceAxes();
     void InvalidateYAxis();
