@@ -29,8 +29,10 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/ToolBar.h"
+#include "platform/gui/tests/ScopedResources.h"
 
 using namespace platform::gui;
+using platform::gui::testing::ScopedResources;
 
 namespace {
 
@@ -175,12 +177,9 @@ TEST(ToolBarCtrl, ClickSendsTheCommandOnlyWhenEnabled) {
 
 TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
     EnsureApplication();
-    std::string error;
-    auto module = ResourceModule::Parse(
-        "STRINGTABLE\n41 \"Copy the view\\nCopy\"\n44 \"Paste into the view\\nPaste\"\nEND\n",
-        [](std::string_view) { return std::nullopt; }, &error);
-    ASSERT_TRUE(module) << error;
-    Resources::AddModule(module);
+    const ScopedResources resources(
+        "STRINGTABLE\n41 \"Copy the view\\nCopy\"\n44 \"Paste into the view\\nPaste\"\nEND\n");
+    ASSERT_TRUE(resources) << resources.error;
 
     // A parent that answers with a resource number of its own module.
     struct Rebar : Window {
@@ -198,7 +197,7 @@ TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
             return Window::WindowProc(msg, w, l);
         }
     } parent;
-    parent.strings = module;
+    parent.strings = resources.Module();
     auto* bar = new ToolBarCtrl(&parent);
     bar->AddButtons(Buttons({{0, 41}, {1, 42}, {2, 43}, {3, 44}}));
     QRect r41, r42, r43, r44;
@@ -209,7 +208,6 @@ TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
     EXPECT_EQ(bar->ToolTipAt(r43.center()), "");                    // nothing known
     EXPECT_EQ(bar->ToolTipAt(r44.center()), "Paste"); // an empty answer: the command's tip
     EXPECT_EQ(bar->ToolTipAt(QPoint(-5, -5)), "");
-    Resources::RemoveModule(module);
 }
 
 TEST(ToolBarCtrl, ATipFromTheParentShowsItsCharactersEvenWhenTheyLookLikeMarkup) {
@@ -644,14 +642,12 @@ public:
 
 TEST(DialogBar, InARebarItsControlsReachTheFrame) {
     EnsureApplication();
-    std::string error;
-    auto module = ResourceModule::Parse("DIALOG 7003 0 0 160 20 STYLE WS_CHILD\n"
-                                        "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"WS\"\n"
-                                        "CONTROL 1239 ComboBox 0 60 4 70 60 \"\"\n"
-                                        "END\n",
-                                        BarSymbols, &error);
-    ASSERT_TRUE(module) << error;
-    Resources::AddModule(module);
+    const ScopedResources resources("DIALOG 7003 0 0 160 20 STYLE WS_CHILD\n"
+                                    "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"WS\"\n"
+                                    "CONTROL 1239 ComboBox 0 60 4 70 60 \"\"\n"
+                                    "END\n",
+                                    BarSymbols);
+    ASSERT_TRUE(resources) << resources.error;
     CommandFrame frame;
     auto* rebar = new ReBarCtrl(&frame);
     auto* bar = new DialogBar(7003, &frame);
@@ -670,7 +666,6 @@ TEST(DialogBar, InARebarItsControlsReachTheFrame) {
     combo->setCurrentIndex(1); // the program's own change: no notice
     emit combo->activated(1);  // the user's choice
     EXPECT_EQ(frame.commands, (std::vector<WPARAM>{1326, WPARAM(1239 | (CBN_SELCHANGE << 16))}));
-    Resources::RemoveModule(module);
 }
 
 } // namespace
