@@ -576,14 +576,11 @@ std::optional<int> BarSymbols(std::string_view s) {
 
 TEST(DialogBar, BuiltFromItsTemplateSendsCommandsToTheFrame) {
     EnsureApplication();
-    std::string error;
-    auto module =
-        ResourceModule::Parse("DIALOG 7001 0 0 120 20 STYLE WS_CHILD\n"
-                              "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"Workspaces\"\n"
-                              "END\n",
-                              BarSymbols, &error);
-    ASSERT_TRUE(module) << error;
-    Resources::AddModule(module);
+    const ScopedResources resources("DIALOG 7001 0 0 120 20 STYLE WS_CHILD\n"
+                                    "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"Workspaces\"\n"
+                                    "END\n",
+                                    BarSymbols);
+    ASSERT_TRUE(resources) << resources.error;
     Owner frame;
     DialogBar bar(7001, &frame);
     ASSERT_TRUE(bar.Create());
@@ -593,7 +590,6 @@ TEST(DialogBar, BuiltFromItsTemplateSendsCommandsToTheFrame) {
     EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{1326});
     DialogBar missing(7002, &frame);
     EXPECT_FALSE(missing.Create());
-    Resources::RemoveModule(module);
 }
 
 TEST(ReBarCtrl, ShownHiddenAndDeletedBands) {
