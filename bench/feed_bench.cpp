@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/Loopback.h"
 #include "workstation/feed/wire/FieldCodec.h"
 #include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/wire/WSock.h"
@@ -140,26 +141,13 @@ void BM_EncodeRows(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeRows);
 
-int ListenLoopback(int* port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 4);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    *port = ntohs(a.sin_port);
-    return fd;
-}
-
 // Framed messages of `range(0)` bytes from a server thread through a link thread into its
 // owner's incoming list, over TCP on 127.0.0.1.
 void BM_LoopbackThroughput(benchmark::State& state) {
     const std::size_t size = static_cast<std::size_t>(state.range(0));
     constexpr int kBatch = 20000;
     int port = 0;
-    int listenFd = ListenLoopback(&port);
+    int listenFd = bench::ListenOnLoopback(&port);
     std::deque<std::string> incoming;
     std::mutex lock;
     olbem::Listsener link;

@@ -9,13 +9,13 @@
 
 #include <cctype>
 #include <cmath>
-#include <ctime>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bench/ThreadCpu.h"
 #include "recordsets/formula/Calc.h"
 #include "recordsets/formula/TextValues.h"
 
@@ -26,6 +26,16 @@ const char* const Names[] = {"Last",  "Bid",    "Ask",      "Open",   "High",  "
                              "Close", "Volume", "Turnover", "Change", "Trades"};
 constexpr double Values[] = {10.25, 10.2,   10.3,       10.1, 10.45, 9.95,
                              10.15, 125000, 1281275.25, 0.15, 312};
+
+// The changing value moved by `step`, or every value where all move.
+void MoveSlots(std::vector<double>& slots, double step, bool allMoving) {
+    if (allMoving) {
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            slots[i] = Values[i] + step;
+    } else {
+        slots[0] = Values[0] + step;
+    }
+}
 
 // Each leaf's series word points at the double bound to it, for the resolver's form.
 double Bound(kelmora::PNode* leaf, int, int) {
@@ -66,13 +76,7 @@ void CalcOver(benchmark::State& state, Binding binding, bool allMoving) {
     const kelmora::LeafResolver resolver = binding == Binding::Resolver ? &Bound : nullptr;
     int tick = 0;
     for (auto _ : state) {
-        const double step = 0.01 * (++tick & 7);
-        if (allMoving) {
-            for (std::size_t i = 0; i < slots.size(); ++i)
-                slots[i] = Values[i] + step;
-        } else {
-            slots[0] = Values[0] + step;
-        }
+        MoveSlots(slots, 0.01 * (++tick & 7), allMoving);
         benchmark::DoNotOptimize(tree->Eval(resolver, 0, 0));
     }
     state.SetItemsProcessed(state.iterations());
@@ -96,6 +100,21 @@ BENCHMARK(CalcThroughResolver);
 BENCHMARK(CalcThroughResolverAllMoving);
 
 #if QEB_HAVE_MUPARSER
+constexpr int kRun = 512;
+
+// This thread's CPU seconds for kRun evaluations, the slots moved by step(k) before each; the
+// values are added to sum so that none is left out.
+template <class Step, class Eval> double TimeRun(Step&& step, Eval&& eval, double& sum) {
+    const double start = bench::ThreadCpuSeconds();
+    for (int k = 0; k < kRun; ++k) {
+        step(k);
+        const double v = eval();
+        benchmark::DoNotOptimize(v);
+        sum += v;
+    }
+    return bench::ThreadCpuSeconds() - start;
+}
+
 // muparser over the expression, each name bound to its slot by address; false (the benchmark
 // skipped with muparser's reason) when it refuses.
 bool BindMuparser(mu::Parser& parser, std::vector<double>& slots, benchmark::State& state) {
@@ -119,13 +138,7 @@ void MuparserOverBoundDoubles(benchmark::State& state, bool allMoving) {
         return;
     int tick = 0;
     for (auto _ : state) {
-        const double step = 0.01 * (++tick & 7);
-        if (allMoving) {
-            for (std::size_t i = 0; i < slots.size(); ++i)
-                slots[i] = Values[i] + step;
-        } else {
-            slots[0] = Values[0] + step;
-        }
+        MoveSlots(slots, 0.01 * (++tick & 7), allMoving);
         benchmark::DoNotOptimize(parser.Eval());
     }
     state.SetItemsProcessed(state.iterations());
@@ -145,28 +158,9 @@ void CalcAgainstMuparserInterleaved(benchmark::State& state, bool allMoving) {
     mu::Parser parser;
     if (!BindMuparser(parser, slots, state))
         return;
-    auto cpu = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    };
-    constexpr int kRun = 512;
     double ours = 0, theirs = 0, sum = 0;
     auto run = [&](auto&& eval) {
-        const double start = cpu();
-        for (int k = 0; k < kRun; ++k) {
-            const double step = 0.01 * (k & 7);
-            if (allMoving) {
-                for (std::size_t i = 0; i < slots.size(); ++i)
-                    slots[i] = Values[i] + step;
-            } else {
-                slots[0] = Values[0] + step;
-            }
-            const double v = eval();
-            benchmark::DoNotOptimize(v);
-            sum += v;
-        }
-        return cpu() - start;
+        return TimeRun([&](int k) { MoveSlots(slots, 0.01 * (k & 7), allMoving); }, eval, sum);
     };
     for (auto _ : state) {
         ours += run([&] { return tree->Eval(nullptr, 0, 0); });
@@ -205,22 +199,9 @@ void RoundingChainFloorAgainstMuparser(benchmark::State& state) {
         t = std::nearbyint(t * up[i]) * down[i] + constants[i];
     }
     constexpr double Magic = 6755399441055744.0;
-    auto cpu = [] {
-        timespec c{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
-        return static_cast<double>(c.tv_sec) + static_cast<double>(c.tv_nsec) * 1e-9;
-    };
-    constexpr int kRun = 512;
     double floorTime = 0, theirs = 0, sum = 0;
     auto run = [&](auto&& eval) {
-        const double start = cpu();
-        for (int k = 0; k < kRun; ++k) {
-            slots[0] = Values[0] + 0.01 * (k & 7);
-            const double value = eval();
-            benchmark::DoNotOptimize(value);
-            sum += value;
-        }
-        return cpu() - start;
+        return TimeRun([&](int k) { slots[0] = Values[0] + 0.01 * (k & 7); }, eval, sum);
     };
     for (auto _ : state) {
         floorTime += run([&] {

@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "bench/ThreadCpu.h"
 #include "series/GFunc.h"
 #include "series/PGraph.h"
 
@@ -299,12 +299,7 @@ struct MacdStream {
     out.push_back(d - s.signal);
 }
 
-// CPU time of this thread: the machine may be shared, and a wait is no one's cost.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::ThreadCpuSeconds;
 
 // Times a loop over the same closes for as many rounds as the series ran; reports the given
 // counter as its time / the series' time.
@@ -313,13 +308,13 @@ void ReportArray(benchmark::State& state, Plain plain, double seriesSeconds, con
     std::vector<double> out;
     out.reserve(closes.size());
     const auto rounds = state.iterations();
-    const double start = CpuSeconds();
+    const double start = ThreadCpuSeconds();
     for (benchmark::IterationCount k = 0; k < rounds; ++k) {
         plain(closes, out);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    const double plainSeconds = CpuSeconds() - start;
+    const double plainSeconds = ThreadCpuSeconds() - start;
     state.counters[counter] = seriesSeconds > 0 ? plainSeconds / seriesSeconds : 0;
 }
 
@@ -393,7 +388,7 @@ void ReportStream(benchmark::State& state, Formula<S> formula, double seriesSeco
             state.SkipWithError("the streaming form differs from the plain loop");
     }
     const auto rounds = state.iterations();
-    const double start = CpuSeconds();
+    const double start = ThreadCpuSeconds();
     for (benchmark::IterationCount k = 0; k < rounds; ++k) {
         out.clear();
         S s{};
@@ -402,7 +397,7 @@ void ReportStream(benchmark::State& state, Formula<S> formula, double seriesSeco
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    const double streamSeconds = CpuSeconds() - start;
+    const double streamSeconds = ThreadCpuSeconds() - start;
     state.counters["vs_plain_stream"] = seriesSeconds > 0 ? streamSeconds / seriesSeconds : 0;
 }
 
@@ -422,21 +417,21 @@ void Whole(benchmark::State& state, GFunc f, bool dated, Plain plain, Plain refe
     PGraph& source = Source(dated);
     PGraph target;
     auto rounds = [&] {
-        const double start = CpuSeconds();
+        const double start = ThreadCpuSeconds();
         for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
             target.RemoveAll();
             f.MakePGraph(&target, source, -1);
             benchmark::DoNotOptimize(target.GetSize());
         }
-        return CpuSeconds() - start;
+        return ThreadCpuSeconds() - start;
     };
-    const double start = CpuSeconds();
+    const double start = ThreadCpuSeconds();
     for (auto _ : state) {
         target.RemoveAll();
         f.MakePGraph(&target, source, -1);
         benchmark::DoNotOptimize(target.GetSize());
     }
-    const double seconds = CpuSeconds() - start;
+    const double seconds = ThreadCpuSeconds() - start;
     state.SetItemsProcessed(state.iterations() * source.GetSize());
     ReportPlain(state, plain, seconds);
     if (reference)
@@ -454,7 +449,7 @@ void Whole(benchmark::State& state, GFunc f, bool dated, Plain plain, Plain refe
 double AddEveryPoint(benchmark::State& state, const GFunc& f, PGraph& source, PGraph& target) {
     const int count = source.GetSize();
     target.SetTimeUnit(1, 1);
-    const double start = CpuSeconds();
+    const double start = ThreadCpuSeconds();
     for (auto _ : state) {
         target.RemoveAll();
         GFunc running = f;
@@ -462,7 +457,7 @@ double AddEveryPoint(benchmark::State& state, const GFunc& f, PGraph& source, PG
             running.AddPoint(source, target, i);
         benchmark::DoNotOptimize(target.GetSize());
     }
-    const double seconds = CpuSeconds() - start;
+    const double seconds = ThreadCpuSeconds() - start;
     state.SetItemsProcessed(state.iterations() * count);
     return seconds;
 }
@@ -571,14 +566,14 @@ void BM_StochasticK14x3_PointByPoint(benchmark::State& state) {
     const GFunc f = Make(6, 14, 3);
     PGraph target;
     const double seconds = AddEveryPoint(state, f, source, target);
-    const double wholeStart = CpuSeconds();
+    const double wholeStart = ThreadCpuSeconds();
     for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
         target.RemoveAll();
         GFunc whole = f;
         whole.MakePGraph(&target, source, -1);
         benchmark::DoNotOptimize(target.GetSize());
     }
-    const double wholeSeconds = CpuSeconds() - wholeStart;
+    const double wholeSeconds = ThreadCpuSeconds() - wholeStart;
     state.counters["vs_whole"] = seconds > 0 ? wholeSeconds / seconds : 0;
 }
 BENCHMARK(BM_StochasticK14x3_PointByPoint)->Unit(benchmark::kMillisecond);

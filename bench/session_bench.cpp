@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCount.h"
+#include "bench/Loopback.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -145,15 +146,7 @@ std::vector<std::unique_ptr<kelmora::ARset>> OpenViews(std::size_t count = 10) {
 class Sender {
 public:
     Sender() {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_listen, 1);
-        socklen_t len = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_listen = bench::ListenOnLoopback(&m_port);
         m_thread = std::thread([this] { Run(); });
     }
     ~Sender() {

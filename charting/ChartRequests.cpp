@@ -25,6 +25,26 @@ constexpr std::uint32_t kPointBar = 7;
 constexpr int kPriceValue = 1;
 constexpr int kVolumeValue = 0;
 
+// The volume pane's series for a first price request, watching the same source: the pane's own
+// one retitled, or a new one in a new graph, which is returned. A database request names its
+// stock on the series.
+GGraph* WatchVolume(GraphView& view, plintar::Source* source, const std::string& title, int unit,
+                    int units, const CompanyParams* stock) {
+    plintar::PGraph* volume = view.m_Volume.GetMainPGraph();
+    const bool fresh = !volume;
+    if (fresh) {
+        volume = new plintar::PGraph;
+        volume->SetGid(view.NewGraphID());
+    }
+    volume->SetTitle("Volume of " + title);
+    volume->SetCloseType(kCloseSum);
+    volume->SetTimeUnit(unit, units);
+    if (stock)
+        volume->SetID(stock->m_Database, stock->m_Symbol, std::atol(stock->m_StockId.c_str()));
+    volume->WatchSource(source, kVolumeValue, 0);
+    return fresh ? view.m_Volume.NewGraph(volume, 0, 0) : nullptr;
+}
+
 } // namespace
 
 Company& ChartRequests::Params() {
@@ -61,20 +81,8 @@ int ChartRequests::DrawFile(plintar::Source* source, plintar::SourceFile* file,
             g->SetStartGraph(mainGraph->GetStartGraph());
     }
     series->WatchSource(source, kPriceValue, 0);
-    if (!hadGraph) {
-        plintar::PGraph* volume = m_view.m_Volume.GetMainPGraph();
-        const bool freshVolume = !volume;
-        if (freshVolume) {
-            volume = new plintar::PGraph;
-            volume->SetGid(m_view.NewGraphID());
-        }
-        volume->SetTitle("Volume of " + t);
-        volume->SetCloseType(kCloseSum);
-        volume->SetTimeUnit(plintar::UnitDays, 1);
-        volume->WatchSource(source, kVolumeValue, 0);
-        if (freshVolume)
-            m_view.m_Volume.NewGraph(volume, 0, 0);
-    }
+    if (!hadGraph)
+        WatchVolume(m_view, source, t, plintar::UnitDays, 1, nullptr);
     m_view.WatchSource(source);
     source->SetSendRate(10);
     source->SetName(name);
@@ -165,20 +173,9 @@ int ChartRequests::Request(const CompanyParams& c) {
     }
     series->WatchSource(source, kPriceValue, 0);
     if (!hadGraph) {
-        plintar::PGraph* volume = m_view.m_Volume.GetMainPGraph();
-        const bool freshVolume = !volume;
-        if (freshVolume) {
-            volume = new plintar::PGraph;
-            volume->SetGid(m_view.NewGraphID());
-        }
-        volume->SetTitle("Volume of " + c.m_CompanyName);
-        volume->SetCloseType(kCloseSum);
-        volume->SetTimeUnit(unit, units);
-        volume->SetID(c.m_Database, c.m_Symbol, number);
-        volume->WatchSource(source, kVolumeValue, 0);
-        if (freshVolume)
-            if (GGraph* v = m_view.m_Volume.NewGraph(volume, 0, 0); v && c.m_Intraday)
-                v->SetStartGraph(intradayStart);
+        GGraph* v = WatchVolume(m_view, source, c.m_CompanyName, unit, units, &c);
+        if (v && c.m_Intraday)
+            v->SetStartGraph(intradayStart);
     }
     m_view.WatchSource(source);
     source->SetSendRate(-1);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "recordsets/formula/Bison.h"
+
 namespace plintar {
 class PGraph;
 }
@@ -29,12 +31,8 @@ enum ChartNodeOp : int {
     ChartRepeat = 281,
 };
 
-struct ChartMathFunction {
-    double (*function)(double);
-    const char* name;
-    int type; // 1 one-double function; 3 series (code 1) or range (code 2) function
-    int code;
-};
+// Type 1 is a one-double function; type 3 a series (code 1) or range (code 2) function.
+using ChartMathFunction = kelmora::MathFunction;
 
 class PNode {
 public:

@@ -52,21 +52,7 @@ bool StartsWith(const char* text, const char* prefix) {
 } // namespace
 
 const std::vector<ChartMathFunction>& FormulaParser::MathFunctions() {
-    static const std::vector<ChartMathFunction> table = {
-        {[](double x) { return std::sin(x); }, "Sin", 1, 0},
-        {[](double x) { return std::cos(x); }, "Cos", 1, 0},
-        {[](double x) { return std::tan(x); }, "Tan", 1, 0},
-        {[](double x) { return std::asin(x); }, "Asin", 1, 0},
-        {[](double x) { return std::acos(x); }, "Acos", 1, 0},
-        {[](double x) { return std::atan(x); }, "Atan", 1, 0},
-        {[](double x) { return std::log10(x); }, "Log", 1, 0},
-        {[](double x) { return std::log(x); }, "Ln", 1, 0},
-        {[](double x) { return std::sqrt(x); }, "Sqrt", 1, 0},
-        {[](double x) { return std::fabs(x); }, "Abs", 1, 0},
-        {nullptr, "Mov", 3, 1},
-        {nullptr, "Repeat", 3, 2},
-    };
-    return table;
+    return kelmora::StandardMathFunctions();
 }
 
 FormulaParser::FormulaParser() {

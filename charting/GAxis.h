@@ -63,8 +63,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    // Empties the label cache when the step or the owner's answer to CM_GETTICKKEY changed.
-    void DropStaleLabels();
     void mouseMoveEvent(QMouseEvent* e) override;
     // A Ctrl-drag tracks a band and reports the indices under its edges (0x5F5).
     void mousePressEvent(QMouseEvent* e) override;

@@ -47,6 +47,19 @@ QFont CaptionFont() {
     return f;
 }
 
+// A new axis window over the view for the pane, named, typed and sized, not yet placed.
+GAxis* NewAxis(platform::gui::Window* view, XWnd* pane, int id, const char* name, int type,
+               int thickness) {
+    auto* axis = new GAxis(view);
+    axis->SetDlgCtrlID(id);
+    axis->SetWindowText(name);
+    axis->SetType(type);
+    axis->SetThickness(thickness);
+    axis->SetOwner(pane);
+    axis->SetHasWindow(true);
+    return axis;
+}
+
 } // namespace
 
 void StackAbove(QWidget* widget, QWidget* below) {
@@ -169,23 +182,11 @@ bool XWnd::Create(Window* view, const QRect& rect, int id) {
 
 void XWnd::CreateAxes(const QRect& rect) {
     Window* view = View();
-    m_YAxis = new GAxis(view);
-    m_YAxis->SetDlgCtrlID(kYAxisId);
-    m_YAxis->SetWindowText("YAxis");
-    m_YAxis->SetType(2);
-    m_YAxis->SetThickness(m_YAxisWidth);
+    m_YAxis = NewAxis(view, this, kYAxisId, "YAxis", 2, m_YAxisWidth);
     m_YAxis->SetOffsets(m_YAxisWidth, m_XAxisHeight);
-    m_YAxis->SetOwner(this);
-    m_YAxis->SetHasWindow(true);
     m_YAxis->setGeometry(rect);
-    m_XAxis = new GAxis(view);
-    m_XAxis->SetDlgCtrlID(kXAxisId);
-    m_XAxis->SetWindowText("XAxis");
-    m_XAxis->SetType(1);
-    m_XAxis->SetThickness(m_XAxisHeight);
+    m_XAxis = NewAxis(view, this, kXAxisId, "XAxis", 1, m_XAxisHeight);
     m_XAxis->SetOffsets(m_YAxisWidth, 0);
-    m_XAxis->SetOwner(this);
-    m_XAxis->SetHasWindow(true);
     m_XAxis->SetHRez(m_HRez);
     m_XAxis->setGeometry(rect);
     view->SendMessage(CM_NEWAXIS, 0, reinterpret_cast<LPARAM>(m_YAxis.data()));
@@ -225,6 +226,15 @@ void XWnd::Subscribe(GGraph* g) {
     m_Watches.Add(m_MainWatch);
 }
 
+void XWnd::AddToGraphs(GGraph* g) {
+    g->SetScale(m_Linear, 0);
+    g->SetScale(m_Percent, 1);
+    g->SetHRez(m_HRez);
+    if (m_Graphs.empty())
+        Subscribe(g);
+    m_Graphs.push_back(g);
+}
+
 GGraph* XWnd::NewGraph(plintar::PGraph* series, int lag, int lead) {
     if (!series)
         return nullptr;
@@ -239,12 +249,7 @@ GGraph* XWnd::NewGraph(plintar::PGraph* series, int lag, int lead) {
     g->SetMargins(m_YAxisWidth, m_XAxisHeight, lag, lead);
     g->AddGraphWatch(series);
     g->SetColor(GetColor());
-    g->SetScale(m_Linear, 0);
-    g->SetScale(m_Percent, 1);
-    g->SetHRez(m_HRez);
-    if (m_Graphs.empty())
-        Subscribe(g);
-    m_Graphs.push_back(g);
+    AddToGraphs(g);
     if (m_Graphs.size() > 1) {
         g->SetMainGraph(m_Graphs.front(), 0);
         m_Graphs.front()->AddDependent(g);
@@ -404,12 +409,7 @@ plintar::Source* XWnd::Paste() {
     if (!pasted)
         return nullptr;
     GGraph* g = pasted->graph.release();
-    g->SetScale(m_Linear, 0);
-    g->SetScale(m_Percent, 1);
-    g->SetHRez(m_HRez);
-    if (m_Graphs.empty())
-        Subscribe(g);
-    m_Graphs.push_back(g);
+    AddToGraphs(g);
     if (m_Graphs.size() > 1)
         g->SetMainGraph(m_Graphs.front(), g->GetSameScale());
     plintar::Source* source = pasted->source.release();
@@ -644,26 +644,11 @@ std::unique_ptr<OptionList> XWnd::StyleOptions() const {
     auto list = std::make_unique<OptionList>();
     list->names = {"Curve", "Histogram", "Point", "Bar", "Candle"};
     list->values = {0, 1, 2, 3, 4};
-    switch (m_CurrGraph->GetStyle()) {
-    case GGraph::Curve:
-        list->current = 0;
-        break;
-    case GGraph::Histogram:
-        list->current = 1;
-        break;
-    case GGraph::Point:
-        list->current = 2;
-        break;
-    case GGraph::Bar:
-        list->current = 3;
-        break;
-    case GGraph::Candle:
-        list->current = 4;
-        break;
-    default:
-        list->current = -1;
-        break;
-    }
+    // The styles in the order of the names; any other style (several at once) picks none.
+    static constexpr unsigned kStyles[] = {GGraph::Curve, GGraph::Histogram, GGraph::Point,
+                                           GGraph::Bar, GGraph::Candle};
+    const auto* at = std::find(std::begin(kStyles), std::end(kStyles), m_CurrGraph->GetStyle());
+    list->current = at == std::end(kStyles) ? -1 : static_cast<int>(at - std::begin(kStyles));
     return list;
 }
 
@@ -1374,24 +1359,23 @@ XInd::XInd(QWidget* parent) : XWnd(parent) {
     m_BgColor = 0xC0FFC0;
 }
 
-void XInd::CreateAxes(const QRect& rect) {
+void XWnd::CreateSideAxis(int id, const QRect& rect, bool percent) {
     Window* view = View();
-    m_YAxis = new GAxis(view);
-    m_YAxis->SetDlgCtrlID(kIndYAxisId);
-    m_YAxis->SetWindowText("YAxis");
-    m_YAxis->SetType(2);
-    m_YAxis->SetThickness(m_YAxisWidth);
+    m_YAxis = NewAxis(view, this, id, "YAxis", 2, m_YAxisWidth);
     m_YAxis->SetDivisions(2);
     m_YAxis->SetOffsets(40, 5);
     m_YAxis->SetBackColor(m_BgColor);
-    m_YAxis->SetLimits(100, 0, 0);
-    m_YAxis->SetOwner(this);
-    m_YAxis->SetHasWindow(true);
+    if (percent)
+        m_YAxis->SetLimits(100, 0, 0);
     m_YAxis->setGeometry(rect);
     view->SendMessage(CM_NEWAXIS, 0, reinterpret_cast<LPARAM>(m_YAxis.data()));
     m_YAxis->show();
     m_YAxis->raise();
     stackUnder(m_YAxis);
+}
+
+void XInd::CreateAxes(const QRect& rect) {
+    CreateSideAxis(kIndYAxisId, rect, true);
 }
 
 XVolume::XVolume(QWidget* parent) : XWnd(parent) {
@@ -1412,22 +1396,7 @@ GGraph* XVolume::NewGraph(plintar::PGraph* series, int lag, int lead) {
 }
 
 void XVolume::CreateAxes(const QRect& rect) {
-    Window* view = View();
-    m_YAxis = new GAxis(view);
-    m_YAxis->SetDlgCtrlID(kVolYAxisId);
-    m_YAxis->SetWindowText("YAxis");
-    m_YAxis->SetType(2);
-    m_YAxis->SetThickness(m_YAxisWidth);
-    m_YAxis->SetDivisions(2);
-    m_YAxis->SetOffsets(40, 5);
-    m_YAxis->SetBackColor(m_BgColor);
-    m_YAxis->SetOwner(this);
-    m_YAxis->SetHasWindow(true);
-    m_YAxis->setGeometry(rect);
-    view->SendMessage(CM_NEWAXIS, 0, reinterpret_cast<LPARAM>(m_YAxis.data()));
-    m_YAxis->show();
-    m_YAxis->raise();
-    stackUnder(m_YAxis);
+    CreateSideAxis(kVolYAxisId, rect, false);
 }
 
 } // namespace vantrel

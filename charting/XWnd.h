@@ -226,6 +226,9 @@ public:
 protected:
     // What a kind of pane makes on creation: both axes here, a Y axis only for the others.
     virtual void CreateAxes(const QRect& rect);
+    // The Y axis alone of an indicator or volume pane: two divisions in the pane's colour,
+    // fixed at 0..100 where `percent`.
+    void CreateSideAxis(int id, const QRect& rect, bool percent);
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -244,6 +247,8 @@ private:
     static int OnMainGraph(long a, unsigned long event, void* context, void* sender, void* item,
                            void* extra);
     void Subscribe(GGraph* g);
+    // A graph joins the pane: the pane's scales and resolution, the first one watched.
+    void AddToGraphs(GGraph* g);
     void Restack();
     void PlaceAxes();
     void InvalidateYAxis();

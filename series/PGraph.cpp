@@ -237,10 +237,7 @@ int PGraph::SetID(const std::string& key, const std::string& name, long number) 
     m_idKey = key;
     m_idName = name;
     m_idNumber = number;
-    CalendarChanged();
-    m_first.SetHolidays(m_holidays, m_weekendMask);
-    m_last.SetHolidays(m_holidays, m_weekendMask);
-    return 1;
+    return SetHolidays(m_holidays, m_weekendMask); // the calendar is the stock's own
 }
 
 int PGraph::GetID(std::string& key, std::string& name, long& number) const {
@@ -1129,16 +1126,8 @@ PGraph* PGraph::NewLike() const {
 }
 
 void PGraph::Combine(PGraph& result, PGraph& other, int op) {
-    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
-        PObj pView = View(k_);
-        PObj* p = &pView;
-        OleDate date;
-        if (!p->GetDate(date))
-            continue;
-        const PObj* q = other.GetPoint(date, 0);
-        if (!q)
-            continue;
-        const double a = p->GetClose(), b = q->GetClose();
+    ForEachShared(other, [&](const PObj& p, const PObj& q, const OleDate& date) {
+        const double a = p.GetClose(), b = q.GetClose();
         double v = 0;
         switch (op) {
         case 0:
@@ -1152,12 +1141,12 @@ void PGraph::Combine(PGraph& result, PGraph& other, int op) {
             break;
         default:
             if (b == 0)
-                continue;
+                return;
             v = a / b;
             break;
         }
         result.AddDated(v, date, 0, v, v, v, 0);
-    }
+    });
 }
 
 PGraph& PGraph::operator+(PGraph& other) {
@@ -1240,18 +1229,12 @@ PGraph* PGraph::PriceRatio(PGraph* other) {
     if (m_cols.Size() == 0 || other->m_cols.Size() == 0 || m_cols.close[0] == 0)
         return g;
     const double base = other->m_cols.close[0] / m_cols.close[0];
-    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
-        PObj pView = View(k_);
-        PObj* p = &pView;
-        OleDate date;
-        if (!p->GetDate(date))
-            continue;
-        const PObj* q = other->GetPoint(date, 0);
-        if (!q || q->GetClose() == 0)
-            continue;
-        const double v = p->GetClose() / q->GetClose() * base * 100;
+    ForEachShared(*other, [&](const PObj& p, const PObj& q, const OleDate& date) {
+        if (q.GetClose() == 0)
+            return;
+        const double v = p.GetClose() / q.GetClose() * base * 100;
         g->AddDated(v, date, 0, v, v, v, 0);
-    }
+    });
     return g;
 }
 

@@ -334,6 +334,18 @@ private:
     long AddClose(double close);
     PGraph* NewLike() const;
     void Combine(PGraph& result, PGraph& other, int op);
+    // Calls each(point, otherPoint, date) for every dated point of this series that the other
+    // has a point on, in order.
+    template <class Each> void ForEachShared(const PGraph& other, Each&& each) const {
+        for (std::size_t k = 0; k < m_cols.Size(); ++k) {
+            const PObj p = View(k);
+            platform::OleDate date;
+            if (!p.GetDate(date))
+                continue;
+            if (const PObj* q = other.GetPoint(date, 0))
+                each(p, *q, date);
+        }
+    }
     void Forget(void* handle);
     // True when the chain of followed series from here reaches the other.
     bool Follows(const PGraph* other) const;

@@ -256,18 +256,10 @@ double PGraph::GetCorr(PGraph* other) const {
     const double otherSd = other->GetStd(otherMean);
     double sum = 0;
     long count = 0;
-    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
-        const PObj pView = View(k_);
-        const PObj* p = &pView;
-        OleDate date;
-        if (!p->GetDate(date))
-            continue;
-        const PObj* q = other->GetPoint(date, 0);
-        if (!q)
-            continue;
-        sum += (p->GetClose() - mean) * (q->GetClose() - otherMean);
+    ForEachShared(*other, [&](const PObj& p, const PObj& q, const OleDate&) {
+        sum += (p.GetClose() - mean) * (q.GetClose() - otherMean);
         ++count;
-    }
+    });
     const double denominator = static_cast<double>(count) * sd * otherSd;
     return denominator == 0 ? 0 : sum / denominator;
 }

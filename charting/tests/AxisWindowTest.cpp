@@ -17,19 +17,9 @@ using namespace platform::gui;
 
 namespace {
 
-class AxisWindow : public ::testing::Test {
+class AxisWindow : public PaneOnStub {
 protected:
-    void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        view = std::make_unique<ViewStub>(800, 500);
-        pane = std::make_unique<XWnd>();
-        pane->Create(view.get(), QRect(0, 0, 800, 400), 200);
-        pane->Size(0, 800, 500, 0, 0);
-    }
-    void TearDown() override { SetScreenCaps(nullptr); }
-    std::unique_ptr<ViewStub> view;
-    std::unique_ptr<XWnd> pane;
+    void SetUp() override { MakePane(800, 500, 400); }
 };
 
 // 1024 pixels over 270 mm: 113 pixels per 30 mm, so 113 units per tick at HRez 1 and 22 at 5.

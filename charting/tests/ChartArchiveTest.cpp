@@ -70,12 +70,36 @@ Bytes ReadFile(const std::filesystem::path& p) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class ChartArchive : public ::testing::Test {
+// While it lives, no file grows past 8 bytes, as on a full disk: a write past that fails
+// with EFBIG instead of ending the process.
+class FullDisk {
+public:
+    FullDisk() {
+        m_limited = ::getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_saved;
+        tiny.rlim_cur = 8;
+        ok = m_limited && ::setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    ~FullDisk() {
+        if (m_limited)
+            ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    bool ok = false;
+
+private:
+    rlimit m_saved{};
+    bool m_limited = false;
+    void (*m_signal)(int) = nullptr;
+};
+
+class ChartArchive : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         dir =
             std::filesystem::temp_directory_path() /
             ("chart-archive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -85,7 +109,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(dir);
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     static std::unique_ptr<GraphView> Running(int w = 700, int h = 500) {
         auto view = std::make_unique<GraphView>();
@@ -268,17 +292,13 @@ TEST_F(ChartArchive, AFailedSaveLeavesTheOldFileWhole) {
     const Bytes old = ReadFile(file);
     ASSERT_FALSE(old.empty());
     view->m_Price.SetTitle("Changed");
-    // A full disk, as a limit on the size of any file written.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 8;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     std::string error;
-    const bool saved_ok = view->SaveTemplate(file, &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldSignal);
+    bool saved_ok = true;
+    {
+        const FullDisk full;
+        ASSERT_TRUE(full.ok);
+        saved_ok = view->SaveTemplate(file, &error);
+    }
     EXPECT_FALSE(saved_ok);
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
@@ -475,15 +495,11 @@ TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
             });
         }
     });
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 8;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    view->ExecuteCommand(res::ID_FILE_SAVETEMPLATE);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldSignal);
+    {
+        const FullDisk full;
+        ASSERT_TRUE(full.ok);
+        view->ExecuteCommand(res::ID_FILE_SAVETEMPLATE);
+    }
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_NE(boxes[2].find("Cannot write " + file.string()), std::string::npos) << boxes[2];
     EXPECT_EQ(ReadFile(file), first);

@@ -19,6 +19,7 @@
 #include "charting/ResSwitch.h"
 #include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
+#include "charting/tests/ShapeFixtures.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/DragDrop.h"
@@ -53,22 +54,17 @@ public:
     std::vector<COLORREF> colours;
 };
 
-class ChartCommands : public ::testing::Test {
+class ChartCommands : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
-        view = std::make_unique<RelayView>();
-        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
-        view->OnInitialUpdate();
-        view->resize(700, 500);
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
+        view = MakeChartView<RelayView>();
         PumpPending();
     }
     void TearDown() override {
         view.reset();
         SetMenuTracker({});
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     bool Enabled(std::uint32_t id) { return view->QueryState(id).m_enabled; }
     QPoint PaneCentre(QWidget* pane) { return pane->mapTo(view.get(), pane->rect().center()); }
@@ -328,17 +324,8 @@ TEST_F(ChartCommands, AShiftDropOnAPaneWithoutGraphsChangesNothingButIsTaken) {
     EXPECT_EQ(ind->GraphCount(), 0);
 }
 
-// A4 at 300 dots per inch: 2480 x 3508 pixels.
-DeviceMode A4(int orientation = DMORIENT_PORTRAIT) {
-    DeviceMode dm;
-    dm.paperSize = DMPAPER_A4;
-    dm.paperWidth = 2100;
-    dm.paperLength = 2970;
-    dm.orientation = orientation;
-    dm.dpiX = dm.dpiY = 300;
-    dm.pageWidth = 2000;
-    return dm;
-}
+// The printer's printable width, apart from the paper's so that a test sees which one is read.
+constexpr int kPageWidth = 2000;
 
 TEST_F(ChartCommands, PrintScaleFillsThePaperWidth) {
     view->ShowPGraph(Closes(std::vector<double>(40, 5.0)));
@@ -348,12 +335,12 @@ TEST_F(ChartCommands, PrintScaleFillsThePaperWidth) {
     auto expected = [&](double paperTenths, double printerDpi, double dpi) {
         return paperTenths / 10 / (W * 25.4 / dpi) * 100 * printerDpi / dpi;
     };
-    EXPECT_NEAR(view->Printer().PrintScale(A4()), expected(2100, 300, screenDpi), 1e-9);
-    DeviceMode landscape = A4(DMORIENT_LANDSCAPE);
+    EXPECT_NEAR(view->Printer().PrintScale(A4(kPageWidth)), expected(2100, 300, screenDpi), 1e-9);
+    DeviceMode landscape = A4(kPageWidth, DMORIENT_LANDSCAPE);
     landscape.dpiY = 600;
     EXPECT_NEAR(view->Printer().PrintScale(landscape), expected(2970, 600, screenDpi), 1e-9);
     // Sizes only by code: from the paper list; an unknown code: the printer's page width.
-    DeviceMode byCode = A4();
+    DeviceMode byCode = A4(kPageWidth);
     byCode.paperWidth = byCode.paperLength = 0;
     EXPECT_NEAR(view->Printer().PrintScale(byCode), expected(2100, 300, screenDpi), 1e-9);
     byCode.paperSize = 999;
@@ -361,7 +348,7 @@ TEST_F(ChartCommands, PrintScaleFillsThePaperWidth) {
     // A screen that reports no millimetres counts as 96 dots per inch.
     static const ScreenCaps noSize{1024, 768, 0, 0};
     SetScreenCaps(&noSize);
-    const double h = view->Printer().PrintScale(A4());
+    const double h = view->Printer().PrintScale(A4(kPageWidth));
     EXPECT_TRUE(std::isfinite(h));
     EXPECT_NEAR(h, expected(2100, 300, 96), 1e-9);
     FixScreen();
@@ -380,7 +367,7 @@ TEST_F(ChartCommands, APrintedPageAndAPdf) {
     PumpPending();
     QImage page(2480, 3508, QImage::Format_RGB32);
     page.fill(Qt::white);
-    const DeviceMode dm = A4();
+    const DeviceMode dm = A4(kPageWidth);
     const double s = std::lround(view->Printer().PrintScale(dm)) / 100.0;
     {
         DC dc(&page);

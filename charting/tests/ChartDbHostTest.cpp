@@ -168,16 +168,14 @@ public:
     std::vector<int> rows;
 };
 
-class ChartDbHost : public ::testing::Test {
+class ChartDbHost : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         std::filesystem::create_directories("charting-png");
     }
     void TearDown() override {
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
     // Answers every message box that opens while the test pumps.
@@ -490,6 +488,26 @@ std::unique_ptr<GraphView> MakeChart(DBsMan* man, Qt::LayoutDirection dir) {
     return view;
 }
 
+// A chart view read from stored bytes on the host's manager, or none, and started.
+std::unique_ptr<GraphView> ReadChart(const std::vector<std::uint8_t>& bytes, DBsMan* man) {
+    auto view = std::make_unique<GraphView>();
+    EXPECT_TRUE(view->Create(nullptr, QRect(0, 0, 800, 520), 59648));
+    view->Databases().SetManager(man);
+    platform::Archive ar(bytes);
+    view->Serialize(ar);
+    view->OnInitialUpdate(); // links the loaded graphs and starts the sources
+    return view;
+}
+
+// A request for stock 2020's whole history from a database.
+CompanyParams Stock2020(const char* database) {
+    CompanyParams c;
+    c.m_Database = database;
+    c.m_StockId = "2020";
+    c.m_StartDate = "";
+    return c;
+}
+
 // The series holds exactly the History rows of stock 2020, in date order.
 void ExpectHistory(const plintar::PGraph* series) {
     ASSERT_NE(series, nullptr);
@@ -603,10 +621,7 @@ TEST_F(ChartDbHost, AStoredQueryRunsOnlyAsOneSelectOnAManagersDatabase) {
     // A chart saved with its database source, as a user might receive it, its query replaced.
     auto saved = [&](const std::string* query, const std::string& database) {
         std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
-        CompanyParams c;
-        c.m_Database = "Local";
-        c.m_StockId = "2020";
-        c.m_StartDate = "";
+        CompanyParams c = Stock2020("Local");
         c.m_CompanyName = "Bank of Aden";
         view->Requests().Request(c);
         auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
@@ -640,12 +655,7 @@ TEST_F(ChartDbHost, AStoredQueryRunsOnlyAsOneSelectOnAManagersDatabase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::uint8_t> bytes = saved(&c.query, c.database);
-        auto view = std::make_unique<GraphView>();
-        ASSERT_TRUE(view->Create(nullptr, QRect(0, 0, 800, 520), 59648));
-        view->Databases().SetManager(c.manager ? &host.man : nullptr);
-        platform::Archive ar(bytes);
-        view->Serialize(ar);
-        view->OnInitialUpdate(); // links the loaded graphs and starts the sources
+        auto view = ReadChart(bytes, c.manager ? &host.man : nullptr);
         ASSERT_EQ(view->Sources().size(), 1u);
         auto* source = dynamic_cast<plintar::DbSource*>(view->Sources()[0]);
         ASSERT_NE(source, nullptr);
@@ -667,10 +677,7 @@ TEST_F(ChartDbHost, AStoredQueryRunsOnlyAsOneSelectOnAManagersDatabase) {
 TEST_F(ChartDbHost, AReloadedComparisonAndTheBestPriceLevelFindTheirDatabase) {
     Host host;
     std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
-    CompanyParams c;
-    c.m_Database = "Local";
-    c.m_StockId = "2020";
-    c.m_StartDate = "";
+    CompanyParams c = Stock2020("Local");
     c.m_CompanyName = "Bank of Aden";
     view->Requests().Request(c);
     c.m_CompanyName = "Compared";
@@ -685,12 +692,7 @@ TEST_F(ChartDbHost, AReloadedComparisonAndTheBestPriceLevelFindTheirDatabase) {
     view->Serialize(ar);
     view.reset();
 
-    auto read = std::make_unique<GraphView>();
-    ASSERT_TRUE(read->Create(nullptr, QRect(0, 0, 800, 520), 59648));
-    read->Databases().SetManager(&host.man);
-    platform::Archive in(ar.Buffer());
-    read->Serialize(in);
-    read->OnInitialUpdate();
+    auto read = ReadChart(ar.Buffer(), &host.man);
     ASSERT_GE(read->Sources().size(), 2u);
     for (int i : {0, 1}) {
         auto* source = dynamic_cast<plintar::DbSource*>(read->Sources()[std::size_t(i)]);
@@ -711,10 +713,7 @@ TEST_F(ChartDbHost, RequestsWithoutAQueryLeaveTheirSourcesIdle) {
          {std::pair<const char*, bool>{"Broken", true}, {"Nowhere", true}, {"Local", false}}) {
         SCOPED_TRACE(database);
         std::unique_ptr<GraphView> view = MakeChart(manager ? &host.man : nullptr, Qt::LeftToRight);
-        CompanyParams c;
-        c.m_Database = database;
-        c.m_StockId = "2020";
-        c.m_StartDate = "";
+        CompanyParams c = Stock2020(database);
         view->Requests().Request(c);
         plintar::PGraph* side = view->Requests().MakePGraph(c);
         auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
@@ -726,10 +725,7 @@ TEST_F(ChartDbHost, RequestsWithoutAQueryLeaveTheirSourcesIdle) {
     }
     // The same series for a pane, from a definition that reads.
     std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
-    CompanyParams c;
-    c.m_Database = "Local";
-    c.m_StockId = "2020";
-    c.m_StartDate = "";
+    CompanyParams c = Stock2020("Local");
     plintar::PGraph* side = view->Requests().MakePGraph(c);
     ExpectHistory(side);
     delete side;
@@ -750,10 +746,7 @@ TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
         SCOPED_TRACE(c.what);
         {
             std::unique_ptr<GraphView> from = MakeChart(&host.man, Qt::LeftToRight);
-            CompanyParams params;
-            params.m_Database = "Local";
-            params.m_StockId = "2020";
-            params.m_StartDate = "";
+            CompanyParams params = Stock2020("Local");
             from->Requests().Request(params);
             auto* source = dynamic_cast<plintar::DbSource*>(from->Sources().at(0));
             source->SetQuery(source->GetQuery() + c.tail);

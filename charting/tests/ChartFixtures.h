@@ -1,11 +1,17 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "charting/ChartMessages.h"
+#include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Printing.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
 #include "series/PGraph.h"
@@ -17,6 +23,26 @@ inline void FixScreen() {
     static const platform::gui::ScreenCaps caps{1024, 768, 270, 203};
     platform::gui::SetScreenCaps(&caps);
 }
+
+// A test in a running application on the fixed screen, which is let go after it.
+template <class Base = ::testing::Test> class OnFixedScreen : public Base {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        FixScreen();
+    }
+    void TearDown() override { platform::gui::SetScreenCaps(nullptr); }
+};
+
+// The same with the library's resources installed.
+template <class Base = ::testing::Test> class WithLibraryResources : public OnFixedScreen<Base> {
+protected:
+    void SetUp() override {
+        OnFixedScreen<Base>::SetUp();
+        std::string error;
+        ASSERT_TRUE(InstallLibraryResources(&error)) << error;
+    }
+};
 
 // A chart view stand-in: counts the pane messages it gets and answers the few it must.
 class ViewStub : public platform::gui::Window {
@@ -58,6 +84,36 @@ public:
     GAxis* xAxis = nullptr;
     int lastGid = 100;
     int query = 0;
+};
+
+// A4 at 300 dots per inch (2480 x 3508 pixels) with the printer's printable width in tenths of
+// a millimetre.
+inline platform::gui::DeviceMode A4(int pageWidth,
+                                    int orientation = platform::gui::DMORIENT_PORTRAIT) {
+    platform::gui::DeviceMode dm;
+    dm.paperSize = platform::gui::DMPAPER_A4;
+    dm.paperWidth = 2100;
+    dm.paperLength = 2970;
+    dm.orientation = orientation;
+    dm.dpiX = dm.dpiY = 300;
+    dm.pageWidth = pageWidth;
+    return dm;
+}
+
+// A test over one bare pane on a view stand-in, the fixed screen set and taken away again.
+class PaneOnStub : public ::testing::Test {
+protected:
+    void MakePane(int w, int h, int paneHeight) {
+        platform::gui::EnsureApplication();
+        FixScreen();
+        view = std::make_unique<ViewStub>(w, h);
+        pane = std::make_unique<XWnd>();
+        pane->Create(view.get(), QRect(0, 0, w, paneHeight), 200);
+        pane->Size(0, w, h, 0, 0);
+    }
+    void TearDown() override { platform::gui::SetScreenCaps(nullptr); }
+    std::unique_ptr<ViewStub> view;
+    std::unique_ptr<XWnd> pane;
 };
 
 struct Bar {

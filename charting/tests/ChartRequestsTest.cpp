@@ -17,6 +17,7 @@
 #include "charting/XList.h"
 #include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
+#include "charting/tests/ShapeFixtures.h"
 #include "platform/core/EventLoop.h"
 #include "platform/gui/TestSupport.h"
 #include "series/DataPoint.h"
@@ -30,23 +31,18 @@ using namespace platform::gui;
 
 namespace {
 
-class ChartRequests : public ::testing::Test {
+class ChartRequests : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         platform::EventLoop::SetCurrent(&loop);
-        view = std::make_unique<GraphView>();
-        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
-        view->OnInitialUpdate();
-        view->resize(700, 500);
+        view = MakeChartView();
         PumpPending();
     }
     void TearDown() override {
         view.reset();
         platform::EventLoop::SetCurrent(nullptr);
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     // Clipboard text as the paste command hands it over: date, close and volume fields.
     static plintar::FileSource* TextSource() {

@@ -88,14 +88,8 @@ TEST(CompanyParams, RecordBytesRoundTripAndAShortRecordChangesNothing) {
     EXPECT_EQ(kept, CompanyParams{});
 }
 
-class ChartParams : public ::testing::Test {
+class ChartParams : public WithLibraryResources<> {
 protected:
-    void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
-    }
-    void TearDown() override { SetScreenCaps(nullptr); }
     // Answers the next message box, noting its caption and text.
     void AnswerNextBox() {
         QTimer::singleShot(0, [this] {

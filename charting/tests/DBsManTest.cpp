@@ -115,15 +115,7 @@ struct BoxAnswerer {
     std::vector<std::string> seen;
 };
 
-class ChartDbModel : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::gui::EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
-    }
-    void TearDown() override { platform::gui::SetScreenCaps(nullptr); }
-};
+class ChartDbModel : public WithLibraryResources<> {};
 
 TEST_F(ChartDbModel, NamesRemovalAndRenaming) {
     DBsMan man;

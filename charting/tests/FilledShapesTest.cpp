@@ -17,23 +17,13 @@ namespace {
 
 constexpr COLORREF kFill = 0x00A0FF;
 
-class FilledShapes : public ::testing::TestWithParam<Qt::LayoutDirection> {
+class FilledShapes : public ShownChart {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
-        view = MakeShownChartView(GetParam());
-        view->m_Price.ShowGraph(Bars100());
+        ASSERT_NO_FATAL_FAILURE(ShowChart());
         view->Zoom().SetHRez(4);
         PumpPending();
-        std::filesystem::create_directories("charting-png");
     }
-    void TearDown() override {
-        view.reset();
-        SetScreenCaps(nullptr);
-    }
-    std::unique_ptr<GraphView> view;
 };
 
 // A solid fill covers the whole face of a rectangle or an ellipse, not only the band around

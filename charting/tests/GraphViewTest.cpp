@@ -51,18 +51,16 @@ public:
     LRESULT showInfo = 0;
 };
 
-class ChartView : public ::testing::Test {
+class ChartView : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         mainStub = std::make_unique<MainStub>();
         SetMainWindow(mainStub.get());
     }
     void TearDown() override {
         SetMainWindow(nullptr);
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     std::unique_ptr<GraphView> MakeView(int w = 800, int h = 600,
                                         Qt::LayoutDirection dir = Qt::LeftToRight) {

@@ -60,12 +60,10 @@ void Captions(const Menu& menu, std::vector<std::string>& out) {
     }
 }
 
-class LibraryLanguage : public ::testing::Test {
+class LibraryLanguage : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
         std::string error;
         resa = ResourceModule::LoadFile(LibraryLanguageFile(), LibraryResourceSymbol, &error);
         ASSERT_TRUE(resa) << error;
@@ -74,7 +72,7 @@ protected:
     void TearDown() override {
         ResSwitch::SetLang(Language::English);
         ResSwitch::SetResa(nullptr);
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     std::shared_ptr<ResourceModule> resa;
 };

@@ -38,14 +38,12 @@ Bytes Stored(platform::Serializable& s) {
     return ar.Buffer();
 }
 
-class PaneArchive : public ::testing::Test {
+class PaneArchive : public OnFixedScreen<> {
 protected:
     void SetUp() override {
-        platform::gui::EnsureApplication();
-        FixScreen();
+        OnFixedScreen::SetUp();
         view = std::make_unique<ViewStub>();
     }
-    void TearDown() override { platform::gui::SetScreenCaps(nullptr); }
     std::unique_ptr<ViewStub> view;
 };
 

@@ -12,27 +12,19 @@ using namespace platform::gui;
 
 namespace {
 
-class PaneCommands : public ::testing::Test {
+class PaneCommands : public PaneOnStub {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        view = std::make_unique<ViewStub>(800, 500);
-        pane = std::make_unique<XWnd>();
-        pane->Create(view.get(), QRect(0, 0, 800, 400), 200);
-        pane->Size(0, 800, 500, 0, 0);
+        MakePane(800, 500, 400);
         main = pane->ShowGraph(Closes({10, 20, 30, 40}));
         overlay = pane->NewGraph(Closes({15, 25, 35, 45}), 0, 0);
     }
-    void TearDown() override { SetScreenCaps(nullptr); }
     static bool Grayed(const Menu& m, std::uint32_t id) {
         return (m.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0;
     }
     static bool Checked(const Menu& m, std::uint32_t id) {
         return (m.GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
-    std::unique_ptr<ViewStub> view;
-    std::unique_ptr<XWnd> pane;
     GGraph* main = nullptr;
     GGraph* overlay = nullptr;
 };
@@ -81,6 +73,27 @@ TEST_F(PaneCommands, StyleAndRemoveCommandsActOnTheCurrentGraph) {
     EXPECT_EQ(pane->GraphCount(), 1);
     EXPECT_EQ(pane->GetCurrGraph(), nullptr);
     EXPECT_EQ(main->RemoveDependent(overlay), 0); // unlinked from the main graph too
+}
+
+// The property sheet's style list (value 35) marks the current graph's style; a graph drawn in
+// two styles at once, or no current graph, marks none.
+TEST_F(PaneCommands, TheStyleListMarksTheCurrentGraphsStyle) {
+    pane->SetCurrGraph(nullptr);
+    EXPECT_EQ(pane->GetValue(35, 0), 0);
+    const struct {
+        unsigned style;
+        int current;
+    } cases[] = {{GGraph::Curve, 0}, {GGraph::Histogram, 1}, {GGraph::Point, 2},
+                 {GGraph::Bar, 3},   {GGraph::Candle, 4},    {GGraph::Curve | GGraph::Point, -1}};
+    pane->SetCurrGraph(overlay);
+    for (const auto& c : cases) {
+        overlay->SetStyle(c.style);
+        std::unique_ptr<OptionList> list(reinterpret_cast<OptionList*>(pane->GetValue(35, 0)));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->names,
+                  (std::vector<std::string>{"Curve", "Histogram", "Point", "Bar", "Candle"}));
+        EXPECT_EQ(list->current, c.current) << c.style;
+    }
 }
 
 TEST_F(PaneCommands, CompareMakesTheRememberedGraphRelative) {

@@ -14,6 +14,7 @@
 #include "charting/ResSwitch.h"
 #include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
+#include "charting/tests/ShapeFixtures.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 
@@ -48,16 +49,11 @@ void AnswerParams(DialogSeen& seen, int answer) {
     });
 }
 
-class PaneIndicators : public ::testing::Test {
+class PaneIndicators : public WithLibraryResources<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
-        view = std::make_unique<GraphView>();
-        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
-        view->OnInitialUpdate();
-        view->resize(700, 500);
+        ASSERT_NO_FATAL_FAILURE(WithLibraryResources::SetUp());
+        view = MakeChartView();
         std::vector<Bar> bars;
         for (int i = 0; i < 120; ++i) {
             const double c = 20 + 4 * std::sin(i / 9.0);
@@ -70,7 +66,7 @@ protected:
     }
     void TearDown() override {
         view.reset();
-        SetScreenCaps(nullptr);
+        WithLibraryResources::TearDown();
     }
     std::unique_ptr<GraphView> view;
     plintar::PGraph* series = nullptr;

@@ -40,24 +40,10 @@ std::vector<Bar> MarkBars() {
 
 // One pane over the bars at resolution 4; every day trades (the bars start on a Sunday), so
 // point i sits at unit i.
-struct MarkPane {
-    std::unique_ptr<ToolView> view;
-    XWnd pane;
+struct MarkPane : OnePane {
     explicit MarkPane(Qt::LayoutDirection direction = Qt::LeftToRight,
-                      const std::vector<Bar>& bars = MarkBars()) {
-        view = std::make_unique<ToolView>(640, 360);
-        view->setLayoutDirection(direction);
-        pane.Create(view.get(), QRect(0, 0, 640, 360), 200);
-        pane.SetTitle("Close");
-        view->xAxis = pane.GetXAxis();
-        view->panes = {&pane};
-        pane.SetHRez(kRez);
-        pane.GetXAxis()->SetHRez(kRez);
-        pane.ShowGraph(DailyBars(bars));
-        view->show();
-        pane.Size(0, 640, 360, 0, 0);
-        PumpPending();
-    }
+                      const std::vector<Bar>& bars = MarkBars())
+        : OnePane(direction, DailyBars(bars)) {}
     plintar::PGraph& Series() { return *pane.GetMainGGraph()->GetPGraph(); }
     std::vector<Signal*> Marks() {
         std::vector<Signal*> out;
@@ -68,14 +54,7 @@ struct MarkPane {
     }
 };
 
-class PaneMarks : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-    }
-    void TearDown() override { SetScreenCaps(nullptr); }
-};
+class PaneMarks : public OnFixedScreen<> {};
 
 // Where a mark hangs: its window's place in the pane plus its anchor offset.
 QPoint HangsAt(Signal* s) {

@@ -79,14 +79,7 @@ struct Chart {
     }
 };
 
-class PanePixels : public ::testing::TestWithParam<Qt::LayoutDirection> {
-protected:
-    void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-    }
-    void TearDown() override { SetScreenCaps(nullptr); }
-};
+class PanePixels : public OnFixedScreen<::testing::TestWithParam<Qt::LayoutDirection>> {};
 
 TEST_P(PanePixels, PriceVolumeAndIndicatorPanesFromAFixture) {
     const bool rtl = GetParam() == Qt::RightToLeft;

@@ -64,11 +64,10 @@ struct ThreePanes {
     }
 };
 
-class PaneTools : public ::testing::TestWithParam<Qt::LayoutDirection> {
+class PaneTools : public OnFixedScreen<::testing::TestWithParam<Qt::LayoutDirection>> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
+        OnFixedScreen::SetUp();
         chart = std::make_unique<ThreePanes>(GetParam());
         SetMainWnd(chart->view.get());
         std::filesystem::create_directories("charting-png");
@@ -76,7 +75,7 @@ protected:
     void TearDown() override {
         SetMainWnd(nullptr);
         chart.reset();
-        SetScreenCaps(nullptr);
+        OnFixedScreen::TearDown();
     }
     std::string Png(const std::string& name) {
         return "charting-png/" + name + (GetParam() == Qt::RightToLeft ? "-ar.png" : "-en.png");

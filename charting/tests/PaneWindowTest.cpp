@@ -17,11 +17,10 @@ using namespace platform::gui;
 
 namespace {
 
-class PaneWindow : public ::testing::Test {
+class PaneWindow : public OnFixedScreen<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
+        OnFixedScreen::SetUp();
         view = std::make_unique<ViewStub>(800, 500);
         pane = new XWnd;
         ASSERT_TRUE(pane->Create(view.get(), QRect(0, 0, 800, 400), 200));
@@ -29,7 +28,6 @@ protected:
         pane->Size(0, 800, 500, 0, 0);
         PumpPending();
     }
-    void TearDown() override { SetScreenCaps(nullptr); }
     int IndexOf(QWidget* w) const {
         return static_cast<int>(view->children().indexOf(w)); // bottom first
     }

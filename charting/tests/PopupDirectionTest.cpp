@@ -25,26 +25,19 @@ using namespace platform::gui::testing;
 
 namespace {
 
-class PopupDirection : public ::testing::TestWithParam<Qt::LayoutDirection> {
+class PopupDirection : public ShownChart {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
         // As the program runs: the application itself stays left to right, only the
         // windows take the language's direction.
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-        view = MakeShownChartView(GetParam());
-        view->m_Price.ShowGraph(Bars100());
+        ASSERT_NO_FATAL_FAILURE(ShowChart(Qt::LeftToRight));
         PumpPending();
-        std::filesystem::create_directories("charting-png");
     }
     void TearDown() override {
         view.reset();
         SetMenuTracker({});
-        SetScreenCaps(nullptr);
+        ShownChart::TearDown();
     }
-    std::unique_ptr<GraphView> view;
 };
 
 // The pane's graph menu, the axis menu and the view's menu (tracked), each a plain pop-up.
@@ -53,11 +46,7 @@ TEST_P(PopupDirection, ChartPopupsTakeTheirWindowsDirection) {
     const std::string tag = dir == Qt::RightToLeft ? "ar" : "en";
     XWnd& pane = view->m_Price;
     const QPoint at = pane.mapToGlobal(pane.rect().center());
-    struct Maker {
-        const char* name;
-        std::function<void()> show;
-    };
-    const Maker makers[] = {
+    const std::vector<PopupMaker> makers = {
         {"pane-graph",
          [&] {
              pane.SetCurrGraph(pane.GetMainGGraph());
@@ -72,19 +61,9 @@ TEST_P(PopupDirection, ChartPopupsTakeTheirWindowsDirection) {
              view->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&request));
          }},
     };
-    for (const Maker& m : makers) {
-        SCOPED_TRACE(std::string(m.name) + " " + tag);
-        SeenPopup seen;
-        LookAtNextPopup(seen, "charting-png/popup-" + std::string(m.name) + "-" + tag + ".png",
-                        dir);
-        m.show();
-        PumpUntil([&] { return seen.shown; }, 2000);
-        ASSERT_TRUE(seen.shown);
-        EXPECT_EQ(seen.direction, dir);
-        EXPECT_TRUE(seen.submenusFollow);
-        ExpectTextsOnTheLeadingSide(seen, dir == Qt::RightToLeft);
-        PumpPending();
-    }
+    ExpectPlainPopups(makers, dir, [&](const std::string& name) {
+        return "charting-png/popup-" + name + "-" + tag + ".png";
+    });
 }
 
 // A real right click on the pane or on its axis opens the menu that window's own context

@@ -71,15 +71,8 @@ public:
     FakeTarget& inner;
 };
 
-class PropertySheetTest : public ::testing::Test {
+class PropertySheetTest : public WithLibraryResources<> {
 protected:
-    void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        std::string error;
-        ASSERT_TRUE(InstallLibraryResources(&error)) << error;
-    }
-    void TearDown() override { SetScreenCaps(nullptr); }
     static std::vector<std::string> Captions(GPropertySheet& sheet) {
         std::vector<std::string> out;
         for (int i = 0; i < sheet.GetPageCount(); ++i)

@@ -17,14 +17,10 @@ using namespace platform::gui;
 namespace {
 
 // A chart view with graphs in the price and volume panes and a rectangle on the price pane.
-class SelectionColour : public ::testing::TestWithParam<Qt::LayoutDirection> {
+class SelectionColour : public ShownChart {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
-        view = MakeShownChartView(GetParam());
-        view->m_Price.ShowGraph(Bars100());
+        ASSERT_NO_FATAL_FAILURE(ShowChart());
         view->m_Volume.ShowGraph(Bars100());
         view->Zoom().SetHRez(4);
         PumpPending();
@@ -32,11 +28,6 @@ protected:
                                                QPoint(300, 30), 0);
         view->m_Price.Objects().RecalcInds(0);
         PumpPending();
-        std::filesystem::create_directories("charting-png");
-    }
-    void TearDown() override {
-        view.reset();
-        SetScreenCaps(nullptr);
     }
     std::string Png(const std::string& name) {
         return "charting-png/" + name + (GetParam() == Qt::RightToLeft ? "-ar.png" : "-en.png");
@@ -73,7 +64,6 @@ protected:
             view->m_Price.ClientOrigin() + QPoint(r.center().x(), r.top() + box->m_MarginY);
         return view->m_Price.mapTo(view.get(), inPane);
     }
-    std::unique_ptr<GraphView> view;
     GShape* box = nullptr;
 };
 

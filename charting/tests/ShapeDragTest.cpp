@@ -17,17 +17,16 @@ using namespace platform::gui;
 
 namespace {
 
-class ShapeDrag : public ::testing::Test {
+class ShapeDrag : public OnFixedScreen<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
+        OnFixedScreen::SetUp();
         chart = std::make_unique<OnePane>();
     }
     void TearDown() override {
         SetCursorWarpAllowed(true);
         chart.reset();
-        SetScreenCaps(nullptr);
+        OnFixedScreen::TearDown();
     }
     GShape* Make(int kind, QRect rect, QPoint click) {
         GShape* s = chart->pane.Objects().NewShape(rect, kind, click, 0);

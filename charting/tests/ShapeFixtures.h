@@ -1,14 +1,20 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
 #include "charting/GShape.h"
 #include "charting/GraphView.h"
+#include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/Archive.h"
@@ -141,12 +147,13 @@ inline plintar::PGraph* Bars100() {
     return DailyBars(bars);
 }
 
-// One pane over 100 daily bars closing at 0, 1, ... 99, at resolution 4: a unit is 4 pixels and the
-// values run linearly up the client.
+// One pane over 100 daily bars closing at 0, 1, ... 99 (or the series given), at resolution 4: a
+// unit is 4 pixels and the values run linearly up the client.
 struct OnePane {
     std::unique_ptr<ToolView> view;
     XWnd pane;
-    explicit OnePane(Qt::LayoutDirection direction = Qt::LeftToRight) {
+    explicit OnePane(Qt::LayoutDirection direction = Qt::LeftToRight,
+                     plintar::PGraph* series = nullptr) {
         view = std::make_unique<ToolView>(640, 360);
         view->setLayoutDirection(direction);
         pane.Create(view.get(), QRect(0, 0, 640, 360), 200);
@@ -155,7 +162,7 @@ struct OnePane {
         view->panes = {&pane};
         pane.SetHRez(4);
         pane.GetXAxis()->SetHRez(4);
-        pane.ShowGraph(Bars100());
+        pane.ShowGraph(series ? series : Bars100());
         view->show();
         pane.Size(0, 640, 360, 0, 0);
         platform::gui::PumpPending();
@@ -167,18 +174,48 @@ struct OnePane {
     QPoint OnScreen(int x, int y) { return pane.mapToGlobal(pane.ClientOrigin() + QPoint(x, y)); }
 };
 
-// A 700 x 500 chart view made, updated and shown as a frame would; a direction given is set
-// on the view itself.
-inline std::unique_ptr<GraphView>
-MakeShownChartView(std::optional<Qt::LayoutDirection> direction = std::nullopt) {
-    auto view = std::make_unique<GraphView>();
+// A 700 x 500 chart view made and updated as a frame would; a direction given is set on the
+// view itself.
+template <class View = GraphView>
+std::unique_ptr<View> MakeChartView(std::optional<Qt::LayoutDirection> direction = std::nullopt) {
+    auto view = std::make_unique<View>();
     if (direction)
         view->setLayoutDirection(*direction);
     view->Create(nullptr, QRect(0, 0, 700, 500), 1);
     view->OnInitialUpdate();
     view->resize(700, 500);
+    return view;
+}
+
+// The same view shown.
+inline std::unique_ptr<GraphView>
+MakeShownChartView(std::optional<Qt::LayoutDirection> direction = std::nullopt) {
+    auto view = MakeChartView(direction);
     view->show();
     return view;
 }
+
+// A test in both directions over a shown chart view with 100 daily bars in its price pane, the
+// library's resources installed and the picture folder made.
+class ShownChart : public ::testing::TestWithParam<Qt::LayoutDirection> {
+protected:
+    void SetUp() override { ShowChart(); }
+    // The application's own direction is set, where a test gives one, before the view is made.
+    void ShowChart(std::optional<Qt::LayoutDirection> application = std::nullopt) {
+        platform::gui::EnsureApplication();
+        FixScreen();
+        ASSERT_TRUE(InstallLibraryResources());
+        if (application)
+            QApplication::setLayoutDirection(*application);
+        view = MakeShownChartView(GetParam());
+        view->m_Price.ShowGraph(Bars100());
+        std::filesystem::create_directories("charting-png");
+    }
+    void TearDown() override {
+        view.reset();
+        platform::gui::SetScreenCaps(nullptr);
+    }
+    std::unique_ptr<GraphView> view;
+};
 
 } // namespace vantrel::testing

@@ -33,15 +33,10 @@ Texts TextsOf(const Menu& menu) {
 
 // A chart view with a rectangle high on the price pane, where no graph runs, and a menu
 // tracker that notes each menu and answers the test's choice.
-class ShapeMenu : public ::testing::TestWithParam<Qt::LayoutDirection> {
+class ShapeMenu : public ShownChart {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
-        QApplication::setLayoutDirection(GetParam()); // the sheet is a window of its own
-        view = MakeShownChartView(GetParam());
-        view->m_Price.ShowGraph(Bars100());
+        ASSERT_NO_FATAL_FAILURE(ShowChart(GetParam())); // the sheet is a window of its own
         view->Zoom().SetHRez(4);
         PumpPending();
         box = Make(QRect(80, 20, 120, 60));
@@ -54,7 +49,7 @@ protected:
         SetMenuTracker({});
         view.reset();
         QApplication::setLayoutDirection(Qt::LeftToRight);
-        SetScreenCaps(nullptr);
+        ShownChart::TearDown();
     }
     GShape* Make(QRect r) {
         GShape* s = view->m_Price.Objects().NewShape(r, GShape::Rect, r.topLeft(), 0);
@@ -80,7 +75,6 @@ protected:
         QPoint screen;
         QWidget* owner;
     };
-    std::unique_ptr<GraphView> view;
     GShape* box = nullptr;
     std::vector<Shown> shown;
     std::uint32_t choice = 0;

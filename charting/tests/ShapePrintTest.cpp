@@ -18,27 +18,12 @@ using namespace platform::gui;
 
 namespace {
 
-DeviceMode A4() {
-    DeviceMode dm;
-    dm.paperSize = DMPAPER_A4;
-    dm.paperWidth = 2100;
-    dm.paperLength = 2970;
-    dm.orientation = DMORIENT_PORTRAIT;
-    dm.dpiX = dm.dpiY = 300;
-    dm.pageWidth = 2100;
-    return dm;
-}
-
 // A chart view whose price pane carries a red rectangle and a text box high up, where the
 // black graph does not run, printed on an A4 page at 300 dpi.
-class ShapePrint : public ::testing::TestWithParam<Qt::LayoutDirection> {
+class ShapePrint : public ShownChart {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
-        view = MakeShownChartView(GetParam());
-        view->m_Price.ShowGraph(Bars100());
+        ASSERT_NO_FATAL_FAILURE(ShowChart());
         view->m_Price.GetMainGGraph()->SetColor(0);
         view->Zoom().SetHRez(4);
         PumpPending();
@@ -53,18 +38,14 @@ protected:
         price.Objects().RecalcInds(0);
         PumpPending();
     }
-    void TearDown() override {
-        view.reset();
-        SetScreenCaps(nullptr);
-    }
     QImage Print() {
         QImage page(2480, 3508, QImage::Format_RGB32);
         page.fill(Qt::white);
         DC dc(&page);
-        view->Printer().OnPrint(dc, A4());
+        view->Printer().OnPrint(dc, A4(2100));
         return page;
     }
-    double Scale() { return std::lround(view->Printer().PrintScale(A4())) / 100.0; }
+    double Scale() { return std::lround(view->Printer().PrintScale(A4(2100))) / 100.0; }
     // A rectangle of the price pane's client (printed unscrolled) on the page.
     QRect OnPage(QRect client) {
         const double s = Scale();
@@ -89,7 +70,6 @@ protected:
         return ((c >> 8) & 0xFF) > 80 && (c & 0xFF) < 60 && ((c >> 16) & 0xFF) < 60;
     }
     static constexpr COLORREF kRed = 0x0000FF;
-    std::unique_ptr<GraphView> view;
     GShape* box = nullptr;
     Text* text = nullptr;
 };

@@ -14,14 +14,7 @@ using namespace platform::gui;
 
 namespace {
 
-class ShapeReload : public ::testing::TestWithParam<Qt::LayoutDirection> {
-protected:
-    void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-    }
-    void TearDown() override { SetScreenCaps(nullptr); }
-};
+class ShapeReload : public OnFixedScreen<::testing::TestWithParam<Qt::LayoutDirection>> {};
 
 // One object of every kind on the pane.
 void Populate(XWnd& pane) {

@@ -90,16 +90,15 @@ TEST(SignalMarkerDraw, DrawsAtAnEvenSize) {
     EXPECT_FALSE(empty.Draw(dc, QSize(32, 31), Pen{}, Brush::Solid(0), TRANSPARENT, 0, 0));
 }
 
-class SignalObject : public ::testing::Test {
+class SignalObject : public OnFixedScreen<> {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
+        OnFixedScreen::SetUp();
         chart = std::make_unique<OnePane>();
     }
     void TearDown() override {
         chart.reset();
-        SetScreenCaps(nullptr);
+        OnFixedScreen::TearDown();
     }
     platform::OleDate Day(int i) {
         double value = 0;

@@ -23,27 +23,19 @@ int InvertedNear(const QImage& image, int x, int y) {
     return n;
 }
 
-class TrackerOverPane : public ::testing::Test {
+class TrackerOverPane : public PaneOnStub {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        view = std::make_unique<ViewStub>(600, 300);
-        pane = std::make_unique<XWnd>();
-        pane->Create(view.get(), QRect(0, 0, 600, 300), 200);
-        pane->Size(0, 600, 300, 0, 0);
+        MakePane(600, 300, 300);
         pane->m_GridHorz = pane->m_GridVert = 0;
         view->show();
         PumpPending();
     }
-    void TearDown() override { SetScreenCaps(nullptr); }
     // The pane's client as the user sees it now.
     QImage Client() {
         const QImage shot = GrabWindow(pane.get());
         return shot.copy(QRect(pane->ClientOrigin(), pane->ClientRect().size()));
     }
-    std::unique_ptr<ViewStub> view;
-    std::unique_ptr<XWnd> pane;
 };
 
 // The outline is inverted over the pane's last paint; moving takes the old one away, ending

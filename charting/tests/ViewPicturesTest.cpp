@@ -34,14 +34,8 @@ std::vector<Bar> SawBars(int n) {
     return bars;
 }
 
-class ViewPictures : public ::testing::Test {
+class ViewPictures : public WithLibraryResources<> {
 protected:
-    void SetUp() override {
-        EnsureApplication();
-        FixScreen();
-        ASSERT_TRUE(InstallLibraryResources());
-    }
-    void TearDown() override { SetScreenCaps(nullptr); }
     // A view of 400 saw bars over the volume pane, with a second line over the price.
     static std::unique_ptr<GraphView> MakeView(unsigned style, int hRez) {
         auto view = std::make_unique<GraphView>();

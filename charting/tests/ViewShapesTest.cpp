@@ -28,21 +28,30 @@ protected:
         view.reset();
         SetScreenCaps(nullptr);
     }
+    // Bars in the price, volume and a new indicator pane, and one click of the vertical line
+    // tool on the price pane; the indicator pane, or null where none could be made.
+    XInd* ClickAVerticalLine() {
+        XInd* ind = view->OnNewInd();
+        if (!ind)
+            return nullptr;
+        for (XWnd* p :
+             {&view->m_Price, static_cast<XWnd*>(&view->m_Volume), static_cast<XWnd*>(ind)})
+            p->ShowGraph(Bars100());
+        view->Zoom().SetHRez(4);
+        PumpPending();
+        view->SendMessage(WM_COMMAND, res::ID_VERTICAL_LINE);
+        XWnd& price = view->m_Price;
+        const QPoint at = price.ClientOrigin() + QPoint(200, 40);
+        QTest::mousePress(&price, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&price, Qt::LeftButton, {}, at);
+        return ind;
+    }
     std::unique_ptr<GraphView> view;
 };
 
 TEST_F(ViewShapes, TheVerticalLineToolLinksALineInEveryPane) {
-    XInd* ind = view->OnNewInd();
+    XInd* ind = ClickAVerticalLine();
     ASSERT_NE(ind, nullptr);
-    for (XWnd* p : {&view->m_Price, static_cast<XWnd*>(&view->m_Volume), static_cast<XWnd*>(ind)})
-        p->ShowGraph(Bars100());
-    view->Zoom().SetHRez(4);
-    PumpPending();
-    view->SendMessage(WM_COMMAND, res::ID_VERTICAL_LINE); // the vertical line tool
-    XWnd& price = view->m_Price;
-    const QPoint at = price.ClientOrigin() + QPoint(200, 40);
-    QTest::mousePress(&price, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(&price, Qt::LeftButton, {}, at);
     std::vector<GShape*> lines;
     for (XWnd* p : {&view->m_Price, static_cast<XWnd*>(&view->m_Volume), static_cast<XWnd*>(ind)}) {
         ASSERT_EQ(p->Shapes().size(), 1u);
@@ -57,17 +66,9 @@ TEST_F(ViewShapes, TheVerticalLineToolLinksALineInEveryPane) {
 }
 
 TEST_F(ViewShapes, RingsOfVerticalLinesAreRebuiltAfterALoad) {
-    XInd* ind = view->OnNewInd();
+    XInd* ind = ClickAVerticalLine();
     ASSERT_NE(ind, nullptr);
-    for (XWnd* p : {&view->m_Price, static_cast<XWnd*>(&view->m_Volume), static_cast<XWnd*>(ind)})
-        p->ShowGraph(Bars100());
-    view->Zoom().SetHRez(4);
-    PumpPending();
-    view->SendMessage(WM_COMMAND, res::ID_VERTICAL_LINE); // the vertical line tool
     XWnd& price = view->m_Price;
-    const QPoint at = price.ClientOrigin() + QPoint(200, 40);
-    QTest::mousePress(&price, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(&price, Qt::LeftButton, {}, at);
     // A line of the price pane alone, no other pane has its id.
     price.Objects().NewShape(QRect(300, 0, 1, 100), GShape::VertLine, QPoint(300, 0), 77);
     platform::Archive out;

@@ -85,18 +85,22 @@ void ListCtrl::UpdateScrollBars() {
     LayoutChildren();
 }
 
-int ListCtrl::InsertColumn(int index, const ListColumn& column) {
-    index = std::clamp(index, 0, GetColumnCount());
-    m_columns.insert(m_columns.begin() + index, column);
-    for (Item& it : m_items)
-        if (int(it.texts.size()) > index)
-            it.texts.insert(it.texts.begin() + index, std::string());
+void ListCtrl::ColumnsChanged() {
     m_order.clear();
     for (int i = 0; i < GetColumnCount(); ++i)
         m_order.push_back(i);
     SyncHeader();
     UpdateScrollBars();
     viewport()->update();
+}
+
+int ListCtrl::InsertColumn(int index, const ListColumn& column) {
+    index = std::clamp(index, 0, GetColumnCount());
+    m_columns.insert(m_columns.begin() + index, column);
+    for (Item& it : m_items)
+        if (int(it.texts.size()) > index)
+            it.texts.insert(it.texts.begin() + index, std::string());
+    ColumnsChanged();
     return index;
 }
 
@@ -107,12 +111,7 @@ bool ListCtrl::DeleteColumn(int column) {
     for (Item& it : m_items)
         if (int(it.texts.size()) > column)
             it.texts.erase(it.texts.begin() + column);
-    m_order.clear();
-    for (int i = 0; i < GetColumnCount(); ++i)
-        m_order.push_back(i);
-    SyncHeader();
-    UpdateScrollBars();
-    viewport()->update();
+    ColumnsChanged();
     return true;
 }
 

@@ -176,6 +176,9 @@ private:
     void SyncHeader();
     void LayoutChildren();
     void UpdateScrollBars();
+    // After a column came or went: the columns in their own order again, the header and the
+    // scroll ranges made anew.
+    void ColumnsChanged();
     int TotalWidth() const;
 
     std::vector<ListColumn> m_columns;

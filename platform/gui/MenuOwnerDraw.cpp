@@ -231,17 +231,6 @@ QStyle* TheStyle() {
     return style;
 }
 
-void ResetSurface(QWidget* w, QImage& surface, std::unique_ptr<DC>& dc, QRegion& excluded) {
-    const qreal dpr = w->devicePixelRatioF();
-    surface = QImage(QSize(int(w->width() * dpr), int(w->height() * dpr)),
-                     QImage::Format_ARGB32_Premultiplied);
-    surface.setDevicePixelRatio(dpr);
-    surface.fill(Qt::transparent);
-    excluded = QRegion();
-    dc = std::make_unique<DC>(&surface);
-    dc->SelectFont(w->font());
-}
-
 void MarkOwnerDrawn(QStyleOptionMenuItem* option, const QAction* action) {
     const Binding b = BindingOf(action);
     if (b.item && (b.item->flags & MF_OWNERDRAW))
@@ -349,6 +338,19 @@ HMENU HandleOfWidget(const QWidget* w) {
 
 } // namespace
 
+// ---- MenuPaintSurface ----
+
+void MenuPaintSurface::BeginSurface(QWidget* widget) {
+    const qreal dpr = widget->devicePixelRatioF();
+    m_surface = QImage(QSize(int(widget->width() * dpr), int(widget->height() * dpr)),
+                       QImage::Format_ARGB32_Premultiplied);
+    m_surface.setDevicePixelRatio(dpr);
+    m_surface.fill(Qt::transparent);
+    m_excluded = QRegion();
+    m_dc = std::make_unique<DC>(&m_surface);
+    m_dc->SelectFont(widget->font());
+}
+
 // ---- OwnerDrawMenu ----
 
 OwnerDrawMenu::OwnerDrawMenu(HMENU menu, Window* owner, MenuCommandFn onCommand, QWidget* parent,
@@ -392,9 +394,9 @@ void OwnerDrawMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction*
 }
 
 void OwnerDrawMenu::paintEvent(QPaintEvent* e) {
-    ResetSurface(this, m_surface, m_dc, m_excluded);
+    BeginSurface(this);
     QMenu::paintEvent(e);
-    m_dc.reset();
+    EndSurface();
 }
 
 // ---- OwnerDrawMenuBar ----
@@ -553,9 +555,9 @@ void OwnerDrawMenuBar::initStyleOption(QStyleOptionMenuItem* option, const QActi
 }
 
 void OwnerDrawMenuBar::paintEvent(QPaintEvent* e) {
-    ResetSurface(this, m_surface, m_dc, m_excluded);
+    BeginSurface(this);
     QMenuBar::paintEvent(e);
-    m_dc.reset();
+    EndSurface();
 }
 
 // ---- TrackPopupMenu ----

@@ -85,7 +85,26 @@ using MenuCommandFn = std::function<void(std::uint32_t)>;
 // owner's command route (RouteCommand) then gives each command item its state: an update
 // handler's Enable, SetCheck and SetText apply; an item no command handler takes is greyed;
 // other items keep the state the menu gave them.
-class OwnerDrawMenu : public QMenu {
+// What an owner-drawn menu or menu bar paints its items on, made afresh for each paint.
+class MenuPaintSurface {
+public:
+    // The paint surface while a paint is under way, else null.
+    DC* Surface() const { return m_dc.get(); }
+    QImage* SurfaceImage() { return &m_surface; }
+    QRegion& Excluded() { return m_excluded; }
+
+protected:
+    // A clear surface the size of `widget`, its font selected; EndSurface lets it go.
+    void BeginSurface(QWidget* widget);
+    void EndSurface() { m_dc.reset(); }
+
+private:
+    QImage m_surface;
+    std::unique_ptr<DC> m_dc;
+    QRegion m_excluded;
+};
+
+class OwnerDrawMenu : public QMenu, public MenuPaintSurface {
 public:
     OwnerDrawMenu(HMENU menu, Window* owner, MenuCommandFn onCommand, QWidget* parent = nullptr,
                   int indexInParent = 0, bool notify = true, bool routed = false);
@@ -97,11 +116,6 @@ public:
     void Rebuild();
     // WM_INITMENUPOPUP (when notifying) and Rebuild, now rather than when the popup shows.
     void PrepareNow();
-
-    // The paint surface while a paint is under way, else null.
-    DC* Surface() const { return m_dc.get(); }
-    QImage* SurfaceImage() { return &m_surface; }
-    QRegion& Excluded() { return m_excluded; }
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
@@ -115,16 +129,13 @@ private:
     bool m_notify;
     bool m_routed;
     bool m_prepared = false;
-    QImage m_surface;
-    std::unique_ptr<DC> m_dc;
-    QRegion m_excluded;
 };
 
 // A menu bar of a menu handle; its popups are OwnerDrawMenus whose items take their states
 // from the owner's command route. Chosen commands go to `onCommand`, or are posted to the
 // owner as WM_COMMAND when none is given. The shortcut an item shows after its tab
 // ("&New\tCtrl+N", "F5") works in the owner's window whenever the item would be enabled.
-class OwnerDrawMenuBar : public QMenuBar {
+class OwnerDrawMenuBar : public QMenuBar, public MenuPaintSurface {
 public:
     explicit OwnerDrawMenuBar(QWidget* parent = nullptr);
     ~OwnerDrawMenuBar() override;
@@ -135,10 +146,6 @@ public:
     // Builds the bar again from its menu; while one of its popups is open, or a menu command
     // is still running, the bar is built when that ends.
     void Rebuild();
-
-    DC* Surface() const { return m_dc.get(); }
-    QImage* SurfaceImage() { return &m_surface; }
-    QRegion& Excluded() { return m_excluded; }
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
@@ -152,9 +159,6 @@ private:
     QPointer<QWidget> m_owner;
     MenuCommandFn m_onCommand;
     std::vector<QPointer<QAction>> m_shortcuts;
-    QImage m_surface;
-    std::unique_ptr<DC> m_dc;
-    QRegion m_excluded;
     bool m_rebuildWaiting = false;
 };
 

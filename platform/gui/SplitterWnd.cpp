@@ -79,13 +79,18 @@ SplitterWnd::SplitterWnd(QWidget* parent) : Window(parent) {
 
 SplitterWnd::~SplitterWnd() = default;
 
+void SplitterWnd::StartGrid(QWidget* parent, int id, int rows, int columns, QSize minPane) {
+    setParent(parent);
+    SetDlgCtrlID(id);
+    m_rowInfo.assign(std::size_t(rows), RowColInfo{minPane.height(), 0, 0});
+    m_colInfo.assign(std::size_t(columns), RowColInfo{minPane.width(), 0, 0});
+    m_nRows = m_nCols = 1;
+}
+
 bool SplitterWnd::CreateStatic(QWidget* parent, int rows, int columns, int id) {
     if (rows < 1 || rows > kMaxGrid || columns < 1 || columns > kMaxGrid)
         return false;
-    setParent(parent);
-    SetDlgCtrlID(id);
-    m_rowInfo.assign(std::size_t(rows), RowColInfo{});
-    m_colInfo.assign(std::size_t(columns), RowColInfo{});
+    StartGrid(parent, id, rows, columns, QSize(0, 0));
     m_nRows = rows;
     m_nCols = columns;
     m_style &= ~SPLS_DYNAMIC_SPLIT;
@@ -97,11 +102,7 @@ bool SplitterWnd::CreateDynamic(QWidget* parent, int maxRows, int maxColumns, QS
                                 CreateContext* context, int id) {
     if (maxRows < 1 || maxRows > 2 || maxColumns < 1 || maxColumns > 2)
         return false;
-    setParent(parent);
-    SetDlgCtrlID(id);
-    m_rowInfo.assign(std::size_t(maxRows), RowColInfo{minPane.height(), 0, 0});
-    m_colInfo.assign(std::size_t(maxColumns), RowColInfo{minPane.width(), 0, 0});
-    m_nRows = m_nCols = 1;
+    StartGrid(parent, id, maxRows, maxColumns, minPane);
     m_style |= SPLS_DYNAMIC_SPLIT;
     if (context) {
         m_dynamicContext = *context;
@@ -118,11 +119,7 @@ bool SplitterWnd::CreateEmpty(QWidget* parent, int maxRows, int maxColumns, QSiz
                               bool dynamic, int id) {
     if (maxRows < 1 || maxRows > kMaxGrid || maxColumns < 1 || maxColumns > kMaxGrid)
         return false;
-    setParent(parent);
-    SetDlgCtrlID(id);
-    m_rowInfo.assign(std::size_t(maxRows), RowColInfo{minPane.height(), 0, 0});
-    m_colInfo.assign(std::size_t(maxColumns), RowColInfo{minPane.width(), 0, 0});
-    m_nRows = m_nCols = 1;
+    StartGrid(parent, id, maxRows, maxColumns, minPane);
     m_style = dynamic ? (m_style | SPLS_DYNAMIC_SPLIT) : (m_style & ~SPLS_DYNAMIC_SPLIT);
     show();
     return true;
@@ -214,49 +211,43 @@ QWidget* SplitterWnd::GetActivePane(int* row, int* col) const {
 }
 
 bool SplitterWnd::SplitRow(int before) {
-    if (m_nRows >= GetMaxRowCount() || m_nRows < 1)
-        return false;
-    before -= m_cyBorder;
-    const int fresh = m_nRows;
-    RowColInfo& old = m_rowInfo[std::size_t(fresh - 1)];
-    const int size = old.nCurSize - before - m_cySplitter;
-    if (before < old.nMinSize || size < old.nMinSize)
-        return false; // too small to split
-    ++m_nRows;
-    for (int col = 0; col < m_nCols; ++col)
-        if (!CreateView(fresh, col, m_dynamicClass,
-                        QSize(m_colInfo[std::size_t(col)].nCurSize, size), nullptr)) {
-            for (int c = 0; c < col; ++c)
-                delete GetPane(fresh, c);
-            --m_nRows;
-            return false;
-        }
-    m_rowInfo[std::size_t(fresh - 1)].nIdealSize = before;
-    m_rowInfo[std::size_t(fresh)].nIdealSize = size;
-    RecalcLayout();
-    return true;
+    return SplitLine(true, before);
 }
 
 bool SplitterWnd::SplitColumn(int before) {
-    if (m_nCols >= GetMaxColumnCount() || m_nCols < 1)
+    return SplitLine(false, before);
+}
+
+bool SplitterWnd::SplitLine(bool rows, int before) {
+    int& count = rows ? m_nRows : m_nCols;
+    std::vector<RowColInfo>& info = rows ? m_rowInfo : m_colInfo;
+    const std::vector<RowColInfo>& across = rows ? m_colInfo : m_rowInfo;
+    const int& acrossCount = rows ? m_nCols : m_nRows;
+    if (count >= int(info.size()) || count < 1)
         return false;
-    before -= m_cxBorder;
-    const int fresh = m_nCols;
-    RowColInfo& old = m_colInfo[std::size_t(fresh - 1)];
-    const int size = old.nCurSize - before - m_cxSplitter;
+    before -= rows ? m_cyBorder : m_cxBorder;
+    const int fresh = count;
+    const RowColInfo& old = info[std::size_t(fresh - 1)];
+    const int size = old.nCurSize - before - (rows ? m_cySplitter : m_cxSplitter);
     if (before < old.nMinSize || size < old.nMinSize)
-        return false;
-    ++m_nCols;
-    for (int row = 0; row < m_nRows; ++row)
-        if (!CreateView(row, fresh, m_dynamicClass,
-                        QSize(size, m_rowInfo[std::size_t(row)].nCurSize), nullptr)) {
-            for (int r = 0; r < row; ++r)
-                delete GetPane(r, fresh);
-            --m_nCols;
+        return false; // too small to split
+    ++count;
+    auto cell = [&](int k) { return rows ? std::pair(fresh, k) : std::pair(k, fresh); };
+    for (int k = 0; k < acrossCount; ++k) {
+        const int other = across[std::size_t(k)].nCurSize;
+        const auto [row, col] = cell(k);
+        if (!CreateView(row, col, m_dynamicClass, rows ? QSize(other, size) : QSize(size, other),
+                        nullptr)) {
+            for (int made = 0; made < k; ++made) {
+                const auto [r, c] = cell(made);
+                delete GetPane(r, c);
+            }
+            --count;
             return false;
         }
-    m_colInfo[std::size_t(fresh - 1)].nIdealSize = before;
-    m_colInfo[std::size_t(fresh)].nIdealSize = size;
+    }
+    info[std::size_t(fresh - 1)].nIdealSize = before;
+    info[std::size_t(fresh)].nIdealSize = size;
     RecalcLayout();
     return true;
 }

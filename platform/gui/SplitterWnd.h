@@ -120,6 +120,11 @@ protected:
     void MovePanes(const std::vector<std::pair<QWidget*, QRect>>& moves);
     // A pane that is a splitter itself is enlarged by the system border on every side.
     QRect PaneRect(QWidget* pane, QRect rect) const;
+    // SplitRow (rows) or SplitColumn: the new line of panes after the last one.
+    bool SplitLine(bool rows, int before);
+    // The grid's first steps: parent, id, records of the sizes with their minimum, one pane in
+    // use.
+    void StartGrid(QWidget* parent, int id, int rows, int columns, QSize minPane);
 
     virtual void OnDrawSplitter(DC* dc, SplitType type, const QRect& rect);
     // The end of a bar drag (accepted or not); the new size is applied when accepted.

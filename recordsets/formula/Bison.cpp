@@ -39,8 +39,8 @@ char LowerAscii(char c) {
 
 } // namespace
 
-Bison::Bison() {
-    m_mathFunctions = {
+const std::vector<MathFunction>& StandardMathFunctions() {
+    static const std::vector<MathFunction> table = {
         {[](double x) { return std::sin(x); }, "Sin", 1, 0},
         {[](double x) { return std::cos(x); }, "Cos", 1, 0},
         {[](double x) { return std::tan(x); }, "Tan", 1, 0},
@@ -54,6 +54,11 @@ Bison::Bison() {
         {nullptr, "Mov", 3, 1},
         {nullptr, "Repeat", 3, 2},
     };
+    return table;
+}
+
+Bison::Bison() {
+    m_mathFunctions = StandardMathFunctions();
     for (const char* name : {"Close", "Open", "High", "Low", "Volume", "GMax", "GMin"})
         AddVariable(name, 1);
 }

@@ -62,6 +62,8 @@ struct MathFunction {
     int type;
     int code;
 };
+// The math functions the formula languages know, in the order of their indices.
+const std::vector<MathFunction>& StandardMathFunctions();
 
 class Bison {
 public:

@@ -259,6 +259,16 @@ inline bool FindExponent(double x, int& e) {
     return true;
 }
 
+// Rounds at the exponent found for x alone; false where the fast way cannot round it.
+inline bool RoundAtOwnExponent(double x, double& out) {
+    PNode::RoundScale scale;
+    int e = 0;
+    if (!FindExponent(x, e))
+        return false;
+    SetExponent(scale, e);
+    return RoundAt(x, scale, out);
+}
+
 // The whole rounding without a remembered exponent.
 [[gnu::noinline]] double RoundSlow(double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
@@ -267,15 +277,8 @@ inline bool FindExponent(double x, int& e) {
         return x;
     if ((bits << 1) == 0) // zeros stay
         return x;
-    PNode::RoundScale scale;
-    int e = 0;
     double out;
-    if (FindExponent(x, e)) {
-        SetExponent(scale, e);
-        if (RoundAt(x, scale, out))
-            return out;
-    }
-    return RoundByText(x);
+    return RoundAtOwnExponent(x, out) ? out : RoundByText(x);
 }
 
 // Finds the exponent of x and remembers it for the next operand; an operand one decade
@@ -311,15 +314,8 @@ inline bool FindExponent(double x, int& e) {
 }
 
 inline double Round6(double x) {
-    PNode::RoundScale scale;
-    int e = 0;
     double out;
-    if (FindExponent(x, e)) {
-        SetExponent(scale, e);
-        if (RoundAt(x, scale, out))
-            return out;
-    }
-    return RoundSlow(x);
+    return RoundAtOwnExponent(x, out) ? out : RoundSlow(x);
 }
 
 } // namespace

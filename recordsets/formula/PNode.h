@@ -183,13 +183,14 @@ public:
     virtual std::string& ParamText(std::string& out) const;
 };
 
-// Calls visit(node) for every node of the tree, without recursion.
-template <class Visit> void ForEachNode(const PNode* tree, Visit&& visit) {
-    std::vector<const PNode*> stack;
+// Calls visit(node) for every node of the tree, without recursion: the node, then its right
+// and its left branch.
+template <class Node, class Visit> void ForEachNode(Node* tree, Visit&& visit) {
+    std::vector<Node*> stack;
     if (tree)
         stack.push_back(tree);
     while (!stack.empty()) {
-        const PNode* n = stack.back();
+        Node* n = stack.back();
         stack.pop_back();
         if (n->Left())
             stack.push_back(n->Left());

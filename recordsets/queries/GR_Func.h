@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,39 +87,36 @@ public:
     int Remove(double x) override;
 };
 
-// Max and Min answer 0 when the member holding the extreme leaves or moves away from it.
-class GR_Max : public GR_Func {
+// The extreme of the members, the greatest or the least as Beyond says. Max and Min answer 0
+// when the member holding the extreme leaves or moves away from it; Highest and Lowest are
+// running marks: a leaving member does not lower or raise them.
+template <GR_Func::Kind Which, class Beyond, bool running> class GR_Extreme : public GR_Func {
 public:
-    GR_Max() : GR_Func(Max) {}
-    int Add(double x) override;
-    int Replace(double now, double before) override;
-    int Remove(double x) override;
+    GR_Extreme() : GR_Func(Which) {}
+    int Add(double x) override {
+        if (Beyond{}(x, value) || count == 0)
+            value = x;
+        ++count;
+        return 1;
+    }
+    int Replace(double now, double before) override {
+        if (Beyond{}(now, value)) {
+            value = now;
+            return 1;
+        }
+        return running || before != value ? 1 : 0;
+    }
+    int Remove(double x) override {
+        if (count > 0)
+            --count;
+        return running || x != value ? 1 : 0;
+    }
 };
 
-class GR_Min : public GR_Func {
-public:
-    GR_Min() : GR_Func(Min) {}
-    int Add(double x) override;
-    int Replace(double now, double before) override;
-    int Remove(double x) override;
-};
-
-// Highest and Lowest are running marks: a leaving member does not lower or raise them.
-class GR_Highest : public GR_Func {
-public:
-    GR_Highest() : GR_Func(Highest) {}
-    int Add(double x) override;
-    int Replace(double now, double before) override;
-    int Remove(double x) override;
-};
-
-class GR_Lowest : public GR_Func {
-public:
-    GR_Lowest() : GR_Func(Lowest) {}
-    int Add(double x) override;
-    int Replace(double now, double before) override;
-    int Remove(double x) override;
-};
+using GR_Max = GR_Extreme<GR_Func::Max, std::greater<>, false>;
+using GR_Min = GR_Extreme<GR_Func::Min, std::less<>, false>;
+using GR_Highest = GR_Extreme<GR_Func::Highest, std::greater<>, true>;
+using GR_Lowest = GR_Extreme<GR_Func::Lowest, std::less<>, true>;
 
 class GR_Value : public GR_Func {
 public:

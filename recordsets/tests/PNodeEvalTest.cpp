@@ -301,32 +301,18 @@ double BoundValue(PNode* leaf, int, int) {
 }
 
 void Bind(PNode* node, std::map<std::string, double>& values) {
-    std::vector<PNode*> open{node};
-    while (!open.empty()) {
-        PNode* n = open.back();
-        open.pop_back();
-        if (!n)
-            continue;
+    ForEachNode(node, [&](PNode* n) {
         if (n->IsLeaf())
             n->SetSeries(&values[n->Text()]);
-        open.push_back(n->Left());
-        open.push_back(n->Right());
-    }
+    });
 }
 
 // Binds about half of the leaves by address to the doubles their series words point at.
 void BindSome(PNode* node, std::mt19937_64& random) {
-    std::vector<PNode*> open{node};
-    while (!open.empty()) {
-        PNode* n = open.back();
-        open.pop_back();
-        if (!n)
-            continue;
+    ForEachNode(node, [&](PNode* n) {
         if (n->IsLeaf() && random() % 2)
             n->BindValue(static_cast<const double*>(n->Series()));
-        open.push_back(n->Left());
-        open.push_back(n->Right());
-    }
+    });
 }
 
 // The double evaluation of a Calc tree as defined: each operator rounds both operands to 6

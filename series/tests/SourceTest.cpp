@@ -78,6 +78,13 @@ std::unique_ptr<ListSource> ThreeRows() {
     return s;
 }
 
+// The same rows sent at a rate (-1: all at once).
+std::unique_ptr<ListSource> ThreeRows(int sendRate) {
+    auto s = ThreeRows();
+    s->SetSendRate(sendRate);
+    return s;
+}
+
 int token; // any non-null object to bind
 
 } // namespace
@@ -102,8 +109,7 @@ TEST(SourceColumnMap, MapsEachItemOnceAndSetsSecondColumnsInBits4To8) {
 
 TEST(SourcePacing, APacedSourceSendsOneRecordPerIntervalThenEvent65) {
     ManualClock clock;
-    auto s = ThreeRows();
-    s->SetSendRate(10);
+    auto s = ThreeRows(10);
     SourceRecorder rec(*s);
     EXPECT_EQ(s->Fetch(&token, nullptr, 0), 1);
     EXPECT_TRUE(rec.events.empty()); // the first record waits for the first tick
@@ -139,8 +145,7 @@ TEST(SourcePacing, Event65OnlyWhenPacedAndNotRefreshing) {
     const Case cases[] = {{10, 0, 1}, {10, -1, 1}, {-1, 0, 0}, {-1, -1, 0}, {10, 1000, 0}};
     for (const Case& c : cases) {
         ManualClock clock;
-        auto s = ThreeRows();
-        s->SetSendRate(c.sendRate);
+        auto s = ThreeRows(c.sendRate);
         SourceRecorder rec(*s);
         EXPECT_EQ(s->Fetch(&token, nullptr, c.refreshRate), 1);
         clock.Step(10, 5);
@@ -152,8 +157,7 @@ TEST(SourcePacing, Event65OnlyWhenPacedAndNotRefreshing) {
 
 TEST(SourcePacing, SendRateBelowZeroSendsEverythingInsideFetch) {
     ManualClock clock;
-    auto s = ThreeRows();
-    s->SetSendRate(-1);
+    auto s = ThreeRows(-1);
     SourceRecorder rec(*s);
     EXPECT_EQ(s->Fetch(&token, nullptr, 0), 1);
     EXPECT_EQ(rec.Values(plintar::ItemPrice), (std::vector<double>{10, 11, 12}));
@@ -173,8 +177,7 @@ TEST(SourcePacing, SendRateZeroPreparesButSendsNothing) {
 
 TEST(SourceRefresh, APacedSourceRunsAgainAfterTheRefreshInterval) {
     ManualClock clock;
-    auto s = ThreeRows();
-    s->SetSendRate(10);
+    auto s = ThreeRows(10);
     SourceRecorder rec(*s);
     ASSERT_EQ(s->Fetch(&token, nullptr, 100), 1);
     clock.Step(10, 4); // three records and the end step
@@ -197,8 +200,7 @@ TEST(SourceRefresh, APacedSourceRunsAgainAfterTheRefreshInterval) {
 
 TEST(SourceRefresh, AnAllAtOnceSourceRunsOnEveryRefreshTick) {
     ManualClock clock;
-    auto s = ThreeRows();
-    s->SetSendRate(-1);
+    auto s = ThreeRows(-1);
     SourceRecorder rec(*s);
     ASSERT_EQ(s->Fetch(&token, nullptr, 50), 1);
     EXPECT_EQ(s->passes, 1);
@@ -215,16 +217,14 @@ TEST(SourceRefresh, AnAllAtOnceSourceRunsOnEveryRefreshTick) {
 
 TEST(SourceRefresh, TheHighWaterMarkStaysWithoutARefreshInterval) {
     ManualClock clock;
-    auto s = ThreeRows();
-    s->SetSendRate(-1);
+    auto s = ThreeRows(-1);
     ASSERT_EQ(s->Fetch(&token, nullptr, 0), 1);
     EXPECT_EQ(s->GetHighWaterMark(), 0);
 }
 
 TEST(SourceFetch, RefusesWhenBoundOrWhenNothingOpens) {
     ManualClock clock;
-    auto s = ThreeRows();
-    s->SetSendRate(-1);
+    auto s = ThreeRows(-1);
     EXPECT_EQ(s->Fetch(nullptr, nullptr, 0), 0); // InitFromName gives nothing
     EXPECT_EQ(s->passes, 0);
     s->opened = &token;
@@ -284,8 +284,7 @@ TEST(SourceTimers, TwoPacedSourcesKeepTheirOwnTimers) {
 
 TEST(SourceTimers, DestroyingASourceStopsItsTimersAndTellsEvent1) {
     ManualClock clock;
-    auto s = ThreeRows();
-    s->SetSendRate(10);
+    auto s = ThreeRows(10);
     SourceRecorder rec(*s);
     ASSERT_EQ(s->Fetch(&token, nullptr, 0), 1);
     clock.Step(10, 1);

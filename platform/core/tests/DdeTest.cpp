@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/core/Text.h"
+#include "platform/core/tests/TempFolder.h"
 
 namespace {
 
@@ -35,9 +36,8 @@ struct DdeFixture : ::testing::Test {
         std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
 
     void SetUp() override {
-        char pattern[] = "/tmp/qebddeXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        runtime = pattern;
+        runtime = qebtest::MakeTempFolder("qebdde");
+        ASSERT_FALSE(runtime.empty());
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         server = std::make_unique<Instance>(loop, [this](const Transaction& t) { return On(t); });
         ASSERT_TRUE(server->RegisterService("Svc"));

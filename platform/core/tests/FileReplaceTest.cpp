@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/tests/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,9 +24,8 @@ using platform::ReplaceFile;
 class FileReplaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qeb-replace-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        m_dir = qebtest::MakeTempFolder("qeb-replace-");
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override { fs::remove_all(m_dir); }
     static std::string Read(const fs::path& p) {

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/tests/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,9 +25,8 @@ constexpr const char* kProps = "SOFTWARE\\Brenlow\\Zorvani\\Props";
 class KeyStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qeb-keystore-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_base = tmpl;
+        m_base = qebtest::MakeTempFolder("qeb-keystore-");
+        ASSERT_FALSE(m_base.empty());
         m_folder = m_base / "registry";
     }
     void TearDown() override { fs::remove_all(m_base); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/tests/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,9 +22,8 @@ using Origin = platform::PathMap::Origin;
 class PathMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qeb-pathmap-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_base = tmpl;
+        m_base = qebtest::MakeTempFolder("qeb-pathmap-");
+        ASSERT_FALSE(m_base.empty());
         m_root = m_base / "Qeb";
         fs::create_directories(m_root / "Data");
         for (const char* f :

@@ -29,8 +29,10 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/ToolBar.h"
+#include "platform/gui/tests/ScopedResources.h"
 
 using namespace platform::gui;
+using platform::gui::testing::ScopedResources;
 
 namespace {
 
@@ -175,12 +177,9 @@ TEST(ToolBarCtrl, ClickSendsTheCommandOnlyWhenEnabled) {
 
 TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
     EnsureApplication();
-    std::string error;
-    auto module = ResourceModule::Parse(
-        "STRINGTABLE\n41 \"Copy the view\\nCopy\"\n44 \"Paste into the view\\nPaste\"\nEND\n",
-        [](std::string_view) { return std::nullopt; }, &error);
-    ASSERT_TRUE(module) << error;
-    Resources::AddModule(module);
+    const ScopedResources resources(
+        "STRINGTABLE\n41 \"Copy the view\\nCopy\"\n44 \"Paste into the view\\nPaste\"\nEND\n");
+    ASSERT_TRUE(resources) << resources.error;
 
     // A parent that answers with a resource number of its own module.
     struct Rebar : Window {
@@ -198,7 +197,7 @@ TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
             return Window::WindowProc(msg, w, l);
         }
     } parent;
-    parent.strings = module;
+    parent.strings = resources.Module();
     auto* bar = new ToolBarCtrl(&parent);
     bar->AddButtons(Buttons({{0, 41}, {1, 42}, {2, 43}, {3, 44}}));
     QRect r41, r42, r43, r44;
@@ -209,7 +208,6 @@ TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
     EXPECT_EQ(bar->ToolTipAt(r43.center()), "");                    // nothing known
     EXPECT_EQ(bar->ToolTipAt(r44.center()), "Paste"); // an empty answer: the command's tip
     EXPECT_EQ(bar->ToolTipAt(QPoint(-5, -5)), "");
-    Resources::RemoveModule(module);
 }
 
 TEST(ToolBarCtrl, ATipFromTheParentShowsItsCharactersEvenWhenTheyLookLikeMarkup) {
@@ -273,22 +271,47 @@ TEST(ToolBarCtrl, StatesFollowTheUpdateHandlersWhenIdle) {
     EXPECT_TRUE(bar.GetState(51) & TBSTATE_ENABLED); // no longer followed
 }
 
+namespace {
+// Runs the loop for `ms`, woken every `wakeMs` by a clock when that is above 0.
+void RunLoop(int ms, int wakeMs = 0) {
+    QEventLoop loop;
+    QTimer waker;
+    if (wakeMs > 0) {
+        QObject::connect(&waker, &QTimer::timeout, [] {});
+        waker.start(wakeMs);
+    }
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A shown bar of one button, command 51, whose state follows `enabled` through the idle
+// update; `asked` counts the handler's runs.
+struct FollowedButton {
+    FollowedButton() {
+        router.AddCommand(51, [] {});
+        router.AddUpdate(51, [this](CmdUI& ui) {
+            ++asked;
+            ui.Enable(enabled);
+        });
+        bar.AddButtons(Buttons({{0, 51}}));
+        bar.EnableIdleUpdate(&router);
+        bar.show();
+    }
+    CmdTarget router;
+    int asked = 0;
+    bool enabled = false;
+    ToolBarCtrl bar;
+};
+} // namespace
+
 // The states are asked for when the loop goes idle and on a clock while it stays busy, but
 // a loop with nothing to do is not woken for them.
 TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
     EnsureApplication();
-    CmdTarget router;
-    int asked = 0;
-    bool enabled = false;
-    router.AddCommand(51, [] {});
-    router.AddUpdate(51, [&](CmdUI& ui) {
-        ++asked;
-        ui.Enable(enabled);
-    });
-    ToolBarCtrl bar;
-    bar.AddButtons(Buttons({{0, 51}}));
-    bar.EnableIdleUpdate(&router);
-    bar.show();
+    FollowedButton followed;
+    int& asked = followed.asked;
+    bool& enabled = followed.enabled;
+    ToolBarCtrl& bar = followed.bar;
     PumpPending();
     const struct {
         const char* loop;
@@ -303,9 +326,7 @@ TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
         QElapsedTimer clock;
         clock.start();
         if (c.waits) {
-            QEventLoop loop;
-            QTimer::singleShot(450, &loop, &QEventLoop::quit);
-            loop.exec();
+            RunLoop(450);
         } else {
             while (clock.elapsed() < 450)
                 QCoreApplication::processEvents();
@@ -314,42 +335,18 @@ TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
         EXPECT_GE(asked, c.least) << c.loop;
     }
     enabled = true; // and a change is still seen at a wait soon after
-    QEventLoop loop;
-    QTimer::singleShot(250, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunLoop(250);
     EXPECT_TRUE(bar.GetState(51) & TBSTATE_ENABLED);
 }
-
-namespace {
-// Runs the loop for `ms`, woken every `wakeMs` by a clock when that is above 0.
-void RunLoop(int ms, int wakeMs = 0) {
-    QEventLoop loop;
-    QTimer waker;
-    if (wakeMs > 0) {
-        QObject::connect(&waker, &QTimer::timeout, [] {});
-        waker.start(wakeMs);
-    }
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-} // namespace
 
 // A loop woken often does not run the handlers at each of its waits; the user's input is
 // followed at the wait right after it, anything else within the spacing.
 TEST(ToolBarCtrl, StatesFollowInputAtOnceAndOtherWakesAtAPace) {
     EnsureApplication();
-    CmdTarget router;
-    int asked = 0;
-    bool enabled = false;
-    router.AddCommand(51, [] {});
-    router.AddUpdate(51, [&](CmdUI& ui) {
-        ++asked;
-        ui.Enable(enabled);
-    });
-    ToolBarCtrl bar;
-    bar.AddButtons(Buttons({{0, 51}}));
-    bar.EnableIdleUpdate(&router);
-    bar.show();
+    FollowedButton followed;
+    int& asked = followed.asked;
+    bool& enabled = followed.enabled;
+    ToolBarCtrl& bar = followed.bar;
     QWidget elsewhere;
     PumpPending();
     RunLoop(250);
@@ -568,23 +565,22 @@ TEST(ReBarCtrl, BandsThatDoNotFitWrapOntoANewRow) {
         }
 }
 
+// The two style words the dialog bars' templates use.
+std::optional<int> BarSymbols(std::string_view s) {
+    if (s == "WS_CHILD")
+        return 0x40000000;
+    if (s == "BS_PUSHBUTTON")
+        return 0;
+    return std::nullopt;
+}
+
 TEST(DialogBar, BuiltFromItsTemplateSendsCommandsToTheFrame) {
     EnsureApplication();
-    std::string error;
-    auto module = ResourceModule::Parse(
-        "DIALOG 7001 0 0 120 20 STYLE WS_CHILD\n"
-        "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"Workspaces\"\n"
-        "END\n",
-        [](std::string_view s) -> std::optional<int> {
-            if (s == "WS_CHILD")
-                return 0x40000000;
-            if (s == "BS_PUSHBUTTON")
-                return 0;
-            return std::nullopt;
-        },
-        &error);
-    ASSERT_TRUE(module) << error;
-    Resources::AddModule(module);
+    const ScopedResources resources("DIALOG 7001 0 0 120 20 STYLE WS_CHILD\n"
+                                    "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"Workspaces\"\n"
+                                    "END\n",
+                                    BarSymbols);
+    ASSERT_TRUE(resources) << resources.error;
     Owner frame;
     DialogBar bar(7001, &frame);
     ASSERT_TRUE(bar.Create());
@@ -594,7 +590,6 @@ TEST(DialogBar, BuiltFromItsTemplateSendsCommandsToTheFrame) {
     EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{1326});
     DialogBar missing(7002, &frame);
     EXPECT_FALSE(missing.Create());
-    Resources::RemoveModule(module);
 }
 
 TEST(ReBarCtrl, ShownHiddenAndDeletedBands) {
@@ -643,22 +638,12 @@ public:
 
 TEST(DialogBar, InARebarItsControlsReachTheFrame) {
     EnsureApplication();
-    std::string error;
-    auto module = ResourceModule::Parse(
-        "DIALOG 7003 0 0 160 20 STYLE WS_CHILD\n"
-        "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"WS\"\n"
-        "CONTROL 1239 ComboBox 0 60 4 70 60 \"\"\n"
-        "END\n",
-        [](std::string_view s) -> std::optional<int> {
-            if (s == "WS_CHILD")
-                return 0x40000000;
-            if (s == "BS_PUSHBUTTON")
-                return 0;
-            return std::nullopt;
-        },
-        &error);
-    ASSERT_TRUE(module) << error;
-    Resources::AddModule(module);
+    const ScopedResources resources("DIALOG 7003 0 0 160 20 STYLE WS_CHILD\n"
+                                    "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"WS\"\n"
+                                    "CONTROL 1239 ComboBox 0 60 4 70 60 \"\"\n"
+                                    "END\n",
+                                    BarSymbols);
+    ASSERT_TRUE(resources) << resources.error;
     CommandFrame frame;
     auto* rebar = new ReBarCtrl(&frame);
     auto* bar = new DialogBar(7003, &frame);
@@ -677,7 +662,6 @@ TEST(DialogBar, InARebarItsControlsReachTheFrame) {
     combo->setCurrentIndex(1); // the program's own change: no notice
     emit combo->activated(1);  // the user's choice
     EXPECT_EQ(frame.commands, (std::vector<WPARAM>{1326, WPARAM(1239 | (CBN_SELCHANGE << 16))}));
-    Resources::RemoveModule(module);
 }
 
 } // namespace

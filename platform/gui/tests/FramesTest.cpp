@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/TempFolder.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DC.h"
@@ -90,8 +91,8 @@ TEST_F(Frames, MdiRoutesToTheActiveChildBeforeTheMainFrame) {
 }
 
 TEST_F(Frames, TemplatesOpenSaveAndRefuseDamagedDocuments) {
-    auto root = std::filesystem::temp_directory_path() / ("qeb-gui-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
+    const std::filesystem::path root = qebtest::MakeTempFolder("qeb-gui-");
+    ASSERT_FALSE(root.empty());
     platform::PathMap::SetRoot(root);
 
     MDIFrameWnd main;
@@ -131,7 +132,8 @@ TEST_F(Frames, TemplatesOpenSaveAndRefuseDamagedDocuments) {
 // A name that is a folder, a pipe or a device opens nothing and says why: reading a folder
 // threw past every caller, a pipe or a device never ended.
 TEST_F(Frames, TemplatesOpenOnlyPlainFiles) {
-    auto root = std::filesystem::temp_directory_path() / ("qeb-gui-" + std::to_string(::getpid()));
+    const std::filesystem::path root = qebtest::MakeTempFolder("qeb-gui-");
+    ASSERT_FALSE(root.empty());
     std::filesystem::create_directories(root / "folder.sav");
     ASSERT_EQ(::mkfifo((root / "pipe.sav").c_str(), 0600), 0);
     platform::PathMap::SetRoot(root);
@@ -170,9 +172,8 @@ public:
 };
 
 TEST_F(Frames, TemplatesReadThroughTheViewAndTitleThroughTheOverride) {
-    auto root =
-        std::filesystem::temp_directory_path() / ("qeb-gui-view-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
+    const std::filesystem::path root = qebtest::MakeTempFolder("qeb-gui-view-");
+    ASSERT_FALSE(root.empty());
     platform::PathMap::SetRoot(root);
     MDIFrameWnd main;
     DocTemplate tpl(

@@ -23,8 +23,10 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/WindowStyle.h"
+#include "platform/gui/tests/ScopedResources.h"
 
 using namespace platform::gui;
+using platform::gui::testing::ScopedResources;
 
 namespace {
 
@@ -300,18 +302,15 @@ TEST_F(WindowFrames, HeaderFindsItemsAndDragsEdges) {
 }
 
 TEST_F(WindowFrames, RadioGroupsOfATemplateStayApart) {
-    std::string error;
-    auto m = ResourceModule::Parse(R"(LANGUAGE english LTR
+    const ScopedResources resources(R"(LANGUAGE english LTR
 DIALOG 9210 0 0 120 80 CAPTION "Radios"
 CONTROL 1 Button 0x9|WS_GROUP 4 4 50 10 "A1"
 CONTROL 2 Button 0x9 4 16 50 10 "A2"
 CONTROL 3 Button 0x9|WS_GROUP 60 4 50 10 "B1"
 CONTROL 4 Button 0x9 60 16 50 10 "B2"
 END
-)",
-                                   nullptr, &error);
-    ASSERT_TRUE(m) << error;
-    Resources::AddModule(m);
+)");
+    ASSERT_TRUE(resources) << resources.error;
     {
         Dialog d(9210);
         ASSERT_TRUE(d.Create());
@@ -324,7 +323,6 @@ END
         EXPECT_EQ(d.IsDlgButtonChecked(3), 1) << "another group's radio stays checked";
         EXPECT_EQ(d.IsDlgButtonChecked(4), 0);
     }
-    Resources::RemoveModule(m);
 }
 
 class CountingPage : public PropertyPage {
@@ -340,17 +338,14 @@ public:
 };
 
 TEST_F(WindowFrames, SheetTabsActivationAndApply) {
-    std::string error;
-    auto m = ResourceModule::Parse(R"(LANGUAGE english LTR
+    const ScopedResources resources(R"(LANGUAGE english LTR
 DIALOG 9200 0 0 100 60 STYLE WS_CHILD CAPTION "General"
 CONTROL 10 Edit WS_TABSTOP 4 4 60 12 ""
 END
 DIALOG 9201 0 0 120 80 STYLE WS_CHILD CAPTION "Colours"
 END
-)",
-                                   nullptr, &error);
-    ASSERT_TRUE(m) << error;
-    Resources::AddModule(m);
+)");
+    ASSERT_TRUE(resources) << resources.error;
     {
         PropertySheet sheet("Options");
         CountingPage a(9200), b(9201);
@@ -378,7 +373,6 @@ END
         sheet.PressButton(IDCANCEL);
         EXPECT_EQ(a.resets, 1);
     }
-    Resources::RemoveModule(m);
 }
 
 // Runs the dialog modally and notes where it showed.
@@ -402,16 +396,13 @@ public:
 };
 
 TEST_F(WindowFrames, ModalDialogsOpenCentredOverTheirOwner) {
-    std::string error;
-    auto m = ResourceModule::Parse(R"(LANGUAGE english LTR
+    const ScopedResources resources(R"(LANGUAGE english LTR
 DIALOG 9220 0 0 160 90 CAPTION "Defaults"
 END
 DIALOG 9221 0 0 100 60 STYLE WS_CHILD CAPTION "General"
 END
-)",
-                                   nullptr, &error);
-    ASSERT_TRUE(m) << error;
-    Resources::AddModule(m);
+)");
+    ASSERT_TRUE(resources) << resources.error;
     Window owner;
     owner.setGeometry(120, 90, 500, 360);
     owner.show();
@@ -454,7 +445,6 @@ END
         const QRect shown = ShownAt(owned);
         EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y();
     }
-    Resources::RemoveModule(m);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,31 @@ inline void LookAtNextPopup(SeenPopup& seen, const std::string& png, Qt::LayoutD
         }
         menu->close();
     });
+}
+
+// One way a test opens a pop-up, and the name of its picture.
+struct PopupMaker {
+    const char* name;
+    std::function<void()> show;
+};
+
+// Opens each pop-up in turn and looks at it: it takes the direction, its submenus follow, its
+// texts line up on the leading side. Each is saved where png(name) says.
+inline void ExpectPlainPopups(const std::vector<PopupMaker>& makers, Qt::LayoutDirection dir,
+                              const std::function<std::string(const std::string&)>& png) {
+    const std::string tag = dir == Qt::RightToLeft ? "ar" : "en";
+    for (const PopupMaker& m : makers) {
+        SCOPED_TRACE(std::string(m.name) + " " + tag);
+        SeenPopup seen;
+        LookAtNextPopup(seen, png(m.name), dir);
+        m.show();
+        PumpUntil([&] { return seen.shown; }, 2000);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.direction, dir);
+        EXPECT_TRUE(seen.submenusFollow);
+        ExpectTextsOnTheLeadingSide(seen, dir == Qt::RightToLeft);
+        PumpPending();
+    }
 }
 
 } // namespace platform::gui::testing

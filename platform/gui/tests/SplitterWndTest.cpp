@@ -113,6 +113,48 @@ TEST_F(SplitterWndTest, TheBarIsHitAndDraggingItMovesTheEdge) {
     EXPECT_EQ(splitter.GetPane(0, 0)->height(), 150);
 }
 
+// A split in either direction adds the row (column) of new panes, the first keeping the
+// pixels asked for; a pane that cannot be made leaves the grid as it was, and a full grid
+// takes no more.
+TEST(DynamicSplit, RowsAndColumnsSplitOnceAndAFailedPaneUndoesTheSplit) {
+    EnsureApplication();
+    struct Case {
+        const char* what;
+        bool rows;
+    } cases[] = {{"a row", true}, {"a column", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SplitterWnd dynamic;
+        CreateContext context;
+        context.newViewClass = [] { return new View; };
+        ASSERT_TRUE(dynamic.CreateDynamic(nullptr, 2, 2, QSize(10, 10), &context));
+        dynamic.resize(300, 300);
+        dynamic.RecalcLayout();
+        auto split = [&](int before) {
+            return c.rows ? dynamic.SplitRow(before) : dynamic.SplitColumn(before);
+        };
+        auto count = [&] { return c.rows ? dynamic.GetRowCount() : dynamic.GetColumnCount(); };
+        auto info = [&] { return c.rows ? dynamic.RowInfo() : dynamic.ColumnInfo(); };
+        auto fresh = [&] { return c.rows ? dynamic.GetPane(1, 0) : dynamic.GetPane(0, 1); };
+        const WindowClass made = dynamic.DynamicViewClass();
+        dynamic.SetDynamicViewClass([]() -> Window* { return nullptr; });
+        EXPECT_FALSE(split(100));
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(fresh(), nullptr);
+
+        dynamic.SetDynamicViewClass(made);
+        const int whole = info()[0].nCurSize;
+        ASSERT_TRUE(split(100));
+        EXPECT_EQ(count(), 2);
+        ASSERT_NE(fresh(), nullptr);
+        EXPECT_NE(fresh(), dynamic.GetPane(0, 0));
+        EXPECT_EQ(info()[0].nIdealSize, 98);             // less the border
+        EXPECT_EQ(info()[1].nIdealSize, whole - 98 - 7); // the rest, less the bar
+        EXPECT_FALSE(split(50));                         // at its maximum
+        EXPECT_EQ(count(), 2);
+    }
+}
+
 TEST_F(SplitterWndTest, ASplitTooSmallForTwoPanesIsRefused) {
     SplitterWnd dynamic;
     CreateContext context;

@@ -68,11 +68,7 @@ TEST_P(PlainPopups, TakeTheirOwnersDirection) {
     menu.AppendSeparator();
     menu.AppendMenu(0, 103, "Close all windows");
 
-    struct Maker {
-        const char* name;
-        std::function<void()> show;
-    };
-    const Maker makers[] = {
+    const std::vector<PopupMaker> makers = {
         {"title-context",
          [&] {
              QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(10, 10),
@@ -82,19 +78,9 @@ TEST_P(PlainPopups, TakeTheirOwnersDirection) {
         {"tracked", [&] { TrackPopupReturnCmd(menu, at, &owner, true); }},
         {"shown", [&] { ShowPopupMenu(menu, at, 0, &owner); }},
     };
-    for (const Maker& m : makers) {
-        SCOPED_TRACE(std::string(m.name) + " " + tag);
-        SeenPopup seen;
-        LookAtNextPopup(seen, test::ShotPath("plain-popup-" + std::string(m.name) + "-" + tag),
-                        dir);
-        m.show();
-        PumpUntil([&] { return seen.shown; }, 2000);
-        ASSERT_TRUE(seen.shown);
-        EXPECT_EQ(seen.direction, dir);
-        EXPECT_TRUE(seen.submenusFollow);
-        ExpectTextsOnTheLeadingSide(seen, arabic);
-        PumpPending();
-    }
+    ExpectPlainPopups(makers, dir, [&](const std::string& name) {
+        return test::ShotPath("plain-popup-" + name + "-" + tag);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PlainPopups, ::testing::ValuesIn(qebtest::kBothLanguages),
