@@ -377,7 +377,7 @@ struct DirectPixels {
     QRect clip; // device pixels that may be written
     QPoint shift;
     void Put(int x, int y, std::uint32_t argb) const {
-        if (clip.contains(x, y))
+        if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
             bits[y * perLine + x] = argb;
     }
 };
