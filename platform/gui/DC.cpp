@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include <QFontMetrics>
@@ -640,8 +641,12 @@ void DC::FillSolidRects(const std::vector<SolidRect>& rects) {
         if (left >= right || top >= bottom)
             continue;
         const std::uint32_t argb = Q(r.color).rgba();
-        for (long long y = top; y < bottom; ++y)
-            std::fill_n(direct->bits + y * direct->perLine + left, right - left, argb);
+        // The first row pixel by pixel, the others copied from it at the copy's speed.
+        std::uint32_t* first = direct->bits + top * direct->perLine + left;
+        std::fill_n(first, right - left, argb);
+        for (long long y = top + 1; y < bottom; ++y)
+            std::memcpy(direct->bits + y * direct->perLine + left, first,
+                        sizeof(std::uint32_t) * static_cast<std::size_t>(right - left));
     }
 }
 
