@@ -64,6 +64,9 @@ public:
             p.setPen(QPen(pal.brush(m_bar->foregroundRole()), 1));
             p.setBackground(pal.brush(m_bar->backgroundRole()));
             p.setFont(m_bar->font());
+            // A clip of the whole picture changes no pixel, but under it Qt writes a long line
+            // straight into the image instead of handing its spans to its thread pool.
+            p.setClipRect(QRect(QPoint(0, 0), m_bar->size()));
             m_bar->style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, m_bar);
             m_key = key;
         }

@@ -503,7 +503,8 @@ std::string GAxis::ExponentText() const {
 }
 
 void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
-    dc.FillSolidRect(r, m_BackColor);
+    // Straight into the picture where it can: Qt hands a fill of a tall axis to its thread pool.
+    dc.FillSolidRects({{r, m_BackColor}});
     const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 1, m_FgColor});
     const COLORREF oldText = dc.SetTextColor(m_FgColor);
     const COLORREF oldBk = dc.SetBkColor(m_BackColor);

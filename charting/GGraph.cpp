@@ -563,6 +563,14 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift, int
     std::vector<QLine> bars;
     const bool blocks = pen.style == PS_SOLID && pen.hatch < 0 && pen.width <= 1 &&
                         !painter.testRenderHint(QPainter::Antialiasing);
+    // Fills go out together, in their order, until a line comes between them.
+    std::vector<DC::SolidRect> fills;
+    auto fill = [&](const QRect& r, COLORREF c) { fills.push_back({r, c}); };
+    auto flush = [&] {
+        if (!fills.empty())
+            dc.FillSolidRects(fills);
+        fills.clear();
+    };
     // A point's marks reach 3 pixels either side of it; a curve's segment reaches back to the
     // point before, which starts the line.
     constexpr int kReach = 3;
@@ -598,7 +606,7 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift, int
                 dc.LineTo(x, yC);
             }
         } else if (m_Style & Point) {
-            dc.FillSolidRect(QRect(x - 1, yC - 1, 3, 3), m_Color);
+            fill(QRect(x - 1, yC - 1, 3, 3), m_Color);
         } else if (m_Style & Curve) {
             if (!moved)
                 dc.MoveTo(x, yC);
@@ -624,34 +632,40 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift, int
             // A thin solid pen's wick, flat body and outline cover whole pixels: they go to
             // Qt as filled blocks, which it draws for a fraction of a line's cost.
             if (blocks && yLow >= yTop) {
-                dc.FillSolidRect(QRect(x, yTop, 1, yLow - yTop + 1), pen.color);
+                fill(QRect(x, yTop, 1, yLow - yTop + 1), pen.color);
             } else {
+                flush();
                 dc.MoveTo(x, yTop);
                 dc.LineTo(x, yLow + 1);
             }
             if (yO == yC && blocks) {
-                dc.FillSolidRect(QRect(x - 2, yC, 5, 1), pen.color);
+                fill(QRect(x - 2, yC, 5, 1), pen.color);
             } else if (yO == yC) {
                 dc.MoveTo(x - 2, yC);
                 dc.LineTo(x + 3, yC);
             } else if (closes[u] < open) {
-                dc.FillSolidRect(QRect(x - 2, yO, 5, yC - yO + 1), m_Color);
+                fill(QRect(x - 2, yO, 5, yC - yO + 1), m_Color);
+                if (!blocks)
+                    flush();
             } else if (blocks) {
                 const QRect body(x - 2, yC, 5, yO - yC + 1);
-                dc.FillSolidRect(body, pen.color);
+                fill(body, pen.color);
                 if (body.height() > 2)
-                    dc.FillSolidRect(body.adjusted(1, 1, -1, -1), 0xFFFFFF);
+                    fill(body.adjusted(1, 1, -1, -1), 0xFFFFFF);
             } else {
                 const Brush oldBrush = dc.SelectBrush(Brush::Solid(0xFFFFFF));
                 dc.Rectangle(QRect(x - 2, yC, 5, yO - yC + 1));
                 dc.SelectBrush(oldBrush);
             }
         }
-        if (m_Selected && (m_Style & (Histogram | Curve)) && m_SelStep > 0 && i % m_SelStep == 0)
+        if (m_Selected && (m_Style & (Histogram | Curve)) && m_SelStep > 0 && i % m_SelStep == 0) {
+            flush();
             DrawSel(dc, x - 3, yC - 3, 6, 6);
+        }
         if (x > rightEdge || x > to)
             break; // the next points are all outside
     }
+    flush();
     if (!curve.empty())
         dc.PolylineTo(curve);
     if (!bars.empty())

@@ -726,10 +726,12 @@ void XWnd::DrawOnDC(DC& dc, const PaneRect& rect, int xShift, int fromX, int toX
     const COLORREF oldBk = dc.GetBkColor();
     // In blocks of rows, as the picture's blit: Qt hands a larger fill to its thread pool.
     const QRect back(rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1);
+    std::vector<DC::SolidRect> blocks;
     for (int top = back.top(); top <= back.bottom(); top += kBlitRows)
-        dc.FillSolidRect(
-            QRect(back.left(), top, back.width(), std::min(kBlitRows, back.bottom() + 1 - top)),
-            m_BgColor);
+        blocks.push_back(
+            {QRect(back.left(), top, back.width(), std::min(kBlitRows, back.bottom() + 1 - top)),
+             m_BgColor});
+    dc.FillSolidRects(blocks);
     dc.SetBkColor(oldBk);
     const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 1, 0xC0C0C0});
     if (m_GridHorz && m_YAxis && m_YAxis->HasWindow()) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include <QFontMetrics>
@@ -365,6 +367,110 @@ std::optional<QPoint> WholeShiftOnly(const QPainter& painter, const QPaintDevice
     return QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
 }
 
+// An image whose pixels a thin solid line or a fill of one opaque colour may be written to
+// straight, with the pixels Qt's raster engine writes for them, sparing its per-call cost: a
+// raster image of 32-bit pixels at ratio 1, painted over with full opacity, no antialiasing,
+// a whole-number shift and at most a rectangular clip.
+struct DirectPixels {
+    std::uint32_t* bits = nullptr;
+    qsizetype perLine = 0;
+    QSize size;
+    QRect clip; // device pixels that may be written
+    QPoint shift;
+    void Put(int x, int y, std::uint32_t argb) const {
+        if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
+            bits[y * perLine + x] = argb;
+    }
+};
+
+std::optional<DirectPixels> Direct(QPainter& painter, QImage* image) {
+    if (!image || !painter.isActive() || painter.device() != image ||
+        (image->format() != QImage::Format_RGB32 &&
+         image->format() != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1 || image->width() > (1 << 14) ||
+        image->height() > (1 << 14) ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0 || painter.testRenderHint(QPainter::Antialiasing) ||
+        !image->isDetached())
+        return std::nullopt;
+    const QTransform t = painter.combinedTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()) || std::abs(t.dx()) > 1e6 || std::abs(t.dy()) > 1e6)
+        return std::nullopt;
+    DirectPixels d;
+    d.shift = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    d.size = image->size();
+    d.clip = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion region = painter.clipRegion();
+        if (region.rectCount() != 1)
+            return std::nullopt;
+        d.clip &= region.boundingRect().translated(d.shift);
+    }
+    d.bits = reinterpret_cast<std::uint32_t*>(image->bits());
+    d.perLine = image->bytesPerLine() / 4;
+    return d;
+}
+
+// The opaque colour of a pen that Qt draws one pixel wide with its own line walk; nothing for
+// any other pen.
+std::optional<std::uint32_t> ThinSolidColour(const QPen& pen) {
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
+        pen.widthF() > 1 || pen.capStyle() == Qt::FlatCap || pen.color().alpha() != 255)
+        return std::nullopt;
+    return pen.color().rgba();
+}
+
+// The pixels of Qt's raster engine's aliased one-pixel line with both ends capped, for a line
+// between whole device pixels that it does not clip (both ends within a pixel of the image):
+// its 26.6 fixed-point walk, the cap reaching half a pixel past either end, the last half left
+// out.
+void WalkLine(const DirectPixels& d, QPoint a, QPoint b, std::uint32_t argb) {
+    auto divide = [](int num, int den) {
+        return static_cast<int>((static_cast<long long>(num) * 65536) / den);
+    };
+    int x1 = a.x() * 64, y1 = a.y() * 64, x2 = b.x() * 64, y2 = b.y() * 64;
+    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+        if (y1 > y2) {
+            std::swap(y1, y2);
+            std::swap(x1, x2);
+        }
+        const int xinc = divide(x2 - x1, y2 - y1);
+        int x = x1 * 1024 - (xinc >> 1);
+        y1 -= 32;
+        y2 += 32;
+        int y = (y1 + 32) >> 6;
+        const int ys = (y2 + 32) >> 6;
+        if (y == ys)
+            return;
+        x += ((y * 64 + (xinc > 0 ? 32 : 0) - y1) * xinc) >> 6;
+        do {
+            d.Put(x >> 16, y, argb);
+            x += xinc;
+        } while (++y < ys);
+    } else {
+        if (x1 == x2)
+            return;
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const int yinc = divide(y2 - y1, x2 - x1);
+        int y = y1 * 1024 - (yinc >> 1);
+        x1 -= 32;
+        x2 += 32;
+        int x = (x1 + 32) >> 6;
+        const int xs = (x2 + 32) >> 6;
+        if (x == xs)
+            return;
+        y += ((x * 64 + (yinc > 0 ? 32 : 0) - x1) * yinc) >> 6;
+        do {
+            d.Put(x, y >> 16, argb);
+            y += yinc;
+        } while (++x < xs);
+    }
+}
+
 } // namespace
 
 bool DC::PolylineTo(const std::vector<QPoint>& points) {
@@ -423,6 +529,31 @@ bool DC::Segments(const std::vector<QLine>& segments) {
         pen.setCapStyle(Qt::SquareCap);
         m_painter.setPen(pen);
         m_squareCap = true;
+    }
+    // Lines Qt would not clip go straight into the image with its pixels; the rest to Qt.
+    if (const std::optional<std::uint32_t> argb = ThinSolidColour(m_painter.pen())) {
+        if (const std::optional<DirectPixels> direct = Direct(m_painter, m_image)) {
+            const auto unclipped = [&](const QPoint& p) {
+                const long long x = static_cast<long long>(p.x()) + direct->shift.x(),
+                                y = static_cast<long long>(p.y()) + direct->shift.y();
+                return x >= -1 && x <= direct->size.width() + 1 && y >= -1 &&
+                       y <= direct->size.height() + 1;
+            };
+            std::size_t kept = 0;
+            for (const QLine& l : lines) {
+                if (unclipped(l.p1()) && unclipped(l.p2()))
+                    WalkLine(*direct, l.p1() + direct->shift, l.p2() + direct->shift, *argb);
+                else
+                    lines[kept++] = l;
+            }
+            lines.resize(kept);
+            for (const QPoint& p : dots)
+                if (unclipped(p))
+                    direct->Put(p.x() + direct->shift.x(), p.y() + direct->shift.y(), *argb);
+            dots.clear();
+            if (lines.empty())
+                return true;
+        }
     }
     // Qt's raster engine writes a thin line's pixels straight into the image only under a
     // rectangular clip; without one it blends them span by span, at several times the cost.
@@ -489,6 +620,34 @@ bool DC::AngleArc(int x, int y, int radius, double startDeg, double sweepDeg) {
 
 void DC::FillSolidRect(const QRect& r, COLORREF c) {
     m_painter.fillRect(r, Q(c));
+}
+
+void DC::FillSolidRects(const std::vector<SolidRect>& rects) {
+    const std::optional<DirectPixels> direct = Direct(m_painter, m_image);
+    if (!direct) {
+        for (const SolidRect& r : rects)
+            FillSolidRect(r.rect, r.color);
+        return;
+    }
+    for (const SolidRect& r : rects) {
+        // Qt's fill takes the rectangle's corners, in either order.
+        const long long x1 = static_cast<long long>(r.rect.x()) + direct->shift.x(),
+                        y1 = static_cast<long long>(r.rect.y()) + direct->shift.y();
+        const long long x2 = x1 + r.rect.width(), y2 = y1 + r.rect.height();
+        const long long left = std::max<long long>(std::min(x1, x2), direct->clip.left()),
+                        right = std::min<long long>(std::max(x1, x2), direct->clip.right() + 1),
+                        top = std::max<long long>(std::min(y1, y2), direct->clip.top()),
+                        bottom = std::min<long long>(std::max(y1, y2), direct->clip.bottom() + 1);
+        if (left >= right || top >= bottom)
+            continue;
+        const std::uint32_t argb = Q(r.color).rgba();
+        // The first row pixel by pixel, the others copied from it at the copy's speed.
+        std::uint32_t* first = direct->bits + top * direct->perLine + left;
+        std::fill_n(first, right - left, argb);
+        for (long long y = top + 1; y < bottom; ++y)
+            std::memcpy(direct->bits + y * direct->perLine + left, first,
+                        sizeof(std::uint32_t) * static_cast<std::size_t>(right - left));
+    }
 }
 
 QBrush DC::FillBrush(const Brush& b) const {

@@ -125,6 +125,12 @@ public:
     bool AngleArc(int x, int y, int radius, double startDeg, double sweepDeg);
 
     void FillSolidRect(const QRect& r, COLORREF c);
+    struct SolidRect {
+        QRect rect;
+        COLORREF color;
+    };
+    // FillSolidRect of each in turn, the same pixels in one call.
+    void FillSolidRects(const std::vector<SolidRect>& rects);
     void FillRect(const QRect& r, const Brush& b);
     // Outlined with the pen, filled with the brush.
     void Rectangle(const QRect& r);

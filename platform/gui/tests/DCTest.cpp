@@ -220,6 +220,95 @@ TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
     }
 }
 
+// Every short segment in every direction from points inside, on and beside the image's edges,
+// and long ones across it, gathered, leaves the pixels of LineTo of each: the gathered ones
+// are written into the image without Qt's line drawing.
+TEST(DCLine, GatheredSegmentsInEveryDirectionLeaveLineToPixels) {
+    const struct {
+        const char* name;
+        QPoint origin;
+        bool clipped;
+        QImage::Format format;
+    } cases[] = {
+        {"plain", {}, false, QImage::Format_RGB32},
+        {"shifted origin", {-3, 2}, false, QImage::Format_RGB32},
+        {"clipped by the caller", {}, true, QImage::Format_RGB32},
+        {"surface with alpha", {1, -1}, false, QImage::Format_ARGB32_Premultiplied},
+    };
+    std::vector<QPoint> starts = {{20, 20}, {0, 0}, {47, 31}, {-1, 12}, {48, 32}, {-2, -2}};
+    for (const auto& c : cases) {
+        for (const QPoint start : starts) {
+            std::vector<QLine> segments;
+            for (int dy = -24; dy <= 24; ++dy)
+                for (int dx = -24; dx <= 24; ++dx)
+                    segments.emplace_back(start, start + QPoint(dx, dy));
+            for (int k = 0; k < 12; ++k) // long and nearly flat or steep
+                segments.emplace_back(start, QPoint(47 - start.x() + k, 31 - start.y() - k / 3));
+            SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(start.x()) + "," +
+                         std::to_string(start.y()));
+            // Each segment alone on a fresh image, so one drawn over by another shows too.
+            for (const QLine& s : segments) {
+                auto draw = [&](QImage& image, bool gathered) {
+                    DC dc(&image);
+                    dc.SetViewportOrg(c.origin.x(), c.origin.y());
+                    dc.SelectClipRect(c.clipped ? QRect(5, 4, 30, 20) : image.rect());
+                    dc.SelectPen(Pen{PS_SOLID, 1, kRed});
+                    if (gathered) {
+                        dc.Segments({s});
+                    } else {
+                        dc.MoveTo(s.x1(), s.y1());
+                        dc.LineTo(s.x2(), s.y2());
+                    }
+                };
+                QImage one = White(48, 32).convertToFormat(c.format), all = one.copy();
+                draw(one, false);
+                draw(all, true);
+                ASSERT_TRUE(one == all) << "to " << s.x2() << "," << s.y2();
+            }
+        }
+    }
+}
+
+// Fills in turn: overlapping ones in other colours, rectangles given corner first or last,
+// empty, off the image and larger than it, under a shifted origin and a clip of the caller's.
+TEST(DCFill, SolidRectsFillWhatFillSolidRectFillsInTurn) {
+    const std::vector<DC::SolidRect> rects = {
+        {QRect(2, 2, 20, 10), kRed},         {QRect(10, 5, 5, 30), kBlack},
+        {QRect(30, 20, -8, -6), 0x00FF00},   {QRect(12, 12, 0, 5), kBlack},
+        {QRect(-10, -10, 15, 15), 0xFF0000}, {QRect(35, 25, 40, 40), 0x123456},
+        {QRect(-5, 8, 100, 1), kRed},        {QRect(20, 1, 1, 1), 0x00FF00},
+        {QRect(3, 30, 5, -20), 0x654321},
+    };
+    const struct {
+        const char* name;
+        QPoint origin;
+        bool clipped;
+        QImage::Format format;
+    } cases[] = {
+        {"plain", {}, false, QImage::Format_RGB32},
+        {"shifted origin", {-4, 3}, false, QImage::Format_RGB32},
+        {"clipped by the caller", {2, 0}, true, QImage::Format_RGB32},
+        {"surface with alpha", {}, false, QImage::Format_ARGB32_Premultiplied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage one = White(40, 32).convertToFormat(c.format), all = one.copy();
+        for (QImage* image : {&one, &all}) {
+            DC dc(image);
+            dc.SetViewportOrg(c.origin.x(), c.origin.y());
+            if (c.clipped)
+                dc.SelectClipRect(QRect(6, 3, 25, 20));
+            if (image == &all) {
+                dc.FillSolidRects(rects);
+            } else {
+                for (const DC::SolidRect& r : rects)
+                    dc.FillSolidRect(r.rect, r.color);
+            }
+        }
+        EXPECT_TRUE(one == all);
+    }
+}
+
 int CountOn(const QImage& image, int y, int x0, int x1, COLORREF c) {
     int n = 0;
     for (int x = x0; x < x1; ++x)
