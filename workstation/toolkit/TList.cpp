@@ -75,6 +75,26 @@ void Renumber(Menu& menu, int n, std::map<std::uint32_t, std::pair<int, int>>& c
     }
 }
 
+// The up or down arrow before a change figure, at (l, t) in logical points; none at zero.
+template <class Mirror>
+void DrawChangeArrow(QPainter& painter, Mirror px, int l, int t, double value) {
+    QPolygon tri;
+    COLORREF c = 0;
+    if (value > 0) {
+        tri << QPoint(px(l + 8), t + 1) << QPoint(px(l + 14), t + 7) << QPoint(px(l + 2), t + 7);
+        c = kArrowUp;
+    } else if (value < 0) {
+        tri << QPoint(px(l + 8), t + 7) << QPoint(px(l + 2), t + 1) << QPoint(px(l + 14), t + 1);
+        c = kArrowDown;
+    }
+    if (tri.isEmpty())
+        return;
+    painter.setPen(QPen(ToQColor(c), 1));
+    painter.setBrush(ToQColor(c));
+    painter.drawPolygon(tri);
+    painter.setBrush(Qt::NoBrush);
+}
+
 } // namespace
 
 ListColorFn SetListDefaultColors(ListColorFn fn) {
@@ -454,27 +474,9 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
             painter.setFont(dc.GetFont());
         }
 
-        if (arrow) {
-            const double value = std::strtod(std::string(trimmed).c_str(), nullptr);
-            const int l = logical.left(), t = textLogical.top();
-            QPolygon tri;
-            COLORREF c = 0;
-            if (value > 0) {
-                tri << QPoint(px(l + 8), t + 1) << QPoint(px(l + 14), t + 7)
-                    << QPoint(px(l + 2), t + 7);
-                c = kArrowUp;
-            } else if (value < 0) {
-                tri << QPoint(px(l + 8), t + 7) << QPoint(px(l + 2), t + 1)
-                    << QPoint(px(l + 14), t + 1);
-                c = kArrowDown;
-            }
-            if (!tri.isEmpty()) {
-                painter.setPen(QPen(ToQColor(c), 1));
-                painter.setBrush(ToQColor(c));
-                painter.drawPolygon(tri);
-                painter.setBrush(Qt::NoBrush);
-            }
-        }
+        if (arrow)
+            DrawChangeArrow(painter, px, logical.left(), textLogical.top(),
+                            std::strtod(std::string(trimmed).c_str(), nullptr));
         if (m_horizontalLines || m_verticalLines) {
             painter.setPen(QPen(ToQColor(m_grid), 1));
             if (m_horizontalLines)
