@@ -49,6 +49,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/tests/MainFrameFixture.h"
+#include "workstation/shell/tests/TraderMarketTest.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/Designer.h"
 #include "workstation/views/GridActions.h"
@@ -116,13 +117,10 @@ Ids Union(std::initializer_list<Ids> sets) {
 
 } // namespace
 
-class CommandAudit : public ::testing::Test {
+class CommandAudit : public test::TraderMarketTest {
 protected:
     void SetUp() override {
-        pg::EnsureApplication();
-        platform::EventLoop::SetCurrent(&m_loop);
-        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
-        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server));
+        ASSERT_NO_FATAL_FAILURE(TraderMarketTest::SetUp());
         CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
             frame.Session().SetServerPort(m_server->Port());
             frame.Session().SetRetryPause(50);
@@ -134,20 +132,10 @@ protected:
         m_ar = LoadResourceSet(ArabicResourceFile(), &error);
         ASSERT_TRUE(m_ar) << error;
     }
-    void TearDown() override {
-        CMainFrame::SetLoginRunner(nullptr);
-        if (m_server)
-            m_server->Stop();
-        SwitchResourceLanguage(platform::Language::English);
-        platform::EventLoop::SetCurrent(nullptr);
-    }
     void Quiet(COlbemApp& app) {
         test::QuietStartUp(app, platform::Language::English, [](const std::string&) {});
     }
 
-    pg::QtEventLoop m_loop;
-    std::filesystem::path m_prog;
-    std::unique_ptr<loopback::MarketServer> m_server;
     Module m_en, m_ar;
 };
 
@@ -1102,6 +1090,16 @@ std::filesystem::path fs_path(const std::string& relative) {
     return std::filesystem::path(QEB_SOURCE_DIR) / relative;
 }
 
+namespace {
+// What a scan found, a line each, for its failure message.
+std::string Listed(const std::vector<std::string>& found) {
+    std::string listed;
+    for (const std::string& f : found)
+        listed += "\n  " + f;
+    return listed;
+}
+} // namespace
+
 // A command's number is its resource name everywhere outside the resources, so a menu item can
 // be followed to its handler by name.
 TEST(CommandNames, NoCommandNumberIsTypedOutsideTheResources) {
@@ -1123,10 +1121,7 @@ TEST(CommandNames, NoCommandNumberIsTypedOutsideTheResources) {
                                 std::to_string(l.value) + " is res::" + it->second);
         }
     }
-    std::string listed;
-    for (const std::string& f : found)
-        listed += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << found.size() << " typed command numbers:" << listed;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed command numbers:" << Listed(found);
 }
 
 // No resource number has a second name in code: no constant or enumerator stands for another
@@ -1146,10 +1141,7 @@ TEST(CommandNames, NoResourceNumberHasASecondNameInCode) {
                 found.push_back(path + ":" + std::to_string(d.line) + " " + d.name + " = " +
                                 d.value + " names " + *name + " again");
     }
-    std::string listed;
-    for (const std::string& f : found)
-        listed += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << found.size() << " second names:" << listed;
+    EXPECT_TRUE(found.empty()) << found.size() << " second names:" << Listed(found);
 }
 
 // The chart library's symbols and the workstation's agree: the chart view's commands the
@@ -1267,10 +1259,7 @@ TEST(CommandNames, NoDialogOrControlNumberIsTypedInCode) {
                 found.push_back(path + ":" + std::to_string(l.line) + " " +
                                 std::to_string(l.value) + " compared for res::" + it->second);
     }
-    std::string listed;
-    for (const std::string& f : found)
-        listed += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << found.size() << " typed resource numbers:" << listed;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed resource numbers:" << Listed(found);
 }
 
 // The chart library's numbers are its own range: no number of its code or tests is one its
@@ -1287,10 +1276,7 @@ TEST(CommandNames, NoNumberOfTheChartLibraryIsTyped) {
             if (auto it = names.find(l.value); it != names.end())
                 found.push_back(path + ":" + std::to_string(l.line) + " " +
                                 std::to_string(l.value) + " is res::" + it->second);
-    std::string listed;
-    for (const std::string& f : found)
-        listed += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << found.size() << " typed library numbers:" << listed;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed library numbers:" << Listed(found);
 }
 
 // The control scans: a typed control of a named dialog, wherever it stands, a number passed to a
