@@ -262,40 +262,35 @@ struct Plot : App {
         plot.xAxis->setRange(points - (kWidth - 60), points);
         plot.yAxis->setRange(80, 120);
     }
+    // One of the two ranges a step apart that a held scroll arrow alternates between.
+    void Step(int points, int step) {
+        const double from = points - (kWidth - 60) - 500 - 5 * (step & 1);
+        plot.xAxis->setRange(from, from + kWidth - 60);
+    }
+    void Replot() { plot.replot(QCustomPlot::rpImmediateRefresh); }
 };
 
 void BM_QCustomPlotRepaint(benchmark::State& state) {
     Plot p(static_cast<int>(state.range(0)));
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
-        p.plot.render(&image);
-    }
+    RenderEach(state, p.plot, [&] { p.Replot(); });
 }
 BENCHMARK(BM_QCustomPlotRepaint)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_QCustomPlotScrollStep(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     Plot p(points);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
     int step = 0;
-    for (auto _ : state) {
-        const double from = points - (kWidth - 60) - 500 - 5 * (step++ & 1);
-        p.plot.xAxis->setRange(from, from + kWidth - 60);
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
-        p.plot.render(&image);
-    }
+    RenderEach(state, p.plot, [&] {
+        p.Step(points, step++);
+        p.Replot();
+    });
 }
 BENCHMARK(BM_QCustomPlotScrollStep)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // QCustomPlot's whole widget at the chart view's size.
 void BM_QCustomPlotViewRepaint(benchmark::State& state) {
     Plot p(static_cast<int>(state.range(0)));
     p.plot.resize(kWidth, kViewHeight);
-    QImage image(kWidth, kViewHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
-        p.plot.render(&image);
-    }
+    RenderEach(state, p.plot, [&] { p.Replot(); });
 }
 BENCHMARK(BM_QCustomPlotViewRepaint)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -303,14 +298,11 @@ void BM_QCustomPlotViewScrollStep(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     Plot p(points);
     p.plot.resize(kWidth, kViewHeight);
-    QImage image(kWidth, kViewHeight, QImage::Format_RGB32);
     int step = 0;
-    for (auto _ : state) {
-        const double from = points - (kWidth - 60) - 500 - 5 * (step++ & 1);
-        p.plot.xAxis->setRange(from, from + kWidth - 60);
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
-        p.plot.render(&image);
-    }
+    RenderEach(state, p.plot, [&] {
+        p.Step(points, step++);
+        p.Replot();
+    });
 }
 BENCHMARK(BM_QCustomPlotViewScrollStep)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -321,7 +313,7 @@ void BM_QCustomPlotViewRepaintOnScreen(benchmark::State& state) {
     p.plot.show();
     platform::gui::PumpPending();
     for (auto _ : state)
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+        p.Replot();
 }
 BENCHMARK(BM_QCustomPlotViewRepaintOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -333,9 +325,8 @@ void BM_QCustomPlotViewScrollStepOnScreen(benchmark::State& state) {
     platform::gui::PumpPending();
     int step = 0;
     for (auto _ : state) {
-        const double from = points - (kWidth - 60) - 500 - 5 * (step++ & 1);
-        p.plot.xAxis->setRange(from, from + kWidth - 60);
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+        p.Step(points, step++);
+        p.Replot();
     }
 }
 BENCHMARK(BM_QCustomPlotViewScrollStepOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -132,8 +132,15 @@ protected:
         m_ar = LoadResourceSet(ArabicResourceFile(), &error);
         ASSERT_TRUE(m_ar) << error;
     }
-    void Quiet(COlbemApp& app) {
+    // Starts the program quietly, with the parameter when one is given, and hands back its
+    // main frame.
+    void Start(COlbemApp& app, CMainFrame*& frame, const char* param = nullptr) {
         test::QuietStartUp(app, platform::Language::English, [](const std::string&) {});
+        if (param)
+            app.SetParam(param);
+        ASSERT_TRUE(app.InitInstance());
+        frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
     }
 
     Module m_en, m_ar;
@@ -410,11 +417,8 @@ void ReportAudit(const Module& m, const Ids& shared, const Audit& audit) {
 
 TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
     COlbemApp app({}, m_prog);
-    Quiet(app);
-    app.SetParam("4=1"); // an administrator sees every menu
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(app, frame, "4=1")); // an administrator sees every menu
     AppDocuments* docs = AppDocuments::Instance();
     ASSERT_NE(docs, nullptr);
 
@@ -442,10 +446,8 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
 // commands on it are enabled for the window's grid.
 TEST_F(CommandAudit, DepthTradesAndSplitWindowsShowTheirGridMenu) {
     COlbemApp app({}, m_prog);
-    Quiet(app);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(app, frame));
     AppDocuments* docs = AppDocuments::Instance();
     ASSERT_NE(docs, nullptr);
     const pg::HMENU own = frame->GetShownMenu();
@@ -558,10 +560,8 @@ TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
 
     // The running frame's Ctrl+N opens a data display.
     COlbemApp app({}, m_prog);
-    Quiet(app);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(app, frame));
     QShortcut* newData = nullptr;
     for (QShortcut* s : frame->findChildren<QShortcut*>())
         if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_N))
@@ -600,10 +600,8 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
         kept.push_back(
             store.GetString(platform::Hive::CurrentUser, kRecentKey, "File" + std::to_string(i)));
     COlbemApp app({}, m_prog);
-    Quiet(app);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(app, frame));
     AppDocuments* docs = AppDocuments::Instance();
     const std::size_t before = frame->MDIChildren().size();
     ASSERT_TRUE(docs->OpenByDocName("Olbem", true));
@@ -829,12 +827,13 @@ bool InLibrary(const std::string& path) {
     return path.rfind("charting/", 0) == 0;
 }
 
-// Command ids of the workstation's resources or the chart library's, by number.
-std::map<long, std::string> CommandNames(bool library) {
+// The names of the workstation's or the chart library's symbol rows that `keep` takes, by
+// number; the first row of a number keeps it.
+template <class Keep> std::map<long, std::string> NamesWhere(bool library, Keep keep) {
     std::map<long, std::string> out;
-    auto add = [&out](const auto& rows) {
+    auto add = [&out, &keep](const auto& rows) {
         for (const Row& r : rows)
-            if (IsCommandKind(r.kind))
+            if (keep(r))
                 out.emplace(r.id, r.name);
     };
     if (library)
@@ -844,21 +843,18 @@ std::map<long, std::string> CommandNames(bool library) {
     return out;
 }
 
+// Command ids of the workstation's resources or the chart library's, by number.
+std::map<long, std::string> CommandNames(bool library) {
+    return NamesWhere(library, [](const Row& r) { return IsCommandKind(r.kind); });
+}
+
 // Every number a resource of the workstation or of the chart library is known by, but
 // controls (their numbers repeat from dialog to dialog) and the resource editor's bookkeeping
 // values.
 std::map<long, std::string> ResourceNames(bool library) {
-    std::map<long, std::string> out;
-    auto add = [&out](const auto& rows) {
-        for (const Row& r : rows)
-            if (std::string_view(r.kind) != "control" && std::string_view(r.kind) != "editor")
-                out.emplace(r.id, r.name);
-    };
-    if (library)
-        add(kLibraryRows);
-    else
-        add(kRows);
-    return out;
+    return NamesWhere(library, [](const Row& r) {
+        return std::string_view(r.kind) != "control" && std::string_view(r.kind) != "editor";
+    });
 }
 
 // A constant or enumerator defined as a res:: value or a bare number.
@@ -1070,17 +1066,9 @@ std::vector<Literal> NumbersCompared(const std::string& code) {
 
 // The numbers of the messages and commands of the workstation's or the chart library's list.
 std::map<long, std::string> MessageAndCommandNames(bool library) {
-    std::map<long, std::string> out;
-    auto add = [&out](const auto& rows) {
-        for (const Row& r : rows)
-            if (IsCommandKind(r.kind) || std::string_view(r.kind) == "message")
-                out.emplace(r.id, r.name);
-    };
-    if (library)
-        add(kLibraryRows);
-    else
-        add(kRows);
-    return out;
+    return NamesWhere(library, [](const Row& r) {
+        return IsCommandKind(r.kind) || std::string_view(r.kind) == "message";
+    });
 }
 
 } // namespace source
