@@ -72,6 +72,32 @@ struct App {
     App() { EnsureOffscreenApplication(); }
 };
 
+// The further lines over the first, each in a colour of its own.
+void AddLines(vantrel::XWnd& pane, int points) {
+    for (int k = 1; k <= kLines; ++k)
+        pane.NewGraph(Daily(points, k), 0, 0)->SetColor(0xFF << (8 * (k % 3)));
+}
+
+// Each round: the step, then the window painted into a picture.
+template <class Step> void RenderEach(benchmark::State& state, QWidget& window, Step step) {
+    QImage image(window.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        step();
+        window.render(&image);
+    }
+}
+
+// The same on screen (the platform's backing store): the window shown, then each round the
+// step and the window repainted at once.
+template <class Step> void RepaintEach(benchmark::State& state, QWidget& window, Step step) {
+    window.show();
+    platform::gui::PumpPending();
+    for (auto _ : state) {
+        step();
+        window.repaint();
+    }
+}
+
 struct Pane : App {
     View view;
     vantrel::XWnd pane;
@@ -80,34 +106,27 @@ struct Pane : App {
         pane.Size(0, kWidth, kHeight + 100, 0, 0);
         view.xAxis = pane.GetXAxis();
         pane.ShowGraph(Daily(points, 0));
-        for (int k = 1; k <= kLines; ++k)
-            pane.NewGraph(Daily(points, k), 0, 0)->SetColor(0xFF << (8 * (k % 3)));
+        AddLines(pane, points);
         pane.Redraw();
     }
 };
 
 void BM_PaneRepaint(benchmark::State& state) {
     Pane p(static_cast<int>(state.range(0)));
-    QImage image(p.pane.size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        p.pane.Redraw();
-        p.pane.render(&image);
-    }
+    RenderEach(state, p.pane, [&] { p.pane.Redraw(); });
 }
 BENCHMARK(BM_PaneRepaint)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Alternates between two shifts a step apart, as a held scroll arrow does.
 void BM_PaneScrollStep(benchmark::State& state) {
     Pane p(static_cast<int>(state.range(0)));
-    QImage image(p.pane.size(), QImage::Format_RGB32);
     int step = 0;
-    for (auto _ : state) {
+    RenderEach(state, p.pane, [&] {
         const int shift = -500 - 5 * (step++ & 1);
         p.pane.SetXShift(shift);
         p.pane.GetXAxis()->SetXShift(shift);
         p.pane.Redraw();
-        p.pane.render(&image);
-    }
+    });
 }
 BENCHMARK(BM_PaneScrollStep)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -141,8 +160,7 @@ struct WholeView : App {
         view.Create(nullptr, QRect(0, 0, kWidth, kViewHeight), 59648);
         view.OnInitialUpdate();
         view.ShowPGraph(Daily(points, 0));
-        for (int k = 1; k <= kLines; ++k)
-            view.m_Price.NewGraph(Daily(points, k), 0, 0)->SetColor(0xFF << (8 * (k % 3)));
+        AddLines(view.m_Price, points);
         view.resize(kWidth, kViewHeight);
         for (int i = 0; i < 100; ++i)
             view.OnHScroll(1 /* line right */, 0);
@@ -154,48 +172,32 @@ struct WholeView : App {
 // Every pane's picture made again from its graphs, then the whole view painted.
 void BM_ViewRepaint(benchmark::State& state) {
     WholeView w(static_cast<int>(state.range(0)));
-    QImage image(w.view.size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        w.view.m_Price.Redraw();
-        w.view.render(&image);
-    }
+    RenderEach(state, w.view, [&] { w.view.m_Price.Redraw(); });
 }
 BENCHMARK(BM_ViewRepaint)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A held scroll arrow: the view's own scroll of one step, then its paint.
 void BM_ViewScrollStep(benchmark::State& state) {
     WholeView w(static_cast<int>(state.range(0)));
-    QImage image(w.view.size(), QImage::Format_RGB32);
     int step = 0;
-    for (auto _ : state) {
-        w.view.OnHScroll((step++ & 1) ? 0 /* line left */ : 1 /* line right */, 0);
-        w.view.render(&image);
-    }
+    RenderEach(state, w.view,
+               [&] { w.view.OnHScroll((step++ & 1) ? 0 /* line left */ : 1 /* line right */, 0); });
 }
 BENCHMARK(BM_ViewScrollStep)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The same on screen (the platform's backing store): the view shown, its price pane's
-// picture made again and the window repainted at once.
+// The same two on screen.
 void BM_ViewRepaintOnScreen(benchmark::State& state) {
     WholeView w(static_cast<int>(state.range(0)));
-    w.view.show();
-    platform::gui::PumpPending();
-    for (auto _ : state) {
-        w.view.m_Price.Redraw();
-        w.view.repaint();
-    }
+    RepaintEach(state, w.view, [&] { w.view.m_Price.Redraw(); });
 }
 BENCHMARK(BM_ViewRepaintOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ViewScrollStepOnScreen(benchmark::State& state) {
     WholeView w(static_cast<int>(state.range(0)));
-    w.view.show();
-    platform::gui::PumpPending();
     int step = 0;
-    for (auto _ : state) {
+    RepaintEach(state, w.view, [&] {
         w.view.OnHScroll((step++ & 1) ? 0 /* line left */ : 1 /* line right */, 0);
-        w.view.repaint();
-    }
+    });
 }
 BENCHMARK(BM_ViewScrollStepOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -260,40 +262,35 @@ struct Plot : App {
         plot.xAxis->setRange(points - (kWidth - 60), points);
         plot.yAxis->setRange(80, 120);
     }
+    // One of the two ranges a step apart that a held scroll arrow alternates between.
+    void Step(int points, int step) {
+        const double from = points - (kWidth - 60) - 500 - 5 * (step & 1);
+        plot.xAxis->setRange(from, from + kWidth - 60);
+    }
+    void Replot() { plot.replot(QCustomPlot::rpImmediateRefresh); }
 };
 
 void BM_QCustomPlotRepaint(benchmark::State& state) {
     Plot p(static_cast<int>(state.range(0)));
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
-        p.plot.render(&image);
-    }
+    RenderEach(state, p.plot, [&] { p.Replot(); });
 }
 BENCHMARK(BM_QCustomPlotRepaint)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_QCustomPlotScrollStep(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     Plot p(points);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
     int step = 0;
-    for (auto _ : state) {
-        const double from = points - (kWidth - 60) - 500 - 5 * (step++ & 1);
-        p.plot.xAxis->setRange(from, from + kWidth - 60);
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
-        p.plot.render(&image);
-    }
+    RenderEach(state, p.plot, [&] {
+        p.Step(points, step++);
+        p.Replot();
+    });
 }
 BENCHMARK(BM_QCustomPlotScrollStep)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // QCustomPlot's whole widget at the chart view's size.
 void BM_QCustomPlotViewRepaint(benchmark::State& state) {
     Plot p(static_cast<int>(state.range(0)));
     p.plot.resize(kWidth, kViewHeight);
-    QImage image(kWidth, kViewHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
-        p.plot.render(&image);
-    }
+    RenderEach(state, p.plot, [&] { p.Replot(); });
 }
 BENCHMARK(BM_QCustomPlotViewRepaint)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -301,14 +298,11 @@ void BM_QCustomPlotViewScrollStep(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     Plot p(points);
     p.plot.resize(kWidth, kViewHeight);
-    QImage image(kWidth, kViewHeight, QImage::Format_RGB32);
     int step = 0;
-    for (auto _ : state) {
-        const double from = points - (kWidth - 60) - 500 - 5 * (step++ & 1);
-        p.plot.xAxis->setRange(from, from + kWidth - 60);
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
-        p.plot.render(&image);
-    }
+    RenderEach(state, p.plot, [&] {
+        p.Step(points, step++);
+        p.Replot();
+    });
 }
 BENCHMARK(BM_QCustomPlotViewScrollStep)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -319,7 +313,7 @@ void BM_QCustomPlotViewRepaintOnScreen(benchmark::State& state) {
     p.plot.show();
     platform::gui::PumpPending();
     for (auto _ : state)
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+        p.Replot();
 }
 BENCHMARK(BM_QCustomPlotViewRepaintOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -331,9 +325,8 @@ void BM_QCustomPlotViewScrollStepOnScreen(benchmark::State& state) {
     platform::gui::PumpPending();
     int step = 0;
     for (auto _ : state) {
-        const double from = points - (kWidth - 60) - 500 - 5 * (step++ & 1);
-        p.plot.xAxis->setRange(from, from + kWidth - 60);
-        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+        p.Step(points, step++);
+        p.Replot();
     }
 }
 BENCHMARK(BM_QCustomPlotViewScrollStepOnScreen)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -34,6 +34,7 @@
 #include "workstation/views/TickerQueue.h"
 #include "workstation/views/TickerTape.h"
 #include "workstation/views/ZRset.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace {
 
@@ -297,19 +298,7 @@ BENCHMARK(BM_TickerLockHeld2000)->Unit(benchmark::kMicrosecond);
 // MarketByPrice with the depth view's fields, one symbol.
 struct DepthTable {
     DepthTable() {
-        t.name = "MarketByPrice";
-        t.AddColumn(0, "symbolid", 0);
-        t.AddColumn(1, "TickerTime", 0);
-        const char* groups[] = {"AskPriceDetails%dTotalRegBook", "AskPriceDetails%dTotalRegVol",
-                                "AskPriceDetails%dPrice",        "BidPriceDetails%dPrice",
-                                "BidPriceDetails%dTotalRegVol",  "BidPriceDetails%dTotalRegBook"};
-        int code = 2;
-        for (const char* g : groups)
-            for (int i = 0; i < 5; ++i) {
-                std::string name(g);
-                name.replace(name.find("%d"), 2, std::to_string(i));
-                t.AddColumn(code++, name, 1);
-            }
+        olbem::test::AddByPriceColumns(t);
         t.Register();
         t.WriteRec("SYM", Update(0));
     }
@@ -487,25 +476,8 @@ struct PosMarket {
                 aside.emplace_back(name, set);
                 kelmora::WRset::Unregister(name);
             }
-        depth.name = "MarketByPrice";
-        int c = 0;
-        depth.AddColumn(c++, "SymbolID", 0);
-        for (const char* side : {"Ask", "Bid"})
-            for (int l = 0; l < 5; ++l) {
-                const std::string level = std::string(side) + "PriceDetails" + std::to_string(l);
-                depth.AddColumn(c++, level + "TotalRegVol", 1);
-                depth.AddColumn(c++, level + "Price", 1);
-            }
-        depth.AddColumn(c++, "TickerTime", 0);
+        olbem::test::AddPositionColumns(depth, stats);
         depth.Register();
-        stats.name = "SymbolMarketStats";
-        c = 0;
-        for (const char* n :
-             {"SymbolID", "LastTradePrice", "TodaysVol", "DailyHighPrice", "DailyLowPrice",
-              "YestClose", "Name_Eng", "Name_Arab", "Reuters", "Symbol_Code"}) {
-            stats.AddColumn(c, n, c == 0 || c >= 6 ? 0 : 1);
-            ++c;
-        }
         stats.Register();
         for (int i = 0; i < 100; ++i) {
             Depth(i, 0);

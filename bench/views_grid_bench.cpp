@@ -107,75 +107,76 @@ struct Feed {
     }
 };
 
-void BM_GridUpdateInSight(benchmark::State& state) {
+// The grid's live table over the bench rows, writing into a counting sink.
+struct LiveGrid {
     olbem::ColumnList cols = MakeColumns();
-    BenchRows rows(cols);
+    BenchRows rows{cols};
     CountingSink sink;
-    olbem::GridLive live(cols, rows, sink);
-    live.ReloadWindow(0, kInSight);
+    olbem::GridLive live{cols, rows, sink};
+};
+
+// The reference: the bench rows' formatted texts set into an item model.
+struct ItemModelGrid {
+    olbem::ColumnList cols = MakeColumns();
+    BenchRows rows{cols};
+    QStandardItemModel model{kRows, kColumns};
+    std::string text;
+    void Set(int row, int column) {
+        rows.CellText(row, column, text);
+        model.setData(model.index(row, column), QString::fromStdString(text));
+    }
+};
+
+void BM_GridUpdateInSight(benchmark::State& state) {
+    LiveGrid g;
+    g.live.ReloadWindow(0, kInSight);
     Feed feed;
     for (auto _ : state) {
-        int row = feed.Next(rows, 0, kInSight);
-        live.OnUpdate(row, feed.fields);
-        if (live.Highlights().Count() > 4096)
-            live.TickHighlights();
+        int row = feed.Next(g.rows, 0, kInSight);
+        g.live.OnUpdate(row, feed.fields);
+        if (g.live.Highlights().Count() > 4096)
+            g.live.TickHighlights();
     }
-    benchmark::DoNotOptimize(sink.writes);
+    benchmark::DoNotOptimize(g.sink.writes);
 }
 BENCHMARK(BM_GridUpdateInSight);
 
 void BM_GridUpdateOutOfSight(benchmark::State& state) {
-    olbem::ColumnList cols = MakeColumns();
-    BenchRows rows(cols);
-    CountingSink sink;
-    olbem::GridLive live(cols, rows, sink);
-    live.ReloadWindow(0, kInSight);
+    LiveGrid g;
+    g.live.ReloadWindow(0, kInSight);
     Feed feed;
     for (auto _ : state) {
-        int row = feed.Next(rows, kInSight, kRows - kInSight);
-        live.OnUpdate(row, feed.fields);
+        int row = feed.Next(g.rows, kInSight, kRows - kInSight);
+        g.live.OnUpdate(row, feed.fields);
     }
 }
 BENCHMARK(BM_GridUpdateOutOfSight);
 
 // Reference: the same formatted texts into a QStandardItemModel, one setData per cell.
 void BM_ReferenceItemModelUpdate(benchmark::State& state) {
-    olbem::ColumnList cols = MakeColumns();
-    BenchRows rows(cols);
-    QStandardItemModel model(kRows, kColumns);
+    ItemModelGrid g;
     Feed feed;
-    std::string text;
     for (auto _ : state) {
-        int row = feed.Next(rows, 0, kInSight);
-        for (int c : feed.fields) {
-            rows.CellText(row, c, text);
-            model.setData(model.index(row, c), QString::fromStdString(text));
-        }
+        int row = feed.Next(g.rows, 0, kInSight);
+        for (int c : feed.fields)
+            g.Set(row, c);
     }
 }
 BENCHMARK(BM_ReferenceItemModelUpdate);
 
 void BM_GridFullPage(benchmark::State& state) {
-    olbem::ColumnList cols = MakeColumns();
-    BenchRows rows(cols);
-    CountingSink sink;
-    olbem::GridLive live(cols, rows, sink);
+    LiveGrid g;
     for (auto _ : state)
-        live.ReloadWindow(0, kInSight);
+        g.live.ReloadWindow(0, kInSight);
 }
 BENCHMARK(BM_GridFullPage);
 
 void BM_ReferenceItemModelFullPage(benchmark::State& state) {
-    olbem::ColumnList cols = MakeColumns();
-    BenchRows rows(cols);
-    QStandardItemModel model(kRows, kColumns);
-    std::string text;
+    ItemModelGrid g;
     for (auto _ : state)
         for (int r = 0; r < kInSight; ++r)
-            for (int c = 0; c < kColumns; ++c) {
-                rows.CellText(r, c, text);
-                model.setData(model.index(r, c), QString::fromStdString(text));
-            }
+            for (int c = 0; c < kColumns; ++c)
+                g.Set(r, c);
 }
 BENCHMARK(BM_ReferenceItemModelFullPage);
 

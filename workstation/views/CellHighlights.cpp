@@ -15,6 +15,27 @@ std::optional<std::uint32_t> ChangeColour(bool numberColumn, std::string_view ne
     return now > before ? kHighlightUp : kHighlightDown;
 }
 
+bool FadingMarks::Find(int place, std::uint32_t& colour) const {
+    auto it = m_marks.find(place);
+    if (it == m_marks.end())
+        return false;
+    colour = it->second.colour;
+    return true;
+}
+
+bool FadingMarks::Tick() {
+    bool ended = false;
+    for (auto it = m_marks.begin(); it != m_marks.end();) {
+        if (--it->second.ticks <= 0) {
+            it = m_marks.erase(it);
+            ended = true;
+        } else {
+            ++it;
+        }
+    }
+    return ended;
+}
+
 bool MarksChange(int viewFlags, std::string_view newText) {
     return (viewFlags & 0x14) == 0 && !newText.empty() && newText != "?";
 }

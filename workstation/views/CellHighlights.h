@@ -62,6 +62,26 @@ private:
     std::unordered_map<const void*, std::map<int, std::list<Mark>::iterator>> m_byRecord;
 };
 
+// The change marks of a view that shows one record: keyed by a place number of the view's own,
+// each fades after five ticks of the highlight timer.
+class FadingMarks {
+public:
+    void Set(int place, std::uint32_t colour) { m_marks[place] = Mark{kHighlightTicks, colour}; }
+    // The place's colour; false when it holds no mark.
+    bool Find(int place, std::uint32_t& colour) const;
+    // One tick of the fade; true when a mark ended.
+    bool Tick();
+    bool Empty() const { return m_marks.empty(); }
+    void Clear() { m_marks.clear(); }
+
+private:
+    struct Mark {
+        int ticks;
+        std::uint32_t colour;
+    };
+    std::map<int, Mark> m_marks;
+};
+
 // The colour of a cell: the column's back colour, the marked-symbol colour (not reported as
 // highlighted) when the row's symbol is marked, else its mark's colour. 255 without a query.
 std::uint32_t GetCellHighlight(bool hasQuery, const ColumnList& columns, int column,

@@ -36,6 +36,17 @@ std::vector<std::string> Names(const std::string& list) {
 
 const char* const kLibraryFilter = "ColumnDef Files (*.cld)|*.cld||";
 
+// The column library file the user picks to save to or to load from.
+std::optional<std::string> AskLibraryFile(QWidget* parent, bool open) {
+    pg::FileDialogRequest request;
+    request.open = open;
+    request.filter = kLibraryFilter;
+    request.defaultExtension = "cld";
+    request.flags = open ? pg::OFN_FILEMUSTEXIST : pg::OFN_OVERWRITEPROMPT;
+    request.parent = parent;
+    return pg::GetFileName(request);
+}
+
 } // namespace
 
 ColumnLibraryReporter SetColumnLibraryReporter(ColumnLibraryReporter reporter) {
@@ -364,24 +375,12 @@ bool ColumnAttribDlg::LoadLibraryFrom(const std::filesystem::path& file) {
 }
 
 void ColumnAttribDlg::OnSaveAs() {
-    pg::FileDialogRequest request;
-    request.open = false;
-    request.filter = kLibraryFilter;
-    request.defaultExtension = "cld";
-    request.flags = pg::OFN_OVERWRITEPROMPT;
-    request.parent = this;
-    if (auto chosen = pg::GetFileName(request))
+    if (auto chosen = AskLibraryFile(this, false))
         SaveLibraryTo(*chosen);
 }
 
 void ColumnAttribDlg::OnLoad() {
-    pg::FileDialogRequest request;
-    request.open = true;
-    request.filter = kLibraryFilter;
-    request.defaultExtension = "cld";
-    request.flags = pg::OFN_FILEMUSTEXIST;
-    request.parent = this;
-    if (auto chosen = pg::GetFileName(request))
+    if (auto chosen = AskLibraryFile(this, true))
         LoadLibraryFrom(*chosen);
 }
 

@@ -70,6 +70,14 @@ std::optional<std::string> WrapValue(int valueClass, const std::string& value, P
     return "'" + std::string(s) + "'";
 }
 
+// The error of a value that does not read as the column's class; a date's names which of the
+// two it is.
+ConditionBuilder::Error BadValueError(int valueClass, bool second = false) {
+    if (valueClass != kValueDate)
+        return kBadValue;
+    return {second ? "Invalid Second Date" : "Invalid First Date", "Date Error"};
+}
+
 // One condition's text after the key, or the error that keeps it out.
 std::optional<std::string> ConditionText(const std::string& column, int valueClass, int op,
                                          const std::string& value, const std::string& second,
@@ -80,9 +88,7 @@ std::optional<std::string> ConditionText(const std::string& column, int valueCla
         for (const std::string& part : platform::SplitKeepingEmpty(value, ',')) {
             std::optional<std::string> wrapped = WrapValue(valueClass, part, Place::List);
             if (!wrapped) {
-                error = valueClass == kValueDate
-                            ? ConditionBuilder::Error{"Invalid First Date", "Date Error"}
-                            : kBadValue;
+                error = BadValueError(valueClass);
                 return std::nullopt;
             }
             if (!list.empty())
@@ -95,10 +101,7 @@ std::optional<std::string> ConditionText(const std::string& column, int valueCla
         std::optional<std::string> first = WrapValue(valueClass, value, Place::List);
         std::optional<std::string> last = WrapValue(valueClass, second, Place::List);
         if (!first || !last) {
-            if (valueClass == kValueDate)
-                error = {!first ? "Invalid First Date" : "Invalid Second Date", "Date Error"};
-            else
-                error = kBadValue;
+            error = BadValueError(valueClass, first.has_value());
             return std::nullopt;
         }
         // The dialect's between is a two-item list.
@@ -109,9 +112,7 @@ std::optional<std::string> ConditionText(const std::string& column, int valueCla
         if (stars == 0) {
             std::optional<std::string> wrapped = WrapValue(valueClass, value, Place::Single);
             if (!wrapped) {
-                error = valueClass == kValueDate
-                            ? ConditionBuilder::Error{"Invalid First Date", "Date Error"}
-                            : kBadValue;
+                error = BadValueError(valueClass);
                 return std::nullopt;
             }
             return head + "= " + *wrapped;
@@ -137,9 +138,7 @@ std::optional<std::string> ConditionText(const std::string& column, int valueCla
     }
     std::optional<std::string> wrapped = WrapValue(valueClass, value, Place::Single);
     if (!wrapped) {
-        error = valueClass == kValueDate
-                    ? ConditionBuilder::Error{"Invalid First Date", "Date Error"}
-                    : kBadValue;
+        error = BadValueError(valueClass);
         return std::nullopt;
     }
     return head + sql + " " + *wrapped;

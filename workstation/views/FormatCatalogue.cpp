@@ -5,20 +5,18 @@
 namespace olbem {
 
 const std::vector<FormatEntry>& FormatCatalogue() {
-    static const std::vector<FormatEntry> entries = {
-        {100, "General Date", "%d/%m/%y %I:%M:%S %p"},
-        {100, "Long Date", "%A, %B %d, %Y"},
-        {100, "Medium Date", "%d-%b-%y"},
-        {100, "Short Date", "%d/%m/%y"},
-        {100, "Long Time", "%I:%M:%S %p"},
-        {100, "Medium Time", "%I:%M %p"},
-        {100, "Short Time", "%H:%M"},
-        {100, "Medium 24 Hour Time", "%H:%M:%S"},
-        {110, "Decimal Fixed", "%.2lf"},
-        {110, "Decimal Standard", ",%.2lf"},
-        {110, "Fixed", "%.0lf"},
-        {110, "Standard", ",%.0lf"},
-    };
+    // The chooser's dates, then numbers of its own.
+    static const std::vector<FormatEntry> entries = [] {
+        std::vector<FormatEntry> out;
+        for (const FormatEntry& e : ChooserEntries())
+            if (e.kind == 100)
+                out.push_back(e);
+        out.insert(out.end(), {{110, "Decimal Fixed", "%.2lf"},
+                               {110, "Decimal Standard", ",%.2lf"},
+                               {110, "Fixed", "%.0lf"},
+                               {110, "Standard", ",%.0lf"}});
+        return out;
+    }();
     return entries;
 }
 

@@ -108,7 +108,7 @@ void FullQuoteCells::Close() {
     RemoveWatch();
     m_set.reset();
     m_shown.clear();
-    m_marks.clear();
+    m_marks.Clear();
 }
 
 bool FullQuoteCells::Open(const std::string& table, const std::string& filter,
@@ -128,14 +128,7 @@ bool FullQuoteCells::Open(const std::string& table, const std::string& filter,
 }
 
 std::string FullQuoteCells::FieldText(int index) const {
-    std::string text;
-    if (!m_set)
-        return text;
-    const kelmora::WRecord* record = m_set->GetRecord(0);
-    if (record == nullptr)
-        return text;
-    m_set->GetFieldValue(record, index, text);
-    return text;
+    return m_set ? m_set->FirstRecordText(index) : std::string();
 }
 
 std::string FullQuoteCells::RecordSymbol() const {
@@ -219,31 +212,18 @@ bool FullQuoteCells::OnCellChanged(int row, int column, const std::string& now,
     }
     const bool hasRecord = m_set && m_set->GetRecord(0) != nullptr;
     if (changed && hasRecord)
-        m_marks[cell->m_id] = Mark{kHighlightTicks, colour};
+        m_marks.Set(cell->m_id, colour);
     if (setText)
         m_shown[IdOf(row, column)] = now;
     return changed && hasRecord;
 }
 
 bool FullQuoteCells::Highlight(int row, int column, std::uint32_t& colour) const {
-    auto it = m_marks.find(IdOf(row, column));
-    if (it == m_marks.end())
-        return false;
-    colour = it->second.colour;
-    return true;
+    return m_marks.Find(IdOf(row, column), colour);
 }
 
 bool FullQuoteCells::TickHighlights() {
-    bool ended = false;
-    for (auto it = m_marks.begin(); it != m_marks.end();) {
-        if (--it->second.ticks <= 0) {
-            it = m_marks.erase(it);
-            ended = true;
-        } else {
-            ++it;
-        }
-    }
-    return ended;
+    return m_marks.Tick();
 }
 
 void FullQuoteCells::MoveRows(const std::map<int, int>& rowMap) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Language.h"
+#include "workstation/views/CellHighlights.h"
 #include "workstation/views/ColumnDef.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ class ZRset;
 class FullQuoteCells {
 public:
     static constexpr int kMaxId = 0xFFFF;
-    static constexpr int kHighlightTicks = 5;
+    static constexpr int kHighlightTicks = olbem::kHighlightTicks;
     static constexpr std::uint32_t kUpColour = 0xFFFF00, kDownColour = 0x0000FF,
                                    kTextChangeColour = 0x808080;
 
@@ -76,7 +77,7 @@ public:
                        bool setText);
     // The mark of a place; false when none.
     bool Highlight(int row, int column, std::uint32_t& colour) const;
-    bool HasHighlights() const { return !m_marks.empty(); }
+    bool HasHighlights() const { return !m_marks.Empty(); }
     // One tick of the fade; true when a mark ended.
     bool TickHighlights();
 
@@ -108,11 +109,7 @@ private:
     std::vector<std::vector<ColumnDef*>> m_byField;
     std::map<const ColumnDef*, int> m_fieldOf;
     std::map<int, std::string> m_shown;
-    struct Mark {
-        int ticks;
-        std::uint32_t colour;
-    };
-    std::map<int, Mark> m_marks;
+    FadingMarks m_marks;
     std::unique_ptr<ZRset> m_set;
     void* m_watch = nullptr;
     std::string m_query;

@@ -102,6 +102,17 @@ struct GridViewCore::Impl {
     std::unique_ptr<ZRows> rows;
     std::unique_ptr<GridLive> live;
     void* watch = nullptr;
+
+    // The row's record and the view's table, or nulls when either is missing.
+    std::pair<kelmora::WRecord*, kelmora::WRset*> RecordOf(int row) const {
+        if (!set || row < 0)
+            return {nullptr, nullptr};
+        kelmora::WRecord* record = set->GetRecord(row);
+        kelmora::WRset* table = kelmora::WRset::GetEntity(view.table);
+        if (record == nullptr || table == nullptr)
+            return {nullptr, nullptr};
+        return {record, table};
+    }
 };
 
 GridViewCore::GridViewCore(GridListPort& port)
@@ -263,11 +274,8 @@ bool GridViewCore::ItemText(int row, int column, std::string& out) const {
 
 bool GridViewCore::FieldText(int row, const std::string& field, std::string& out) const {
     out.clear();
-    if (!m_impl->set || row < 0)
-        return false;
-    kelmora::WRecord* record = m_impl->set->GetRecord(row);
-    kelmora::WRset* table = kelmora::WRset::GetEntity(m_impl->view.table);
-    if (record == nullptr || table == nullptr)
+    const auto [record, table] = m_impl->RecordOf(row);
+    if (record == nullptr)
         return false;
     const int ordinal = table->GetColumnSeq(field);
     return ordinal >= 0 && table->GetData(record, ordinal, out) != 0;
@@ -283,11 +291,8 @@ bool GridViewCore::FieldTexts(int row, const std::vector<int>& ordinals,
     out.resize(ordinals.size());
     for (std::string& text : out)
         text.clear();
-    if (!m_impl->set || row < 0)
-        return false;
-    kelmora::WRecord* record = m_impl->set->GetRecord(row);
-    kelmora::WRset* table = kelmora::WRset::GetEntity(m_impl->view.table);
-    if (record == nullptr || table == nullptr)
+    const auto [record, table] = m_impl->RecordOf(row);
+    if (record == nullptr)
         return false;
     for (std::size_t i = 0; i < ordinals.size(); ++i)
         if (ordinals[i] >= 0)

@@ -56,6 +56,18 @@ std::string Fixed2(double v) {
     return buf;
 }
 
+// The rebar's band that holds the window; -1 when none does.
+int BandOf(ReBarCtrl& rebar, const QWidget* child) {
+    for (int b = 0; b < rebar.GetBandCount(); ++b) {
+        REBARBANDINFO info;
+        info.fMask = RBBIM_CHILD;
+        rebar.GetBandInfo(b, info);
+        if (info.hwndChild == child)
+            return b;
+    }
+    return -1;
+}
+
 } // namespace
 
 IndexPieces MakeIndexPieces(const std::string& lastText, const std::string& closeText) {
@@ -278,15 +290,8 @@ void IndexBar::HideBand() {
     auto* rebar = dynamic_cast<ReBarCtrl*>(parentWidget());
     if (!rebar)
         return;
-    for (int b = 0; b < rebar->GetBandCount(); ++b) {
-        REBARBANDINFO info;
-        info.fMask = RBBIM_CHILD;
-        rebar->GetBandInfo(b, info);
-        if (info.hwndChild == this) {
-            rebar->ShowBand(b, false);
-            break;
-        }
-    }
+    if (const int b = BandOf(*rebar, this); b >= 0)
+        rebar->ShowBand(b, false);
     if (rebar->GetBandCount() == 0)
         rebar->hide();
 }
@@ -295,15 +300,8 @@ void IndexBar::RemoveBand() {
     auto* rebar = dynamic_cast<ReBarCtrl*>(parentWidget());
     if (!rebar)
         return;
-    for (int b = 0; b < rebar->GetBandCount(); ++b) {
-        REBARBANDINFO info;
-        info.fMask = RBBIM_CHILD;
-        rebar->GetBandInfo(b, info);
-        if (info.hwndChild == this) {
-            rebar->DeleteBand(b);
-            break;
-        }
-    }
+    if (const int b = BandOf(*rebar, this); b >= 0)
+        rebar->DeleteBand(b);
     // This window may be gone with its band: only the rebar is touched now.
     if (rebar->GetBandCount() == 0)
         rebar->hide();

@@ -235,7 +235,7 @@ void PView::CloseQuery() {
 bool PView::OpenQuery() {
     CloseQuery();
     KillTimer(std::uint32_t(kHighlightTimer));
-    m_marks.clear();
+    m_marks.Clear();
     if (Core().Definition().columns.size() != std::size_t(GridColumns()))
         EnsureColumns();
     TList& list = List();
@@ -265,13 +265,10 @@ bool PView::OpenQuery() {
 }
 
 std::string PView::QueryColumnText(int index) const {
-    std::string text;
-    if (!m_set)
-        return text;
-    const kelmora::WRecord* record = m_set->GetRecord(0);
-    if (record == nullptr)
-        return text;
-    m_set->GetFieldValue(record, index, text);
+    // No record reads empty; a record's empty field reads as a space.
+    if (!m_set || m_set->GetRecord(0) == nullptr)
+        return std::string();
+    const std::string text = m_set->FirstRecordText(index);
     return text.empty() ? " " : text;
 }
 
@@ -317,7 +314,7 @@ void PView::CellChanged(int level, int column, const std::string& now) {
         changed = now != shown;
     }
     if (changed) {
-        m_marks[Levels() * column + level] = Mark{kHighlightTicks, colour};
+        m_marks.Set(Levels() * column + level, colour);
         // Restarting a running timer would hold every mark while changes come faster than
         // its period.
         if (!HasTimer(std::uint32_t(kHighlightTimer)))
@@ -481,11 +478,7 @@ bool PView::ShownText(int level, int column, std::string& out) const {
 }
 
 bool PView::Highlight(int level, int column, std::uint32_t& colour) const {
-    auto it = m_marks.find(Levels() * column + level);
-    if (it == m_marks.end())
-        return false;
-    colour = it->second.colour;
-    return true;
+    return m_marks.Find(Levels() * column + level, colour);
 }
 
 int PView::GetCellStyle(int row, int column, CellStyle& style) {
@@ -521,18 +514,9 @@ void PView::OnTimer(std::uint32_t id) {
         ZorvView::OnTimer(id);
         return;
     }
-    bool ended = false;
-    for (auto it = m_marks.begin(); it != m_marks.end();) {
-        if (--it->second.ticks <= 0) {
-            it = m_marks.erase(it);
-            ended = true;
-        } else {
-            ++it;
-        }
-    }
-    if (ended)
+    if (m_marks.Tick())
         List().viewport()->update();
-    if (m_marks.empty())
+    if (m_marks.Empty())
         KillTimer(id);
 }
 

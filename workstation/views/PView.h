@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "workstation/views/CellHighlights.h"
 #include "workstation/views/SplitFrm.h"
 #include "workstation/views/ZorvView.h"
 
@@ -22,7 +23,7 @@ public:
     static constexpr int kByPrice = 0x20, kFrameIcon = 0x40, kFixedFrame = 0x01;
     static constexpr std::uint32_t kUpColour = 0xFFFF00, kDownColour = 0x0000FF,
                                    kTextChangeColour = 0x808080;
-    static constexpr int kHighlightTicks = 5;
+    static constexpr int kHighlightTicks = olbem::kHighlightTicks;
 
     explicit PView(QWidget* parent = nullptr);
     ~PView() override;
@@ -87,11 +88,7 @@ private:
     std::unique_ptr<ZRset> m_set;
     void* m_watch = nullptr;
     std::vector<std::string> m_shown; // levels x columns, row by row
-    struct Mark {
-        int ticks;
-        std::uint32_t colour;
-    };
-    std::map<int, Mark> m_marks; // key: levels * column + level
+    FadingMarks m_marks;              // place: levels * column + level
 };
 
 // The trades list, of the whole market or of one symbol it follows from a linked view.

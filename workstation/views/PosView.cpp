@@ -71,6 +71,16 @@ std::string Entry(const PosView::Row& row, std::size_t i) {
     return i < row.size() ? row[i] : std::string();
 }
 
+// The view's scroll code for a bar's action.
+int ScrollCode(int action) {
+    return action == QAbstractSlider::SliderSingleStepSub   ? kLineLeft
+           : action == QAbstractSlider::SliderSingleStepAdd ? kLineRight
+           : action == QAbstractSlider::SliderPageStepSub   ? kPageLeft
+           : action == QAbstractSlider::SliderPageStepAdd   ? kPageRight
+           : action == QAbstractSlider::SliderMove          ? kThumbTrack
+                                                            : kEndScroll;
+}
+
 } // namespace
 
 double ParseNumber(const std::string& text) {
@@ -127,29 +137,17 @@ PosView::PosView(QWidget* parent) : View(parent) {
     connect(m_hBar, &QScrollBar::actionTriggered, this, [this](int action) {
         if (m_settingBars)
             return;
-        const int code = action == QAbstractSlider::SliderSingleStepSub   ? kLineLeft
-                         : action == QAbstractSlider::SliderSingleStepAdd ? kLineRight
-                         : action == QAbstractSlider::SliderPageStepSub   ? kPageLeft
-                         : action == QAbstractSlider::SliderPageStepAdd   ? kPageRight
-                         : action == QAbstractSlider::SliderMove          ? kThumbTrack
-                                                                          : kEndScroll;
         const int pos = m_hBar->sliderPosition();
         // The bar keeps the position the view sets.
         m_hBar->setSliderPosition(-m_scrollX);
-        OnHScroll(code, pos);
+        OnHScroll(ScrollCode(action), pos);
     });
     connect(m_vBar, &QScrollBar::actionTriggered, this, [this](int action) {
         if (m_settingBars)
             return;
-        const int code = action == QAbstractSlider::SliderSingleStepSub   ? kLineLeft
-                         : action == QAbstractSlider::SliderSingleStepAdd ? kLineRight
-                         : action == QAbstractSlider::SliderPageStepSub   ? kPageLeft
-                         : action == QAbstractSlider::SliderPageStepAdd   ? kPageRight
-                         : action == QAbstractSlider::SliderMove          ? kThumbTrack
-                                                                          : kEndScroll;
         const int pos = m_vBar->sliderPosition();
         m_vBar->setSliderPosition(-m_scrollY);
-        OnVScroll(code, pos);
+        OnVScroll(ScrollCode(action), pos);
     });
     for (std::uint32_t id = res::ID_POSCOPTEXT_ID_ISIN; id <= res::ID_POSCOPTEXT_ID_SYMBOL; ++id)
         AddCommand(id, [this, id] { SetNameKind(int(id - res::ID_POSCOPTEXT_ID_ISIN)); });

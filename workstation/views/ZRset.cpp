@@ -370,6 +370,13 @@ kelmora::WRecord* ZRset::GetRecord(int row) {
     return m_results[0] ? m_results[0]->GetRecord(row) : nullptr;
 }
 
+std::string ZRset::FirstRecordText(int column) {
+    std::string text;
+    if (const kelmora::WRecord* record = GetRecord(0))
+        GetFieldValue(record, column, text);
+    return text;
+}
+
 int ZRset::GetFieldValue(const kelmora::WRecord* record, int column, std::string& value) {
     if (record == nullptr || column < 0 || !m_results[0])
         return 0;

@@ -83,6 +83,8 @@ public:
     void GetChangedColumns(const kelmora::WRecord* record, std::vector<int>& columns) const;
     // A field of a record of the first result, without moving the cursor.
     int GetFieldValue(const kelmora::WRecord* record, int column, std::string& value);
+    // A field of the first result's first record; empty when there is none.
+    std::string FirstRecordText(int column);
     int OnSetEvent(long value, unsigned long event, void* sender, void* record, void* extra);
     int Count() const { return m_count; }
     int TopLimit() const { return m_top; }

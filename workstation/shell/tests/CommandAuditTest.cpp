@@ -49,6 +49,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/tests/MainFrameFixture.h"
+#include "workstation/shell/tests/TraderMarketTest.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/Designer.h"
 #include "workstation/views/GridActions.h"
@@ -116,13 +117,10 @@ Ids Union(std::initializer_list<Ids> sets) {
 
 } // namespace
 
-class CommandAudit : public ::testing::Test {
+class CommandAudit : public test::TraderMarketTest {
 protected:
     void SetUp() override {
-        pg::EnsureApplication();
-        platform::EventLoop::SetCurrent(&m_loop);
-        ASSERT_NO_FATAL_FAILURE(test::SeedProgramRoot(m_prog));
-        ASSERT_NO_FATAL_FAILURE(test::StartTraderMarket(m_server));
+        ASSERT_NO_FATAL_FAILURE(TraderMarketTest::SetUp());
         CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
             frame.Session().SetServerPort(m_server->Port());
             frame.Session().SetRetryPause(50);
@@ -134,20 +132,17 @@ protected:
         m_ar = LoadResourceSet(ArabicResourceFile(), &error);
         ASSERT_TRUE(m_ar) << error;
     }
-    void TearDown() override {
-        CMainFrame::SetLoginRunner(nullptr);
-        if (m_server)
-            m_server->Stop();
-        SwitchResourceLanguage(platform::Language::English);
-        platform::EventLoop::SetCurrent(nullptr);
-    }
-    void Quiet(COlbemApp& app) {
+    // Starts the program quietly, with the parameter when one is given, and hands back its
+    // main frame.
+    void Start(COlbemApp& app, CMainFrame*& frame, const char* param = nullptr) {
         test::QuietStartUp(app, platform::Language::English, [](const std::string&) {});
+        if (param)
+            app.SetParam(param);
+        ASSERT_TRUE(app.InitInstance());
+        frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
     }
 
-    pg::QtEventLoop m_loop;
-    std::filesystem::path m_prog;
-    std::unique_ptr<loopback::MarketServer> m_server;
     Module m_en, m_ar;
 };
 
@@ -422,11 +417,8 @@ void ReportAudit(const Module& m, const Ids& shared, const Audit& audit) {
 
 TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
     COlbemApp app({}, m_prog);
-    Quiet(app);
-    app.SetParam("4=1"); // an administrator sees every menu
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(app, frame, "4=1")); // an administrator sees every menu
     AppDocuments* docs = AppDocuments::Instance();
     ASSERT_NE(docs, nullptr);
 
@@ -454,10 +446,8 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
 // commands on it are enabled for the window's grid.
 TEST_F(CommandAudit, DepthTradesAndSplitWindowsShowTheirGridMenu) {
     COlbemApp app({}, m_prog);
-    Quiet(app);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(app, frame));
     AppDocuments* docs = AppDocuments::Instance();
     ASSERT_NE(docs, nullptr);
     const pg::HMENU own = frame->GetShownMenu();
@@ -570,10 +560,8 @@ TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
 
     // The running frame's Ctrl+N opens a data display.
     COlbemApp app({}, m_prog);
-    Quiet(app);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(app, frame));
     QShortcut* newData = nullptr;
     for (QShortcut* s : frame->findChildren<QShortcut*>())
         if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_N))
@@ -612,10 +600,8 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
         kept.push_back(
             store.GetString(platform::Hive::CurrentUser, kRecentKey, "File" + std::to_string(i)));
     COlbemApp app({}, m_prog);
-    Quiet(app);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(app, frame));
     AppDocuments* docs = AppDocuments::Instance();
     const std::size_t before = frame->MDIChildren().size();
     ASSERT_TRUE(docs->OpenByDocName("Olbem", true));
@@ -841,12 +827,13 @@ bool InLibrary(const std::string& path) {
     return path.rfind("charting/", 0) == 0;
 }
 
-// Command ids of the workstation's resources or the chart library's, by number.
-std::map<long, std::string> CommandNames(bool library) {
+// The names of the workstation's or the chart library's symbol rows that `keep` takes, by
+// number; the first row of a number keeps it.
+template <class Keep> std::map<long, std::string> NamesWhere(bool library, Keep keep) {
     std::map<long, std::string> out;
-    auto add = [&out](const auto& rows) {
+    auto add = [&out, &keep](const auto& rows) {
         for (const Row& r : rows)
-            if (IsCommandKind(r.kind))
+            if (keep(r))
                 out.emplace(r.id, r.name);
     };
     if (library)
@@ -856,21 +843,18 @@ std::map<long, std::string> CommandNames(bool library) {
     return out;
 }
 
+// Command ids of the workstation's resources or the chart library's, by number.
+std::map<long, std::string> CommandNames(bool library) {
+    return NamesWhere(library, [](const Row& r) { return IsCommandKind(r.kind); });
+}
+
 // Every number a resource of the workstation or of the chart library is known by, but
 // controls (their numbers repeat from dialog to dialog) and the resource editor's bookkeeping
 // values.
 std::map<long, std::string> ResourceNames(bool library) {
-    std::map<long, std::string> out;
-    auto add = [&out](const auto& rows) {
-        for (const Row& r : rows)
-            if (std::string_view(r.kind) != "control" && std::string_view(r.kind) != "editor")
-                out.emplace(r.id, r.name);
-    };
-    if (library)
-        add(kLibraryRows);
-    else
-        add(kRows);
-    return out;
+    return NamesWhere(library, [](const Row& r) {
+        return std::string_view(r.kind) != "control" && std::string_view(r.kind) != "editor";
+    });
 }
 
 // A constant or enumerator defined as a res:: value or a bare number.
@@ -1082,17 +1066,9 @@ std::vector<Literal> NumbersCompared(const std::string& code) {
 
 // The numbers of the messages and commands of the workstation's or the chart library's list.
 std::map<long, std::string> MessageAndCommandNames(bool library) {
-    std::map<long, std::string> out;
-    auto add = [&out](const auto& rows) {
-        for (const Row& r : rows)
-            if (IsCommandKind(r.kind) || std::string_view(r.kind) == "message")
-                out.emplace(r.id, r.name);
-    };
-    if (library)
-        add(kLibraryRows);
-    else
-        add(kRows);
-    return out;
+    return NamesWhere(library, [](const Row& r) {
+        return IsCommandKind(r.kind) || std::string_view(r.kind) == "message";
+    });
 }
 
 } // namespace source
@@ -1101,6 +1077,16 @@ std::map<long, std::string> MessageAndCommandNames(bool library) {
 std::filesystem::path fs_path(const std::string& relative) {
     return std::filesystem::path(QEB_SOURCE_DIR) / relative;
 }
+
+namespace {
+// What a scan found, a line each, for its failure message.
+std::string Listed(const std::vector<std::string>& found) {
+    std::string listed;
+    for (const std::string& f : found)
+        listed += "\n  " + f;
+    return listed;
+}
+} // namespace
 
 // A command's number is its resource name everywhere outside the resources, so a menu item can
 // be followed to its handler by name.
@@ -1123,10 +1109,7 @@ TEST(CommandNames, NoCommandNumberIsTypedOutsideTheResources) {
                                 std::to_string(l.value) + " is res::" + it->second);
         }
     }
-    std::string listed;
-    for (const std::string& f : found)
-        listed += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << found.size() << " typed command numbers:" << listed;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed command numbers:" << Listed(found);
 }
 
 // No resource number has a second name in code: no constant or enumerator stands for another
@@ -1146,10 +1129,7 @@ TEST(CommandNames, NoResourceNumberHasASecondNameInCode) {
                 found.push_back(path + ":" + std::to_string(d.line) + " " + d.name + " = " +
                                 d.value + " names " + *name + " again");
     }
-    std::string listed;
-    for (const std::string& f : found)
-        listed += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << found.size() << " second names:" << listed;
+    EXPECT_TRUE(found.empty()) << found.size() << " second names:" << Listed(found);
 }
 
 // The chart library's symbols and the workstation's agree: the chart view's commands the
@@ -1267,10 +1247,7 @@ TEST(CommandNames, NoDialogOrControlNumberIsTypedInCode) {
                 found.push_back(path + ":" + std::to_string(l.line) + " " +
                                 std::to_string(l.value) + " compared for res::" + it->second);
     }
-    std::string listed;
-    for (const std::string& f : found)
-        listed += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << found.size() << " typed resource numbers:" << listed;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed resource numbers:" << Listed(found);
 }
 
 // The chart library's numbers are its own range: no number of its code or tests is one its
@@ -1287,10 +1264,7 @@ TEST(CommandNames, NoNumberOfTheChartLibraryIsTyped) {
             if (auto it = names.find(l.value); it != names.end())
                 found.push_back(path + ":" + std::to_string(l.line) + " " +
                                 std::to_string(l.value) + " is res::" + it->second);
-    std::string listed;
-    for (const std::string& f : found)
-        listed += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << found.size() << " typed library numbers:" << listed;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed library numbers:" << Listed(found);
 }
 
 // The control scans: a typed control of a named dialog, wherever it stands, a number passed to a

@@ -21,6 +21,7 @@
 #include "workstation/views/PView.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -45,19 +46,7 @@ struct Services : GridActionServices {
 // MarketByPrice with the query's columns: symbolid, TickerTime, then six groups of five.
 struct ByPriceTable {
     ByPriceTable() {
-        t.name = "MarketByPrice";
-        t.AddColumn(0, "symbolid", 0);
-        t.AddColumn(1, "TickerTime", 0);
-        const char* groups[] = {"AskPriceDetails%dTotalRegBook", "AskPriceDetails%dTotalRegVol",
-                                "AskPriceDetails%dPrice",        "BidPriceDetails%dPrice",
-                                "BidPriceDetails%dTotalRegVol",  "BidPriceDetails%dTotalRegBook"};
-        int code = 2;
-        for (const char* g : groups)
-            for (int i = 0; i < 5; ++i) {
-                std::string name(g);
-                name.replace(name.find("%d"), 2, std::to_string(i));
-                t.AddColumn(code++, name, 1);
-            }
+        test::AddByPriceColumns(t);
         t.Register();
     }
     // Every price `base` + level, every volume 100, every count 3.

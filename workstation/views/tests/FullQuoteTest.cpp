@@ -107,6 +107,19 @@ struct Window {
     std::unique_ptr<AllView> view;
 };
 
+// A table of its own for each language's run.
+std::string LanguageTable(const std::string& prefix, Language language) {
+    return prefix + std::to_string(platform::StoredLanguage(language));
+}
+
+// The quote cells placed in the window, the window shown when asked, and its query opened.
+void OpenQuote(Window& w, bool show) {
+    AddQuoteCells(w.view->Cells());
+    if (show)
+        w.view->show();
+    ASSERT_TRUE(w.view->OpenQuery());
+}
+
 TEST(FullQuoteCellsTest, QueryTakesEachFieldOnceAndDefaultCellWhenEmpty) {
     FullQuoteCells cells;
     AddQuoteCells(cells);
@@ -267,12 +280,10 @@ TEST(FullQuoteCellsTest, CellListBytesAndBadIds) {
 TEST(FullQuoteWindow, OneUpdateMarksBothCellsOfTheField) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        const std::string table = "QuoteStats" + std::to_string(platform::StoredLanguage(language));
+        const std::string table = LanguageTable("QuoteStats", language);
         Stats s(table);
         Window w(table, language);
-        AddQuoteCells(w.view->Cells());
-        w.view->show();
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(OpenQuote(w, true));
         ASSERT_EQ(w.view->List().GetItemCount(), 2);
         EXPECT_EQ(w.Text(0, 0),
                   IsArabic(language) ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
@@ -322,8 +333,7 @@ TEST(FullQuoteWindow, AMarkFadesWhileAnotherFieldChangesFasterThanASecond) {
         const std::string table = "QuoteFeed" + std::to_string(periodMs);
         Stats s(table);
         Window w(table, Language::English);
-        AddQuoteCells(w.view->Cells());
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(OpenQuote(w, false));
         s.Write("X", "1250", "Bank X", "10");
         std::uint32_t colour = 0;
         ASSERT_TRUE(w.view->Cells().Highlight(0, 1, colour));
@@ -348,8 +358,7 @@ TEST(FullQuoteWindow, AMarkFadesWhileAnotherFieldChangesFasterThanASecond) {
 TEST(FullQuoteWindow, ALanguageChangeShowsTheOtherLabels) {
     Stats s("QuoteLanguage");
     Window w("QuoteLanguage", Language::English);
-    AddQuoteCells(w.view->Cells());
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(OpenQuote(w, false));
     EXPECT_EQ(w.Text(0, 0), "Last");
     w.view->SetLanguage(Language::Arabic);
     EXPECT_EQ(w.Text(0, 0), "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1");
@@ -503,12 +512,10 @@ TEST_F(FullQuoteMenu, RowCommandsFromTheRightClick) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(SwitchResourceLanguage(language));
-        const std::string table = "QuoteRows" + std::to_string(platform::StoredLanguage(language));
+        const std::string table = LanguageTable("QuoteRows", language);
         Stats s(table);
         Window w(table, language);
-        AddQuoteCells(w.view->Cells());
-        w.view->show();
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(OpenQuote(w, true));
         const std::string tag = qebtest::LanguageTag(language);
         ASSERT_TRUE(Choose(w, 0, 1, res::ID_ALLVIEW_MOVEDOWN, w.Png("fullquote-menu-" + tag)));
         EXPECT_EQ(w.view->CurrentCellRow(), 0);
@@ -601,13 +608,10 @@ TEST_F(FullQuoteMenu, ModifyMakesACellAndTheDialogSetsIt) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(SwitchResourceLanguage(language));
-        const std::string table =
-            "QuoteModify" + std::to_string(platform::StoredLanguage(language));
+        const std::string table = LanguageTable("QuoteModify", language);
         Stats s(table);
         Window w(table, language);
-        AddQuoteCells(w.view->Cells());
-        w.view->show();
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(OpenQuote(w, true));
         const std::string tag = qebtest::LanguageTag(language);
 
         // The label cell: Label mode with both halves; cancelled, nothing changes.

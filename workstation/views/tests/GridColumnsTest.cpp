@@ -4,6 +4,7 @@
 
 #include "recordsets/database/MemTable.h"
 #include "workstation/views/GridColumns.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -65,11 +66,11 @@ TEST(GridColumnLookups, ByIdNameAndKind) {
 
 TEST(GridColumnLanguage, SwapsTwinsTheTableHas) {
     kelmora::MemTable t;
-    t.name = "LangTable";
-    t.AddColumn(0, "SymbolID", 0);
-    t.AddColumn(1, "Name_Eng", 0);
-    t.AddColumn(2, "Name_Arab", 0);
-    t.AddColumn(3, "Sector_Arab", 0); // no English twin
+    test::AddColumns(t, "LangTable",
+                     {{"SymbolID", 0},
+                      {"Name_Eng", 0},
+                      {"Name_Arab", 0},
+                      {"Sector_Arab", 0}}); // the sector has no English twin
     t.Register();
 
     ColumnList cols;

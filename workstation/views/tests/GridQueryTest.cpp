@@ -5,6 +5,7 @@
 
 #include "recordsets/database/MemTable.h"
 #include "workstation/views/GridQuery.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -157,16 +158,10 @@ TEST(GridQueryText, NamesThatLeaveTheirQuotesAreRefused) {
 
 TEST(GridQueryLists, ReadFromTheMarketTables) {
     kelmora::MemTable lists;
-    lists.name = "WsList";
-    lists.AddColumn(0, "ID", 1);
-    lists.AddColumn(1, "Name_Eng", 0);
-    lists.AddColumn(2, "Name_Arab", 0);
+    test::AddColumns(lists, "WsList", {{"ID", 1}, {"Name_Eng", 0}, {"Name_Arab", 0}});
     lists.Register();
     kelmora::MemTable defs;
-    defs.name = "WsListDef";
-    defs.AddColumn(0, "ID", 1);
-    defs.AddColumn(1, "List_id", 1);
-    defs.AddColumn(2, "isin", 0);
+    test::AddColumns(defs, "WsListDef", {{"ID", 1}, {"List_id", 1}, {"isin", 0}});
     defs.Register();
     MarketSymbolLists market;
     EXPECT_FALSE(market.Loaded());

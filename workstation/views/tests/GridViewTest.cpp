@@ -90,6 +90,11 @@ struct Shown {
         view.reset();
         platform::EventLoop::SetCurrent(nullptr);
     }
+    // The table's standard definition loaded and its query opened.
+    void Open(const std::string& table, int flags = 0) {
+        ASSERT_TRUE(view->LoadDefinition(GridViewTestBytes(table, flags)));
+        ASSERT_TRUE(view->OpenQuery());
+    }
     std::string Text(int row, int column) { return test::CellText(*view, row, column); }
     double Share(const QImage& img, int row, int column, COLORREF colour) {
         return test::CellShare(*view, img, row, column, colour);
@@ -105,8 +110,7 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
         Quotes q(table);
         q.Register();
         Shown w(language);
-        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes(table, 0)));
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(w.Open(table));
         // Nothing marked yet: the fade timer waits for the first change.
         EXPECT_FALSE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
         ASSERT_EQ(w.view->List().GetRowCount(), 3);
@@ -151,8 +155,7 @@ TEST(GridViewWindow, TheFadeTimerRunsOnlyWhileAChangeIsMarked) {
     Quotes q("GridFadeTimer");
     q.Register();
     Shown w(Language::English);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFadeTimer", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridFadeTimer"));
     const auto timer = static_cast<std::uint32_t>(GridViewCore::HighlightTimerId());
     auto marked = [&](int row) {
         const QImage img = platform::gui::GrabWindow(w.view.get());
@@ -193,8 +196,7 @@ TEST(GridViewWindow, DeletesAndInsertsChangeTheRows) {
     Quotes q("GridRowsTable");
     q.Register();
     Shown w(Language::English);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridRowsTable", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridRowsTable"));
     q.t.WriteRec("S1", "*");
     platform::gui::PumpPending();
     EXPECT_EQ(w.view->List().GetRowCount(), 2);
@@ -214,8 +216,7 @@ TEST(GridViewWindow, NoHighlightTimerForViewsThatMarkNothing) {
     for (int flags : {0x04, 0x10}) {
         SCOPED_TRACE(flags);
         Shown w(Language::English);
-        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFlagsTable", flags)));
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(w.Open("GridFlagsTable", flags));
         EXPECT_FALSE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
     }
 }
@@ -239,8 +240,7 @@ TEST(GridViewWindow, ADamagedDefinitionChangesNothing) {
     Quotes q("GridKeepTable");
     q.Register();
     Shown w(Language::English);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridKeepTable", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridKeepTable"));
     std::vector<std::uint8_t> bytes = GridViewTestBytes("Other", 0);
     bytes.resize(bytes.size() / 2);
     std::string error;
@@ -264,8 +264,7 @@ TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
         q.Register();
         q.Write("S2", 900);
         Shown w(language);
-        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSortTable", 0)));
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(w.Open("GridSortTable"));
         EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
         QWidget* header = w.view->List().GetHeaderCtrl();
         ASSERT_NE(header, nullptr);
@@ -318,8 +317,7 @@ TEST(GridViewSort, ARefreshRepaintsOnlyWhatChanged) {
         Quotes q("GridSortPaint");
         q.Register(); // S1 1,000, S2 1,200, S3 1,300
         Shown w(language);
-        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSortPaint", 0)));
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(w.Open("GridSortPaint"));
         w.view->SetCurrentColumn(1);
         ASSERT_TRUE(w.view->ExecuteCommand(res::ID_COLUMNS_SORT_ASCENDING));
         ASSERT_EQ(Column(w, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
@@ -364,8 +362,7 @@ TEST(GridViewWindow, WritesBetweenPaintsPaintEachCellOnce) {
         for (int i = 4; i <= 30; ++i)
             q.Write("S" + std::to_string(i), 1000 + i);
         Shown w(language);
-        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridCoalesce", 0)));
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(w.Open("GridCoalesce"));
         platform::gui::PumpPending();
         ASSERT_EQ(w.view->List().GetRowCount(), 30);
         ASSERT_LT(w.view->List().GetCountPerPage(), 20);
@@ -413,8 +410,7 @@ TEST(GridViewPrint, PrintToFileWritesEveryRowWithItsFieldsWhole) {
         q.Register();
         q.t.WriteRec("S2", "0=S2;1=1200;2=Bank \"Two\", Cairo;");
         Shown w(Language::English);
-        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes(table, 0)));
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(w.Open(table));
         const auto path = platform::PathMap::Root() / "export.txt";
         ASSERT_TRUE(w.view->Printer().PrintToFile(path.string(), DelimitedOptions{}));
         const std::string rows = "S1,\"1,000\",Bank S1\r\n"
@@ -427,8 +423,7 @@ TEST(GridViewPrint, PrintToFileWritesEveryRowWithItsFieldsWhole) {
     Quotes empty("GridExportEmpty");
     empty.t.Register();
     Shown w(Language::English);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridExportEmpty", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridExportEmpty"));
     EXPECT_FALSE(
         w.view->Printer().PrintToFile((platform::PathMap::Root() / "none.txt").string(), {}));
 }
@@ -439,8 +434,7 @@ TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
     for (int i = 0; i < 100; ++i)
         q.Write("P" + std::to_string(1000 + i), i);
     Shown w(Language::English);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridPrintTable", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridPrintTable"));
     ASSERT_EQ(w.view->List().GetRowCount(), 100);
 
     QPrinter printer(QPrinter::HighResolution);
@@ -597,8 +591,7 @@ TEST(GridViewColumns, InsertAndDeleteMarkTheDocumentModified) {
     Shown w(Language::English);
     platform::gui::Document doc;
     w.view->SetDocument(&doc);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridInsertTable", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridInsertTable"));
     EXPECT_FALSE(w.view->InsertColumns("Close")); // no current column
     w.view->SetCurrentColumn(1);
     ASSERT_TRUE(w.view->InsertColumns("Close|&Close*2 AS Twice"));
@@ -640,8 +633,7 @@ TEST(GridViewColumns, BackColourAndFindInBothLanguages) {
         q.Register();
         q.Write("S4", 1400);
         Shown w(language);
-        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFindTable", 0)));
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(w.Open("GridFindTable"));
         w.view->Look().SetColumnBackColour(2, 0x00C0C0);
         platform::gui::PumpPending();
         const QImage img = platform::gui::GrabWindow(w.view.get());
@@ -666,8 +658,7 @@ TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
         Shown w(language);
         platform::gui::Document doc;
         w.view->SetDocument(&doc);
-        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridLooksTable", 0x10)));
-        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_NO_FATAL_FAILURE(w.Open("GridLooksTable", 0x10));
 
         // Col Colors > Even: columns 0 and 2.
         w.view->SendMessage(res::WmSetVisualAttribute, res::ID_MAIN_LIST_COLCOLORS_EVEN * 256,
@@ -711,8 +702,7 @@ TEST(GridViewLooks, VisualAttributeMessagesAndFontSteps) {
     Shown w(Language::English);
     platform::gui::Document doc;
     w.view->SetDocument(&doc);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFontTable", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridFontTable"));
     // Font steps without a font do nothing.
     ASSERT_TRUE(w.view->ExecuteCommand(res::ID_FONT_FONTBIGGER));
     EXPECT_FALSE(doc.IsModified());
@@ -1129,8 +1119,7 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     Quotes q("GridLinkTable");
     q.Register();
     Shown w(Language::English);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridLinkTable", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridLinkTable"));
     std::vector<std::string> log;
     w.view->Core().SetLink(std::make_unique<RecordingLink>(log));
     ASSERT_EQ(log.size(), 10u); // every cell, then the extent
@@ -1164,8 +1153,7 @@ TEST(GridViewLink, AWorkbookFollowsTheViewBelowItsCaptions) {
     Quotes q("GridSheetTable");
     q.Register();
     Shown w(Language::English);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSheetTable", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridSheetTable"));
     auto owned = std::make_unique<GridSheetLink>(SheetSourceOf(*w.view), true);
     GridSheetLink* link = owned.get();
     w.view->Core().SetLink(std::move(owned));
@@ -1195,8 +1183,7 @@ TEST(GridViewLink, ARowsSymbolIsItsTrimmedSymbolIdWithTopicOne) {
     q.t.WriteRec("S4", "0=  S4  ;1=1;2=Padded;");
     q.t.WriteRec("S5", "0= ;1=1;2=Blank;");
     Shown w(Language::English);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridRowSymbols", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridRowSymbols"));
     GridSheetLink::ViewGrid grid(SheetSourceOf(*w.view));
     // By the row's name: the query keeps no order of its own.
     const std::map<std::string, const char*> expected = {{"Bank S1", "S1"},
@@ -1230,8 +1217,7 @@ TEST(GridViewDefinition, AReceivedLayoutReplacesTheViewOnlyWhenWhole) {
     GridView::SetErrorReporter([&](const std::string& e) { reported.push_back(e); });
     const qebtest::AtScopeEnd undoSetErrorReporter([&] { GridView::SetErrorReporter(nullptr); });
     Shown w(Language::English);
-    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSentA", 0)));
-    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_NO_FATAL_FAILURE(w.Open("GridSentA"));
     ASSERT_EQ(w.view->List().GetRowCount(), 3);
 
     std::vector<std::uint8_t> damaged = GridViewTestBytes("GridSentB", 0);

@@ -33,6 +33,7 @@
 #include "workstation/views/GridActions.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/ZRset.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -46,27 +47,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The two market tables the display joins, with the columns its queries name.
 struct Market {
     Market() {
-        depth.name = "MarketByPrice";
-        int c = 0;
-        depth.AddColumn(c++, "SymbolID", 0);
-        for (const char* side : {"Ask", "Bid"})
-            for (int l = 0; l < 5; ++l) {
-                depth.AddColumn(
-                    c++, std::string(side) + "PriceDetails" + std::to_string(l) + "TotalRegVol", 1);
-                depth.AddColumn(
-                    c++, std::string(side) + "PriceDetails" + std::to_string(l) + "Price", 1);
-            }
-        depth.AddColumn(c++, "TickerTime", 0);
+        test::AddPositionColumns(depth, stats);
         depth.Register();
-        stats.name = "SymbolMarketStats";
-        c = 0;
-        for (const char* n :
-             {"SymbolID", "LastTradePrice", "TodaysVol", "DailyHighPrice", "DailyLowPrice",
-              "YestClose", "Name_Eng", "Name_Arab", "Reuters", "Symbol_Code"}) {
-            // Texts: the id, and the names and codes from column 6 on; the rest are numbers.
-            stats.AddColumn(c, n, c >= 6 || c == 0 ? 0 : 1);
-            ++c;
-        }
         stats.Register();
     }
     // Column numbers of the depth table: 1 + 2l ask volume, 2 + 2l ask price, then the bids.

@@ -14,6 +14,7 @@
 #include "workstation/views/GridActions.h"
 #include "workstation/views/PView.h"
 #include "workstation/views/ZRset.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -47,9 +48,7 @@ TEST(BindEscapedLiterals, DoubledQuotesBecomeOneBoundValueOutsideLists) {
 // Trades of symbols a loose or literal reading of the doubled quote would also take.
 struct TradesTable {
     TradesTable() {
-        t.name = "SymbolTrade";
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "TradePrice", 1);
+        test::AddColumns(t, "SymbolTrade", {{"SymbolID", 0}, {"TradePrice", 1}});
         t.Register();
         int seq = 0;
         for (const char* symbol : {"O'B", "O'B", "O''B", "O", "B", "OB"}) {
