@@ -923,8 +923,6 @@ const Typed kTyped[] = {
     {"workstation/shell/tests/CommandAuditTest.cpp", 32888, "column visuals: type Date"},
     {"workstation/shell/tests/CommandAuditTest.cpp", 32902, "the rows below name it"},
     {"workstation/shell/tests/CommandAuditTest.cpp", 32915, "the rows below name it"},
-    {"workstation/views/GridView.h", 0, "the column visuals' numbers, and the alarm's pair"},
-    {"workstation/views/ColVisuals.cpp", 0, "the column visuals' numbers"},
     {"workstation/views/tests/GridToolWindowsTest.cpp", 32886, "column visuals: type Long"},
     {"workstation/views/tests/GridViewTest.cpp", 32915, "just past the list visuals' numbers"},
     // Dialogs of the tests' own.
