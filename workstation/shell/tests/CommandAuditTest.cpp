@@ -163,9 +163,10 @@ const Internal kInternal[] = {
     {3340, 3344, "the workspace popup of the information bar's WS button"},
     {4360, 4365, "a document frame's workspace items: its system-menu button's right-click popup"},
     // Sent by the tool windows (column visuals), whose menu items carry other numbers.
-    {32864, 32866, "column visuals: default alignment, alarm, reset alarm"},
-    {32886, 32886, "column visuals: type Long"},
-    {32888, 32888, "column visuals: type Date"},
+    {res::CmdVisualsAlignDefault, res::CmdVisualsResetAlarm,
+     "column visuals: default alignment, alarm, reset alarm"},
+    {res::CmdVisualsTypeLong, res::CmdVisualsTypeLong, "column visuals: type Long"},
+    {res::CmdVisualsTypeDate, res::CmdVisualsTypeDate, "column visuals: type Date"},
     // Keyboard only.
     {res::ID_HELP, res::ID_HELP, "the grid dialogs' Help buttons"},
     {res::ID_COND_WINDOWS, res::ID_COND_WINDOWS,
@@ -915,16 +916,9 @@ const Typed kTyped[] = {
     {"workstation/toolkit/tests/ResourceSymbolsTest.cpp", 0, "pins names to their numbers"},
     {"workstation/toolkit/tests/SharedHelpersTest.cpp", 0, "menus of its own with made-up ids"},
     {"workstation/shell/ReBarInfo.h", 0, "band positions, not resource numbers"},
-    // The column visuals tool window sends numbers of its own that share the chart
-    // commands' range; no resource names them.
-    {"workstation/shell/tests/CommandAuditTest.cpp", 32864, "column visuals: default alignment"},
-    {"workstation/shell/tests/CommandAuditTest.cpp", 32866, "column visuals: reset alarm"},
-    {"workstation/shell/tests/CommandAuditTest.cpp", 32886, "column visuals: type Long"},
-    {"workstation/shell/tests/CommandAuditTest.cpp", 32888, "column visuals: type Date"},
-    {"workstation/shell/tests/CommandAuditTest.cpp", 32902, "the rows below name it"},
+    // Tests that pin the column visuals' numbers, and these rows that name them.
+    {"workstation/shell/tests/CommandAuditTest.cpp", 32886, "the rows below name it"},
     {"workstation/shell/tests/CommandAuditTest.cpp", 32915, "the rows below name it"},
-    {"workstation/views/GridView.h", 0, "the column visuals' numbers, and the alarm's pair"},
-    {"workstation/views/ColVisuals.cpp", 0, "the column visuals' numbers"},
     {"workstation/views/tests/GridToolWindowsTest.cpp", 32886, "column visuals: type Long"},
     {"workstation/views/tests/GridViewTest.cpp", 32915, "just past the list visuals' numbers"},
     // Dialogs of the tests' own.

@@ -494,7 +494,7 @@ TEST(TickerWorkerThread, AScrollingTapeWakesItsThreadOncePerStep) {
     platform::gui::EnsureApplication();
     UiQueue ui;
     auto worker = std::make_unique<TickerWorker>(ui.Poster());
-    TickerView* view = ShowDockedTape(*worker);
+    ASSERT_TRUE(ShowDockedTape(*worker)->isVisible()); // only a tape in sight scrolls
     std::string headline;
     for (int i = 0; i < 40; ++i)
         headline += "Markets open higher on strong earnings. ";
