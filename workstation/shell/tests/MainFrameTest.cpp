@@ -258,6 +258,18 @@ protected:
     std::vector<std::string> m_errors;
 };
 
+// The frame's help capture is `window` while this lives; the frame services are process-wide.
+class HelpCapturedBy {
+public:
+    explicit HelpCapturedBy(platform::gui::Window& window) {
+        CMainFrame::GetFrameServices().helpCapture =
+            [&window](CMainFrame&) -> platform::gui::Window* { return &window; };
+    }
+    ~HelpCapturedBy() { CMainFrame::GetFrameServices().helpCapture = nullptr; }
+    HelpCapturedBy(const HelpCapturedBy&) = delete;
+    HelpCapturedBy& operator=(const HelpCapturedBy&) = delete;
+};
+
 TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
     struct Case {
         platform::Language language;
@@ -1828,9 +1840,7 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     Window capture;
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
-    const qebtest::AtScopeEnd undoHelpCapture(
-        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(capture);
     struct Case {
         bool shift;
         int context;
@@ -1886,10 +1896,7 @@ TEST_F(MainFrameStartTest, HelpCommandsReachTheCapture) {
     CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     GuideStub guide;
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> platform::gui::Window* {
-        return &guide;
-    };
-    const qebtest::AtScopeEnd undo([&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(guide);
     struct Case {
         std::uint32_t id;
         int contents, starts;
@@ -1957,9 +1964,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     // Without a capture nothing glides and nothing breaks.
     frame->SendMessage(training, mainCommand, 2);
     GuideStub guide;
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
-    const qebtest::AtScopeEnd undoHelpCapture2(
-        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(guide);
     const std::uint32_t leftCommand = std::uint32_t(leftBar.button.id);
     struct Case {
         std::uint32_t command;
@@ -2259,9 +2264,7 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
         ++highlighted;
         return 0;
     });
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
-    const qebtest::AtScopeEnd undoHelpCapture3(
-        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(guide);
     QWidget* area = frame->DocumentClient();
     ASSERT_NE(area, nullptr);
     QWidget* viewport = static_cast<QMdiArea*>(area)->viewport();
@@ -2450,9 +2453,7 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     Window capture;
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
-    const qebtest::AtScopeEnd undoHelpCapture4(
-        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(capture);
     QMenu popup; // gone before the frame
     QAction* item = popup.addAction("Item");
     SetActionCommandId(item, res::ID_VIEW_TICKER);
