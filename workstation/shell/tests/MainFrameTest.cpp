@@ -244,13 +244,16 @@ protected:
             return result;
         });
     }
-    // The trader logged on, the program started in English: its frame, null when start-up
+    // The trader logged on, the program started in `language`: its frame, null when start-up
     // failed.
-    CMainFrame* StartAsTrader(COlbemApp& app) {
+    CMainFrame* StartAsTrader(COlbemApp& app,
+                              platform::Language language = platform::Language::English) {
         LogOnAs("trader", "secret1");
-        RecordOthers(app, platform::Language::English);
+        RecordOthers(app, language);
         return app.InitInstance() ? app.GetMainFrame() : nullptr;
     }
+    // What start-up reported first, for the message of a failed start.
+    std::string FirstError() const { return m_errors.empty() ? "" : m_errors[0]; }
     void RecordOthers(COlbemApp& app, platform::Language language) {
         test::QuietStartUp(app, language, [this](const std::string& m) { m_errors.push_back(m); });
     }
@@ -285,7 +288,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         const auto before = m_server->GetStats();
         COlbemApp app({}, m_prog);
         RecordOthers(app, c.language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(m_errors.empty());
@@ -423,7 +426,7 @@ TEST_F(MainFrameStartTest, QuarnixModeLogsOnWithItsCapabilitiesAndTellsTheHubThe
         const std::size_t connectionsBefore = m_server->Received().size();
         COlbemApp app(quarnix ? "/Quarnix" : "", m_prog);
         RecordOthers(app, platform::Language::English);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(
@@ -461,7 +464,7 @@ TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
         LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
         RecordOthers(app, c.language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(
@@ -2624,11 +2627,9 @@ TEST_F(MainFrameStartTest, TheToolBalloonOpensForItsTargetAndGoes) {
 // A club item that is not a vote is fetched from the server; what arrives must find the
 // main frame, or the item is lost without a word.
 TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app, platform::Language::English);
+    ASSERT_NE(frame, nullptr) << FirstError();
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
@@ -2682,7 +2683,7 @@ TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow)
         CMainFrame::GetFrameServices().openPrivatePage = nullptr;
         CMainFrame::GetFrameServices().diagnostics = nullptr;
     });
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    ASSERT_TRUE(app.InitInstance()) << FirstError();
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(
@@ -2714,11 +2715,9 @@ TEST_F(MainFrameStartTest, TheMenuBarHidesAndComesBackInBothLanguages) {
     using namespace platform::gui;
     for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
         SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
-        LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
-        RecordOthers(app, language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-        CMainFrame* frame = app.GetMainFrame();
+        CMainFrame* frame = StartAsTrader(app, language);
+        ASSERT_NE(frame, nullptr) << FirstError();
         ASSERT_TRUE(frame && frame->MenuBar());
         PumpPending();
         EXPECT_TRUE(frame->MenuBar()->isVisible());
@@ -2756,11 +2755,9 @@ TEST_F(MainFrameStartTest, TheMenuBarHidesAndComesBackInBothLanguages) {
 TEST_F(MainFrameStartTest, TheServersDateIsTheTradingDay) {
     for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
         SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
-        LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
-        RecordOthers(app, language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-        CMainFrame* frame = app.GetMainFrame();
+        CMainFrame* frame = StartAsTrader(app, language);
+        ASSERT_NE(frame, nullptr) << FirstError();
         ASSERT_TRUE(
             platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
         m_server->Broadcast("DateTime:03/01/2000 10:15:00");
@@ -2790,11 +2787,9 @@ TEST_F(MainFrameStartTest, AMarketsHolidaysReachAnOpenChart) {
                   std::streamsize(ar.Buffer().size()));
         graph->DecUser();
     }
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app, platform::Language::English);
+    ASSERT_NE(frame, nullptr) << FirstError();
     int wasOpen = -1;
     platform::gui::Document* doc =
         AppDocuments::Instance()->OpenDocumentPath("c:\\Qeb\\Holiday Probe.tgr", &wasOpen, true);
@@ -2830,7 +2825,7 @@ TEST_F(MainFrameStartTest, TheNewsWindowOpensAtStartAndFillsTheTicker) {
             CMainFrame::GetFrameServices().openPrivatePage = nullptr;
             CMainFrame::GetFrameServices().diagnostics = nullptr;
         });
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         CMainFrame* frame = app.GetMainFrame();
         platform::gui::Document* news = AppDocuments::Instance()->NewsReader();
         ASSERT_NE(news, nullptr);
@@ -2866,7 +2861,7 @@ TEST_F(MainFrameStartTest, TheDriversDialogsShowInTheInterfaceLanguage) {
         LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
         RecordOthers(app, c.language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         ASSERT_TRUE(app.LocalDatabase() && app.LocalDatabase()->IsOpen());
         std::string shown;
         QTimer::singleShot(0, [&] {
@@ -2894,7 +2889,7 @@ TEST_F(MainFrameStartTest, AGridViewsVisualsGoThroughTheFrameToTheTool) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    ASSERT_TRUE(app.InitInstance()) << FirstError();
     platform::gui::Document* doc = AppDocuments::Instance()->OpenByDocName("Olbem", true);
     ASSERT_TRUE(doc && !doc->Views().empty());
     auto* grid = dynamic_cast<GridView*>(doc->Views().front());
@@ -2918,11 +2913,9 @@ TEST_F(MainFrameStartTest, AGridViewsVisualsGoThroughTheFrameToTheTool) {
 // The language switch shows the language button of the new language and tells the link hub;
 // without a second image for the button it keeps the one it has.
 TEST_F(MainFrameStartTest, TheLanguageButtonFollowsTheSwitch) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app, platform::Language::English);
+    ASSERT_NE(frame, nullptr) << FirstError();
     XToolbar* bar = frame->GetMainToolBar();
     ASSERT_NE(bar, nullptr);
     for (platform::Language language : {platform::Language::Arabic, platform::Language::English}) {
