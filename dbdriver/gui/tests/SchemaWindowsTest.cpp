@@ -256,21 +256,6 @@ TEST_F(SchemaWindowsTest, CopyTableListsFollowTheUser) {
 
 namespace {
 
-// A table as the catalog table class gives it.
-struct FactTable : OOBJ, SchemaTableParts {
-    FactTable(std::string n, std::vector<std::string> cols) : columns(std::move(cols)) {
-        SetObjectType(std::int32_t{DbAccess} | CodeTable);
-        name = std::move(n);
-    }
-    void AppendKeys(ObjectList&) override {}
-    void AppendChecks(ObjectList&) override {}
-    std::vector<std::string> ColumnNames() override { return columns; }
-    std::vector<std::string> PrimaryKeyColumns() override { return {columns.front()}; }
-    std::vector<std::vector<std::string>> UniqueKeys() override { return {}; }
-    std::vector<Reference> References() override { return {}; }
-    std::vector<std::string> columns;
-};
-
 class SchemaWindowsOnFile : public SchemaWindowsTest {
 protected:
     void SetUp() override {
