@@ -24,6 +24,18 @@ struct FactTable : OOBJ, SchemaTableParts {
     std::vector<std::string> columns;
 };
 
+// A transfer from `source` to `dest` in the Access file at `server`; its select list is
+// "before", so an answer that fills nothing shows.
+inline XFer AccessTransfer(FactTable& source, FactTable& dest, const std::string& server) {
+    XFer transfer;
+    transfer.typeCode = DbAccess;
+    transfer.server = server;
+    transfer.source = &source;
+    transfer.destination = &dest;
+    transfer.selectList = "before";
+    return transfer;
+}
+
 // A copy between two Access tables from the source "Id|Name|Market|Price" (keyed by Id,
 // Code unique, Market referencing Markets) to a destination keyed by ID with the columns
 // and references given; not started.

@@ -280,12 +280,7 @@ TEST_F(SchemaProcedures, CopyTableFillsTheTransferOnlyOnOk) {
     ScriptedUi ui;
     Registered hook(&ui);
     FactTable source("Src", {"Id", "Name"}), dest("Dst", {"ID", "NAME"});
-    XFer transfer;
-    transfer.typeCode = DbAccess;
-    transfer.server = file.Path();
-    transfer.source = &source;
-    transfer.destination = &dest;
-    transfer.selectList = "before";
+    XFer transfer = AccessTransfer(source, dest, file.Path());
     ui.onCopy = [](CopyTableDlg& d) {
         EXPECT_EQ(d.sourceKeys, "Id|Primary|");
         EXPECT_EQ(d.destColumns, "ID|NAME|");

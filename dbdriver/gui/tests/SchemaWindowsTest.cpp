@@ -277,12 +277,7 @@ protected:
 
 TEST_F(SchemaWindowsOnFile, CopyTableCancelLeavesTheTransferAlone) {
     FactTable source("Src", {"Id", "Name", "Qty"}), dest("Dst", {"ID", "Qty"});
-    XFer transfer;
-    transfer.typeCode = DbAccess;
-    transfer.server = file.Path();
-    transfer.source = &source;
-    transfer.destination = &dest;
-    transfer.selectList = "before";
+    XFer transfer = AccessTransfer(source, dest, file.Path());
     WhenShown(2, "", [](Dialog& w) {
         auto& list = *qobject_cast<SchemaList*>(w.GetDlgItem(1007));
         EXPECT_EQ(Column(list, 3), (Rows{"ID", "", "Qty"}));
