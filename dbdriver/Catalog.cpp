@@ -1018,32 +1018,32 @@ private:
         return true;
     }
 
+    // The rows of an SQLTables listing (no table named), each as the texts of `texts`.
+    bool TablesListing(Arg catalog, Arg schema, size_t count,
+                       std::initializer_list<std::pair<size_t, size_t>> texts,
+                       std::vector<Row>& out) {
+        std::vector<Row> src;
+        if (!Tables(catalog, schema, Arg{true, ""}, src))
+            return false;
+        for (const Row& r : src)
+            out.push_back(TextsOf(r, count, texts));
+        return true;
+    }
+
     // SQLTables with "%" for the catalog and "" for the rest lists the catalogs.
     bool BuildCatalogs(std::vector<Row>& out) {
-        std::vector<Row> src;
-        if (!Tables(Arg{true, "%"}, Arg{true, ""}, Arg{true, ""}, src))
-            return false;
-        for (const Row& r : src) {
-            Row o = TextsOf(r, CatalogsOut::Count,
-                            {{CatalogsOut::Name, SqlTablesCol::Catalog},
-                             {CatalogsOut::Description, SqlTablesCol::Remarks}});
-            out.push_back(std::move(o));
-        }
-        return true;
+        return TablesListing(Arg{true, "%"}, Arg{true, ""}, CatalogsOut::Count,
+                             {{CatalogsOut::Name, SqlTablesCol::Catalog},
+                              {CatalogsOut::Description, SqlTablesCol::Remarks}},
+                             out);
     }
 
     // SQLTables with "%" for the schema and "" for the rest lists the schemas.
     bool BuildSchemata(std::vector<Row>& out) {
-        std::vector<Row> src;
-        if (!Tables(Arg{true, ""}, Arg{true, "%"}, Arg{true, ""}, src))
-            return false;
-        for (const Row& r : src) {
-            Row o = TextsOf(r, SchemataOut::Count,
-                            {{SchemataOut::Catalog, SqlTablesCol::Catalog},
-                             {SchemataOut::Name, SqlTablesCol::Schema}});
-            out.push_back(std::move(o));
-        }
-        return true;
+        return TablesListing(Arg{true, ""}, Arg{true, "%"}, SchemataOut::Count,
+                             {{SchemataOut::Catalog, SqlTablesCol::Catalog},
+                              {SchemataOut::Name, SqlTablesCol::Schema}},
+                             out);
     }
 
     bool BuildColumns(std::vector<Row>& out) {

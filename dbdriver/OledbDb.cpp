@@ -124,26 +124,8 @@ const ProviderEntry kProviders[] = {
     {"MSDASQL.1", "odbc", {nullptr}, nullptr},
 };
 
-// The registered ODBC driver of exactly this name; empty when none (never a library path).
-std::string RegisteredDriverNamed(const std::string& wanted) {
-    SQLHENV env = OdbcEnvironment();
-    if (!env || wanted.empty())
-        return {};
-    SQLCHAR name[256];
-    SQLCHAR attrs[1024];
-    SQLSMALLINT nameLen = 0, attrLen = 0;
-    SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    std::string found;
-    while (OdbcOk(
-        SQLDrivers(env, direction, name, sizeof name, &nameLen, attrs, sizeof attrs, &attrLen))) {
-        direction = SQL_FETCH_NEXT;
-        if (found.empty() && wanted == reinterpret_cast<const char*>(name))
-            found = wanted;
-    }
-    return found;
-}
-
-std::string RegisteredDriver(const char* prefix) {
+// The first registered ODBC driver whose name `fits`; empty when none (never a library path).
+template <class Fits> std::string FirstRegisteredDriver(Fits fits) {
     SQLHENV env = OdbcEnvironment();
     if (!env)
         return {};
@@ -156,10 +138,22 @@ std::string RegisteredDriver(const char* prefix) {
         SQLDrivers(env, direction, name, sizeof name, &nameLen, attrs, sizeof attrs, &attrLen))) {
         direction = SQL_FETCH_NEXT;
         std::string driver(reinterpret_cast<const char*>(name));
-        if (found.empty() && platform::StartsWithAsciiNoCase(driver, prefix))
+        if (found.empty() && fits(driver))
             found = driver;
     }
     return found;
+}
+
+// The registered ODBC driver of exactly this name; empty when none.
+std::string RegisteredDriverNamed(const std::string& wanted) {
+    if (wanted.empty())
+        return {};
+    return FirstRegisteredDriver([&](const std::string& driver) { return driver == wanted; });
+}
+
+std::string RegisteredDriver(const char* prefix) {
+    return FirstRegisteredDriver(
+        [&](const std::string& driver) { return platform::StartsWithAsciiNoCase(driver, prefix); });
 }
 
 // A value for the connection text. Braces keep ';' and '=' inside the value; a value that

@@ -18,6 +18,20 @@ QEB_IMPLEMENT_SERIAL(STabDef, OOBJ, 0)
 
 namespace {
 
+// Appends the members of type `Kind` whose kind starts with `letter`; returns how many.
+template <class Kind>
+std::int32_t MembersOfKind(const ObjectList& members, char letter, ObjectList& list) {
+    std::int32_t n = 0;
+    for (OObj* member : members) {
+        auto* found = dynamic_cast<Kind*>(member);
+        if (found && !found->kind.empty() && found->kind[0] == letter) {
+            list.push_back(found);
+            ++n;
+        }
+    }
+    return n;
+}
+
 std::vector<std::string> KeyColumns(const XIndDef& key) {
     std::vector<std::string> names;
     for (OObj* column : key.columns)
@@ -393,27 +407,11 @@ XIndDef* STabDef::GetPrimaryKey() {
 }
 
 std::int32_t STabDef::GetUniqueKeys(ObjectList& list) {
-    std::int32_t n = 0;
-    for (OObj* member : indexes) {
-        auto* key = dynamic_cast<XIndDef*>(member);
-        if (key && !key->kind.empty() && key->kind[0] == 'U') {
-            list.push_back(key);
-            ++n;
-        }
-    }
-    return n;
+    return MembersOfKind<XIndDef>(indexes, 'U', list);
 }
 
 std::int32_t STabDef::GetReferences(ObjectList& list) {
-    std::int32_t n = 0;
-    for (OObj* member : constraints) {
-        auto* constraint = dynamic_cast<XConDef*>(member);
-        if (constraint && !constraint->kind.empty() && constraint->kind[0] == 'R') {
-            list.push_back(constraint);
-            ++n;
-        }
-    }
-    return n;
+    return MembersOfKind<XConDef>(constraints, 'R', list);
 }
 
 std::int32_t STabDef::MarkKeyColumnsNotNull() {

@@ -214,21 +214,6 @@ protected:
     DriverHandle db = 0;
 };
 
-// A table as the catalog table class will give it.
-struct FactTable : OOBJ, SchemaTableParts {
-    explicit FactTable(std::string n, std::vector<std::string> cols) : columns(std::move(cols)) {
-        SetObjectType(std::int32_t{DbAccess} | CodeTable);
-        name = std::move(n);
-    }
-    void AppendKeys(ObjectList&) override {}
-    void AppendChecks(ObjectList&) override {}
-    std::vector<std::string> ColumnNames() override { return columns; }
-    std::vector<std::string> PrimaryKeyColumns() override { return {columns.front()}; }
-    std::vector<std::vector<std::string>> UniqueKeys() override { return {}; }
-    std::vector<Reference> References() override { return {}; }
-    std::vector<std::string> columns;
-};
-
 } // namespace
 
 TEST_F(SchemaProcedures, DialogFetchKeepsItsSelectionAndAnswersCancel) {
@@ -295,12 +280,7 @@ TEST_F(SchemaProcedures, CopyTableFillsTheTransferOnlyOnOk) {
     ScriptedUi ui;
     Registered hook(&ui);
     FactTable source("Src", {"Id", "Name"}), dest("Dst", {"ID", "NAME"});
-    XFer transfer;
-    transfer.typeCode = DbAccess;
-    transfer.server = file.Path();
-    transfer.source = &source;
-    transfer.destination = &dest;
-    transfer.selectList = "before";
+    XFer transfer = AccessTransfer(source, dest, file.Path());
     ui.onCopy = [](CopyTableDlg& d) {
         EXPECT_EQ(d.sourceKeys, "Id|Primary|");
         EXPECT_EQ(d.destColumns, "ID|NAME|");

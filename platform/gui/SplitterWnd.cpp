@@ -63,6 +63,18 @@ void LayoutWalk(std::span<RowColInfo> info, int size, int gap, bool mirrored) {
     }
 }
 
+// The row and the column a bar hit code moves; -1 where it moves none.
+int HitRow(int hit) {
+    return hit >= SplitterWnd::kIntersection ? (hit - SplitterWnd::kIntersection) / 16
+           : hit < SplitterWnd::kColumnBar   ? hit - SplitterWnd::kRowBar
+                                             : -1;
+}
+int HitColumn(int hit) {
+    return hit >= SplitterWnd::kIntersection ? (hit - SplitterWnd::kIntersection) % 16
+           : hit >= SplitterWnd::kColumnBar  ? hit - SplitterWnd::kColumnBar
+                                             : -1;
+}
+
 } // namespace
 
 void LayoutRowCol(std::span<RowColInfo> info, int size, int gap) {
@@ -378,12 +390,8 @@ void SplitterWnd::mousePressEvent(QMouseEvent* e) {
         return;
     }
     m_tracking = hit;
-    const int row = hit >= kIntersection ? (hit - kIntersection) / 16
-                    : hit < kColumnBar   ? hit - kRowBar
-                                         : -1;
-    const int col = hit >= kIntersection ? (hit - kIntersection) % 16
-                    : hit >= kColumnBar  ? hit - kColumnBar
-                                         : -1;
+    const int row = HitRow(hit);
+    const int col = HitColumn(hit);
     m_trackOffset = QPoint(col >= 0 ? p.x() - ColumnBarRect(col).left() : 0,
                            row >= 0 ? p.y() - RowBarRect(row).top() : 0);
     grabMouse();
@@ -401,12 +409,8 @@ void SplitterWnd::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     const int hit = m_tracking;
-    const int row = hit >= kIntersection ? (hit - kIntersection) / 16
-                    : hit < kColumnBar   ? hit - kRowBar
-                                         : -1;
-    const int col = hit >= kIntersection ? (hit - kIntersection) % 16
-                    : hit >= kColumnBar  ? hit - kColumnBar
-                                         : -1;
+    const int row = HitRow(hit);
+    const int col = HitColumn(hit);
     // The record above (left of) the bar takes the new edge.
     if (row >= 0) {
         int top = GetInsideRect().top();

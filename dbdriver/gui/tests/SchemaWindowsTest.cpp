@@ -256,21 +256,6 @@ TEST_F(SchemaWindowsTest, CopyTableListsFollowTheUser) {
 
 namespace {
 
-// A table as the catalog table class gives it.
-struct FactTable : OOBJ, SchemaTableParts {
-    FactTable(std::string n, std::vector<std::string> cols) : columns(std::move(cols)) {
-        SetObjectType(std::int32_t{DbAccess} | CodeTable);
-        name = std::move(n);
-    }
-    void AppendKeys(ObjectList&) override {}
-    void AppendChecks(ObjectList&) override {}
-    std::vector<std::string> ColumnNames() override { return columns; }
-    std::vector<std::string> PrimaryKeyColumns() override { return {columns.front()}; }
-    std::vector<std::vector<std::string>> UniqueKeys() override { return {}; }
-    std::vector<Reference> References() override { return {}; }
-    std::vector<std::string> columns;
-};
-
 class SchemaWindowsOnFile : public SchemaWindowsTest {
 protected:
     void SetUp() override {
@@ -292,12 +277,7 @@ protected:
 
 TEST_F(SchemaWindowsOnFile, CopyTableCancelLeavesTheTransferAlone) {
     FactTable source("Src", {"Id", "Name", "Qty"}), dest("Dst", {"ID", "Qty"});
-    XFer transfer;
-    transfer.typeCode = DbAccess;
-    transfer.server = file.Path();
-    transfer.source = &source;
-    transfer.destination = &dest;
-    transfer.selectList = "before";
+    XFer transfer = AccessTransfer(source, dest, file.Path());
     WhenShown(2, "", [](Dialog& w) {
         auto& list = *qobject_cast<SchemaList*>(w.GetDlgItem(1007));
         EXPECT_EQ(Column(list, 3), (Rows{"ID", "", "Qty"}));

@@ -20,6 +20,28 @@ QImage White(int w = 40, int h = 40) {
     return image;
 }
 
+// Draws on two white images after the same set-up, one by one and in one call: both leave the
+// same pixels and the same current point.
+template <class SetUp, class OneByOne, class InOneCall>
+void ExpectTheSameDrawing(SetUp setUp, OneByOne oneByOne, InOneCall inOneCall) {
+    QImage one = White(), all = White();
+    QPoint endOne, endAll;
+    {
+        DC dc(&one);
+        setUp(dc);
+        oneByOne(dc);
+        endOne = dc.GetCurrentPosition();
+    }
+    {
+        DC dc(&all);
+        setUp(dc);
+        inOneCall(dc);
+        endAll = dc.GetCurrentPosition();
+    }
+    EXPECT_EQ(endAll, endOne);
+    EXPECT_TRUE(one == all);
+}
+
 // Every pixel of a line from its first point up to the one before its last is drawn, the
 // last one is not, whichever way the line runs.
 TEST(DCLine, LeavesOutOnlyTheLastPointInEveryDirection) {
@@ -76,29 +98,18 @@ TEST(DCLine, APolylineDrawsWhatItsLinesDrawOneByOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage one = White(), all = White();
-        QPoint endOne, endAll;
-        {
-            DC dc(&one);
-            dc.SelectPen(c.pen);
-            dc.SetBkMode(c.bkMode);
-            dc.SetROP2(c.rop);
-            dc.MoveTo(5, 5);
-            for (const QPoint& p : points)
-                dc.LineTo(p.x(), p.y());
-            endOne = dc.GetCurrentPosition();
-        }
-        {
-            DC dc(&all);
-            dc.SelectPen(c.pen);
-            dc.SetBkMode(c.bkMode);
-            dc.SetROP2(c.rop);
-            dc.MoveTo(5, 5);
-            dc.PolylineTo(points);
-            endAll = dc.GetCurrentPosition();
-        }
-        EXPECT_EQ(endAll, endOne);
-        EXPECT_TRUE(one == all);
+        ExpectTheSameDrawing(
+            [&](DC& dc) {
+                dc.SelectPen(c.pen);
+                dc.SetBkMode(c.bkMode);
+                dc.SetROP2(c.rop);
+                dc.MoveTo(5, 5);
+            },
+            [&](DC& dc) {
+                for (const QPoint& p : points)
+                    dc.LineTo(p.x(), p.y());
+            },
+            [&](DC& dc) { dc.PolylineTo(points); });
     }
 }
 
@@ -124,30 +135,22 @@ TEST(DCLine, SegmentsDrawWhatMoveToAndLineToDrawOneByOne) {
     for (const auto& c : cases) {
         for (const QPoint origin : {QPoint(0, 0), QPoint(-6, 4)}) {
             SCOPED_TRACE(c.name);
-            QImage one = White(), all = White();
-            QPoint endOne, endAll;
-            {
-                DC dc(&one);
-                dc.SetViewportOrg(origin.x(), origin.y());
-                dc.SelectPen(c.pen);
-                dc.SetBkMode(c.bkMode);
-                for (const QLine& l : bars) {
-                    dc.MoveTo(l.x1(), l.y1());
-                    dc.LineTo(l.x2(), l.y2());
-                }
-                endOne = dc.GetCurrentPosition();
-            }
-            {
-                DC dc(&all);
-                dc.SetViewportOrg(origin.x(), origin.y());
-                dc.SelectPen(c.pen);
-                dc.SetBkMode(c.bkMode);
-                dc.MoveTo(5, 5);
-                dc.Segments(bars);
-                endAll = dc.GetCurrentPosition();
-            }
-            EXPECT_EQ(endAll, endOne);
-            EXPECT_TRUE(one == all);
+            ExpectTheSameDrawing(
+                [&](DC& dc) {
+                    dc.SetViewportOrg(origin.x(), origin.y());
+                    dc.SelectPen(c.pen);
+                    dc.SetBkMode(c.bkMode);
+                },
+                [&](DC& dc) {
+                    for (const QLine& l : bars) {
+                        dc.MoveTo(l.x1(), l.y1());
+                        dc.LineTo(l.x2(), l.y2());
+                    }
+                },
+                [&](DC& dc) {
+                    dc.MoveTo(5, 5);
+                    dc.Segments(bars);
+                });
         }
     }
 }

@@ -37,6 +37,13 @@ protected:
     static void SetUpTestSuite() { EnsureApplication(); }
 };
 
+// The template of `Doc` opening each document in an MDI child with a plain view.
+template <class Doc> DocTemplate ChildTemplate() {
+    return DocTemplate(
+        128, [] { return std::make_unique<Doc>(); }, [] { return new MDIChildWnd; },
+        [] { return new View; });
+}
+
 // A document of numbers archived as a count and 32-bit values.
 class NumbersDoc : public Document {
 public:
@@ -96,9 +103,7 @@ TEST_F(Frames, TemplatesOpenSaveAndRefuseDamagedDocuments) {
     platform::PathMap::SetRoot(root);
 
     MDIFrameWnd main;
-    DocTemplate tpl(
-        128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
-        [] { return new View; });
+    DocTemplate tpl = ChildTemplate<NumbersDoc>();
     Document* doc = tpl.OpenDocumentFile("", &main);
     ASSERT_NE(doc, nullptr);
     auto* numbers = static_cast<NumbersDoc*>(doc);
@@ -138,9 +143,7 @@ TEST_F(Frames, TemplatesOpenOnlyPlainFiles) {
     ASSERT_EQ(::mkfifo((root / "pipe.sav").c_str(), 0600), 0);
     platform::PathMap::SetRoot(root);
     MDIFrameWnd main;
-    DocTemplate tpl(
-        128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
-        [] { return new View; });
+    DocTemplate tpl = ChildTemplate<NumbersDoc>();
     for (const char* name :
          {"c:\\Qeb\\folder.sav", "c:\\Qeb\\pipe.sav", "c:\\Qeb\\", "/dev/zero"}) {
         SCOPED_TRACE(name);
@@ -176,9 +179,7 @@ TEST_F(Frames, TemplatesReadThroughTheViewAndTitleThroughTheOverride) {
     ASSERT_FALSE(root.empty());
     platform::PathMap::SetRoot(root);
     MDIFrameWnd main;
-    DocTemplate tpl(
-        128, [] { return std::make_unique<ViewArchivedDoc>(); }, [] { return new MDIChildWnd; },
-        [] { return new View; });
+    DocTemplate tpl = ChildTemplate<ViewArchivedDoc>();
     {
         ViewArchivedDoc writer;
         ASSERT_TRUE(writer.OnSaveDocument("c:\\Qeb\\seven.sav"));
@@ -456,9 +457,7 @@ TEST_F(Frames, ClosingAModifiedDocumentAsksToSaveIt) {
         MDIFrameWnd main;
         main.resize(400, 300);
         main.show();
-        DocTemplate tpl(
-            128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
-            [] { return new View; });
+        DocTemplate tpl = ChildTemplate<NumbersDoc>();
         auto* doc = static_cast<NumbersDoc*>(tpl.OpenDocumentFile("", &main));
         ASSERT_NE(doc, nullptr);
         doc->SetTitle("Quotes");
@@ -491,9 +490,7 @@ TEST_F(Frames, TheSaveQuestionIsABoxWithYesNoAndCancel) {
     MDIFrameWnd main;
     main.resize(400, 300);
     main.show();
-    DocTemplate tpl(
-        128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
-        [] { return new View; });
+    DocTemplate tpl = ChildTemplate<NumbersDoc>();
     Document* doc = tpl.OpenDocumentFile("", &main);
     ASSERT_NE(doc, nullptr);
     doc->SetTitle("Quotes");

@@ -244,18 +244,33 @@ protected:
             return result;
         });
     }
-    // The trader logged on, the program started in English: its frame, null when start-up
+    // The trader logged on, the program started in `language`: its frame, null when start-up
     // failed.
-    CMainFrame* StartAsTrader(COlbemApp& app) {
+    CMainFrame* StartAsTrader(COlbemApp& app,
+                              platform::Language language = platform::Language::English) {
         LogOnAs("trader", "secret1");
-        RecordOthers(app, platform::Language::English);
+        RecordOthers(app, language);
         return app.InitInstance() ? app.GetMainFrame() : nullptr;
     }
+    // What start-up reported first, for the message of a failed start.
+    std::string FirstError() const { return m_errors.empty() ? "" : m_errors[0]; }
     void RecordOthers(COlbemApp& app, platform::Language language) {
         test::QuietStartUp(app, language, [this](const std::string& m) { m_errors.push_back(m); });
     }
     test::RootProfiles m_profiles; // those the application saves go with the test
     std::vector<std::string> m_errors;
+};
+
+// The frame's help capture is `window` while this lives; the frame services are process-wide.
+class HelpCapturedBy {
+public:
+    explicit HelpCapturedBy(platform::gui::Window& window) {
+        CMainFrame::GetFrameServices().helpCapture =
+            [&window](CMainFrame&) -> platform::gui::Window* { return &window; };
+    }
+    ~HelpCapturedBy() { CMainFrame::GetFrameServices().helpCapture = nullptr; }
+    HelpCapturedBy(const HelpCapturedBy&) = delete;
+    HelpCapturedBy& operator=(const HelpCapturedBy&) = delete;
 };
 
 TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
@@ -273,7 +288,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         const auto before = m_server->GetStats();
         COlbemApp app({}, m_prog);
         RecordOthers(app, c.language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(m_errors.empty());
@@ -411,7 +426,7 @@ TEST_F(MainFrameStartTest, QuarnixModeLogsOnWithItsCapabilitiesAndTellsTheHubThe
         const std::size_t connectionsBefore = m_server->Received().size();
         COlbemApp app(quarnix ? "/Quarnix" : "", m_prog);
         RecordOthers(app, platform::Language::English);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(
@@ -449,7 +464,7 @@ TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
         LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
         RecordOthers(app, c.language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(
@@ -1828,9 +1843,7 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     Window capture;
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
-    const qebtest::AtScopeEnd undoHelpCapture(
-        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(capture);
     struct Case {
         bool shift;
         int context;
@@ -1886,10 +1899,7 @@ TEST_F(MainFrameStartTest, HelpCommandsReachTheCapture) {
     CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     GuideStub guide;
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> platform::gui::Window* {
-        return &guide;
-    };
-    const qebtest::AtScopeEnd undo([&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(guide);
     struct Case {
         std::uint32_t id;
         int contents, starts;
@@ -1957,9 +1967,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     // Without a capture nothing glides and nothing breaks.
     frame->SendMessage(training, mainCommand, 2);
     GuideStub guide;
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
-    const qebtest::AtScopeEnd undoHelpCapture2(
-        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(guide);
     const std::uint32_t leftCommand = std::uint32_t(leftBar.button.id);
     struct Case {
         std::uint32_t command;
@@ -2259,9 +2267,7 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
         ++highlighted;
         return 0;
     });
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
-    const qebtest::AtScopeEnd undoHelpCapture3(
-        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(guide);
     QWidget* area = frame->DocumentClient();
     ASSERT_NE(area, nullptr);
     QWidget* viewport = static_cast<QMdiArea*>(area)->viewport();
@@ -2450,9 +2456,7 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     CMainFrame* frame = StartAsTrader(app);
     ASSERT_NE(frame, nullptr);
     Window capture;
-    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
-    const qebtest::AtScopeEnd undoHelpCapture4(
-        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
+    const HelpCapturedBy capturedBy(capture);
     QMenu popup; // gone before the frame
     QAction* item = popup.addAction("Item");
     SetActionCommandId(item, res::ID_VIEW_TICKER);
@@ -2623,11 +2627,9 @@ TEST_F(MainFrameStartTest, TheToolBalloonOpensForItsTargetAndGoes) {
 // A club item that is not a vote is fetched from the server; what arrives must find the
 // main frame, or the item is lost without a word.
 TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app, platform::Language::English);
+    ASSERT_NE(frame, nullptr) << FirstError();
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
@@ -2681,7 +2683,7 @@ TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow)
         CMainFrame::GetFrameServices().openPrivatePage = nullptr;
         CMainFrame::GetFrameServices().diagnostics = nullptr;
     });
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    ASSERT_TRUE(app.InitInstance()) << FirstError();
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(
@@ -2713,11 +2715,9 @@ TEST_F(MainFrameStartTest, TheMenuBarHidesAndComesBackInBothLanguages) {
     using namespace platform::gui;
     for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
         SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
-        LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
-        RecordOthers(app, language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-        CMainFrame* frame = app.GetMainFrame();
+        CMainFrame* frame = StartAsTrader(app, language);
+        ASSERT_NE(frame, nullptr) << FirstError();
         ASSERT_TRUE(frame && frame->MenuBar());
         PumpPending();
         EXPECT_TRUE(frame->MenuBar()->isVisible());
@@ -2755,11 +2755,9 @@ TEST_F(MainFrameStartTest, TheMenuBarHidesAndComesBackInBothLanguages) {
 TEST_F(MainFrameStartTest, TheServersDateIsTheTradingDay) {
     for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
         SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
-        LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
-        RecordOthers(app, language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-        CMainFrame* frame = app.GetMainFrame();
+        CMainFrame* frame = StartAsTrader(app, language);
+        ASSERT_NE(frame, nullptr) << FirstError();
         ASSERT_TRUE(
             platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
         m_server->Broadcast("DateTime:03/01/2000 10:15:00");
@@ -2789,11 +2787,9 @@ TEST_F(MainFrameStartTest, AMarketsHolidaysReachAnOpenChart) {
                   std::streamsize(ar.Buffer().size()));
         graph->DecUser();
     }
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app, platform::Language::English);
+    ASSERT_NE(frame, nullptr) << FirstError();
     int wasOpen = -1;
     platform::gui::Document* doc =
         AppDocuments::Instance()->OpenDocumentPath("c:\\Qeb\\Holiday Probe.tgr", &wasOpen, true);
@@ -2829,7 +2825,7 @@ TEST_F(MainFrameStartTest, TheNewsWindowOpensAtStartAndFillsTheTicker) {
             CMainFrame::GetFrameServices().openPrivatePage = nullptr;
             CMainFrame::GetFrameServices().diagnostics = nullptr;
         });
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         CMainFrame* frame = app.GetMainFrame();
         platform::gui::Document* news = AppDocuments::Instance()->NewsReader();
         ASSERT_NE(news, nullptr);
@@ -2865,7 +2861,7 @@ TEST_F(MainFrameStartTest, TheDriversDialogsShowInTheInterfaceLanguage) {
         LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
         RecordOthers(app, c.language);
-        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.InitInstance()) << FirstError();
         ASSERT_TRUE(app.LocalDatabase() && app.LocalDatabase()->IsOpen());
         std::string shown;
         QTimer::singleShot(0, [&] {
@@ -2893,7 +2889,7 @@ TEST_F(MainFrameStartTest, AGridViewsVisualsGoThroughTheFrameToTheTool) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    ASSERT_TRUE(app.InitInstance()) << FirstError();
     platform::gui::Document* doc = AppDocuments::Instance()->OpenByDocName("Olbem", true);
     ASSERT_TRUE(doc && !doc->Views().empty());
     auto* grid = dynamic_cast<GridView*>(doc->Views().front());
@@ -2917,11 +2913,9 @@ TEST_F(MainFrameStartTest, AGridViewsVisualsGoThroughTheFrameToTheTool) {
 // The language switch shows the language button of the new language and tells the link hub;
 // without a second image for the button it keeps the one it has.
 TEST_F(MainFrameStartTest, TheLanguageButtonFollowsTheSwitch) {
-    LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = StartAsTrader(app, platform::Language::English);
+    ASSERT_NE(frame, nullptr) << FirstError();
     XToolbar* bar = frame->GetMainToolBar();
     ASSERT_NE(bar, nullptr);
     for (platform::Language language : {platform::Language::Arabic, platform::Language::English}) {
