@@ -1,6 +1,7 @@
 #include "dbdriver/OObj.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,15 @@ void WriteText(SchemaFile& file, const std::string& text) {
     if (!text.empty())
         file.Write(text.data(), text.size());
 }
+
+// A script is written only when its maker answers that it made one.
+std::int32_t WriteScript(SchemaFile& file, const std::function<std::int32_t(std::string&)>& make) {
+    std::string text;
+    const std::int32_t answer = make(text);
+    if (answer)
+        WriteText(file, text);
+    return answer;
+}
 } // namespace
 
 std::int32_t OObj::WriteDescribe(SchemaFile& file, std::int32_t level) {
@@ -208,11 +218,7 @@ std::int32_t OObj::ScriptAlter(std::string& out, OObj* target, std::int32_t leve
 }
 
 std::int32_t OObj::WriteScriptAlter(SchemaFile& file, OObj* target, std::int32_t level) {
-    std::string text;
-    std::int32_t answer = ScriptAlter(text, target, level);
-    if (answer)
-        WriteText(file, text);
-    return answer;
+    return WriteScript(file, [&](std::string& text) { return ScriptAlter(text, target, level); });
 }
 
 std::int32_t OObj::ScriptCreate(std::string&, std::int32_t) {
@@ -220,11 +226,7 @@ std::int32_t OObj::ScriptCreate(std::string&, std::int32_t) {
 }
 
 std::int32_t OObj::WriteScriptCreate(SchemaFile& file, std::int32_t level) {
-    std::string text;
-    std::int32_t answer = ScriptCreate(text, level);
-    if (answer)
-        WriteText(file, text);
-    return answer;
+    return WriteScript(file, [&](std::string& text) { return ScriptCreate(text, level); });
 }
 
 std::int32_t OObj::ScriptDrop(std::string& out, std::int32_t level) {
@@ -236,11 +238,7 @@ std::int32_t OObj::ScriptDrop(std::string& out, std::int32_t level) {
 }
 
 std::int32_t OObj::WriteScriptDrop(SchemaFile& file, std::int32_t level) {
-    std::string text;
-    std::int32_t answer = ScriptDrop(text, level);
-    if (answer)
-        WriteText(file, text);
-    return answer;
+    return WriteScript(file, [&](std::string& text) { return ScriptDrop(text, level); });
 }
 
 std::int32_t OObj::Corresponds(const OObj* other) {
