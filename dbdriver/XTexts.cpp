@@ -18,6 +18,16 @@ void Line(OObj& object, std::string& out, std::int32_t level, const std::string&
     object.AddLineEnd(out);
 }
 
+// A description's last part: its heading, the stored text as it is, and the separator.
+std::int32_t EndWithText(OObj& object, std::string& out, std::int32_t level,
+                         const std::string& heading, const std::string& text) {
+    Line(object, out, level, heading);
+    out += text;
+    object.AddLineEnd(out);
+    object.AddSeparator(out, level);
+    return 1;
+}
+
 std::string Body(const OObj& object, const std::string& text) {
     return (object.flags & FlagUnixLines) ? OOBJ::StripCarriageReturns(text) : text;
 }
@@ -86,11 +96,7 @@ std::int32_t XViewDef::Describe(std::string& out, std::int32_t level) {
     for (OObj* column : columns)
         if (column)
             column->Describe(out, level + 1);
-    Line(*this, out, level, "View Text:");
-    out += text;
-    AddLineEnd(out);
-    AddSeparator(out, level);
-    return 1;
+    return EndWithText(*this, out, level, "View Text:", text);
 }
 
 std::int32_t XViewDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
@@ -193,11 +199,7 @@ std::int32_t XTrigDef::Describe(std::string& out, std::int32_t level) {
     Line(*this, out, level, "Referencing names: " + referencing);
     Line(*this, out, level, "Status: " + status);
     Line(*this, out, level, "Description: " + description);
-    Line(*this, out, level, "Body: ");
-    out += body;
-    AddLineEnd(out);
-    AddSeparator(out, level);
-    return 1;
+    return EndWithText(*this, out, level, "Body: ", body);
 }
 
 std::int32_t XTrigDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
@@ -293,11 +295,7 @@ std::string XTextDef::GetItemText(const std::string& item) {
 
 std::int32_t XTextDef::Describe(std::string& out, std::int32_t level) {
     Line(*this, out, level, typeText + ": " + name);
-    Line(*this, out, level, "Text:");
-    out += source;
-    AddLineEnd(out);
-    AddSeparator(out, level);
-    return 1;
+    return EndWithText(*this, out, level, "Text:", source);
 }
 
 std::int32_t XTextDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
