@@ -286,20 +286,15 @@ TEST(GenericTables, PropertyLinesMergeIntoTheComment) {
     EXPECT_EQ(t.SetPropertyLine("=x\r\n"), 0);
     t.SetProperties("Owner=Ops\r\nColour= Red\r\n");
     EXPECT_EQ(t.comment, "Owner=Ops\r\nColour=Red\r\n");
-    // Each line in turn, and the comment after it.
-    const struct {
-        const char* line;
-        const char* comment;
-    } steps[] = {
-        {"Colour=Blue\r\n", "Owner=Ops\r\nColour=Blue\r\n"},
-        // Only the comment's start is matched without case.
-        {"owner=Sys\r\n", "Owner=Sys\r\nColour=Blue\r\n"},
-        {"Colour=x\r\n", "Owner=Sys\r\nColour=x\r\n"},
-        {"Colour=\r\n", "Owner=Sys\r\n"},
-        {"Owner=\r\n", ""},
-    };
-    for (const auto& step : steps) {
-        t.SetPropertyLine(step.line);
-        EXPECT_EQ(t.comment, step.comment) << step.line;
-    }
+    t.SetPropertyLine("Colour=Blue\r\n");
+    EXPECT_EQ(t.comment, "Owner=Ops\r\nColour=Blue\r\n");
+    // Only the comment's start is matched without case.
+    t.SetPropertyLine("owner=Sys\r\n");
+    EXPECT_EQ(t.comment, "Owner=Sys\r\nColour=Blue\r\n");
+    t.SetPropertyLine("Colour=x\r\n");
+    EXPECT_EQ(t.comment, "Owner=Sys\r\nColour=x\r\n");
+    t.SetPropertyLine("Colour=\r\n");
+    EXPECT_EQ(t.comment, "Owner=Sys\r\n");
+    t.SetPropertyLine("Owner=\r\n");
+    EXPECT_EQ(t.comment, "");
 }
