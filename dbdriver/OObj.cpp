@@ -133,7 +133,7 @@ void WriteText(SchemaFile& file, const std::string& text) {
         file.Write(text.data(), text.size());
 }
 
-// A script is written only when its maker answers that it made one.
+// A text is written only when its maker answers that it made one.
 std::int32_t WriteScript(SchemaFile& file, const std::function<std::int32_t(std::string&)>& make) {
     std::string text;
     const std::int32_t answer = make(text);
@@ -157,17 +157,11 @@ std::int32_t OObj::Indent(std::string& out, std::int32_t count) {
 }
 
 std::int32_t OObj::WriteIndent(SchemaFile& file, std::int32_t count) {
-    std::string text;
-    Indent(text, count);
-    WriteText(file, text);
-    return 1;
+    return WriteScript(file, [&](std::string& text) { return Indent(text, count); });
 }
 
 std::int32_t OObj::WriteLineEnd(SchemaFile& file) {
-    std::string text;
-    AddLineEnd(text);
-    WriteText(file, text);
-    return 1;
+    return WriteScript(file, [&](std::string& text) { return AddLineEnd(text); });
 }
 
 std::int32_t OObj::AddLineEnd(std::string& out) {
@@ -181,10 +175,7 @@ std::int32_t OObj::AddTerminator(std::string& out) {
 }
 
 std::int32_t OObj::WriteTerminator(SchemaFile& file) {
-    std::string text;
-    AddTerminator(text);
-    WriteText(file, text);
-    return 1;
+    return WriteScript(file, [&](std::string& text) { return AddTerminator(text); });
 }
 
 std::string OObj::GetItemText(const std::string& item) {
