@@ -565,6 +565,12 @@ void DeleteAllObjects(ObjectList& list) {
         delete member;
 }
 
+void SetFlagsOfAll(const ObjectList& list, std::uint32_t bits, std::int32_t on) {
+    for (OObj* member : list)
+        if (member)
+            member->SetFlags(bits, on);
+}
+
 std::int32_t CopyByArchive(OObj* target, OObj* source) {
     if (!target || !source)
         return 0;

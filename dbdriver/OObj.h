@@ -221,6 +221,8 @@ inline std::int32_t ObjectCodeOf(const OObj& object) {
 
 // Deletes every non-null member and empties the list.
 void DeleteAllObjects(ObjectList& list);
+// Sets or clears the flag bits on every non-null member.
+void SetFlagsOfAll(const ObjectList& list, std::uint32_t bits, std::int32_t on);
 // Stores `source` and loads `target` from the bytes; texts travel as UTF-8, so nothing is lost.
 // The target must read what the source writes. Answers 1; 0 when the load failed.
 std::int32_t CopyByArchive(OObj* target, OObj* source);

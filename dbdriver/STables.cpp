@@ -408,9 +408,7 @@ OObj* STabDef::CopyFrom(const OObj* other) {
 }
 
 void STabDef::SetFlags(std::uint32_t bits, std::int32_t on) {
-    for (OObj* member : ownPrivileges)
-        if (member)
-            member->SetFlags(bits, on);
+    SetFlagsOfAll(ownPrivileges, bits, on);
     XTabDef::SetFlags(bits, on);
 }
 

@@ -174,9 +174,7 @@ OObj* XIndDef::CopyFrom(const OObj* other) {
 }
 
 void XIndDef::SetFlags(std::uint32_t bits, std::int32_t on) {
-    for (OObj* column : columns)
-        if (column)
-            column->SetFlags(bits, on);
+    SetFlagsOfAll(columns, bits, on);
     OOBJ::SetFlags(bits, on);
 }
 

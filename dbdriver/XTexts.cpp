@@ -152,9 +152,7 @@ OObj* XViewDef::CopyFrom(const OObj* other) {
 }
 
 void XViewDef::SetFlags(std::uint32_t bits, std::int32_t on) {
-    for (OObj* privilege : privileges)
-        if (privilege)
-            privilege->SetFlags(bits, on);
+    SetFlagsOfAll(privileges, bits, on);
     OOBJ::SetFlags(bits, on);
 }
 
