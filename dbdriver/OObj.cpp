@@ -119,12 +119,16 @@ std::int32_t OObj::AddToList(SchemaListSink& list) {
 }
 
 std::int32_t OObj::Describe(std::string& out, std::int32_t level) {
+    AppendDescription(out, level);
+    AddLineEnd(out);
+    return 1;
+}
+
+void OObj::AppendDescription(std::string& out, std::int32_t level) {
     Indent(out, level);
     std::string text;
     GetDescription(text);
     out += text;
-    AddLineEnd(out);
-    return 1;
 }
 
 namespace {

@@ -142,10 +142,7 @@ std::int32_t SColDef::GetDescription(std::string& text) {
 }
 
 std::int32_t SColDef::ScriptCreate(std::string& out, std::int32_t level) {
-    Indent(out, level);
-    std::string text;
-    GetDescription(text);
-    out += text;
+    AppendDescription(out, level);
     return 1;
 }
 
