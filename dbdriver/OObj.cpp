@@ -124,6 +124,12 @@ std::int32_t OObj::Describe(std::string& out, std::int32_t level) {
     return 1;
 }
 
+void OObj::AddLine(std::string& out, std::int32_t level, const std::string& text) {
+    Indent(out, level);
+    out += text;
+    AddLineEnd(out);
+}
+
 void OObj::AppendDescription(std::string& out, std::int32_t level) {
     Indent(out, level);
     std::string text;

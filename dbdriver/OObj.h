@@ -110,6 +110,8 @@ public:
     virtual std::int32_t Describe(std::string& out, std::int32_t level);
     // The description indented to `level`, without a line end.
     void AppendDescription(std::string& out, std::int32_t level);
+    // `text` indented to `level`, with a line end.
+    void AddLine(std::string& out, std::int32_t level, const std::string& text);
     virtual std::int32_t WriteDescribe(SchemaFile& file, std::int32_t level);
     virtual std::int32_t Indent(std::string& out, std::int32_t count);
     virtual std::int32_t WriteIndent(SchemaFile& file, std::int32_t count);

@@ -12,16 +12,10 @@ QEB_IMPLEMENT_SERIAL(XTextDef, OOBJ, 0)
 
 namespace {
 
-void Line(OObj& object, std::string& out, std::int32_t level, const std::string& text) {
-    object.Indent(out, level);
-    out += text;
-    object.AddLineEnd(out);
-}
-
 // A description's last part: its heading, the stored text as it is, and the separator.
 std::int32_t EndWithText(OObj& object, std::string& out, std::int32_t level,
                          const std::string& heading, const std::string& text) {
-    Line(object, out, level, heading);
+    object.AddLine(out, level, heading);
     out += text;
     object.AddLineEnd(out);
     object.AddSeparator(out, level);
@@ -91,8 +85,8 @@ std::string XViewDef::GetItemText(const std::string& item) {
 }
 
 std::int32_t XViewDef::Describe(std::string& out, std::int32_t level) {
-    Line(*this, out, level, "View: " + name);
-    Line(*this, out, level, "Columns:");
+    AddLine(out, level, "View: " + name);
+    AddLine(out, level, "Columns:");
     for (OObj* column : columns)
         if (column)
             column->Describe(out, level + 1);
@@ -117,8 +111,8 @@ std::int32_t XViewDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
 
 std::int32_t XViewDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
-    Line(*this, out, level, "Create or Replace View " + name + " As ");
-    Line(*this, out, level, Body(*this, text));
+    AddLine(out, level, "Create or Replace View " + name + " As ");
+    AddLine(out, level, Body(*this, text));
     AddTerminator(out);
     for (OObj* privilege : privileges)
         if (privilege)
@@ -188,15 +182,15 @@ std::string XTrigDef::GetEachRowText() const {
 }
 
 std::int32_t XTrigDef::Describe(std::string& out, std::int32_t level) {
-    Line(*this, out, level, typeText + ": " + name);
-    Line(*this, out, level, "Table: " + tableName);
-    Line(*this, out, level, "Event: " + event);
-    Line(*this, out, level, "Type: " + triggerType);
-    Line(*this, out, level, "When: " + when);
-    Line(*this, out, level, "Table Owner: " + tableOwner);
-    Line(*this, out, level, "Referencing names: " + referencing);
-    Line(*this, out, level, "Status: " + status);
-    Line(*this, out, level, "Description: " + description);
+    AddLine(out, level, typeText + ": " + name);
+    AddLine(out, level, "Table: " + tableName);
+    AddLine(out, level, "Event: " + event);
+    AddLine(out, level, "Type: " + triggerType);
+    AddLine(out, level, "When: " + when);
+    AddLine(out, level, "Table Owner: " + tableOwner);
+    AddLine(out, level, "Referencing names: " + referencing);
+    AddLine(out, level, "Status: " + status);
+    AddLine(out, level, "Description: " + description);
     return EndWithText(*this, out, level, "Body: ", body);
 }
 
@@ -228,10 +222,10 @@ std::int32_t XTrigDef::ScriptCreate(std::string& out, std::int32_t level) {
     if (!when.empty())
         out += " When " + when;
     AddLineEnd(out);
-    Line(*this, out, level, Body(*this, body));
+    AddLine(out, level, Body(*this, body));
     AddTerminator(out);
     if (status != "ENABLED") {
-        Line(*this, out, level, "Alter Trigger " + name + " Disable");
+        AddLine(out, level, "Alter Trigger " + name + " Disable");
         AddTerminator(out);
     }
     return 1;
@@ -292,7 +286,7 @@ std::string XTextDef::GetItemText(const std::string& item) {
 }
 
 std::int32_t XTextDef::Describe(std::string& out, std::int32_t level) {
-    Line(*this, out, level, typeText + ": " + name);
+    AddLine(out, level, typeText + ": " + name);
     return EndWithText(*this, out, level, "Text:", source);
 }
 
@@ -304,7 +298,7 @@ std::int32_t XTextDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
 
 std::int32_t XTextDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
-    Line(*this, out, level, "Create or Replace " + Body(*this, source));
+    AddLine(out, level, "Create or Replace " + Body(*this, source));
     AddTerminator(out);
     return 1;
 }
