@@ -271,13 +271,7 @@ std::int32_t XTrigDef::GetCompileText(std::string& out) {
 // --- XTextDef -------------------------------------------------------------------------------
 
 void XTextDef::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        WriteSchemaText(ar, name);
-        WriteSchemaText(ar, source);
-    } else {
-        name = ReadSchemaText(ar);
-        source = ReadSchemaText(ar);
-    }
+    SerializeSchemaTexts(ar, {&name, &source});
     SerializeDependencies(ar);
 }
 
