@@ -40,6 +40,15 @@ bool HasIntegerSeq(DRset& rs) {
     return !trimmed.empty() && platform::IsDigit(trimmed[0]);
 }
 
+void AppendEveryRow(DRset& rs, const char* column, std::string& out) {
+    const std::int32_t at = rs.ColumnIndex(column);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        std::string part;
+        rs.GetFieldValue(at, part);
+        out += part;
+    }
+}
+
 std::string Underscored(std::string text) {
     for (char& c : text)
         if (c == ' ')

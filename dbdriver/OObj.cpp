@@ -1,6 +1,7 @@
 #include "dbdriver/OObj.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -118,18 +119,37 @@ std::int32_t OObj::AddToList(SchemaListSink& list) {
 }
 
 std::int32_t OObj::Describe(std::string& out, std::int32_t level) {
+    AppendDescription(out, level);
+    AddLineEnd(out);
+    return 1;
+}
+
+void OObj::AddLine(std::string& out, std::int32_t level, const std::string& text) {
+    Indent(out, level);
+    out += text;
+    AddLineEnd(out);
+}
+
+void OObj::AppendDescription(std::string& out, std::int32_t level) {
     Indent(out, level);
     std::string text;
     GetDescription(text);
     out += text;
-    AddLineEnd(out);
-    return 1;
 }
 
 namespace {
 void WriteText(SchemaFile& file, const std::string& text) {
     if (!text.empty())
         file.Write(text.data(), text.size());
+}
+
+// A text is written only when its maker answers that it made one.
+std::int32_t WriteScript(SchemaFile& file, const std::function<std::int32_t(std::string&)>& make) {
+    std::string text;
+    const std::int32_t answer = make(text);
+    if (answer)
+        WriteText(file, text);
+    return answer;
 }
 } // namespace
 
@@ -147,17 +167,11 @@ std::int32_t OObj::Indent(std::string& out, std::int32_t count) {
 }
 
 std::int32_t OObj::WriteIndent(SchemaFile& file, std::int32_t count) {
-    std::string text;
-    Indent(text, count);
-    WriteText(file, text);
-    return 1;
+    return WriteScript(file, [&](std::string& text) { return Indent(text, count); });
 }
 
 std::int32_t OObj::WriteLineEnd(SchemaFile& file) {
-    std::string text;
-    AddLineEnd(text);
-    WriteText(file, text);
-    return 1;
+    return WriteScript(file, [&](std::string& text) { return AddLineEnd(text); });
 }
 
 std::int32_t OObj::AddLineEnd(std::string& out) {
@@ -171,10 +185,7 @@ std::int32_t OObj::AddTerminator(std::string& out) {
 }
 
 std::int32_t OObj::WriteTerminator(SchemaFile& file) {
-    std::string text;
-    AddTerminator(text);
-    WriteText(file, text);
-    return 1;
+    return WriteScript(file, [&](std::string& text) { return AddTerminator(text); });
 }
 
 std::string OObj::GetItemText(const std::string& item) {
@@ -208,11 +219,7 @@ std::int32_t OObj::ScriptAlter(std::string& out, OObj* target, std::int32_t leve
 }
 
 std::int32_t OObj::WriteScriptAlter(SchemaFile& file, OObj* target, std::int32_t level) {
-    std::string text;
-    std::int32_t answer = ScriptAlter(text, target, level);
-    if (answer)
-        WriteText(file, text);
-    return answer;
+    return WriteScript(file, [&](std::string& text) { return ScriptAlter(text, target, level); });
 }
 
 std::int32_t OObj::ScriptCreate(std::string&, std::int32_t) {
@@ -220,11 +227,7 @@ std::int32_t OObj::ScriptCreate(std::string&, std::int32_t) {
 }
 
 std::int32_t OObj::WriteScriptCreate(SchemaFile& file, std::int32_t level) {
-    std::string text;
-    std::int32_t answer = ScriptCreate(text, level);
-    if (answer)
-        WriteText(file, text);
-    return answer;
+    return WriteScript(file, [&](std::string& text) { return ScriptCreate(text, level); });
 }
 
 std::int32_t OObj::ScriptDrop(std::string& out, std::int32_t level) {
@@ -236,11 +239,7 @@ std::int32_t OObj::ScriptDrop(std::string& out, std::int32_t level) {
 }
 
 std::int32_t OObj::WriteScriptDrop(SchemaFile& file, std::int32_t level) {
-    std::string text;
-    std::int32_t answer = ScriptDrop(text, level);
-    if (answer)
-        WriteText(file, text);
-    return answer;
+    return WriteScript(file, [&](std::string& text) { return ScriptDrop(text, level); });
 }
 
 std::int32_t OObj::Corresponds(const OObj* other) {
@@ -574,6 +573,12 @@ void DeleteAllObjects(ObjectList& list) {
     doomed.swap(list); // a destructor that looks at the list sees it empty
     for (OObj* member : doomed)
         delete member;
+}
+
+void SetFlagsOfAll(const ObjectList& list, std::uint32_t bits, std::int32_t on) {
+    for (OObj* member : list)
+        if (member)
+            member->SetFlags(bits, on);
 }
 
 std::int32_t CopyByArchive(OObj* target, OObj* source) {

@@ -108,6 +108,10 @@ public:
     virtual std::int32_t GetDescription(std::string& text);
     virtual std::int32_t AddToList(SchemaListSink& list);
     virtual std::int32_t Describe(std::string& out, std::int32_t level);
+    // The description indented to `level`, without a line end.
+    void AppendDescription(std::string& out, std::int32_t level);
+    // `text` indented to `level`, with a line end.
+    void AddLine(std::string& out, std::int32_t level, const std::string& text);
     virtual std::int32_t WriteDescribe(SchemaFile& file, std::int32_t level);
     virtual std::int32_t Indent(std::string& out, std::int32_t count);
     virtual std::int32_t WriteIndent(SchemaFile& file, std::int32_t count);
@@ -221,6 +225,8 @@ inline std::int32_t ObjectCodeOf(const OObj& object) {
 
 // Deletes every non-null member and empties the list.
 void DeleteAllObjects(ObjectList& list);
+// Sets or clears the flag bits on every non-null member.
+void SetFlagsOfAll(const ObjectList& list, std::uint32_t bits, std::int32_t on);
 // Stores `source` and loads `target` from the bytes; texts travel as UTF-8, so nothing is lost.
 // The target must read what the source writes. Answers 1; 0 when the load failed.
 std::int32_t CopyByArchive(OObj* target, OObj* source);

@@ -11,6 +11,7 @@
 #include "dbdriver/Catalog.h"
 #include "dbdriver/Odbc.h"
 #include "dbdriver/OledbRset.h"
+#include "dbdriver/SchemaText.h"
 #include "dbdriver/SqliteGuard.h"
 #include "platform/core/FileReplace.h"
 #include "platform/core/Number.h"
@@ -632,13 +633,21 @@ std::int32_t OledbDb::ExecProc(const std::string& command, std::int32_t, std::st
     OdbcStatement stmt(m_dbc);
     if (!stmt)
         return 0;
-    std::string text = command;
-    if (!OdbcOk(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                           static_cast<SQLINTEGER>(text.size())))) {
+    // Every failure answers with its text too.
+    const auto failed = [&] {
         TakeError(SQL_HANDLE_STMT, stmt.get());
         out = m_errorText;
         return 0;
-    }
+    };
+    const auto refused = [&](const char* why) {
+        SetLastError(why, 0);
+        out = m_errorText;
+        return 0;
+    };
+    std::string text = command;
+    if (!OdbcOk(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                           static_cast<SQLINTEGER>(text.size()))))
+        return failed();
     SQLSMALLINT params = 0;
     if (!OdbcOk(SQLNumParams(stmt.get(), &params)))
         params = 0;
@@ -651,38 +660,23 @@ std::int32_t OledbDb::ExecProc(const std::string& command, std::int32_t, std::st
         SQLLEN indicator = kUnfilled;
         if (!OdbcOk(SQLBindParameter(stmt.get(), 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 4000,
                                      0, value.data(), static_cast<SQLLEN>(value.size()),
-                                     &indicator))) {
-            TakeError(SQL_HANDLE_STMT, stmt.get());
-            out = m_errorText;
-            return 0;
-        }
+                                     &indicator)))
+            return failed();
         SQLRETURN rc = SQLExecute(stmt.get());
-        if (!OdbcOk(rc) && rc != SQL_NO_DATA) {
-            TakeError(SQL_HANDLE_STMT, stmt.get());
-            out = m_errorText;
-            return 0;
-        }
+        if (!OdbcOk(rc) && rc != SQL_NO_DATA)
+            return failed();
         while (SQLMoreResults(stmt.get()) == SQL_SUCCESS) {
         }
-        if (rc == SQL_SUCCESS_WITH_INFO && OdbcHasState(SQL_HANDLE_STMT, stmt.get(), "01004")) {
-            SetLastError("The output value is longer than 4000 bytes", 0);
-            out = m_errorText;
-            return 0;
-        }
-        if (indicator == kUnfilled) {
-            SetLastError("The command gave no output value", 0);
-            out = m_errorText;
-            return 0;
-        }
+        if (rc == SQL_SUCCESS_WITH_INFO && OdbcHasState(SQL_HANDLE_STMT, stmt.get(), "01004"))
+            return refused("The output value is longer than 4000 bytes");
+        if (indicator == kUnfilled)
+            return refused("The command gave no output value");
         out = indicator == SQL_NULL_DATA ? std::string() : std::string(value.data());
         return 1;
     }
     SQLRETURN rc = SQLExecute(stmt.get());
-    if (!OdbcOk(rc) && rc != SQL_NO_DATA) {
-        TakeError(SQL_HANDLE_STMT, stmt.get());
-        out = m_errorText;
-        return 0;
-    }
+    if (!OdbcOk(rc) && rc != SQL_NO_DATA)
+        return failed();
     out.clear();
     SQLSMALLINT columns = 0;
     if (OdbcOk(SQLNumResultCols(stmt.get(), &columns)) && columns >= 1 &&
@@ -797,15 +791,7 @@ std::int32_t OledbDb::IndexColumns(const std::string& table, const std::string& 
         rs.GetFieldValue(ordinal, p);
         byPosition[p] = n;
     }
-    bool first = true;
-    for (const auto& [position, column] : byPosition) {
-        if (position < 0)
-            continue;
-        if (!first)
-            out += ", ";
-        out += column;
-        first = false;
-    }
+    out += JoinByPosition(byPosition);
     return 1;
 }
 

@@ -403,6 +403,12 @@ bool OledbRset::TextOf(std::int32_t column, const Cell& cell, std::string& text)
     return true;
 }
 
+std::string OledbRset::TextOf(std::int32_t column, const Cell& cell) const {
+    std::string text;
+    TextOf(column, cell, text);
+    return text;
+}
+
 std::int32_t OledbRset::GetFieldValue(std::int32_t column, std::string& value) {
     if (m_open)
         value.clear();
@@ -421,9 +427,7 @@ std::int32_t OledbRset::GetFieldValue(std::int32_t column, std::int32_t& value) 
             std::clamp<std::int64_t>(cell->integer, INT32_MIN, INT32_MAX));
         return 1;
     }
-    std::string text;
-    TextOf(column, *cell, text);
-    value = platform::ReadLong(text);
+    value = platform::ReadLong(TextOf(column, *cell));
     return 1;
 }
 
@@ -439,9 +443,7 @@ std::int32_t OledbRset::GetFieldValue(std::int32_t column, double& value) {
         value = static_cast<double>(cell->integer);
         return 1;
     }
-    std::string text;
-    TextOf(column, *cell, text);
-    value = platform::ReadNumber(text);
+    value = platform::ReadNumber(TextOf(column, *cell));
     return 1;
 }
 
@@ -453,8 +455,7 @@ std::int32_t OledbRset::GetFieldValue(std::int32_t column, ByteArray& value) {
         value.assign(cell->bytes.begin(), cell->bytes.end());
         return 1;
     }
-    std::string text;
-    TextOf(column, *cell, text);
+    const std::string text = TextOf(column, *cell);
     value.assign(text.begin(), text.end());
     return 1;
 }

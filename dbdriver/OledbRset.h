@@ -93,6 +93,7 @@ protected:
     // Puts a whole value into WritableCell(column) and marks it written; 0 when there is none.
     std::int32_t StoreCell(std::int32_t column, Cell cell);
     bool TextOf(std::int32_t column, const Cell& cell, std::string& text) const;
+    std::string TextOf(std::int32_t column, const Cell& cell) const;
     bool StoreText(std::int32_t column, Cell& target, const std::string& text) const;
     void FindUpdateTarget();
     void ReadWithRowId();

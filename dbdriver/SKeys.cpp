@@ -25,6 +25,12 @@ std::string AfterOwner(const std::string& name) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(dot + 1);
 }
 
+// The other's name matches ours, or is one the system gave and so matches any.
+bool NamesMatch(OObj& self, const OObj& other) {
+    const std::string theirs = AfterOwner(other.name);
+    return self.IsSystemName(theirs) || AfterOwner(self.name) == theirs;
+}
+
 // Column names for a key's list, each quoted where its dialect needs it.
 std::string NamesWhereNeeded(std::int32_t type, const ObjectList& columns) {
     std::string out;
@@ -65,13 +71,7 @@ SIndDef::SIndDef() {
 std::int32_t SIndDef::Describe(std::string& out, std::int32_t level) {
     std::string text;
     GetDescription(text);
-    Indent(out, level);
-    out += text;
-    AddLineEnd(out);
-    for (OObj* column : columns)
-        if (column)
-            column->Describe(out, level + 1);
-    return 1;
+    return DescribeAs(text, out, level);
 }
 
 std::int32_t SIndDef::IsSystemName(const std::string& text) {
@@ -147,13 +147,8 @@ std::int32_t SIndDef::ScriptCreate(std::string& out, std::int32_t level) {
 }
 
 std::string SIndDef::GetDropText() {
-    const char letter = KindLetter();
-    if (letter == 'I' || letter == 'X')
-        return "Drop " + typeText + " " + QuoteWhereNeeded(type, GetNameWithoutOwner());
-    if (letter == 'P' || letter == 'U')
-        return "Alter Table " + QuoteWhereNeeded(type, tableName) + " Drop Constraint " +
-               QuoteWhereNeeded(type, GetNameWithoutOwner());
-    return "";
+    return DropTextAs(QuoteWhereNeeded(type, GetNameWithoutOwner()),
+                      QuoteWhereNeeded(type, tableName));
 }
 
 std::int32_t SIndDef::GetEnableText(std::int32_t mode, std::string& text) {
@@ -163,12 +158,7 @@ std::int32_t SIndDef::GetEnableText(std::int32_t mode, std::string& text) {
 
 std::int32_t SIndDef::IsEqual(const OObj* other) {
     auto* o = dynamic_cast<const SIndDef*>(other);
-    if (!o)
-        return 0;
-    const std::string theirs = AfterOwner(o->name);
-    if (!IsSystemName(theirs) && AfterOwner(name) != theirs)
-        return 0;
-    return SameKeyAs(*o) ? 1 : 0;
+    return o && NamesMatch(*this, *o) && SameKeyAs(*o) ? 1 : 0;
 }
 
 OObj* SIndDef::CopyFrom(const OObj* other) {
@@ -390,15 +380,7 @@ std::int32_t SConDef::GetDescription(std::string& text) {
 }
 
 std::int32_t SConDef::Describe(std::string& out, std::int32_t level) {
-    Indent(out, level);
-    out += "(" + kind + ") " + (IsSystemName(name) ? std::string("SYS_Name") : name);
-    AddLineEnd(out);
-    std::string text;
-    GetDescription(text);
-    Indent(out, level + 1);
-    out += text;
-    AddLineEnd(out);
-    return 1;
+    return DescribeWith(IsSystemName(name) != 0, out, level);
 }
 
 std::int32_t SConDef::ScriptInTable(std::string& out) {
@@ -480,12 +462,7 @@ std::int32_t SConDef::GetReferencedTable(std::string& table, std::string& ownerO
 
 std::int32_t SConDef::IsEqual(const OObj* other) {
     auto* o = dynamic_cast<const SConDef*>(other);
-    if (!o)
-        return 0;
-    const std::string theirs = AfterOwner(o->name);
-    if (!IsSystemName(theirs) && AfterOwner(name) != theirs)
-        return 0;
-    return SameDefinitionAs(*o) ? 1 : 0;
+    return o && NamesMatch(*this, *o) && SameDefinitionAs(*o) ? 1 : 0;
 }
 
 OObj* SConDef::CopyFrom(const OObj* other) {
@@ -530,7 +507,7 @@ std::int32_t SConDef::LoadFromRow(DRset& rs) {
         db->IndexColumns(refTable, refName, refColumnText);
     status = "ENABLED";
     ReadText(rs, "Status", status);
-    std::map<std::int16_t, std::string> byOrdinal;
+    std::map<std::int32_t, std::string> byOrdinal;
     while (!rs.IsEOF()) {
         if (Field(rs, "FK_Name") != name)
             break;
@@ -540,15 +517,7 @@ std::int32_t SConDef::LoadFromRow(DRset& rs) {
         if (!rs.MoveNext())
             break;
     }
-    bool first = true;
-    for (const auto& [ordinal, column] : byOrdinal) {
-        if (ordinal < 0)
-            continue;
-        if (!first)
-            columnText += ", ";
-        columnText += column;
-        first = false;
-    }
+    columnText += JoinByPosition(byOrdinal);
     columnText += ")";
     refColumnText += ")";
     return 1;

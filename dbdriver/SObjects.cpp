@@ -101,12 +101,7 @@ std::int32_t SViewDef::LoadById(DDb& db, const std::string& viewName, std::int32
                             "sysobjects o, syscomments c where o.id = " +
                                 key + " and o.id = c.id ",
                             1, 0)) {
-        const std::int32_t textColumn = rs->ColumnIndex("Text");
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            std::string part;
-            rs->GetFieldValue(textColumn, part);
-            text += part;
-        }
+        AppendEveryRow(*rs, "Text", text);
     }
     return 1;
 }

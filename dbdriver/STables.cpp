@@ -1,5 +1,6 @@
 #include "dbdriver/STables.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -59,6 +60,32 @@ std::vector<std::string> ParenthesisedNames(const std::string& text) {
     return names;
 }
 
+// Reads one schema object of `code` a turn until the set ends: a reader that takes several rows
+// moves the set on itself, one that takes none is moved on here. `prepare` readies each object
+// before it reads and may refuse it, which stops the reading; `keep` takes each object read.
+void ReadObjects(DRset& set, std::int32_t code, const std::function<bool(OObj&)>& prepare,
+                 const std::function<void(std::unique_ptr<OObj>)>& keep) {
+    while (!set.IsEOF()) {
+        std::unique_ptr<OObj> made(NewSchemaObject(code));
+        auto* reader = dynamic_cast<OOBJ*>(made.get());
+        if (!reader || (prepare && !prepare(*made)))
+            break;
+        const std::int32_t before = set.GetAbsolutePosition();
+        reader->LoadFromRow(set);
+        keep(std::move(made));
+        if (set.GetAbsolutePosition() == before && !set.MoveNext())
+            break;
+    }
+}
+
+// A foreign key's reader is told its kind before it reads.
+bool AsForeignKey(OObj& made) {
+    auto* key = dynamic_cast<XConDef*>(&made);
+    if (key)
+        key->kind = "R";
+    return key != nullptr;
+}
+
 } // namespace
 
 // --- SColDef --------------------------------------------------------------------------------
@@ -115,10 +142,7 @@ std::int32_t SColDef::GetDescription(std::string& text) {
 }
 
 std::int32_t SColDef::ScriptCreate(std::string& out, std::int32_t level) {
-    Indent(out, level);
-    std::string text;
-    GetDescription(text);
-    out += text;
+    AppendDescription(out, level);
     return 1;
 }
 
@@ -381,9 +405,7 @@ OObj* STabDef::CopyFrom(const OObj* other) {
 }
 
 void STabDef::SetFlags(std::uint32_t bits, std::int32_t on) {
-    for (OObj* member : ownPrivileges)
-        if (member)
-            member->SetFlags(bits, on);
+    SetFlagsOfAll(ownPrivileges, bits, on);
     XTabDef::SetFlags(bits, on);
 }
 
@@ -485,20 +507,10 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
     std::vector<std::string> foreignKeys;
     {
         if (auto set = db->OpenCatalog(5, name, 5)) {
-            while (!set->IsEOF()) {
-                std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeCheck));
-                auto* key = dynamic_cast<XConDef*>(made.get());
-                auto* reader = dynamic_cast<OOBJ*>(made.get());
-                if (!key || !reader)
-                    break;
-                key->kind = "R";
-                const std::int32_t before = set->GetAbsolutePosition();
-                reader->LoadFromRow(*set);
-                if (set->GetAbsolutePosition() == before && !set->MoveNext())
-                    break;
-                foreignKeys.push_back(platform::AsciiUpper(platform::TrimBlanks(key->name)));
+            ReadObjects(*set, dbCode | CodeCheck, AsForeignKey, [&](std::unique_ptr<OObj> made) {
+                foreignKeys.push_back(platform::AsciiUpper(platform::TrimBlanks(made->name)));
                 constraints.push_back(made.release());
-            }
+            });
             set->Close();
         }
     }
@@ -506,13 +518,7 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
     {
         if (auto set = db->OpenCatalog(4, name, 4)) {
             OObj* last = nullptr;
-            while (!set->IsEOF()) {
-                std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeIndex));
-                auto* reader = dynamic_cast<OOBJ*>(made.get());
-                if (!reader)
-                    break;
-                const std::int32_t before = set->GetAbsolutePosition();
-                reader->LoadFromRow(*set);
+            ReadObjects(*set, dbCode | CodeIndex, {}, [&](std::unique_ptr<OObj> made) {
                 const std::size_t dot = made->name.find('.');
                 bool namedLikeKey = false;
                 if (dot != std::string::npos && dot > 0) {
@@ -525,9 +531,7 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
                     last = made.get();
                     indexes.push_back(made.release());
                 }
-                if (set->GetAbsolutePosition() == before && !set->MoveNext())
-                    break;
-            }
+            });
             if (last)
                 last->OrderKinds(indexes);
             set->Close();
@@ -615,17 +619,8 @@ std::int32_t STabDef::LoadById(DDb& db, const std::string& tableName, std::int32
                 "tab.id = cols.id and cols.colid = keycols.colid  Order by Table_Name, "
                 "Index_Name, Column_Position ",
             {{"Ordinal_Position", "Column_Position"}})) {
-        while (!rs->IsEOF()) {
-            std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeIndex));
-            auto* reader = dynamic_cast<OOBJ*>(made.get());
-            if (!reader)
-                break;
-            const std::int32_t before = rs->GetAbsolutePosition();
-            reader->LoadFromRow(*rs);
-            indexes.push_back(made.release());
-            if (rs->GetAbsolutePosition() == before && !rs->MoveNext())
-                break;
-        }
+        ReadObjects(*rs, dbCode | CodeIndex, {},
+                    [&](std::unique_ptr<OObj> made) { indexes.push_back(made.release()); });
     }
     if (auto rs = OpenAliased(
             db,
@@ -661,19 +656,8 @@ std::int32_t STabDef::LoadById(DDb& db, const std::string& tableName, std::int32
              {"PK_Table_Name", "RTable_Name"},
              {"FK_Column_Name", "Column_Name"},
              {"Ordinal", "Col_Number"}})) {
-        while (!rs->IsEOF()) {
-            std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeCheck));
-            auto* key = dynamic_cast<XConDef*>(made.get());
-            auto* reader = dynamic_cast<OOBJ*>(made.get());
-            if (!key || !reader)
-                break;
-            key->kind = "R";
-            const std::int32_t before = rs->GetAbsolutePosition();
-            reader->LoadFromRow(*rs);
-            constraints.push_back(made.release());
-            if (rs->GetAbsolutePosition() == before && !rs->MoveNext())
-                break;
-        }
+        ReadObjects(*rs, dbCode | CodeCheck, AsForeignKey,
+                    [&](std::unique_ptr<OObj> made) { constraints.push_back(made.release()); });
     }
     if (auto rs = OpenSystemColumns(db, key, " Order by colid ")) {
         for (; !rs->IsEOF(); rs->MoveNext()) {

@@ -158,12 +158,7 @@ std::int32_t STextDef::LoadById(DDb& db, const std::string& textName, std::int32
                                 std::to_string(id) + " and o.id = c.id and xtype in (" +
                                 GetCatalogTypes() + ") order by colid ",
                             1, 0)) {
-        const std::int32_t textColumn = rs->ColumnIndex("Text");
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            std::string part;
-            rs->GetFieldValue(textColumn, part);
-            source += part;
-        }
+        AppendEveryRow(*rs, "Text", source);
     }
     return 1;
 }

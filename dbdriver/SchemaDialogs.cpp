@@ -169,26 +169,31 @@ void CopyTableDlg::MapSelected(int destRow, int sourceRow) {
     SetDestChecked(destRow, true);
 }
 
+namespace {
+
+// Sets a row's check; true when that changed it.
+bool ChangeCheck(std::vector<CopyTableDlg::ColumnRow>& rows, int row, bool checked) {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+        return false;
+    CopyTableDlg::ColumnRow& r = rows[static_cast<std::size_t>(row)];
+    if (r.checked == checked)
+        return false;
+    r.checked = checked;
+    return true;
+}
+
+} // namespace
+
 // A change of state is what the list reports, so only a change runs the rules below; each rule
 // changes a row at most once, which ends the chain.
 void CopyTableDlg::SetSourceChecked(int row, bool checked) {
-    if (row < 0 || static_cast<std::size_t>(row) >= sourceRows.size())
-        return;
-    ColumnRow& r = sourceRows[static_cast<std::size_t>(row)];
-    if (r.checked == checked)
-        return;
-    r.checked = checked;
-    SourceChanged(row);
+    if (ChangeCheck(sourceRows, row, checked))
+        SourceChanged(row);
 }
 
 void CopyTableDlg::SetDestChecked(int row, bool checked) {
-    if (row < 0 || static_cast<std::size_t>(row) >= destRows.size())
-        return;
-    ColumnRow& r = destRows[static_cast<std::size_t>(row)];
-    if (r.checked == checked)
-        return;
-    r.checked = checked;
-    DestChanged(row);
+    if (ChangeCheck(destRows, row, checked))
+        DestChanged(row);
 }
 
 void CopyTableDlg::SourceChanged(int row) {

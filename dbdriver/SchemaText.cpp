@@ -181,4 +181,18 @@ std::size_t KeyListStart(std::string_view text, std::string_view table) {
     return text.empty() ? std::string_view::npos : text.find('(', 1);
 }
 
+std::string JoinByPosition(const std::map<std::int32_t, std::string>& byPosition) {
+    std::string out;
+    bool first = true;
+    for (const auto& [position, column] : byPosition) {
+        if (position < 0)
+            continue;
+        if (!first)
+            out += ", ";
+        out += column;
+        first = false;
+    }
+    return out;
+}
+
 } // namespace sorbix

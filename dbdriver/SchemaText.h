@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,7 @@ std::int32_t FindWord(std::string_view text, std::string_view word);
 // when the text starts with it, since a name may hold blanks and parentheses; otherwise the list
 // opens at the first parenthesis after the first character. npos when there is none.
 std::size_t KeyListStart(std::string_view text, std::string_view table);
+// A key's column names in position order joined by ", "; negative positions are left out.
+std::string JoinByPosition(const std::map<std::int32_t, std::string>& byPosition);
 
 } // namespace sorbix

@@ -54,6 +54,10 @@ std::int32_t XIndDef::Describe(std::string& out, std::int32_t level) {
     GetDescription(text);
     if (text.size() >= 8 && text.compare(4, 4, "SYS_") == 0)
         text = text.substr(0, 4) + "SYS_Name";
+    return DescribeAs(text, out, level);
+}
+
+std::int32_t XIndDef::DescribeAs(const std::string& text, std::string& out, std::int32_t level) {
     Indent(out, level);
     out += text;
     AddLineEnd(out);
@@ -107,11 +111,15 @@ std::int32_t XIndDef::ScriptCreate(std::string& out, std::int32_t level) {
 }
 
 std::string XIndDef::GetDropText() {
+    return DropTextAs(name, tableName);
+}
+
+std::string XIndDef::DropTextAs(const std::string& own, const std::string& table) const {
     const char letter = KindLetter();
     if (letter == 'I' || letter == 'X')
-        return "Drop " + typeText + " " + name;
+        return "Drop " + typeText + " " + own;
     if (letter == 'P' || letter == 'U')
-        return "Alter Table " + tableName + " Drop Constraint " + name;
+        return "Alter Table " + table + " Drop Constraint " + own;
     return "";
 }
 
@@ -166,9 +174,7 @@ OObj* XIndDef::CopyFrom(const OObj* other) {
 }
 
 void XIndDef::SetFlags(std::uint32_t bits, std::int32_t on) {
-    for (OObj* column : columns)
-        if (column)
-            column->SetFlags(bits, on);
+    SetFlagsOfAll(columns, bits, on);
     OOBJ::SetFlags(bits, on);
 }
 
@@ -240,8 +246,12 @@ std::int32_t XConDef::GetDescription(std::string& text) {
 }
 
 std::int32_t XConDef::Describe(std::string& out, std::int32_t level) {
+    return DescribeWith(name.compare(0, 4, "SYS_") == 0, out, level);
+}
+
+std::int32_t XConDef::DescribeWith(bool systemName, std::string& out, std::int32_t level) {
     Indent(out, level);
-    out += "(" + kind + ") " + (name.compare(0, 4, "SYS_") == 0 ? std::string("SYS_Name") : name);
+    out += "(" + kind + ") " + (systemName ? std::string("SYS_Name") : name);
     AddLineEnd(out);
     std::string text;
     GetDescription(text);

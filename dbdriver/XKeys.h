@@ -44,6 +44,10 @@ public:
 
 protected:
     char KindLetter() const { return kind.empty() ? '\0' : kind[0]; }
+    // The drop statement of this kind, with the name and table as the dialect writes them.
+    std::string DropTextAs(const std::string& own, const std::string& table) const;
+    // `text` as the key's line, its columns below it.
+    std::int32_t DescribeAs(const std::string& text, std::string& out, std::int32_t level);
     // The same kind, table and state, and each shown column among the other's.
     bool SameKeyAs(const XIndDef& o) const;
 };
@@ -87,6 +91,8 @@ public:
         refOwner, deleteRule, status;
 
 protected:
+    // The constraint's line, its name hidden when the system gave it, and its description.
+    std::int32_t DescribeWith(bool systemName, std::string& out, std::int32_t level);
     // All but the name and owner alike, a reference to a system name taken as any.
     bool SameDefinitionAs(const XConDef& o);
     void CopyAllFrom(const XConDef& o);

@@ -16,16 +16,6 @@ QEB_IMPLEMENT_SERIAL(XPrivDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(XDepDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(XUserDef, OOBJ, 0)
 
-namespace {
-
-void Line(OObj& object, std::string& out, std::int32_t level, const std::string& text) {
-    object.Indent(out, level);
-    out += text;
-    object.AddLineEnd(out);
-}
-
-} // namespace
-
 std::int32_t SequenceInteger(const std::string& text) {
     errno = 0;
     long value = std::strtol(text.c_str(), nullptr, 10);
@@ -64,7 +54,7 @@ std::vector<std::string> XSeqDef::LabelTexts() const {
 
 std::int32_t XSeqDef::Describe(std::string& out, std::int32_t level) {
     for (const std::string& text : LabelTexts())
-        Line(*this, out, level, text);
+        AddLine(out, level, text);
     return 1;
 }
 
@@ -136,7 +126,7 @@ std::string XSynDef::Target() const {
 }
 
 std::int32_t XSynDef::Describe(std::string& out, std::int32_t level) {
-    Line(*this, out, level, Target() + (dbLink.empty() ? "" : "@" + dbLink));
+    AddLine(out, level, Target() + (dbLink.empty() ? "" : "@" + dbLink));
     return 1;
 }
 
@@ -148,8 +138,8 @@ std::int32_t XSynDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
 
 std::int32_t XSynDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
-    Line(*this, out, level,
-         "Create Synonym " + name + " For " + Target() + (dbLink.empty() ? "" : " @" + dbLink));
+    AddLine(out, level,
+            "Create Synonym " + name + " For " + Target() + (dbLink.empty() ? "" : " @" + dbLink));
     AddTerminator(out);
     return 1;
 }
@@ -203,7 +193,7 @@ std::int32_t XPrivDef::GetDescription(std::string& text) {
 std::int32_t XPrivDef::Describe(std::string& out, std::int32_t level) {
     std::string text;
     GetGrantText(text);
-    Line(*this, out, level, text);
+    AddLine(out, level, text);
     return 1;
 }
 
@@ -227,7 +217,7 @@ std::int32_t XPrivDef::ScriptCreate(std::string& out, std::int32_t level) {
         text += " To " + named(grantee);
     if (grantable == "YES")
         text += " With Grant Option";
-    Line(*this, out, level, text);
+    AddLine(out, level, text);
     AddTerminator(out);
     return 1;
 }
@@ -326,13 +316,13 @@ void XUserDef::Serialize(platform::Archive& ar) {
 }
 
 std::int32_t XUserDef::Describe(std::string& out, std::int32_t level) {
-    Line(*this, out, level, "User: " + name);
-    Line(*this, out, level, "Groups:");
+    AddLine(out, level, "User: " + name);
+    AddLine(out, level, "Groups:");
     for (const std::string& group : groups)
-        Line(*this, out, level + 1, group);
-    Line(*this, out, level, "Properties:");
+        AddLine(out, level + 1, group);
+    AddLine(out, level, "Properties:");
     for (const auto& [key, value] : properties)
-        Line(*this, out, level + 1, key + " : " + value);
+        AddLine(out, level + 1, key + " : " + value);
     return 1;
 }
 

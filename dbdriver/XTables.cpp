@@ -432,9 +432,7 @@ OObj* XTabDef::CopyFrom(const OObj* other) {
 
 void XTabDef::SetFlags(std::uint32_t bits, std::int32_t on) {
     for (ObjectList* list : {&indexes, &constraints, &columns, &privileges})
-        for (OObj* member : *list)
-            if (member)
-                member->SetFlags(bits, on);
+        SetFlagsOfAll(*list, bits, on);
     OOBJ::SetFlags(bits, on);
 }
 

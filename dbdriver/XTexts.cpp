@@ -12,10 +12,14 @@ QEB_IMPLEMENT_SERIAL(XTextDef, OOBJ, 0)
 
 namespace {
 
-void Line(OObj& object, std::string& out, std::int32_t level, const std::string& text) {
-    object.Indent(out, level);
+// A description's last part: its heading, the stored text as it is, and the separator.
+std::int32_t EndWithText(OObj& object, std::string& out, std::int32_t level,
+                         const std::string& heading, const std::string& text) {
+    object.AddLine(out, level, heading);
     out += text;
     object.AddLineEnd(out);
+    object.AddSeparator(out, level);
+    return 1;
 }
 
 std::string Body(const OObj& object, const std::string& text) {
@@ -81,16 +85,12 @@ std::string XViewDef::GetItemText(const std::string& item) {
 }
 
 std::int32_t XViewDef::Describe(std::string& out, std::int32_t level) {
-    Line(*this, out, level, "View: " + name);
-    Line(*this, out, level, "Columns:");
+    AddLine(out, level, "View: " + name);
+    AddLine(out, level, "Columns:");
     for (OObj* column : columns)
         if (column)
             column->Describe(out, level + 1);
-    Line(*this, out, level, "View Text:");
-    out += text;
-    AddLineEnd(out);
-    AddSeparator(out, level);
-    return 1;
+    return EndWithText(*this, out, level, "View Text:", text);
 }
 
 std::int32_t XViewDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
@@ -111,8 +111,8 @@ std::int32_t XViewDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
 
 std::int32_t XViewDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
-    Line(*this, out, level, "Create or Replace View " + name + " As ");
-    Line(*this, out, level, Body(*this, text));
+    AddLine(out, level, "Create or Replace View " + name + " As ");
+    AddLine(out, level, Body(*this, text));
     AddTerminator(out);
     for (OObj* privilege : privileges)
         if (privilege)
@@ -146,9 +146,7 @@ OObj* XViewDef::CopyFrom(const OObj* other) {
 }
 
 void XViewDef::SetFlags(std::uint32_t bits, std::int32_t on) {
-    for (OObj* privilege : privileges)
-        if (privilege)
-            privilege->SetFlags(bits, on);
+    SetFlagsOfAll(privileges, bits, on);
     OOBJ::SetFlags(bits, on);
 }
 
@@ -184,20 +182,16 @@ std::string XTrigDef::GetEachRowText() const {
 }
 
 std::int32_t XTrigDef::Describe(std::string& out, std::int32_t level) {
-    Line(*this, out, level, typeText + ": " + name);
-    Line(*this, out, level, "Table: " + tableName);
-    Line(*this, out, level, "Event: " + event);
-    Line(*this, out, level, "Type: " + triggerType);
-    Line(*this, out, level, "When: " + when);
-    Line(*this, out, level, "Table Owner: " + tableOwner);
-    Line(*this, out, level, "Referencing names: " + referencing);
-    Line(*this, out, level, "Status: " + status);
-    Line(*this, out, level, "Description: " + description);
-    Line(*this, out, level, "Body: ");
-    out += body;
-    AddLineEnd(out);
-    AddSeparator(out, level);
-    return 1;
+    AddLine(out, level, typeText + ": " + name);
+    AddLine(out, level, "Table: " + tableName);
+    AddLine(out, level, "Event: " + event);
+    AddLine(out, level, "Type: " + triggerType);
+    AddLine(out, level, "When: " + when);
+    AddLine(out, level, "Table Owner: " + tableOwner);
+    AddLine(out, level, "Referencing names: " + referencing);
+    AddLine(out, level, "Status: " + status);
+    AddLine(out, level, "Description: " + description);
+    return EndWithText(*this, out, level, "Body: ", body);
 }
 
 std::int32_t XTrigDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
@@ -228,10 +222,10 @@ std::int32_t XTrigDef::ScriptCreate(std::string& out, std::int32_t level) {
     if (!when.empty())
         out += " When " + when;
     AddLineEnd(out);
-    Line(*this, out, level, Body(*this, body));
+    AddLine(out, level, Body(*this, body));
     AddTerminator(out);
     if (status != "ENABLED") {
-        Line(*this, out, level, "Alter Trigger " + name + " Disable");
+        AddLine(out, level, "Alter Trigger " + name + " Disable");
         AddTerminator(out);
     }
     return 1;
@@ -277,13 +271,7 @@ std::int32_t XTrigDef::GetCompileText(std::string& out) {
 // --- XTextDef -------------------------------------------------------------------------------
 
 void XTextDef::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        WriteSchemaText(ar, name);
-        WriteSchemaText(ar, source);
-    } else {
-        name = ReadSchemaText(ar);
-        source = ReadSchemaText(ar);
-    }
+    SerializeSchemaTexts(ar, {&name, &source});
     SerializeDependencies(ar);
 }
 
@@ -292,12 +280,8 @@ std::string XTextDef::GetItemText(const std::string& item) {
 }
 
 std::int32_t XTextDef::Describe(std::string& out, std::int32_t level) {
-    Line(*this, out, level, typeText + ": " + name);
-    Line(*this, out, level, "Text:");
-    out += source;
-    AddLineEnd(out);
-    AddSeparator(out, level);
-    return 1;
+    AddLine(out, level, typeText + ": " + name);
+    return EndWithText(*this, out, level, "Text:", source);
 }
 
 std::int32_t XTextDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
@@ -308,7 +292,7 @@ std::int32_t XTextDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
 
 std::int32_t XTextDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
-    Line(*this, out, level, "Create or Replace " + Body(*this, source));
+    AddLine(out, level, "Create or Replace " + Body(*this, source));
     AddTerminator(out);
     return 1;
 }

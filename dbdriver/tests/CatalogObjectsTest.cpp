@@ -382,11 +382,7 @@ TEST(CatalogObjects, ArchivesRoundTripWithTheirClassNames) {
 }
 
 TEST(CatalogObjects, TheFactoryServesKeysTriggersAndStoredTexts) {
-    const struct {
-        std::int32_t type;
-        const char* className;
-        const char* typeText;
-    } cases[] = {
+    const FactoryCase cases[] = {
         {kSql | 3, "SIndDef", "Index"},
         {kSql | 256, "SIndColDef", "Index Column"},
         {kSql | 258, "SConDef", "Check"},
@@ -399,9 +395,7 @@ TEST(CatalogObjects, TheFactoryServesKeysTriggersAndStoredTexts) {
     for (const auto& c : cases) {
         std::unique_ptr<OObj> object(NewSchemaObject(c.type));
         ASSERT_TRUE(object) << c.type;
-        EXPECT_EQ(object->type, c.type);
-        EXPECT_EQ(object->GetRuntimeClass()->name, std::string(c.className));
-        EXPECT_EQ(object->typeText, c.typeText);
+        ExpectMadeAs(*object, c);
     }
     std::unique_ptr<OObj> body(NewSchemaObject(kOracle | 8));
     EXPECT_EQ(body->KeepsDependents(), 0);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "OpenedCatalog.h"
+#include "SchemaObjectSupport.h"
 #include "TestDatabase.h"
 #include "dbdriver/DriverExports.h"
 #include "dbdriver/OObj.h"
@@ -20,29 +22,15 @@ using namespace sorbix;
 
 namespace {
 
-class SqliteCatalog : public ::testing::Test {
+class SqliteCatalog : public OpenedCatalog {
 protected:
     void SetUp() override {
         file.Exec("create table Quotes (Code varchar(20) not null, Price numeric(18,4) default 0 "
                   "not null, Qty int, primary key (Code))");
         file.Exec("create table Auto (Id integer primary key, Name varchar(10))");
-        ASSERT_EQ(NewDB(&db, 0x22000), 1);
-        ASSERT_EQ(Init(db, file.Path(), "", ""), 1);
-        ASSERT_EQ(Open(db), 1);
+        OpenOn(file.Path());
     }
-    void TearDown() override {
-        DeleteAllObjects(list);
-        Delete(db);
-    }
-    STabDef* Table(const std::string& name) {
-        for (OObj* object : list)
-            if (object->name == name)
-                return dynamic_cast<STabDef*>(object);
-        return nullptr;
-    }
-    TestDatabase file;
-    DriverHandle db = 0;
-    ObjectList list;
+    STabDef* Table(const std::string& name) { return dynamic_cast<STabDef*>(Named(name)); }
 };
 
 } // namespace
@@ -103,11 +91,7 @@ TEST_F(SqliteCatalog, ViewsAreFetchedAndScriptedInTheEnginesForm) {
 }
 
 TEST(CatalogFactory, ServesTheReadersWithTheirCodesAndClassNames) {
-    const struct {
-        std::int32_t type;
-        const char* className;
-        const char* typeText;
-    } cases[] = {
+    const FactoryCase cases[] = {
         {0x12000, "SSeqDef", "Sequence"},    {0x3001, "SSynDef", "Synonym"},
         {0x22002, "STabDef", "Table"},       {0x22004, "SViewDef", "View"},
         {0x300A, "SPrivDef", "Privilege"},   {0x300C, "SPrivDef", "Privilege Received"},
@@ -117,9 +101,7 @@ TEST(CatalogFactory, ServesTheReadersWithTheirCodesAndClassNames) {
         OObj* object = nullptr;
         ASSERT_EQ(NewObj(c.type, &object), 1) << c.type;
         std::unique_ptr<OObj> owned(object);
-        EXPECT_EQ(object->type, c.type);
-        EXPECT_EQ(object->GetRuntimeClass()->name, std::string(c.className));
-        EXPECT_EQ(object->typeText, c.typeText);
+        ExpectMadeAs(*object, c);
     }
 }
 

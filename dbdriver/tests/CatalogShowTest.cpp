@@ -9,6 +9,7 @@
 
 #include "CatalogFixture.h"
 #include "CatalogReplay.h"
+#include "OpenedCatalog.h"
 #include "TestDatabase.h"
 #include "dbdriver/DriverExports.h"
 #include "dbdriver/OObj.h"
@@ -23,31 +24,16 @@ using namespace sorbix;
 
 namespace {
 
-class CatalogShow : public ::testing::Test {
+class CatalogShow : public OpenedCatalog {
 protected:
     void SetUp() override {
         for (const std::string& statement : CatalogFixture(FixtureEngine::Sqlite))
             file.Exec(statement);
         link = file.WriteDataLink(
             "show.udl", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file.Path(), true);
-        ASSERT_EQ(NewDB(&db, 0x22000), 1);
-        ASSERT_EQ(Init(db, link, "", ""), 1);
-        ASSERT_EQ(Open(db), 1);
+        OpenOn(link);
     }
-    void TearDown() override {
-        DeleteAllObjects(list);
-        Delete(db);
-    }
-    OObj* Named(const std::string& name) {
-        for (OObj* object : list)
-            if (object->name == name)
-                return object;
-        return nullptr;
-    }
-    TestDatabase file;
     std::string link;
-    DriverHandle db = 0;
-    ObjectList list;
 };
 
 struct ScriptedUi : SchemaUi {
@@ -77,6 +63,12 @@ struct Registered {
     explicit Registered(SchemaUi* ui) { SorbixSetSchemaUi(ui); }
     ~Registered() { SorbixSetSchemaUi(nullptr); }
 };
+
+// Both ends of a copy or a replay, each on its own file.
+void InitBoth(DDb& from, const TestDatabase& source, DDb& to, const TestDatabase& destination) {
+    ASSERT_EQ(from.Init(source.Path(), "", ""), 1);
+    ASSERT_EQ(to.Init(destination.Path(), "", ""), 1);
+}
 
 } // namespace
 
@@ -279,8 +271,7 @@ TEST(CatalogCopyTable, LookupsComeFromTheSourceThroughItsOwnConnection) {
     destination.Exec("create table QUOTES (ID int primary key, MARKETID int references MARKETS "
                      "(ID), PRICE numeric(18,4))");
     DDb from(0x22000), to(0x22000);
-    ASSERT_EQ(from.Init(source.Path(), "", ""), 1);
-    ASSERT_EQ(to.Init(destination.Path(), "", ""), 1);
+    ASSERT_NO_FATAL_FAILURE(InitBoth(from, source, to, destination));
     ASSERT_EQ(from.Open(), 1);
     ASSERT_EQ(to.Open(), 1);
     std::unique_ptr<OObj> quotes(from.FindObject(CodeTable, "Quotes"));
@@ -384,8 +375,7 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
     source.Exec("create trigger TR_Kinds after insert on Kinds begin update Kinds set Note = "
                 "'new' where Id = new.Id; end");
     DDb from(0x22000), to(0x22000);
-    ASSERT_EQ(from.Init(source.Path(), "", ""), 1);
-    ASSERT_EQ(to.Init(copy.Path(), "", ""), 1);
+    ASSERT_NO_FATAL_FAILURE(InitBoth(from, source, to, copy));
     std::string script;
     const auto before = Catalog(from, script);
     ASSERT_EQ(before.size(), 13u);
@@ -437,8 +427,7 @@ TEST(CatalogReplay, SqliteAutoincrementKeysComeBackAsTheyWere) {
         TestDatabase source, copy;
         source.Exec(c.table);
         DDb from(0x22000), to(0x22000);
-        ASSERT_EQ(from.Init(source.Path(), "", ""), 1);
-        ASSERT_EQ(to.Init(copy.Path(), "", ""), 1);
+        ASSERT_NO_FATAL_FAILURE(InitBoth(from, source, to, copy));
         std::string script;
         Catalog(from, script);
         EXPECT_NE(script.find(c.column), std::string::npos) << c.table << "\n" << script;

@@ -36,20 +36,28 @@ inline XFer AccessTransfer(FactTable& source, FactTable& dest, const std::string
     return transfer;
 }
 
-// A copy between two Access tables from the source "Id|Name|Market|Price" (keyed by Id,
-// Code unique, Market referencing Markets) to a destination keyed by ID with the columns
-// and references given; not started.
-inline CopyTableDlg CopyFromMarkets(const std::string& destColumns,
-                                    const std::string& destReferences) {
+// A copy between two Access tables with the columns and references given; no keys, not
+// started.
+inline CopyTableDlg AccessCopy(const std::string& sourceColumns,
+                               const std::string& sourceReferences, const std::string& destColumns,
+                               const std::string& destReferences) {
     CopyTableDlg d;
-    d.sourceKeys = "Id|Primary|Code|Unique|";
-    d.sourceColumns = "Id|Name|Market|Price|";
-    d.sourceReferences = "Market|Markets (Id)/Code/Name/|";
-    d.destKeys = "ID|Primary|";
+    d.sourceColumns = sourceColumns;
+    d.sourceReferences = sourceReferences;
     d.destColumns = destColumns;
     d.destReferences = destReferences;
-    d.sourceType = DbAccess;
-    d.destType = DbAccess;
+    d.sourceType = d.destType = DbAccess;
+    return d;
+}
+
+// A copy from the source "Id|Name|Market|Price" (keyed by Id, Code unique, Market referencing
+// Markets) to a destination keyed by ID with the columns and references given.
+inline CopyTableDlg CopyFromMarkets(const std::string& destColumns,
+                                    const std::string& destReferences) {
+    CopyTableDlg d = AccessCopy("Id|Name|Market|Price|", "Market|Markets (Id)/Code/Name/|",
+                                destColumns, destReferences);
+    d.sourceKeys = "Id|Primary|Code|Unique|";
+    d.destKeys = "ID|Primary|";
     return d;
 }
 

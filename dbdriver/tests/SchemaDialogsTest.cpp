@@ -115,13 +115,8 @@ TEST(CopyTableLogic, LookupsCycleThroughTheOptions) {
 }
 
 TEST(CopyTableLogic, OkBuildsTheSelectListAndQuotedLookups) {
-    CopyTableDlg d;
-    d.sourceColumns = "Id|Name|order|";
-    d.sourceReferences = "order|Orders (key)/Code/|";
-    d.destColumns = "Id|Name|order|";
-    d.destReferences = "order|Orders (key)/Code/|";
-    d.sourceType = DbAccess;
-    d.destType = DbAccess;
+    CopyTableDlg d = AccessCopy("Id|Name|order|", "order|Orders (key)/Code/|", "Id|Name|order|",
+                                "order|Orders (key)/Code/|");
     TextMap map;
     d.lookupMap = &map;
     d.Start();
@@ -152,10 +147,8 @@ TEST(CopyTableLogic, LookupsNameTheWholeReferencedTable) {
          "(Select Id From Plain Where Code = %s)"},
     };
     for (const auto& c : cases) {
-        CopyTableDlg d;
-        d.sourceColumns = d.destColumns = "Ref|";
-        d.sourceReferences = d.destReferences = std::string("Ref|") + c.references + "|";
-        d.sourceType = d.destType = DbAccess;
+        const std::string references = std::string("Ref|") + c.references + "|";
+        CopyTableDlg d = AccessCopy("Ref|", references, "Ref|", references);
         TextMap map;
         d.lookupMap = &map;
         d.Start();

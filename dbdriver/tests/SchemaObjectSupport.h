@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,19 @@ inline std::string CreateScript(OObj& object) {
     std::string out;
     object.ScriptCreate(out, 0);
     return out;
+}
+
+// A type code the factory serves, with the class and the type text it answers with.
+struct FactoryCase {
+    std::int32_t type;
+    const char* className;
+    const char* typeText;
+};
+
+inline void ExpectMadeAs(const OObj& object, const FactoryCase& c) {
+    EXPECT_EQ(object.type, c.type);
+    EXPECT_EQ(object.GetRuntimeClass()->name, std::string(c.className));
+    EXPECT_EQ(object.typeText, c.typeText);
 }
 
 } // namespace sorbix

@@ -36,15 +36,7 @@ public:
         AddLineEnd(out);
         return 1;
     }
-    void Serialize(platform::Archive& ar) override {
-        if (ar.IsStoring()) {
-            WriteSchemaText(ar, name);
-            WriteSchemaText(ar, body);
-        } else {
-            name = ReadSchemaText(ar);
-            body = ReadSchemaText(ar);
-        }
-    }
+    void Serialize(platform::Archive& ar) override { SerializeSchemaTexts(ar, {&name, &body}); }
     std::int32_t enabledState = -1; // -1: the kind has no enabled state
     std::string body;
 };

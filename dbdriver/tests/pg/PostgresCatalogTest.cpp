@@ -36,15 +36,8 @@ protected:
         password = ReadLine(dir / "password");
         ASSERT_FALSE(port.empty()) << "the cluster fixture did not start";
         // A database of its own, made afresh.
-        DDb admin(0x22000);
-        ASSERT_EQ(admin.Init(Link(dir, "qeb"), "", password), 1);
-        ASSERT_EQ(admin.Open(), 1);
-        admin.Execute("drop database if exists qebcatalog");
-        ASSERT_EQ(admin.Execute("create database qebcatalog"), 1);
-        admin.Close();
-        db = std::make_unique<DDb>(0x22000);
-        ASSERT_EQ(db->Init(Link(dir, "qebcatalog"), "", password), 1);
-        ASSERT_EQ(db->Open(), 1);
+        db = Empty("qebcatalog");
+        ASSERT_FALSE(HasFailure());
         for (const std::string& statement : CatalogFixture(FixtureEngine::Postgres))
             ASSERT_EQ(db->Execute(statement), 1) << statement;
     }
@@ -195,7 +188,6 @@ std::vector<std::pair<std::string, std::string>> Catalog(DDb& db, std::string& s
 // A schema read from PostgreSQL, scripted, run in an empty database and read again: the same
 // catalog.
 TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
-    const std::filesystem::path dir = std::getenv("QEB_PG_DIR");
     // Roles are the cluster's: made once, kept.
     db->Execute("do $$ begin create role qeb_reader; exception when duplicate_object then null; "
                 "end $$");
@@ -268,21 +260,14 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
         }
     EXPECT_TRUE(seen);
 
-    DDb admin(0x22000);
-    ASSERT_EQ(admin.Init(Link(dir, "qeb"), "", password), 1);
-    ASSERT_EQ(admin.Open(), 1);
-    admin.Execute("drop database if exists qebreplay");
-    ASSERT_EQ(admin.Execute("create database qebreplay"), 1);
-    admin.Close();
-    DDb to(0x22000);
-    ASSERT_EQ(to.Init(Link(dir, "qebreplay"), "", password), 1);
-    ASSERT_EQ(to.Open(), 1);
-    RunScript(to, script);
+    auto to = Empty("qebreplay");
+    ASSERT_FALSE(HasFailure());
+    RunScript(*to, script);
 
     std::string again;
-    const auto after = Catalog(to, again);
+    const auto after = Catalog(*to, again);
     ExpectSameCatalog(before, after);
-    to.Close();
+    to->Close();
 }
 
 namespace {
