@@ -8,8 +8,6 @@
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDialogs.h"
-#include "workstation/views/GridView.h"
-#include "workstation/views/ViewFile.h"
 
 namespace olbem {
 
@@ -43,20 +41,21 @@ bool ColVisuals::OnInitDialog() {
 }
 
 const ColumnDef* ColVisuals::Column() const {
-    return m_view ? FindColumnDef(m_view->Core().Definition().columns, m_column) : nullptr;
+    VisualsTarget* view = Bound();
+    return view != nullptr ? view->TargetColumn(m_column) : nullptr;
 }
 
-void ColVisuals::BindColumn(GridView* view, const ColumnDef* column) {
+void ColVisuals::BindColumn(VisualsTarget* view, const ColumnDef* column) {
     Create();
-    m_view = view;
+    Bind(view);
     m_column = column != nullptr ? column->m_id : -1;
     Refresh();
 }
 
-bool ColVisuals::DetachView(GridView* view) {
-    if (view == nullptr || m_view.data() != view)
+bool ColVisuals::DetachView(VisualsTarget* view) {
+    if (view == nullptr || Bound() != view)
         return false;
-    m_view = nullptr;
+    Bind(nullptr);
     m_column = -1;
     Refresh();
     return true;
@@ -99,14 +98,13 @@ bool ColVisuals::SwatchColour(int control, std::uint32_t& colour) const {
 }
 
 void ColVisuals::SendCommand(std::uint32_t command) {
-    Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);
+    Send(platform::gui::WM_COMMAND, command, 0);
     Refresh();
 }
 
 void ColVisuals::SendEdit(int part, const std::string& text) {
     // In this process: the view reads the text during the call.
-    Send(m_view.data(), res::WmColumnDefEdited, WPARAM(m_column + 256 * part),
-         reinterpret_cast<LPARAM>(&text));
+    Send(res::WmColumnDefEdited, WPARAM(m_column + 256 * part), reinterpret_cast<LPARAM>(&text));
 }
 
 LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
@@ -172,8 +170,7 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 void ColVisuals::OnColourDropped(const Swatch& swatch, std::uint32_t colour) {
-    Send(m_view.data(), res::WmSetVisualAttribute, WPARAM(swatch.code) * 256 + WPARAM(m_column),
-         LPARAM(colour));
+    Send(res::WmSetVisualAttribute, WPARAM(swatch.code) * 256 + WPARAM(m_column), LPARAM(colour));
 }
 
 HandleDrag ColVisuals::DragData(const DragHandle& handle) {
@@ -182,7 +179,7 @@ HandleDrag ColVisuals::DragData(const DragHandle& handle) {
         return HandlePayload(handle, 0, 0);
     // The view puts the column, at its width, into the drag buffer the drop reads.
     if ((handle.groups & 0x0F) != 0)
-        Send(m_view.data(), res::MsgColumnVisuals, 0, reinterpret_cast<LPARAM>(def));
+        Send(res::MsgColumnVisuals, 0, reinterpret_cast<LPARAM>(def));
     return HandlePayload(handle, def->m_backColor, def->m_textColor);
 }
 

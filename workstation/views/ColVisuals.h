@@ -31,9 +31,9 @@ public:
 
     // Binds the column of the view (kept by id, so a changed column list cannot leave it
     // pointing at a freed definition) and shows it.
-    void BindColumn(GridView* view, const ColumnDef* column);
+    void BindColumn(VisualsTarget* view, const ColumnDef* column);
     // True when it was bound to that view, which is then forgotten.
-    bool DetachView(GridView* view);
+    bool DetachView(VisualsTarget* view);
     void Refresh();
     int BoundColumn() const { return m_column; }
     bool SwatchColour(int control, std::uint32_t& colour) const override;

@@ -1,7 +1,7 @@
 #include "workstation/views/GridToolWindows.h"
 
 #include "workstation/views/ColumnDef.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/GridVisualsBinding.h"
 
 namespace olbem {
 
@@ -12,8 +12,9 @@ GridToolWindows& GridToolWindows::Instance() {
 }
 
 void GridToolWindows::Install() {
-    GridVisualsBinding::SetRelay(
-        [](std::uint32_t msg, GridView& view, std::intptr_t l) { Instance().Relay(msg, view, l); });
+    GridVisualsBinding::SetRelay([](std::uint32_t msg, VisualsTarget& view, std::intptr_t l) {
+        Instance().Relay(msg, view, l);
+    });
 }
 
 ColVisuals& GridToolWindows::Columns() {
@@ -26,7 +27,7 @@ ColVisuals& GridToolWindows::Columns() {
         w->OnMessage(
             res::MsgColumnVisuals,
             [w](platform::gui::WPARAM v, platform::gui::LPARAM l) -> platform::gui::LRESULT {
-                auto* view = reinterpret_cast<GridView*>(v);
+                auto* view = reinterpret_cast<VisualsTarget*>(v);
                 if (l == 0)
                     return w->DetachView(view) ? 1 : 0;
                 w->BindColumn(view, reinterpret_cast<const ColumnDef*>(l));
@@ -45,7 +46,7 @@ ListVisuals& GridToolWindows::Lists() {
         w->OnMessage(
             res::WmListVisuals,
             [w](platform::gui::WPARAM v, platform::gui::LPARAM l) -> platform::gui::LRESULT {
-                auto* view = reinterpret_cast<GridView*>(v);
+                auto* view = reinterpret_cast<VisualsTarget*>(v);
                 if (l == 0)
                     return w->ReleaseTarget(view) ? 1 : 0;
                 w->BindList(view);
@@ -61,7 +62,7 @@ void GridToolWindows::Reset() {
     m_lists.reset();
 }
 
-void GridToolWindows::Relay(std::uint32_t msg, GridView& view, std::intptr_t l) {
+void GridToolWindows::Relay(std::uint32_t msg, VisualsTarget& view, std::intptr_t l) {
     if (msg == res::MsgColumnVisuals) {
         ColVisuals& w = Columns();
         if (l == 0) {

@@ -8,16 +8,15 @@
 
 namespace olbem {
 
-class GridView;
-
 // The tool windows of the program: made hidden and without parent on first use, bound and
-// shown on the grid views' messages (MsgColumnVisuals, WmListVisuals; lParam 0 releases).
+// shown on the grid views' messages (MsgColumnVisuals, WmListVisuals; wParam the view's
+// VisualsTarget, lParam 0 releases).
 class GridToolWindows {
 public:
     static GridToolWindows& Instance();
     // Makes these windows the grid views' tool window relay.
     static void Install();
-    void Relay(std::uint32_t msg, GridView& view, std::intptr_t l);
+    void Relay(std::uint32_t msg, VisualsTarget& view, std::intptr_t l);
     ColVisuals& Columns();
     ListVisuals& Lists();
     // Destroys the windows (at the main frame's end, and between tests).

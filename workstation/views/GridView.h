@@ -65,8 +65,8 @@ public:
 //   for the font command a LOGFONT in this process).
 // - res::WmListVisuals, from the list visuals window: wParam 0 releases it, else a command whose
 //   state is asked.
-// - res::MsgColumnVisuals, to and from the column visuals window: wParam the view (0 from the
-//   window), lParam the column.
+// - res::MsgColumnVisuals, to and from the column visuals window: wParam the view's
+//   VisualsTarget (Visuals(); 0 from the window), lParam the column.
 // - res::WmColumnDefEdited, from the column tool window: wParam = column + 256 * part, lParam =
 //   the text.
 // The menus carry the default alignment, the Long and Date types and the alarm pair off the chart

@@ -25,16 +25,21 @@ GridVisualsBinding::Relay& TheRelay() {
     return *relay;
 }
 
-void RelayToMainWindow(std::uint32_t msg, GridView& view, std::intptr_t l) {
+void RelayToMainWindow(std::uint32_t msg, VisualsTarget& target, std::intptr_t l) {
     if (TheRelay()) {
-        TheRelay()(msg, view, l);
+        TheRelay()(msg, target, l);
         return;
     }
+    // The tool windows read wParam back as this very pointer.
     if (ToolkitServices* services = GetToolkitServices())
-        services->SendToMainWindow(msg, reinterpret_cast<platform::gui::WPARAM>(&view), l);
+        services->SendToMainWindow(msg, reinterpret_cast<platform::gui::WPARAM>(&target), l);
 }
 
 } // namespace
+
+const ColumnDef* GridVisualsBinding::TargetColumn(int id) const {
+    return FindColumnDef(m_host.definition().columns, id);
+}
 
 void GridVisualsBinding::CopyColumnToDragBuffer(int column) const {
     if (const ColumnDef* def = FindColumnDef(m_host.definition().columns, column))
@@ -47,20 +52,19 @@ void GridVisualsBinding::ShowColumnVisuals(int column) {
         return;
     m_host.setCurrentColumn(column);
     m_askedColumns = true;
-    RelayToMainWindow(res::MsgColumnVisuals, *m_host.view, reinterpret_cast<std::intptr_t>(def));
+    RelayToMainWindow(res::MsgColumnVisuals, *this, reinterpret_cast<std::intptr_t>(def));
 }
 
 void GridVisualsBinding::ShowListVisuals() {
     m_askedList = true;
-    RelayToMainWindow(res::WmListVisuals, *m_host.view,
-                      reinterpret_cast<std::intptr_t>(&m_host.list()));
+    RelayToMainWindow(res::WmListVisuals, *this, reinterpret_cast<std::intptr_t>(&m_host.list()));
 }
 
 void GridVisualsBinding::ReleaseTools() {
     if (std::exchange(m_askedColumns, false))
-        RelayToMainWindow(res::MsgColumnVisuals, *m_host.view, 0);
+        RelayToMainWindow(res::MsgColumnVisuals, *this, 0);
     if (std::exchange(m_askedList, false))
-        RelayToMainWindow(res::WmListVisuals, *m_host.view, 0);
+        RelayToMainWindow(res::WmListVisuals, *this, 0);
 }
 
 bool GridVisualsBinding::Drop(const std::string& format, const std::string& bytes,

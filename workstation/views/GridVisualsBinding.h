@@ -6,29 +6,47 @@
 
 #include <QPoint>
 
+namespace platform::gui {
+class Window;
+} // namespace platform::gui
+
 namespace olbem {
 
-class GridView;
+class ColumnDef;
 class TList;
 class ViewDefinition;
+
+// What the column and list visuals tool windows use of the view they are bound to: the window
+// their commands and messages go to (whose end lets them go), a column of its definition by id
+// (null when none) and its list.
+class VisualsTarget {
+public:
+    virtual platform::gui::Window& TargetWindow() = 0;
+    virtual const ColumnDef* TargetColumn(int id) const = 0;
+    virtual TList& TargetList() = 0;
+
+protected:
+    ~VisualsTarget() = default;
+};
 
 // A grid view's side of the column and list visuals tool windows: the main window binds them
 // to the view when asked; their dropped orders paste or open them; a column is copied for
 // their drags.
-class GridVisualsBinding {
+class GridVisualsBinding : public VisualsTarget {
 public:
     // Where the view asks the main window to bind a tool window to it (MsgColumnVisuals with
-    // its column, WmListVisuals with its list); by default the main window itself.
-    using Relay = std::function<void(std::uint32_t msg, GridView& view, std::intptr_t l)>;
+    // its column, WmListVisuals with its list); by default the main window itself, with
+    // wParam the target.
+    using Relay = std::function<void(std::uint32_t msg, VisualsTarget& target, std::intptr_t l)>;
     static void SetRelay(Relay relay);
     static bool HasRelay();
 
-    // What the binding needs of its view: the view the tool windows are bound to (only handed
-    // to the relay), its list and definition, its current column, the column under a view
+    // What the binding needs of its view: its window (the tool windows' target), its list and
+    // definition, its current column, the column under a view
     // point, its colour drops, and the column's change shown (`refill`: its texts too) and the
     // document marked.
     struct Host {
-        GridView* view = nullptr;
+        platform::gui::Window* window = nullptr;
         std::function<TList&()> list;
         std::function<ViewDefinition&()> definition;
         std::function<void(int)> setCurrentColumn;
@@ -39,6 +57,10 @@ public:
     };
 
     explicit GridVisualsBinding(Host host) : m_host(std::move(host)) {}
+
+    platform::gui::Window& TargetWindow() override { return *m_host.window; }
+    const ColumnDef* TargetColumn(int id) const override;
+    TList& TargetList() override { return m_host.list(); }
 
     void ShowColumnVisuals(int column);
     void ShowListVisuals();

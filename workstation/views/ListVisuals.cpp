@@ -7,7 +7,6 @@
 #include "platform/gui/Messages.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TList.h"
-#include "workstation/views/GridView.h"
 
 namespace olbem {
 
@@ -34,42 +33,43 @@ bool ListVisuals::OnInitDialog() {
         spin->setRange(0, 10);
         spin->setValue(m_spinPosition);
         connect(spin, &QSpinBox::valueChanged, this, [this](int value) {
-            if (m_refreshing || !m_view || value == m_spinPosition)
+            if (m_refreshing || Bound() == nullptr || value == m_spinPosition)
                 return;
             const std::uint32_t command =
                 value > m_spinPosition ? res::ID_FONT_FONTBIGGER : res::ID_FONT_FONTSMALLER;
             m_spinPosition = value;
-            Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);
+            Send(platform::gui::WM_COMMAND, command, 0);
         });
     }
     return true;
 }
 
 TList* ListVisuals::List() const {
-    return m_view ? &m_view->List() : nullptr;
+    VisualsTarget* view = Bound();
+    return view != nullptr ? &view->TargetList() : nullptr;
 }
 
-void ListVisuals::BindList(GridView* view) {
+void ListVisuals::BindList(VisualsTarget* view) {
     Create();
     // The view bound before drops its marker, also when it is bound again.
-    if (m_view)
-        Send(m_view.data(), res::WmListVisuals, 0, 0);
-    m_view = view;
+    if (Bound() != nullptr)
+        Send(res::WmListVisuals, 0, 0);
+    Bind(view);
     Refresh();
 }
 
-bool ListVisuals::ReleaseTarget(GridView* view) {
-    if (view == nullptr || m_view.data() != view)
+bool ListVisuals::ReleaseTarget(VisualsTarget* view) {
+    if (view == nullptr || Bound() != view)
         return false;
-    m_view = nullptr;
+    Bind(nullptr);
     Refresh();
     return true;
 }
 
 void ListVisuals::Release() {
-    if (m_view)
-        Send(m_view.data(), res::WmListVisuals, 0, 0);
-    m_view = nullptr;
+    if (Bound() != nullptr)
+        Send(res::WmListVisuals, 0, 0);
+    Bind(nullptr);
     Refresh();
     hide();
 }
@@ -86,11 +86,11 @@ void ListVisuals::Refresh() {
         CheckDlgButton(res::IDC_LIST_VISUALS_HEADER_FIXED, list->IsHeaderOwnFont() ? 1 : 0);
         for (int i = 0; i < 2; ++i)
             m_columnColour[i] = static_cast<std::uint32_t>(
-                Send(m_view.data(), res::WmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN + i, 0));
+                Send(res::WmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN + i, 0));
         CheckDlgButton(res::IDC_LIST_VISUALS_FIXED,
-                       Send(m_view.data(), res::WmListVisuals, res::ID_COND_FIX, 0) != 0 ? 1 : 0);
+                       Send(res::WmListVisuals, res::ID_COND_FIX, 0) != 0 ? 1 : 0);
         CheckDlgButton(res::IDC_LIST_VISUALS_BACKGROUND,
-                       Send(m_view.data(), res::WmListVisuals, res::ID_MAIN_SETBG, 0) != 0 ? 1 : 0);
+                       Send(res::WmListVisuals, res::ID_MAIN_SETBG, 0) != 0 ? 1 : 0);
         SetDlgItemText(res::IDC_LIST_VISUALS_FONT_NAME, list->font().family().toStdString());
         m_refreshing = true;
         m_spinPosition = 5;
@@ -147,7 +147,7 @@ void ListVisuals::ChooseFont() {
     font.underline = chosen->underline() ? 1 : 0;
     font.strikeOut = chosen->strikeOut() ? 1 : 0;
     font.faceName = chosen->family().toStdString().substr(0, vantrel::LogFont::kMaxFaceChars);
-    Send(m_view.data(), res::WmSetVisualAttribute, 0x800800, reinterpret_cast<LPARAM>(&font));
+    Send(res::WmSetVisualAttribute, 0x800800, reinterpret_cast<LPARAM>(&font));
     if (TList* now = List())
         SetDlgItemText(res::IDC_LIST_VISUALS_FONT_NAME, now->font().family().toStdString());
 }
@@ -167,7 +167,7 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     default:
         break;
     }
-    if (!m_view)
+    if (Bound() == nullptr)
         return VisualsWindow::WindowProc(msg, w, l);
     static constexpr std::pair<int, std::uint32_t> checks[] = {
         {res::IDC_LIST_VISUALS_MONO, res::ID_MAIN_LIST_MONO},
@@ -178,7 +178,7 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         {res::IDC_LIST_VISUALS_BACKGROUND, res::ID_MAIN_SETBG}};
     for (auto [control, command] : checks)
         if (id == control) {
-            Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);
+            Send(platform::gui::WM_COMMAND, command, 0);
             Refresh();
             return 0;
         }
@@ -190,7 +190,7 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 void ListVisuals::OnColourDropped(const Swatch& swatch, std::uint32_t colour) {
-    Send(m_view.data(), res::WmSetVisualAttribute, WPARAM(swatch.code) * 256, LPARAM(colour));
+    Send(res::WmSetVisualAttribute, WPARAM(swatch.code) * 256, LPARAM(colour));
     if (swatch.control == res::IDC_LIST_VISUALS_COLUMN_EVEN ||
         swatch.control == res::IDC_LIST_VISUALS_COLUMN_ODD)
         m_columnColour[swatch.control - res::IDC_LIST_VISUALS_COLUMN_EVEN] = colour;

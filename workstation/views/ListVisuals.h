@@ -20,9 +20,9 @@ public:
                                       platform::gui::LPARAM l) override;
 
     // The view bound before (the same one too) is told first that it is released.
-    void BindList(GridView* view);
+    void BindList(VisualsTarget* view);
     // True when it was bound to that view (it is not told: it is going away).
-    bool ReleaseTarget(GridView* view);
+    bool ReleaseTarget(VisualsTarget* view);
     void Refresh();
     bool SwatchColour(int control, std::uint32_t& colour) const override;
 

@@ -10,7 +10,6 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/ToolkitServices.h"
-#include "workstation/views/GridView.h"
 
 namespace olbem {
 
@@ -22,8 +21,14 @@ using platform::gui::WPARAM;
 
 } // namespace
 
-LRESULT VisualsWindow::Send(GridView* view, std::uint32_t msg, WPARAM w, LPARAM l) {
-    return view != nullptr ? view->SendMessage(msg, w, l) : 0;
+void VisualsWindow::Bind(VisualsTarget* target) {
+    m_bound = target;
+    m_boundWindow = target != nullptr ? &target->TargetWindow() : nullptr;
+}
+
+LRESULT VisualsWindow::Send(std::uint32_t msg, WPARAM w, LPARAM l) const {
+    VisualsTarget* target = Bound();
+    return target != nullptr ? target->TargetWindow().SendMessage(msg, w, l) : 0;
 }
 
 bool VisualsWindow::Clicked(std::uint32_t msg, WPARAM w) {
@@ -59,10 +64,6 @@ VisualsWindow::VisualsWindow(int templateId, std::vector<DragHandle> handles,
                              std::vector<Swatch> swatches)
     : Dialog(templateId, nullptr), m_handles(std::move(handles)), m_swatches(std::move(swatches)),
       m_target(std::make_unique<ColourTarget>(*this)) {}
-
-GridView* VisualsWindow::BoundView() const {
-    return m_view.data();
-}
 
 VisualsWindow::~VisualsWindow() {
     m_target->Revoke();
@@ -123,7 +124,7 @@ int VisualsWindow::SwatchAt(const QPoint& point) const {
 
 bool VisualsWindow::DropColour(const QPoint& point, std::uint32_t colour) {
     const int control = SwatchAt(point);
-    if (control == 0 || !m_view)
+    if (control == 0 || Bound() == nullptr)
         return false;
     for (const Swatch& s : m_swatches)
         if (s.control == control) {
@@ -145,7 +146,7 @@ bool VisualsWindow::eventFilter(QObject* watched, QEvent* e) {
     for (std::size_t i = 0; i < m_handles.size(); ++i)
         if (m_handles[i].control == id)
             index = i;
-    if (index < m_handles.size() && m_view) {
+    if (index < m_handles.size() && Bound() != nullptr) {
         // Only the mouse cases below read it as a mouse event.
         auto* m = dynamic_cast<QMouseEvent*>(e);
         switch (m ? e->type() : QEvent::None) {

@@ -8,17 +8,16 @@
 
 #include "platform/gui/Dialog.h"
 #include "workstation/views/GridDrags.h"
+#include "workstation/views/GridVisualsBinding.h"
 
 // The column and list visuals tool windows. Neither changes a definition itself: every click
 // becomes a command or a message to the bound grid view, which applies it. Their drag handles
 // carry "KovColor" and "KovOrder" to other views; their swatches take dropped colours.
 namespace olbem {
 
-class GridView;
-
-// What both windows share: swatches painted from the bound view, handles that start drags,
-// colour drops on the swatches. Unbound, the controls are disabled and the swatches empty;
-// Exit still works.
+// What both windows share: swatches painted from the bound view (a VisualsTarget), handles that
+// start drags, colour drops on the swatches. Unbound, the controls are disabled and the swatches
+// empty; Exit still works.
 class VisualsWindow : public platform::gui::Dialog {
     Q_OBJECT
 
@@ -31,7 +30,8 @@ public:
     ~VisualsWindow() override;
 
     bool OnInitDialog() override;
-    GridView* BoundView() const;
+    // The bound view's window; null while unbound or once it is gone.
+    platform::gui::Window* BoundView() const { return m_boundWindow.data(); }
     // The colour a swatch shows; nothing while unbound.
     virtual bool SwatchColour(int control, std::uint32_t& colour) const = 0;
     // Repaints the swatches and enables the controls by the binding.
@@ -44,10 +44,13 @@ public:
     HandleDrag PrepareDrag(const DragHandle& handle);
 
 protected:
+    // The view bound, null while unbound or once its window is gone; binding null unbinds.
+    VisualsTarget* Bound() const { return m_boundWindow ? m_bound : nullptr; }
+    void Bind(VisualsTarget* target);
     // What both windows send their view (0 while unbound), the clicks they take, and the main
     // window's colour palette their swatches open.
-    static platform::gui::LRESULT Send(GridView* view, std::uint32_t msg, platform::gui::WPARAM w,
-                                       platform::gui::LPARAM l);
+    platform::gui::LRESULT Send(std::uint32_t msg, platform::gui::WPARAM w,
+                                platform::gui::LPARAM l) const;
     static bool Clicked(std::uint32_t msg, platform::gui::WPARAM w);
     static void ShowColourPalette();
 
@@ -56,9 +59,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void EnableControls(bool bound);
 
-    QPointer<GridView> m_view;
-
 private:
+    VisualsTarget* m_bound = nullptr;
+    QPointer<platform::gui::Window> m_boundWindow; // the bound view's end unbinds it
     class ColourTarget;
     std::vector<DragHandle> m_handles;
     std::vector<Swatch> m_swatches;

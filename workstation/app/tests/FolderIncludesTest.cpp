@@ -156,14 +156,14 @@ TEST(FolderIncludesTest, TheSourceTreeHasNoCircleAndItsWiringStandsAbove) {
 }
 
 TEST(FolderIncludesTest, TheGridViewsPartsIncludeNotTheView) {
-    // Not listed: the symbol actions, which set up the views they open, the tool windows, which
-    // are bound to a whole view, and the view's own files.
+    // Not listed: the symbol actions, which set up the views they open, and the view's own files.
     const char* const parts[] = {
-        "GridAlarm",         "GridDialogCommands", "GridDialogs", "GridDropTarget",
-        "GridFrozenColumns", "GridHeaderMenu",     "GridLinks",   "GridListCommands",
-        "GridLook",          "GridMenus",          "GridPrinter", "GridSheetDialog",
-        "GridSheetLink",     "GridSorting",        "GridTheme",   "GridViewCommands",
-        "GridViewDrops",     "GridVisualsBinding", "ViewPrinting"};
+        "ColVisuals",       "GridAlarm",         "GridDialogCommands", "GridDialogs",
+        "GridDropTarget",   "GridFrozenColumns", "GridHeaderMenu",     "GridLinks",
+        "GridListCommands", "GridLook",          "GridMenus",          "GridPrinter",
+        "GridSheetDialog",  "GridSheetLink",     "GridSorting",        "GridTheme",
+        "GridToolWindows",  "GridViewCommands",  "GridViewDrops",      "GridVisualsBinding",
+        "ListVisuals",      "ViewPrinting",      "VisualsWindow"};
     const std::regex includesView(R"re(^\s*#\s*include\s*"workstation/views/GridView\.h")re");
     for (const char* part : parts)
         for (const char* ext : {".h", ".cpp"}) {

@@ -18,6 +18,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "platform/core/tests/Languages.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
@@ -206,7 +207,7 @@ TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
         ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("column-visuals-formula", language)));
 
         // The view going away releases the window.
-        GridToolWindows::Instance().Relay(res::MsgColumnVisuals, v[0], 0);
+        GridToolWindows::Instance().Relay(res::MsgColumnVisuals, v[0].Visuals(), 0);
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.BoundView(), nullptr);
     }
@@ -423,6 +424,58 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         EXPECT_EQ(v[0].releases, before + 1);
         EXPECT_EQ(w.BoundView(), nullptr);
     }
+}
+
+// The windows bound to a target that is not a grid view, whose window goes first (as a view's
+// does while it is torn down): they let it go and send it nothing more.
+TEST_F(GridToolWindowsTest, BothWindowsLetGoOfATargetWhoseWindowIsGone) {
+    struct Commands : platform::gui::Window {
+        platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                          platform::gui::LPARAM l) override {
+            if (msg == platform::gui::WM_COMMAND)
+                got.push_back(std::uint32_t(w & 0xFFFF));
+            return Window::WindowProc(msg, w, l);
+        }
+        std::vector<std::uint32_t> got;
+    };
+    struct Target : VisualsTarget {
+        platform::gui::Window& TargetWindow() override { return *window; }
+        const ColumnDef* TargetColumn(int id) const override {
+            return id == column.m_id ? &column : nullptr;
+        }
+        TList& TargetList() override { return list; }
+        std::unique_ptr<Commands> window = std::make_unique<Commands>();
+        ColumnDef column;
+        TList list;
+    } target;
+    target.column.m_id = 0;
+    target.column.m_field = "Close";
+    const qebtest::AtScopeEnd reset([] { GridToolWindows::Instance().Reset(); });
+    ColVisuals& columns = GridToolWindows::Instance().Columns();
+    ListVisuals& lists = GridToolWindows::Instance().Lists();
+    columns.BindColumn(&target, &target.column);
+    lists.BindList(&target);
+    columns.show();
+    lists.show();
+    Click(columns, res::IDC_COL_VISUALS_TICK);
+    Click(lists, res::IDC_LIST_VISUALS_MONO);
+    EXPECT_EQ(target.window->got,
+              (std::vector<std::uint32_t>{res::ID_COLUMNS_TICK, res::ID_MAIN_LIST_MONO}));
+
+    target.window.reset();
+    EXPECT_EQ(columns.BoundView(), nullptr);
+    EXPECT_EQ(lists.BoundView(), nullptr);
+    columns.Refresh();
+    lists.Refresh();
+    EXPECT_FALSE(columns.GetDlgItem(res::IDC_COL_VISUALS_TICK)->isEnabled());
+    EXPECT_FALSE(lists.GetDlgItem(res::IDC_LIST_VISUALS_MONO)->isEnabled());
+    // A click that still comes through, and a colour dropped, reach nothing.
+    columns.SendMessage(platform::gui::WM_COMMAND, res::IDC_COL_VISUALS_TICK, 0);
+    lists.SendMessage(platform::gui::WM_COMMAND, res::IDC_LIST_VISUALS_MONO, 0);
+    QWidget* swatch = columns.GetDlgItem(res::IDC_COL_VISUALS_BACK_SWATCH);
+    EXPECT_FALSE(columns.DropColour(swatch->geometry().center(), 0x3060F0));
+    EXPECT_FALSE(columns.DetachView(&target));
+    EXPECT_FALSE(lists.ReleaseTarget(&target));
 }
 
 } // namespace

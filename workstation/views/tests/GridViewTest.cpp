@@ -803,9 +803,9 @@ TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
         ASSERT_TRUE(w->view->OpenQuery());
     }
     std::vector<std::string> relayed;
-    GridVisualsBinding::SetRelay([&](std::uint32_t msg, GridView& view, std::intptr_t) {
+    GridVisualsBinding::SetRelay([&](std::uint32_t msg, VisualsTarget& view, std::intptr_t) {
         relayed.push_back(std::to_string(msg) +
-                          (&view == target.view.get() ? " target" : " other"));
+                          (&view == &target.view->Visuals() ? " target" : " other"));
     });
     const qebtest::AtScopeEnd undoSetToolWindowRelay(
         [&] { GridVisualsBinding::SetRelay(nullptr); });
