@@ -215,7 +215,8 @@ const std::set<std::string> kNotProcessSetters = {"Resources::SetCurrent",
                                                   "SetControlId",
                                                   "SetControlStyle",
                                                   "SetActionCommandId",
-                                                  "SetMenuItemInfo"};
+                                                  "SetMenuItemInfo",
+                                                  "SetFlagsOfAll"};
 
 // A class that keeps what it is given for the whole process is wiring the list must show: every
 // static setter a library header declares is one of its lines, and so is each free setter at a
