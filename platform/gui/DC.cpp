@@ -797,29 +797,22 @@ bool DC::SetPixel(int x, int y, COLORREF c) {
 
 bool DC::BitBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy,
                 std::uint32_t rop) {
-    QPainter::CompositionMode mode;
-    switch (rop) {
-    case SRCCOPY:
-        mode = QPainter::CompositionMode_Source;
-        break;
-    case SRCAND:
-        mode = QPainter::RasterOp_SourceAndDestination;
-        break;
-    case SRCINVERT:
-        mode = QPainter::RasterOp_SourceXorDestination;
-        break;
-    case SRCPAINT:
-        mode = QPainter::RasterOp_SourceOrDestination;
-        break;
-    case BLACKNESS:
-        m_painter.fillRect(QRect(x, y, w, h), Qt::black);
+    if (rop == BLACKNESS || rop == WHITENESS) {
+        m_painter.fillRect(QRect(x, y, w, h), rop == BLACKNESS ? Qt::black : Qt::white);
         return true;
-    case WHITENESS:
-        m_painter.fillRect(QRect(x, y, w, h), Qt::white);
-        return true;
-    default:
-        return false;
     }
+    // The raster operations drawn through a composition mode; any other draws nothing.
+    static constexpr std::pair<std::uint32_t, QPainter::CompositionMode> kModes[] = {
+        {SRCCOPY, QPainter::CompositionMode_Source},
+        {SRCAND, QPainter::RasterOp_SourceAndDestination},
+        {SRCINVERT, QPainter::RasterOp_SourceXorDestination},
+        {SRCPAINT, QPainter::RasterOp_SourceOrDestination},
+    };
+    const auto* found = std::find_if(std::begin(kModes), std::end(kModes),
+                                     [rop](const auto& m) { return m.first == rop; });
+    if (found == std::end(kModes))
+        return false;
+    const QPainter::CompositionMode mode = found->second;
     if (rop != SRCCOPY && !m_image)
         return false;
     m_painter.save();
