@@ -57,12 +57,6 @@ void ExpectParts(const OleDate& d, int y, int mo, int day, int h, int mi, int s,
     EXPECT_EQ(d.GetSecond(), s) << what;
 }
 
-// A pattern and a text it is to read or write.
-struct PatternAndText {
-    const char* pattern;
-    const char* text;
-};
-
 } // namespace
 
 TEST(OleDateKnownDates, PartsGiveTheOleValue) {
@@ -362,22 +356,30 @@ TEST(OleDateParse, WithExplicitPattern) {
         ASSERT_TRUE(d.has_value()) << c.text << " / " << c.pattern;
         ExpectParts(*d, c.y, c.mo, c.d, c.h, c.mi, c.s, c.text);
     }
-    const PatternAndText bad[] = {
-        {"%d/%m/%Y", "2024-03-05"},
-        {"%d-%b-%y", "15-Foo-24"},
-        {"%Y-%m-%d", "2024-03-05 extra"},
-        {"%Q", "2024"},
-        {"%Y%", "2024"},
-        {"%d/%m/%Y", "31/02/2024"},
+    struct Bad {
+        const char* text;
+        const char* pattern;
     };
-    for (const PatternAndText& b : bad)
+    const Bad bad[] = {
+        {"2024-03-05", "%d/%m/%Y"},
+        {"15-Foo-24", "%d-%b-%y"},
+        {"2024-03-05 extra", "%Y-%m-%d"},
+        {"2024", "%Q"},
+        {"2024", "%Y%"},
+        {"31/02/2024", "%d/%m/%Y"},
+    };
+    for (const Bad& b : bad)
         EXPECT_FALSE(OleDate::ParseWith(b.text, b.pattern).has_value())
             << b.text << " / " << b.pattern;
 }
 
 TEST(OleDateFormat, CodesInTheCLocale) {
     const OleDate d(2024, 3, 5, 14, 7, 9); // a Tuesday
-    const PatternAndText cases[] = {
+    struct Case {
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
         {"%Y-%m-%d %H:%M:%S", "2024-03-05 14:07:09"},
         {"%d/%m/%Y", "05/03/2024"},
         {"%d%m%Y", "05032024"},
@@ -399,7 +401,7 @@ TEST(OleDateFormat, CodesInTheCLocale) {
         {"", ""},
         {"plain", "plain"},
     };
-    for (const PatternAndText& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(d.Format(c.pattern), c.text) << c.pattern;
 }
 
