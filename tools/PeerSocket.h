@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stop_token>
@@ -17,7 +19,7 @@
 #include "platform/core/Text.h"
 
 // What the loopback peers share on their sockets: the listening socket, the poll set, the
-// non-blocking send of the framed output and the log's printable form.
+// non-blocking send of the framed output, the log of what came and its printable form.
 namespace loopback {
 
 // A non-blocking socket listening on 127.0.0.1:port (0 picks a free port, written to *bound);
@@ -74,6 +76,18 @@ template <class Clients> std::vector<pollfd> PollSet(int listen, const Clients& 
     return fds;
 }
 
+// The poll set taken under the lock, then a wait of up to `ms` for any of it without the lock.
+template <class Clients>
+std::vector<pollfd> PollReady(std::mutex& lock, int listen, const Clients& clients, int ms) {
+    std::vector<pollfd> fds;
+    {
+        std::lock_guard guard(lock);
+        fds = PollSet(listen, clients);
+    }
+    ::poll(fds.data(), fds.size(), ms);
+    return fds;
+}
+
 // Sends what the socket takes of out[outPos..]; false when the peer is gone. A slow reader's
 // sent megabyte is dropped from the front so the buffer does not only grow.
 inline bool SendPending(int fd, std::string& out, std::size_t& outPos) {
@@ -104,6 +118,17 @@ inline std::string Printable(const std::string& text) {
         shown += ch >= 32 && ch < 127 ? std::string(1, static_cast<char>(ch))
                                       : platform::FormatC("\\x%02x", ch);
     return shown;
+}
+
+// Keeps a received message, forgetting the oldest while the log holds more than `limit` bytes.
+inline void KeepReceived(std::deque<std::pair<int, std::string>>& log, std::size_t& bytes,
+                         std::size_t limit, int connection, const std::string& message) {
+    log.emplace_back(connection, message);
+    bytes += message.size();
+    while (bytes > limit && !log.empty()) {
+        bytes -= log.front().second.size();
+        log.pop_front();
+    }
 }
 
 // The received messages, one list per connection numbered from 1.

@@ -254,6 +254,18 @@ void Archive::WriteObject(const Serializable* object) {
 
 // --- loading -----------------------------------------------------------------------------
 
+namespace {
+
+// The `count` bytes at `p`, least significant first, as the archive stores numbers.
+std::uint64_t LittleEndian(const std::uint8_t* p, int count) {
+    std::uint64_t v = 0;
+    for (int i = count - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+} // namespace
+
 std::uint8_t Archive::ReadByte() {
     Need(1);
     return m_bytes[m_pos++];
@@ -268,9 +280,7 @@ std::uint16_t Archive::ReadWord() {
 
 std::uint32_t Archive::ReadDword() {
     Need(4);
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | m_bytes[m_pos + static_cast<std::size_t>(i)];
+    const auto v = static_cast<std::uint32_t>(LittleEndian(&m_bytes[m_pos], 4));
     m_pos += 4;
     return v;
 }
@@ -281,11 +291,9 @@ std::int32_t Archive::ReadLong() {
 
 std::int64_t Archive::ReadInt64() {
     Need(8);
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | m_bytes[m_pos + static_cast<std::size_t>(i)];
+    const auto v = static_cast<std::int64_t>(LittleEndian(&m_bytes[m_pos], 8));
     m_pos += 8;
-    return static_cast<std::int64_t>(v);
+    return v;
 }
 
 float Archive::ReadFloat() {

@@ -118,6 +118,12 @@ std::optional<Parts> PartsOf(const OleDate& d) {
     return PartsOf(*s);
 }
 
+// One part of a valid date; -1 for any other.
+int PartOf(const OleDate& d, int Parts::*part) {
+    const auto p = PartsOf(d);
+    return p ? (*p).*part : -1;
+}
+
 // ISO 8601 week-based year and week of a date.
 void IsoWeek(const Parts& p, int& isoYear, int& week) {
     const int wdayMon = (p.dayOfWeek + 6) % 7; // 0 = Monday
@@ -313,6 +319,25 @@ bool ReadDigits(std::string_view text, std::size_t& at, int exact, int most, int
     return exact ? n == exact : n > 0;
 }
 
+// The conversions that read a number into a field as it stands, with their most digits.
+struct NumericConversion {
+    char conversion;
+    int most;
+    int Fields::*field;
+};
+constexpr NumericConversion kNumericConversions[] = {
+    {'Y', 4, &Fields::year},   {'m', 2, &Fields::month},  {'d', 2, &Fields::day},
+    {'e', 2, &Fields::day},    {'H', 2, &Fields::hour},   {'I', 2, &Fields::hour},
+    {'M', 2, &Fields::minute}, {'S', 2, &Fields::second},
+};
+
+const NumericConversion* FindNumeric(char conversion) {
+    for (const NumericConversion& n : kNumericConversions)
+        if (n.conversion == conversion)
+            return &n;
+    return nullptr;
+}
+
 // Matches a strftime-style pattern at `at` and moves `at` past what it read; the caller
 // decides whether more text may follow. A blank in the pattern matches one or more blanks
 // (none before "%p", so "9:30PM" reads); a digit after '%' asks for exactly that many
@@ -343,44 +368,19 @@ bool MatchFrom(std::string_view text, std::size_t& at, std::string_view pattern,
             if (++i >= pattern.size())
                 return false;
         }
+        if (const NumericConversion* n = FindNumeric(pattern[i])) {
+            int v = 0;
+            if (!ReadDigits(text, at, exact, n->most, v))
+                return false;
+            f.*(n->field) = v;
+            continue;
+        }
         int v = 0;
         switch (pattern[i]) {
-        case 'Y':
-            if (!ReadDigits(text, at, exact, 4, v))
-                return false;
-            f.year = v;
-            break;
         case 'y':
             if (!ReadDigits(text, at, exact, 2, v))
                 return false;
             f.year = v < 30 ? 2000 + v : 1900 + v; // the automation two-digit window
-            break;
-        case 'm':
-            if (!ReadDigits(text, at, exact, 2, v))
-                return false;
-            f.month = v;
-            break;
-        case 'd':
-        case 'e':
-            if (!ReadDigits(text, at, exact, 2, v))
-                return false;
-            f.day = v;
-            break;
-        case 'H':
-        case 'I':
-            if (!ReadDigits(text, at, exact, 2, v))
-                return false;
-            f.hour = v;
-            break;
-        case 'M':
-            if (!ReadDigits(text, at, exact, 2, v))
-                return false;
-            f.minute = v;
-            break;
-        case 'S':
-            if (!ReadDigits(text, at, exact, 2, v))
-                return false;
-            f.second = v;
             break;
         case 'b':
         case 'B':
@@ -562,28 +562,22 @@ int OleDate::SetDateTime(int year, int month, int day, int hour, int minute, int
 }
 
 int OleDate::GetYear() const {
-    const auto p = PartsOf(*this);
-    return p ? p->year : -1;
+    return PartOf(*this, &Parts::year);
 }
 int OleDate::GetMonth() const {
-    const auto p = PartsOf(*this);
-    return p ? p->month : -1;
+    return PartOf(*this, &Parts::month);
 }
 int OleDate::GetDay() const {
-    const auto p = PartsOf(*this);
-    return p ? p->day : -1;
+    return PartOf(*this, &Parts::day);
 }
 int OleDate::GetHour() const {
-    const auto p = PartsOf(*this);
-    return p ? p->hour : -1;
+    return PartOf(*this, &Parts::hour);
 }
 int OleDate::GetMinute() const {
-    const auto p = PartsOf(*this);
-    return p ? p->minute : -1;
+    return PartOf(*this, &Parts::minute);
 }
 int OleDate::GetSecond() const {
-    const auto p = PartsOf(*this);
-    return p ? p->second : -1;
+    return PartOf(*this, &Parts::second);
 }
 int OleDate::GetDayOfWeek() const {
     const auto p = PartsOf(*this);

@@ -126,20 +126,17 @@ std::uint64_t SortKey(const Decoded& d, unsigned char rawByte) {
     return 0x100ull + d.cp;
 }
 
+// ASCII's letters and the one pair beyond it the code page has both cases of (oe).
 char32_t UpperOf(char32_t cp) {
     if (cp >= 'a' && cp <= 'z')
         return cp - 'a' + 'A';
-    if (cp == 0x0153)
-        return 0x0152;
-    return cp;
+    return cp == 0x0153 ? 0x0152 : cp;
 }
 
 char32_t LowerOf(char32_t cp) {
     if (cp >= 'A' && cp <= 'Z')
         return cp - 'A' + 'a';
-    if (cp == 0x0152)
-        return 0x0153;
-    return cp;
+    return cp == 0x0152 ? 0x0153 : cp;
 }
 
 template <class Map> std::string MapCase(std::string_view s, Map map) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -195,39 +196,29 @@ DC::~DC() {
 }
 
 COLORREF DC::SetTextColor(COLORREF c) {
-    COLORREF previous = m_textColor;
-    m_textColor = c;
-    return previous;
+    return std::exchange(m_textColor, c);
 }
 
 COLORREF DC::SetBkColor(COLORREF c) {
-    COLORREF previous = m_bkColor;
-    m_bkColor = c;
-    return previous;
+    return std::exchange(m_bkColor, c);
 }
 
 int DC::SetBkMode(int mode) {
-    int previous = m_bkMode;
-    m_bkMode = mode;
-    return previous;
+    return std::exchange(m_bkMode, mode);
 }
 
 Pen DC::SelectPen(const Pen& pen) {
-    Pen previous = m_pen;
-    m_pen = pen;
+    Pen previous = std::exchange(m_pen, pen);
     ApplyPen();
     return previous;
 }
 
 Brush DC::SelectBrush(const Brush& brush) {
-    Brush previous = m_brush;
-    m_brush = brush;
-    return previous;
+    return std::exchange(m_brush, brush);
 }
 
 QFont DC::SelectFont(const QFont& font) {
-    QFont previous = m_font;
-    m_font = font;
+    QFont previous = std::exchange(m_font, font);
     m_painter.setFont(font);
     return previous;
 }
@@ -235,19 +226,10 @@ QFont DC::SelectFont(const QFont& font) {
 int DC::SetROP2(int mode) {
     if ((mode == R2_NOT || mode == R2_XORPEN) && !m_image)
         return -1;
-    int previous = m_rop;
-    m_rop = mode;
-    switch (mode) {
-    case R2_NOT:
-        m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        break;
-    case R2_XORPEN:
-        m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        break;
-    default:
-        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        break;
-    }
+    int previous = std::exchange(m_rop, mode);
+    m_painter.setCompositionMode(mode == R2_NOT      ? QPainter::RasterOp_NotDestination
+                                 : mode == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination
+                                                     : QPainter::CompositionMode_SourceOver);
     return previous;
 }
 
@@ -266,23 +248,11 @@ void DC::ApplyPen() {
         p.setWidth(1);
         p.setDashPattern({qreal(m_pen.dash), qreal(std::max(m_pen.gap, 0))});
     } else {
-        switch (m_pen.style) {
-        case PS_DASH:
-            p.setStyle(Qt::DashLine);
-            break;
-        case PS_DOT:
-            p.setStyle(Qt::DotLine);
-            break;
-        case PS_DASHDOT:
-            p.setStyle(Qt::DashDotLine);
-            break;
-        case PS_DASHDOTDOT:
-            p.setStyle(Qt::DashDotDotLine);
-            break;
-        default:
-            p.setStyle(Qt::SolidLine);
-            break;
-        }
+        // By the PS_ number, solid to dash-dot-dot.
+        static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                   Qt::DashDotLine, Qt::DashDotDotLine};
+        const bool listed = m_pen.style >= PS_SOLID && m_pen.style <= PS_DASHDOTDOT;
+        p.setStyle(listed ? kStyles[m_pen.style] : Qt::SolidLine);
     }
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::MiterJoin);
@@ -426,49 +396,32 @@ std::optional<std::uint32_t> ThinSolidColour(const QPen& pen) {
 // its 26.6 fixed-point walk, the cap reaching half a pixel past either end, the last half left
 // out.
 void WalkLine(const DirectPixels& d, QPoint a, QPoint b, std::uint32_t argb) {
-    auto divide = [](int num, int den) {
-        return static_cast<int>((static_cast<long long>(num) * 65536) / den);
-    };
-    int x1 = a.x() * 64, y1 = a.y() * 64, x2 = b.x() * 64, y2 = b.y() * 64;
-    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-        if (y1 > y2) {
-            std::swap(y1, y2);
-            std::swap(x1, x2);
-        }
-        const int xinc = divide(x2 - x1, y2 - y1);
-        int x = x1 * 1024 - (xinc >> 1);
-        y1 -= 32;
-        y2 += 32;
-        int y = (y1 + 32) >> 6;
-        const int ys = (y2 + 32) >> 6;
-        if (y == ys)
-            return;
-        x += ((y * 64 + (xinc > 0 ? 32 : 0) - y1) * xinc) >> 6;
-        do {
-            d.Put(x >> 16, y, argb);
-            x += xinc;
-        } while (++y < ys);
-    } else {
-        if (x1 == x2)
-            return;
-        if (x1 > x2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const int yinc = divide(y2 - y1, x2 - x1);
-        int y = y1 * 1024 - (yinc >> 1);
-        x1 -= 32;
-        x2 += 32;
-        int x = (x1 + 32) >> 6;
-        const int xs = (x2 + 32) >> 6;
-        if (x == xs)
-            return;
-        y += ((x * 64 + (yinc > 0 ? 32 : 0) - x1) * yinc) >> 6;
-        do {
-            d.Put(x, y >> 16, argb);
-            y += yinc;
-        } while (++x < xs);
+    const bool steep = std::abs(b.x() - a.x()) < std::abs(b.y() - a.y());
+    // Along the major axis (u) one pixel a step, the minor one (v) in 16.16 fixed point.
+    int u1 = (steep ? a.y() : a.x()) * 64, v1 = (steep ? a.x() : a.y()) * 64;
+    int u2 = (steep ? b.y() : b.x()) * 64, v2 = (steep ? b.x() : b.y()) * 64;
+    if (u1 == u2)
+        return;
+    if (u1 > u2) {
+        std::swap(u1, u2);
+        std::swap(v1, v2);
     }
+    const int inc = static_cast<int>((static_cast<long long>(v2 - v1) * 65536) / (u2 - u1));
+    int v = v1 * 1024 - (inc >> 1);
+    u1 -= 32;
+    u2 += 32;
+    int u = (u1 + 32) >> 6;
+    const int us = (u2 + 32) >> 6;
+    if (u == us)
+        return;
+    v += ((u * 64 + (inc > 0 ? 32 : 0) - u1) * inc) >> 6;
+    do {
+        if (steep)
+            d.Put(v >> 16, u, argb);
+        else
+            d.Put(u, v >> 16, argb);
+        v += inc;
+    } while (++u < us);
 }
 
 } // namespace
@@ -844,29 +797,22 @@ bool DC::SetPixel(int x, int y, COLORREF c) {
 
 bool DC::BitBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy,
                 std::uint32_t rop) {
-    QPainter::CompositionMode mode;
-    switch (rop) {
-    case SRCCOPY:
-        mode = QPainter::CompositionMode_Source;
-        break;
-    case SRCAND:
-        mode = QPainter::RasterOp_SourceAndDestination;
-        break;
-    case SRCINVERT:
-        mode = QPainter::RasterOp_SourceXorDestination;
-        break;
-    case SRCPAINT:
-        mode = QPainter::RasterOp_SourceOrDestination;
-        break;
-    case BLACKNESS:
-        m_painter.fillRect(QRect(x, y, w, h), Qt::black);
+    if (rop == BLACKNESS || rop == WHITENESS) {
+        m_painter.fillRect(QRect(x, y, w, h), rop == BLACKNESS ? Qt::black : Qt::white);
         return true;
-    case WHITENESS:
-        m_painter.fillRect(QRect(x, y, w, h), Qt::white);
-        return true;
-    default:
-        return false;
     }
+    // The raster operations drawn through a composition mode; any other draws nothing.
+    static constexpr std::pair<std::uint32_t, QPainter::CompositionMode> kModes[] = {
+        {SRCCOPY, QPainter::CompositionMode_Source},
+        {SRCAND, QPainter::RasterOp_SourceAndDestination},
+        {SRCINVERT, QPainter::RasterOp_SourceXorDestination},
+        {SRCPAINT, QPainter::RasterOp_SourceOrDestination},
+    };
+    const auto* found = std::find_if(std::begin(kModes), std::end(kModes),
+                                     [rop](const auto& m) { return m.first == rop; });
+    if (found == std::end(kModes))
+        return false;
+    const QPainter::CompositionMode mode = found->second;
     if (rop != SRCCOPY && !m_image)
         return false;
     m_painter.save();

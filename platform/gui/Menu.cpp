@@ -13,6 +13,7 @@
 #include "platform/gui/CmdTarget.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/SharedStyle.h"
 
 namespace platform::gui {
 
@@ -163,12 +164,7 @@ public:
 };
 
 QStyle* RightToLeftMenuStyle() {
-    static QPointer<DirectedMenuStyle> style;
-    if (!style) {
-        style = new DirectedMenuStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style;
+    return SharedStyle<DirectedMenuStyle>();
 }
 
 QString ItemText(const std::string& text) {

@@ -17,6 +17,7 @@
 
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/SharedStyle.h"
 #include "platform/gui/Window.h"
 
 namespace platform::gui {
@@ -223,12 +224,7 @@ private:
 };
 
 QStyle* TheStyle() {
-    static QPointer<OwnerDrawStyle> style;
-    if (!style) {
-        style = new OwnerDrawStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style;
+    return SharedStyle<OwnerDrawStyle>();
 }
 
 void MarkOwnerDrawn(QStyleOptionMenuItem* option, const QAction* action) {

@@ -6,23 +6,19 @@
 namespace platform::gui {
 
 COLORREF GetSysColor(int index) {
-    const QPalette palette = QApplication::palette();
-    switch (index) {
-    case COLOR_WINDOW:
-        return FromQColor(palette.color(QPalette::Base));
-    case COLOR_WINDOWFRAME:
-        return FromQColor(palette.color(QPalette::Shadow));
-    case COLOR_BTNFACE:
-        return FromQColor(palette.color(QPalette::Button));
-    case COLOR_BTNSHADOW:
-        return FromQColor(palette.color(QPalette::Dark));
-    case COLOR_BTNTEXT:
-        return FromQColor(palette.color(QPalette::ButtonText));
-    case COLOR_BTNHIGHLIGHT:
-        return FromQColor(palette.color(QPalette::Light));
-    default:
-        return 0;
-    }
+    // The system colours the program asks for, each from the application palette's role.
+    static constexpr struct {
+        int index;
+        QPalette::ColorRole role;
+    } kRoles[] = {
+        {COLOR_WINDOW, QPalette::Base},        {COLOR_WINDOWFRAME, QPalette::Shadow},
+        {COLOR_BTNFACE, QPalette::Button},     {COLOR_BTNSHADOW, QPalette::Dark},
+        {COLOR_BTNTEXT, QPalette::ButtonText}, {COLOR_BTNHIGHLIGHT, QPalette::Light},
+    };
+    for (const auto& r : kRoles)
+        if (r.index == index)
+            return FromQColor(QApplication::palette().color(r.role));
+    return 0;
 }
 
 } // namespace platform::gui

@@ -179,6 +179,21 @@ struct LoopActivity : QObject {
     }
 };
 
+// Sets or clears one state bit of the button at `index`, repainting it when that changed
+// anything; false when there is no such button.
+bool SetStateBit(QWidget& bar, std::vector<TBBUTTON>& buttons, const std::vector<QRect>& rects,
+                 int index, std::uint8_t bit, bool on) {
+    if (index < 0)
+        return false;
+    const auto i = std::size_t(index);
+    std::uint8_t& s = buttons[i].fsState;
+    const std::uint8_t was = s;
+    s = on ? (s | bit) : (s & ~bit);
+    if (s != was)
+        bar.update(rects.size() > i ? rects[i] : bar.rect());
+    return true;
+}
+
 LoopActivity* Activity() {
     static QPointer<LoopActivity> activity;
     if (!activity && QCoreApplication::instance()) {
@@ -313,27 +328,11 @@ bool ToolBarCtrl::IsButtonHidden(std::uint32_t id) const {
 }
 
 bool ToolBarCtrl::EnableButton(std::uint32_t id, bool enable) {
-    const int i = CommandToIndex(id);
-    if (i < 0)
-        return false;
-    std::uint8_t& s = m_buttons[std::size_t(i)].fsState;
-    const std::uint8_t was = s;
-    s = enable ? (s | TBSTATE_ENABLED) : (s & ~TBSTATE_ENABLED);
-    if (s != was)
-        update(m_rects.size() > std::size_t(i) ? m_rects[std::size_t(i)] : rect());
-    return true;
+    return SetStateBit(*this, m_buttons, m_rects, CommandToIndex(id), TBSTATE_ENABLED, enable);
 }
 
 bool ToolBarCtrl::CheckButton(std::uint32_t id, bool check) {
-    const int i = CommandToIndex(id);
-    if (i < 0)
-        return false;
-    std::uint8_t& s = m_buttons[std::size_t(i)].fsState;
-    const std::uint8_t was = s;
-    s = check ? (s | TBSTATE_CHECKED) : (s & ~TBSTATE_CHECKED);
-    if (s != was)
-        update(m_rects.size() > std::size_t(i) ? m_rects[std::size_t(i)] : rect());
-    return true;
+    return SetStateBit(*this, m_buttons, m_rects, CommandToIndex(id), TBSTATE_CHECKED, check);
 }
 
 std::uint8_t ToolBarCtrl::GetState(std::uint32_t id) const {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "tools/ScriptLines.h"
 
 namespace loopback {
 
@@ -158,19 +159,14 @@ bool BrokerData::LoadScript(const std::string& path, std::string* error) {
     }
     BrokerData d;
     d.privileges = privileges;
-    std::string line;
-    int number = 0;
+    ScriptLines lines(in);
     auto fail = [&](const std::string& why) {
         if (error)
-            *error = platform::FormatC("%s:%d: ", path.c_str(), number) + why;
+            *error = platform::FormatC("%s:%d: ", path.c_str(), lines.Number()) + why;
         return false;
     };
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    std::string line;
+    while (lines.Next(line)) {
         std::stringstream words(line);
         std::string kind;
         words >> kind;

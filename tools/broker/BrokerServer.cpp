@@ -237,33 +237,28 @@ void BrokerServer::LeaveOrdersUnanswered(bool leave) {
 void BrokerServer::RotateKeys(std::uint32_t key) {
     std::lock_guard guard(m_lock);
     m_commands.push_back([this, key] {
-        for (auto& c : m_clients)
-            if (c->stage == Client::Ready && !c->dead) {
-                Queue(*c, platform::FormatC("SK:%u", key));
-                c->key = key;
-                c->rotatedKey = key;
-            }
+        ForSessions(nullptr, [&](Client& c) {
+            Queue(c, platform::FormatC("SK:%u", key));
+            c.key = key;
+            c.rotatedKey = key;
+        });
     });
 }
 
 void BrokerServer::Broadcast(const std::string& line) {
     std::lock_guard guard(m_lock);
-    m_commands.push_back([this, line] {
-        for (auto& c : m_clients)
-            if (c->stage == Client::Ready && !c->dead)
-                Queue(*c, line);
-    });
+    m_commands.push_back(
+        [this, line] { ForSessions(nullptr, [&](Client& c) { Queue(c, line); }); });
 }
 
 void BrokerServer::AskNewSecondPassword(const std::string& user, std::uint32_t key) {
     std::lock_guard guard(m_lock);
     m_commands.push_back([this, user, key] {
-        for (auto& c : m_clients)
-            if (c->stage == Client::Ready && !c->dead && c->user == user) {
-                Queue(*c, platform::FormatC("NewPW2:%u", key));
-                c->key = key;
-                c->newSecondPassword = true;
-            }
+        ForSessions(&user, [&](Client& c) {
+            Queue(c, platform::FormatC("NewPW2:%u", key));
+            c.key = key;
+            c.newSecondPassword = true;
+        });
     });
 }
 
@@ -276,13 +271,18 @@ void BrokerServer::AskNewQuestions(const std::string& user) {
         std::string chosen;
         for (const auto& [id, answer] : u->answers)
             chosen += std::to_string(id) + "|";
-        for (auto& c : m_clients)
-            if (c->stage == Client::Ready && !c->dead && c->user == user) {
-                for (const auto& [id, q] : m_data.questions)
-                    Queue(*c, platform::FormatC("Data3Q:%d|", id) + q.first + "|" + q.second);
-                Queue(*c, "New3Q:" + chosen);
-            }
+        ForSessions(&user, [&](Client& c) {
+            for (const auto& [id, q] : m_data.questions)
+                Queue(c, platform::FormatC("Data3Q:%d|", id) + q.first + "|" + q.second);
+            Queue(c, "New3Q:" + chosen);
+        });
     });
+}
+
+void BrokerServer::ForSessions(const std::string* user, const std::function<void(Client&)>& act) {
+    for (auto& c : m_clients)
+        if (c->stage == Client::Ready && !c->dead && (!user || c->user == *user))
+            act(*c);
 }
 
 BrokerServer::Stats BrokerServer::GetStats() const {
@@ -341,12 +341,7 @@ void BrokerServer::Handle(Client& c, const std::string& wire) {
         c.key && wire != olbem::kByeMessage ? scrambler.DecodeLink(wire, c.key) : wire;
     std::string line = platform::FromCp1256(plain);
     Log("<", c.number, line);
-    m_log.emplace_back(c.number, line);
-    m_logBytes += line.size();
-    while (m_logBytes > m_settings.logBytes && !m_log.empty()) {
-        m_logBytes -= m_log.front().second.size();
-        m_log.pop_front();
-    }
+    KeepReceived(m_log, m_logBytes, m_settings.logBytes, c.number, line);
     if (plain == olbem::kByeMessage) {
         ++m_stats.byes;
         c.dead = true;
@@ -946,12 +941,7 @@ void BrokerServer::Run(std::stop_token stop) {
     auto nextBeat = Clock::now() + std::chrono::milliseconds(m_settings.heartbeatMs);
     std::string message;
     while (!stop.stop_requested()) {
-        std::vector<pollfd> fds;
-        {
-            std::lock_guard guard(m_lock);
-            fds = PollSet(m_listen, m_clients);
-        }
-        ::poll(fds.data(), fds.size(), 10);
+        std::vector<pollfd> fds = PollReady(m_lock, m_listen, m_clients, 10);
         std::lock_guard guard(m_lock);
         if (int fd = AcceptReady(fds[0]); fd >= 0) {
             auto c = std::make_unique<Client>(fd);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -87,6 +88,9 @@ private:
     void OnLogon(Client& c, const std::string& text);
     void OnReady(Client& c, const std::string& command, const std::string& payload);
     void SendSession(Client& c);
+    // Calls `act` for each client in session (only `*user`'s when given); on the server's
+    // thread, under the lock.
+    void ForSessions(const std::string* user, const std::function<void(Client&)>& act);
     // The order lines; false for a command that is not one.
     bool OnOrder(Client& c, const std::string& command, const std::string& payload);
     struct OrderCall;

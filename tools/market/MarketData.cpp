@@ -8,6 +8,7 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "tools/ScriptLines.h"
 #include "workstation/feed/wire/MarketProtocol.h"
 
 namespace loopback {
@@ -339,25 +340,20 @@ bool MarketData::LoadScript(const std::string& path, std::string* error) {
 
 bool MarketData::ParseScript(const std::string& text, std::string* error) {
     MarketData d;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
+    std::istringstream in(text);
+    ScriptLines lines(in);
     Reply* open = nullptr;
     auto fail = [&](const std::string& why) {
         if (error)
-            *error = FormatC("script line %d: ", number) + why;
+            *error = FormatC("script line %d: ", lines.Number()) + why;
         return false;
     };
     // Fields separated by tabs; a line is one of
     //   symbol <id> <code> <reuters> <english> <arabic> <group> <close>
     //   market <id> <english> <arabic> <holidays>
     //   reply <key> <query> <command>      then "  <line>" lines, one per reply line
-    while (std::getline(lines, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    std::string line;
+    while (lines.Next(line)) {
         if (line[0] == ' ') {
             if (!open)
                 return fail("reply line outside a reply");

@@ -271,12 +271,7 @@ void MarketServer::Handle(Client& c, const std::string& message) {
     Log("<", c.number, message);
     {
         std::lock_guard guard(m_lock);
-        m_log.emplace_back(c.number, message);
-        m_logBytes += message.size();
-        while (m_logBytes > m_settings.logBytes && !m_log.empty()) {
-            m_logBytes -= m_log.front().second.size();
-            m_log.pop_front();
-        }
+        KeepReceived(m_log, m_logBytes, m_settings.logBytes, c.number, message);
     }
     std::size_t colon = message.find(':');
     std::string command = colon == std::string::npos ? message : message.substr(0, colon);
@@ -381,12 +376,7 @@ void MarketServer::Run(std::stop_token stop) {
     auto nextNews = Clock::now() + std::chrono::milliseconds(m_settings.newsMs);
     std::string message;
     while (!stop.stop_requested()) {
-        std::vector<pollfd> fds;
-        {
-            std::lock_guard guard(m_lock);
-            fds = PollSet(m_listen, m_clients);
-        }
-        ::poll(fds.data(), fds.size(), 10);
+        std::vector<pollfd> fds = PollReady(m_lock, m_listen, m_clients, 10);
 
         if (int fd = AcceptReady(fds[0]); fd >= 0) {
             std::lock_guard guard(m_lock);

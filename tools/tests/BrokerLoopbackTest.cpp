@@ -59,6 +59,11 @@ struct RawClient {
         }
         return lines;
     }
+    // Sends the line and reads the answer up to the first line that starts with the prefix.
+    std::vector<std::string> Ask(const std::string& text, const std::string& prefix) {
+        Send(text);
+        return Until(prefix);
+    }
     std::string LogOn(const std::string& user, const std::string& password) {
         std::string text = "$" + user + "/" + olbem::EscapeText(password, "|';=") +
                            "=me@box (6.1) {mkt} [0.10 p]",
@@ -83,8 +88,7 @@ protected:
         ASSERT_TRUE(c.Connect(server->Port()));
         ASSERT_EQ(c.LogOn(user, password), "LoG:OK123");
         c.key = 123;
-        c.Send(std::string("Update:7|") + olbem::kDefaultBrokerHandshake);
-        auto lines = c.Until("E:77=");
+        auto lines = c.Ask(std::string("Update:7|") + olbem::kDefaultBrokerHandshake, "E:77=");
         ASSERT_FALSE(lines.empty());
         c.Until("D:77;5|");
     }
@@ -114,8 +118,7 @@ TEST_F(BrokerServerTest, SessionSendsCustomerPrivilegesAndTheElevenTables) {
     ASSERT_TRUE(c.Connect(server->Port()));
     ASSERT_EQ(c.LogOn("u1", "secret1"), "LoG:OK123");
     c.key = 123;
-    c.Send(std::string("Update:7|") + olbem::kDefaultBrokerHandshake);
-    auto lines = c.Until("D:77;5|");
+    auto lines = c.Ask(std::string("Update:7|") + olbem::kDefaultBrokerHandshake, "D:77;5|");
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("HB:", 0), 0u);
     EXPECT_EQ(lines[1], "CustomerID:1001");
@@ -181,8 +184,7 @@ TEST_F(BrokerServerTest, PasswordChangesAndFieldWrites) {
     };
     for (const Case& k : cases) {
         c.Send(k.line);
-        c.Send("Edit3Q:");
-        auto lines = c.Until("Edit3Q:");
+        auto lines = c.Ask("Edit3Q:", "Edit3Q:");
         std::string first = lines.empty() || lines[0].rfind("Data3Q:", 0) == 0 ? "" : lines[0];
         EXPECT_EQ(first, k.answer) << k.line;
     }
@@ -204,8 +206,7 @@ std::string FieldOf(const std::string& line, int field) {
 TEST_F(BrokerServerTest, OrderLinesUpdateTheOrderRowsAndAnswerTheirForm) {
     RawClient c;
     Session(c, "u1", "secret1");
-    c.Send("Or1P:<3>1001001;1;EGS60121C018;100;2;12.50;1;07-03-2027;");
-    auto lines = c.Until("Err:");
+    auto lines = c.Ask("Or1P:<3>1001001;1;EGS60121C018;100;2;12.50;1;07-03-2027;", "Err:");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("D:54;5551|", 0), 0u) << lines[0];
     EXPECT_EQ(FieldOf(lines[0], 11), "1"); // private
@@ -238,8 +239,7 @@ TEST_F(BrokerServerTest, OrderLinesUpdateTheOrderRowsAndAnswerTheirForm) {
         {"OrX:601;1;1;", "", "Err:Order not found", 0, ""}, // not this customer's
     };
     for (const Case& k : cases) {
-        c.Send(k.line);
-        lines = c.Until("Err:");
+        lines = c.Ask(k.line, "Err:");
         ASSERT_FALSE(lines.empty()) << k.line;
         EXPECT_EQ(lines.back(), k.answer) << k.line;
         if (k.row.empty()) {
@@ -282,8 +282,7 @@ TEST_F(BrokerServerTest, HeartbeatsStallsAndUnansweredOrders) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(got(), 3);
     server->Stall(false);
-    c.Send("Edit3Q:");
-    for (const auto& l : c.Until("Edit3Q:"))
+    for (const auto& l : c.Ask("Edit3Q:", "Edit3Q:"))
         EXPECT_NE(l.rfind("HB:", 0), 0u) << "answered while stalled";
     EXPECT_EQ(server->Data().nextOrderId, 5551);
 }
@@ -296,12 +295,11 @@ TEST_F(BrokerServerTest, OfficerOrdersReachTheManagerOrdersAndAScriptRefusal) {
     ASSERT_TRUE(server->Start(&error)) << error;
     RawClient c;
     Session(c, "m1", "secret4");
-    c.Send("OrPr1:601;1;7;");
-    auto lines = c.Until("Err:");
+    auto lines = c.Ask("OrPr1:601;1;7;", "Err:");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("D:60;601|", 0), 0u) << lines[0];
-    c.Send("Or2:<9>1002001;2;EGS60121C018;5;1;12.00;1;Null;3;Null;Null;2;");
-    EXPECT_EQ(c.Until("Err:").back(), "Err:<9>Market closed");
+    EXPECT_EQ(c.Ask("Or2:<9>1002001;2;EGS60121C018;5;1;12.00;1;Null;3;Null;Null;2;", "Err:").back(),
+              "Err:<9>Market closed");
 }
 
 TEST_F(BrokerServerTest, ScriptReplacesTheDataSetAndNamesTheBadLine) {
@@ -373,12 +371,10 @@ TEST(MarketBrokerTest, MarketServerSendsBrokerParametersAndList) {
     ASSERT_TRUE(market.Start(&error)) << error;
     RawClient c;
     ASSERT_TRUE(c.Connect(market.Port()));
-    c.Send("Log:_trader/secret1=me@box (6.1) [0.10]");
-    auto login = c.Until("Privs:");
+    auto login = c.Ask("Log:_trader/secret1=me@box (6.1) [0.10]", "Privs:");
     ASSERT_FALSE(login.empty());
     EXPECT_EQ(login.back(), "Privs:1=127.0.0.1|7=Loopback|8=http://127.0.0.1/trading|12=LB|15=1|");
-    c.Send("BrokerStr?");
-    EXPECT_EQ(c.Until("BrokerStr:").back(), "BrokerStr:Loopback Broker@127.0.0.1|");
+    EXPECT_EQ(c.Ask("BrokerStr?", "BrokerStr:").back(), "BrokerStr:Loopback Broker@127.0.0.1|");
 }
 
 } // namespace

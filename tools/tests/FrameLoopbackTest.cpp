@@ -15,6 +15,7 @@
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/tests/LoopbackSupport.h"
+#include "tools/tests/RequestSupport.h"
 #include "workstation/feed/FramePort.h"
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/feed/requests/Sink.h"
@@ -114,18 +115,11 @@ struct Frame : ::testing::Test {
     // Logged on, a minute chart asked and its 20 points come.
     void AskFilledChart(olbem::GraphData& chart, plintar::PGraph*& g) {
         chart.SetKey("Graph?");
-        g = MinuteSeries();
+        g = loopbacktest::MinuteSeries();
         chart.SetGraph(g);
         ASSERT_TRUE(LoggedOnAndLoaded());
         ASSERT_EQ(Send(chart, "EGS65571C019|51"), 1);
         ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; }));
-    }
-    static plintar::PGraph* MinuteSeries() {
-        auto* g = new plintar::PGraph;
-        g->SetType(7);
-        g->SetCloseType(1);
-        g->SetTimeUnit(3, 1);
-        return g;
     }
 };
 
@@ -140,7 +134,7 @@ TEST_F(Frame, LoginChartAndFileDownload) {
 
     olbem::GraphData chart;
     chart.SetKey("Graph?");
-    plintar::PGraph* g = MinuteSeries();
+    plintar::PGraph* g = loopbacktest::MinuteSeries();
     chart.SetGraph(g);
     ASSERT_EQ(Send(chart, "**EGS60121C018|31"), 1);
     ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; })) << g->GetSize();
@@ -150,35 +144,19 @@ TEST_F(Frame, LoginChartAndFileDownload) {
     chart.SetDone();
 
     // A download: binary chunks whose bytes cover the whole code page.
-    auto path = std::filesystem::temp_directory_path() /
-                ("frame-dl-" + std::to_string(::getpid()) + ".msi");
     Progress progress;
-    auto* download = new olbem::FileData;
-    ASSERT_TRUE(download->Open(path.string()));
-    download->SetProgressWindow(&progress);
-    long id = download->GetId();
-    ASSERT_EQ(Send(*download, "Versions\\Zorvan101.msi"), 1);
-    ASSERT_TRUE(PumpUntil([&] { return olbem::FindSink(id) == nullptr; }));
+    const auto path = loopbacktest::DownloadTestFile(*this, "frame-dl-", progress);
+    ASSERT_FALSE(path.empty());
     EXPECT_EQ(progress.got,
               (std::vector<Got>{{4059, 1, 3}, {4059, 2, 3}, {4059, 3, 3}, {4059, 0, 0}}));
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    in.close();
-    std::filesystem::remove(path);
-    ASSERT_EQ(bytes.size(), 1234u);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (i * 31 + 7) & 0xFF) << i;
+    ASSERT_NO_FATAL_FAILURE(loopbacktest::ExpectTestFile(path));
     EXPECT_TRUE(server->Desk().Unlinked().empty());
 }
 
 TEST_F(Frame, NoticesUploadsAndDroppedRequestsGoThroughTheMainWindow) {
     ASSERT_TRUE(LoggedOnAndLoaded());
     // An object with no window of its own tells the main window.
-    auto* object = new olbem::FileImg;
-    object->SetKey("DataImg?");
-    object->SetNotice(olbem::WmFileReceived, 5);
-    long objectId = object->GetId();
-    Send(*object, "logo.png");
+    const long objectId = loopbacktest::SendLogoRequest(*this);
     ASSERT_TRUE(PumpUntil([&] { return !frame->notices.empty(); }));
     ASSERT_EQ(frame->notices[0], (Got{olbem::WmFileReceived, 5, objectId}));
     auto* found = dynamic_cast<olbem::FileImg*>(olbem::FindSink(objectId));
@@ -187,24 +165,13 @@ TEST_F(Frame, NoticesUploadsAndDroppedRequestsGoThroughTheMainWindow) {
     delete found;
 
     // The upload over the main link, installed when the link started.
-    std::vector<unsigned char> data(1200);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<unsigned char>(255 - i % 256);
+    const std::vector<unsigned char> data = loopbacktest::UploadBytes();
     (new olbem::ObjectSend)->Start("View1.sav", data);
-    ASSERT_TRUE(PumpUntil([&] {
-        auto u = server->Desk().Uploads();
-        return !u.empty() && u[0].complete;
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return loopbacktest::FirstUploadComplete(*server); }));
     EXPECT_EQ(server->Desk().Uploads()[0].data, std::string(data.begin(), data.end()));
 
     // Closed before its owner marked it done: the main window has the session unlink it.
-    long dropped;
-    {
-        olbem::GraphData chart;
-        chart.SetKey("Graph?");
-        dropped = chart.GetId();
-        Send(chart, "EGS70431C019|51");
-    }
+    const long dropped = loopbacktest::SendAndDropChart(*this);
     ASSERT_TRUE(PumpUntil([&] { return !server->Desk().Unlinked().empty(); }));
     EXPECT_EQ(server->Desk().Unlinked(), (std::vector<long>{dropped}));
 }

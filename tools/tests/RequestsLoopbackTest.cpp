@@ -16,6 +16,7 @@
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/tests/LoopbackSupport.h"
+#include "tools/tests/RequestSupport.h"
 #include "workstation/feed/RequestServices.h"
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/feed/requests/ProgLink.h"
@@ -125,10 +126,7 @@ TEST_F(Requests, ChartDataFillsASeriesFromCodedReplies) {
     ASSERT_TRUE(LoggedOnAndLoaded());
     olbem::GraphData chart;
     chart.SetKey("Graph?");
-    auto* g = new plintar::PGraph;
-    g->SetType(7);
-    g->SetCloseType(1);
-    g->SetTimeUnit(3, 1);
+    auto* g = loopbacktest::MinuteSeries();
     chart.SetGraph(g);
     // The server codes these rows (today, within its base-year window, before 16:00).
     int coded = 0;
@@ -173,36 +171,21 @@ TEST_F(Requests, HistoryRowsFillTheHistoryTable) {
 
 TEST_F(Requests, FileDownloadReportsProgressAndMatchesItsSize) {
     ASSERT_TRUE(LoggedOnAndLoaded());
-    auto path = std::filesystem::temp_directory_path() /
-                ("requests-dl-" + std::to_string(::getpid()) + ".msi");
     Recorder progress;
-    auto* download = new olbem::FileData;
-    ASSERT_TRUE(download->Open(path.string()));
-    download->SetProgressWindow(&progress);
-    long id = download->GetId();
-    ASSERT_EQ(Send(*download, "Versions\\Zorvan101.msi"), 1);
-    ASSERT_TRUE(PumpUntil([&] { return olbem::FindSink(id) == nullptr; }));
+    const auto path = loopbacktest::DownloadTestFile(*this, "requests-dl-", progress);
+    ASSERT_FALSE(path.empty());
     using G = Recorder::Got;
     // 1234 bytes: a header, then 500, 500 and 234.
     EXPECT_EQ(progress.got,
               (std::vector<G>{{4059, 1, 3}, {4059, 2, 3}, {4059, 3, 3}, {4059, 0, 0}}));
     EXPECT_EQ(std::filesystem::file_size(path), 1234u);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_EQ(bytes.size(), 1234u);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (i * 31 + 7) & 0xFF) << i;
-    std::filesystem::remove(path);
+    ASSERT_NO_FATAL_FAILURE(loopbacktest::ExpectTestFile(path));
     EXPECT_TRUE(server->Desk().Unlinked().empty()); // it ended done: no "Unlink?"
 }
 
 TEST_F(Requests, ObjectArrivesThroughItsNotice) {
     ASSERT_TRUE(LoggedOnAndLoaded());
-    auto* object = new olbem::FileImg;
-    object->SetKey("DataImg?");
-    object->SetNotice(olbem::WmFileReceived, 5);
-    long id = object->GetId();
-    Send(*object, "logo.png");
+    const long id = loopbacktest::SendLogoRequest(*this);
     ASSERT_TRUE(PumpUntil([&] { return !mainWindow.got.empty(); }));
     ASSERT_EQ(mainWindow.got[0], (Recorder::Got{olbem::WmFileReceived, 5, id}));
     auto* found = dynamic_cast<olbem::FileImg*>(olbem::FindSink(mainWindow.got[0].l));
@@ -216,16 +199,11 @@ TEST_F(Requests, ObjectArrivesThroughItsNotice) {
 
 TEST_F(Requests, UploadGoesInChunksAfterTheServersTicket) {
     ASSERT_TRUE(LoggedOnAndLoaded());
-    std::vector<unsigned char> data(1200);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<unsigned char>(255 - i % 256); // bytes above 127 survive
+    const std::vector<unsigned char> data = loopbacktest::UploadBytes(); // above 127 survive
     auto* upload = new olbem::ObjectSend;
     long id = upload->GetId();
     upload->Start("View1.sav", data);
-    ASSERT_TRUE(PumpUntil([&] {
-        auto u = server->Desk().Uploads();
-        return !u.empty() && u[0].complete;
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return loopbacktest::FirstUploadComplete(*server); }));
     auto u = server->Desk().Uploads()[0];
     EXPECT_EQ(u.object, "View1.sav");
     EXPECT_EQ(u.length, 1200);
@@ -290,13 +268,7 @@ TEST_F(Requests, UserMessagesBothWays) {
 
 TEST_F(Requests, ARequestDroppedUnfinishedIsUnlinked) {
     ASSERT_TRUE(LoggedOnAndLoaded());
-    long id;
-    {
-        olbem::GraphData chart; // closed before its owner marked it done
-        chart.SetKey("Graph?");
-        id = chart.GetId();
-        Send(chart, "EGS70431C019|51");
-    }
+    const long id = loopbacktest::SendAndDropChart(*this);
     ASSERT_TRUE(PumpUntil([&] { return !server->Desk().Unlinked().empty(); }));
     EXPECT_EQ(server->Desk().Unlinked(), (std::vector<long>{id}));
 }

@@ -14,7 +14,16 @@
 namespace ondra::test {
 namespace {
 
-using LayoutTest = PackageFixture;
+class LayoutTest : public PackageFixture {
+protected:
+    // The package tool's data folder set and its public key written; the key file's path.
+    std::string ToolKey() {
+        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        const fs::path keyFile = dir / "update.pub";
+        WriteFile(keyFile, keys.publicPem);
+        return keyFile.string();
+    }
+};
 
 fs::path CurrentTarget(const fs::path& prefix) {
     std::error_code ec;
@@ -115,10 +124,7 @@ TEST_F(LayoutTest, TheStartItemStartsTheCurrentVersionAndKeepsItsIcon) {
 
 TEST_F(LayoutTest, ThePackageToolInstallsRemovesAndRefuses) {
     const std::string p = prefix.string();
-    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    const fs::path keyFile = dir / "update.pub";
-    WriteFile(keyFile, keys.publicPem);
-    const std::string k = keyFile.string();
+    const std::string k = ToolKey();
     const fs::path signKey = dir / "release.key";
     WriteFile(signKey, keys.privatePem, fs::perms(0600));
 
@@ -191,10 +197,7 @@ TEST_F(LayoutTest, APackageMustHoldTheVersionItIsOfferedAsAndNotAnOlderOne) {
 
 TEST_F(LayoutTest, ThePackageToolRefusesADowngradeUnlessItIsNamed) {
     const std::string p = prefix.string();
-    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    const fs::path keyFile = dir / "update.pub";
-    WriteFile(keyFile, keys.publicPem);
-    const std::string k = keyFile.string();
+    const std::string k = ToolKey();
     ASSERT_EQ(RunTool({"--prefix", p, "--key", k, "/i", Build(101).string()}), 0);
     // A genuine release-100 package replayed under the name of 102.
     const fs::path replayed = dir / "served/Zorvan102.msi";

@@ -75,24 +75,23 @@ int main(int argc, char** argv) {
         const int c = ::accept(listener, nullptr, nullptr);
         const int s = Dial(*server.SocketPath());
         char buf[4096];
+        // Passes on what came from one side and keeps a copy; false when that side ended.
+        auto relay = [&](int from, int to, std::string& seen) {
+            const ssize_t n = ::recv(from, buf, sizeof buf, 0);
+            if (n <= 0)
+                return false;
+            seen.append(buf, std::size_t(n));
+            ::send(to, buf, std::size_t(n), MSG_NOSIGNAL);
+            return true;
+        };
         while (!done) {
             pollfd p[2] = {{c, POLLIN, 0}, {s, POLLIN, 0}};
             if (::poll(p, 2, 20) <= 0)
                 continue;
-            if (p[0].revents) {
-                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0)
-                    break;
-                fromClient.append(buf, std::size_t(n));
-                ::send(s, buf, std::size_t(n), MSG_NOSIGNAL);
-            }
-            if (p[1].revents) {
-                const ssize_t n = ::recv(s, buf, sizeof buf, 0);
-                if (n <= 0)
-                    break;
-                fromServer.append(buf, std::size_t(n));
-                ::send(c, buf, std::size_t(n), MSG_NOSIGNAL);
-            }
+            if (p[0].revents && !relay(c, s, fromClient))
+                break;
+            if (p[1].revents && !relay(s, c, fromServer))
+                break;
         }
         ::close(c);
         ::close(s);

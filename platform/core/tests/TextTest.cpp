@@ -290,12 +290,18 @@ TEST(Utf8Append, EachLengthAtItsBounds) {
     }
 }
 
+namespace {
+
+// Two texts and the sign their comparison must have.
+struct CompareCase {
+    std::string a, b;
+    int sign;
+};
+
+} // namespace
+
 TEST(Compare, FollowsCodePageByteOrder) {
-    struct Case {
-        std::string a, b;
-        int sign;
-    };
-    const Case cases[] = {
+    const CompareCase cases[] = {
         {"abc", "abc", 0},
         {"abc", "abd", -1},
         {"ab", "abc", -1},
@@ -312,7 +318,7 @@ TEST(Compare, FollowsCodePageByteOrder) {
         {"\xC3\x84", "\xE4\xB8\xAD", -1},
         {"z", "\xE2\x82\xAC", -1}, // euro is 0x80, after ASCII
     };
-    for (const Case& c : cases) {
+    for (const CompareCase& c : cases) {
         const int r = CompareCp(c.a, c.b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
         const int back = CompareCp(c.b, c.a);
@@ -321,11 +327,7 @@ TEST(Compare, FollowsCodePageByteOrder) {
 }
 
 TEST(Compare, NoCaseFoldsAsciiAndOe) {
-    struct Case {
-        std::string a, b;
-        int sign;
-    };
-    const Case cases[] = {
+    const CompareCase cases[] = {
         {"abc", "ABC", 0},
         {"Config.con", "CONFIG.CON", 0},
         {"\xC5\x93", "\xC5\x92", 0},
@@ -335,7 +337,7 @@ TEST(Compare, NoCaseFoldsAsciiAndOe) {
         {"A_B", "AB", -1},
         {"[", "z", -1},
     };
-    for (const Case& c : cases) {
+    for (const CompareCase& c : cases) {
         const int r = CompareNoCase(c.a, c.b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
     }

@@ -33,6 +33,7 @@
 
 using namespace platform::gui;
 using platform::gui::testing::ScopedResources;
+using platform::gui::testing::SymbolsOf;
 
 namespace {
 
@@ -309,9 +310,7 @@ struct FollowedButton {
 TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
     EnsureApplication();
     FollowedButton followed;
-    int& asked = followed.asked;
-    bool& enabled = followed.enabled;
-    ToolBarCtrl& bar = followed.bar;
+    auto& [router, asked, enabled, bar] = followed;
     PumpPending();
     const struct {
         const char* loop;
@@ -344,9 +343,7 @@ TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
 TEST(ToolBarCtrl, StatesFollowInputAtOnceAndOtherWakesAtAPace) {
     EnsureApplication();
     FollowedButton followed;
-    int& asked = followed.asked;
-    bool& enabled = followed.enabled;
-    ToolBarCtrl& bar = followed.bar;
+    auto& [router, asked, enabled, bar] = followed;
     QWidget elsewhere;
     PumpPending();
     RunLoop(250);
@@ -566,13 +563,8 @@ TEST(ReBarCtrl, BandsThatDoNotFitWrapOntoANewRow) {
 }
 
 // The two style words the dialog bars' templates use.
-std::optional<int> BarSymbols(std::string_view s) {
-    if (s == "WS_CHILD")
-        return 0x40000000;
-    if (s == "BS_PUSHBUTTON")
-        return 0;
-    return std::nullopt;
-}
+const ResourceModule::Resolver BarSymbols =
+    SymbolsOf({{"WS_CHILD", 0x40000000}, {"BS_PUSHBUTTON", 0}});
 
 TEST(DialogBar, BuiltFromItsTemplateSendsCommandsToTheFrame) {
     EnsureApplication();

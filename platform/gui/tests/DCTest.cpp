@@ -223,16 +223,19 @@ TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
     }
 }
 
+// The surfaces the gathered drawing is compared on: origin, clip and pixel format.
+struct SurfaceCase {
+    const char* name;
+    QPoint origin;
+    bool clipped;
+    QImage::Format format;
+};
+
 // Every short segment in every direction from points inside, on and beside the image's edges,
 // and long ones across it, gathered, leaves the pixels of LineTo of each: the gathered ones
 // are written into the image without Qt's line drawing.
 TEST(DCLine, GatheredSegmentsInEveryDirectionLeaveLineToPixels) {
-    const struct {
-        const char* name;
-        QPoint origin;
-        bool clipped;
-        QImage::Format format;
-    } cases[] = {
+    const SurfaceCase cases[] = {
         {"plain", {}, false, QImage::Format_RGB32},
         {"shifted origin", {-3, 2}, false, QImage::Format_RGB32},
         {"clipped by the caller", {}, true, QImage::Format_RGB32},
@@ -282,12 +285,7 @@ TEST(DCFill, SolidRectsFillWhatFillSolidRectFillsInTurn) {
         {QRect(-5, 8, 100, 1), kRed},        {QRect(20, 1, 1, 1), 0x00FF00},
         {QRect(3, 30, 5, -20), 0x654321},
     };
-    const struct {
-        const char* name;
-        QPoint origin;
-        bool clipped;
-        QImage::Format format;
-    } cases[] = {
+    const SurfaceCase cases[] = {
         {"plain", {}, false, QImage::Format_RGB32},
         {"shifted origin", {-4, 3}, false, QImage::Format_RGB32},
         {"clipped by the caller", {2, 0}, true, QImage::Format_RGB32},
@@ -466,38 +464,22 @@ TEST(DCCaps, ScreenCapsWithTheZeroMillimetreRule) {
 }
 
 TEST(DCMapping, ExtentsScaleLogicalUnitsAndTheOriginStaysInPixels) {
+    // Every case fills the same logical rectangle; where it lands in pixels differs.
+    const QRect logical(10, 10, 10, 10);
     const struct {
         const char* name;
         int mode;
         QSize window, viewport;
         QPoint origin;
-        QRect logical, device;
+        QRect device;
     } cases[] = {
-        {"text", MM_TEXT, {100, 100}, {300, 300}, {0, 0}, {10, 10, 10, 10}, {10, 10, 10, 10}},
-        {"isotropic",
-         MM_ISOTROPIC,
-         {100, 100},
-         {300, 300},
-         {0, 0},
-         {10, 10, 10, 10},
-         {30, 30, 30, 30}},
+        {"text", MM_TEXT, {100, 100}, {300, 300}, {0, 0}, {10, 10, 10, 10}},
+        {"isotropic", MM_ISOTROPIC, {100, 100}, {300, 300}, {0, 0}, {30, 30, 30, 30}},
         // The smaller factor both ways.
-        {"isotropic uneven",
-         MM_ISOTROPIC,
-         {100, 100},
-         {300, 200},
-         {5, 0},
-         {10, 10, 10, 10},
-         {25, 20, 20, 20}},
-        {"anisotropic",
-         MM_ANISOTROPIC,
-         {100, 100},
-         {300, 200},
-         {0, 0},
-         {10, 10, 10, 10},
-         {30, 20, 30, 20}},
+        {"isotropic uneven", MM_ISOTROPIC, {100, 100}, {300, 200}, {5, 0}, {25, 20, 20, 20}},
+        {"anisotropic", MM_ANISOTROPIC, {100, 100}, {300, 200}, {0, 0}, {30, 20, 30, 20}},
         // A zero extent counts as 1 instead of scaling everything away.
-        {"zero window", MM_ISOTROPIC, {0, 0}, {2, 2}, {0, 0}, {10, 10, 10, 10}, {20, 20, 20, 20}},
+        {"zero window", MM_ISOTROPIC, {0, 0}, {2, 2}, {0, 0}, {20, 20, 20, 20}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,7 +491,7 @@ TEST(DCMapping, ExtentsScaleLogicalUnitsAndTheOriginStaysInPixels) {
             dc.SetWindowExt(c.window.width(), c.window.height());
             dc.SetViewportExt(c.viewport.width(), c.viewport.height());
             dc.SetViewportOrg(c.origin.x(), c.origin.y());
-            dc.FillSolidRect(c.logical, 0x0000FF);
+            dc.FillSolidRect(logical, 0x0000FF);
         }
         const QRect& d = c.device;
         EXPECT_EQ(PixelAt(image, d.left(), d.top()), 0x0000FFu);

@@ -9,6 +9,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/tests/ScopedResources.h"
 
 namespace platform::gui {
 namespace {
@@ -33,10 +34,7 @@ std::shared_ptr<ResourceModule> Module(bool arabic, const std::string& marked,
                       "\"\n";
         source += "END\n";
     }
-    std::string error;
-    auto m = ResourceModule::Parse(source, nullptr, &error);
-    EXPECT_TRUE(m) << error;
-    return m;
+    return platform::gui::testing::ParseOrFail(source);
 }
 
 TEST(DialogButtons, AMnemonicMarkOnlyUnderlinesItsLetter) {

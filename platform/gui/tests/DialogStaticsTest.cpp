@@ -11,6 +11,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/tests/ScopedResources.h"
 
 namespace platform::gui {
 namespace {
@@ -56,10 +57,7 @@ std::shared_ptr<ResourceModule> Module(platform::Language language, const std::s
                                "CONTROL 1102 Edit WS_BORDER|WS_TABSTOP 100 5 50 12 \"\"\n"
                                "CONTROL 1 Button BS_DEFPUSHBUTTON|WS_TABSTOP 100 40 40 14 \"OK\"\n"
                                "END\n";
-    std::string error;
-    auto m = ResourceModule::Parse(source, nullptr, &error);
-    EXPECT_TRUE(m) << error;
-    return m;
+    return platform::gui::testing::ParseOrFail(source);
 }
 
 TEST(DialogStatics, AmpersandsMarkMnemonicsUnlessTheStyleSaysNoPrefix) {

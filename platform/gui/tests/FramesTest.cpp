@@ -44,6 +44,14 @@ template <class Doc> DocTemplate ChildTemplate() {
         [] { return new View; });
 }
 
+// A fresh folder made the program's root; empty when none could be made.
+std::filesystem::path FreshRoot(const char* prefix) {
+    std::filesystem::path root = qebtest::MakeTempFolder(prefix);
+    if (!root.empty())
+        platform::PathMap::SetRoot(root);
+    return root;
+}
+
 // A document of numbers archived as a count and 32-bit values.
 class NumbersDoc : public Document {
 public:
@@ -98,9 +106,8 @@ TEST_F(Frames, MdiRoutesToTheActiveChildBeforeTheMainFrame) {
 }
 
 TEST_F(Frames, TemplatesOpenSaveAndRefuseDamagedDocuments) {
-    const std::filesystem::path root = qebtest::MakeTempFolder("qeb-gui-");
+    const std::filesystem::path root = FreshRoot("qeb-gui-");
     ASSERT_FALSE(root.empty());
-    platform::PathMap::SetRoot(root);
 
     MDIFrameWnd main;
     DocTemplate tpl = ChildTemplate<NumbersDoc>();
@@ -137,11 +144,10 @@ TEST_F(Frames, TemplatesOpenSaveAndRefuseDamagedDocuments) {
 // A name that is a folder, a pipe or a device opens nothing and says why: reading a folder
 // threw past every caller, a pipe or a device never ended.
 TEST_F(Frames, TemplatesOpenOnlyPlainFiles) {
-    const std::filesystem::path root = qebtest::MakeTempFolder("qeb-gui-");
+    const std::filesystem::path root = FreshRoot("qeb-gui-");
     ASSERT_FALSE(root.empty());
     std::filesystem::create_directories(root / "folder.sav");
     ASSERT_EQ(::mkfifo((root / "pipe.sav").c_str(), 0600), 0);
-    platform::PathMap::SetRoot(root);
     MDIFrameWnd main;
     DocTemplate tpl = ChildTemplate<NumbersDoc>();
     for (const char* name :
@@ -175,9 +181,8 @@ public:
 };
 
 TEST_F(Frames, TemplatesReadThroughTheViewAndTitleThroughTheOverride) {
-    const std::filesystem::path root = qebtest::MakeTempFolder("qeb-gui-view-");
+    const std::filesystem::path root = FreshRoot("qeb-gui-view-");
     ASSERT_FALSE(root.empty());
-    platform::PathMap::SetRoot(root);
     MDIFrameWnd main;
     DocTemplate tpl = ChildTemplate<ViewArchivedDoc>();
     {
@@ -282,6 +287,16 @@ TEST_F(Frames, PrintingToAFileWritesEveryPage) {
 
 namespace {
 
+// Minimised at (30, 40), restored at (10, 10) 220 by 120, shown as `showCmd` says.
+WindowPlacement PlacedAt(int showCmd) {
+    WindowPlacement p;
+    p.flags = WPF_SETMINPOSITION;
+    p.showCmd = showCmd;
+    p.minPosition = QPoint(30, 40);
+    p.normalPosition = QRect(10, 10, 220, 120);
+    return p;
+}
+
 struct ThreeChildren {
     std::vector<std::pair<WPARAM, LPARAM>> activations[3]; // outlives the frame
     MDIFrameWnd main;
@@ -336,12 +351,7 @@ TEST_F(Frames, MdiPlacementReadAndAppliedWhileHidden) {
     ThreeChildren t;
     MDIChildWnd* c = t.c[1];
     c->ShowChild(false);
-    WindowPlacement p;
-    p.flags = WPF_SETMINPOSITION;
-    p.showCmd = SW_SHOWMINIMIZED;
-    p.minPosition = QPoint(30, 40);
-    p.normalPosition = QRect(10, 10, 220, 120);
-    c->SetWindowPlacement(p);
+    c->SetWindowPlacement(PlacedAt(SW_SHOWMINIMIZED));
     EXPECT_FALSE(c->IsChildVisible()); // remembered, not shown
     WindowPlacement read = c->GetWindowPlacement();
     EXPECT_EQ(read.showCmd, SW_SHOWMINIMIZED);
@@ -366,12 +376,7 @@ TEST_F(Frames, MdiPlacementMirrorsInARightToLeftArea) {
     PumpPending();
     const int areaWidth = t.main.MdiArea()->viewport()->width();
     MDIChildWnd* c = t.c[1];
-    WindowPlacement p;
-    p.flags = WPF_SETMINPOSITION;
-    p.showCmd = SW_SHOWNORMAL;
-    p.minPosition = QPoint(30, 40);
-    p.normalPosition = QRect(10, 10, 220, 120);
-    c->SetWindowPlacement(p);
+    c->SetWindowPlacement(PlacedAt(SW_SHOWNORMAL));
     EXPECT_EQ(c->SubWindow()->geometry(), QRect(areaWidth - 230, 10, 220, 120));
     EXPECT_EQ(c->GetWindowPlacement().normalPosition, QRect(10, 10, 220, 120));
     if (const char* shots = std::getenv("QEB_SHOTS"))

@@ -113,6 +113,28 @@ HMENU MakeMenu() {
     return CreateMenuFrom(std::move(m));
 }
 
+// A bar of the menu for the owner across the top of `host`, shown and laid out.
+OwnerDrawMenuBar* ShownBar(QWidget& host, HMENU menu, Window& owner, int width) {
+    auto* bar = new OwnerDrawMenuBar(&host);
+    bar->SetMenu(menu, &owner);
+    bar->setGeometry(0, 0, width, 30);
+    host.show();
+    PumpPending();
+    return bar;
+}
+
+// A bar of the menu in the frame's layout, the frame shown and asked to be active.
+OwnerDrawMenuBar* FramedBar(Window& frame, HMENU menu, MenuCommandFn onCommand = {}) {
+    auto* bar = new OwnerDrawMenuBar(&frame);
+    bar->SetMenu(menu, &frame, std::move(onCommand));
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setMenuBar(bar);
+    frame.resize(300, 200);
+    frame.show();
+    frame.activateWindow();
+    return bar;
+}
+
 class OwnerDrawnMenus : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
@@ -181,11 +203,7 @@ TEST_F(OwnerDrawnMenus, WhatTheOwnerTakesOutOfTheClipStaysOnTheBar) {
         m.AppendMenu(MF_OWNERDRAW, 11, "File");
         m.AppendMenu(MF_OWNERDRAW, 12, "View");
         const HMENU h = CreateMenuFrom(std::move(m));
-        auto* bar = new OwnerDrawMenuBar(&host);
-        bar->SetMenu(h, &owner);
-        bar->setGeometry(0, 0, 400, 30);
-        host.show();
-        PumpPending();
+        auto* bar = ShownBar(host, h, owner, 400);
         const QImage img = GrabWindow(bar);
         EXPECT_TRUE(GrabToPng(bar, Shot("owner-drawn-bar-" + std::to_string(reach))));
         // Items follow one another at the measured width and a check mark's.
@@ -419,13 +437,7 @@ TEST_F(OwnerDrawnMenus, TheShortcutsTheBarShowsRunTheirCommandsWhenEnabled) {
     bar.AppendPopup("&View", view);
     const HMENU h = CreateMenuFrom(std::move(bar));
 
-    auto* menuBar = new OwnerDrawMenuBar(&frame);
-    menuBar->SetMenu(h, &frame);
-    auto* layout = new QVBoxLayout(&frame);
-    layout->setMenuBar(menuBar);
-    frame.resize(300, 200);
-    frame.show();
-    frame.activateWindow();
+    OwnerDrawMenuBar* menuBar = FramedBar(frame, h);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
 
     struct Case {
@@ -499,13 +511,7 @@ TEST_F(OwnerDrawnMenus, ABarRebuiltDuringAModalCommandWaitsForTheCommandToEnd) {
         const MenuCommandFn now = [&frame](std::uint32_t id) {
             frame.SendMessage(WM_COMMAND, id, 0);
         };
-        auto* bar = new OwnerDrawMenuBar(&frame);
-        bar->SetMenu(h, &frame, now);
-        auto* layout = new QVBoxLayout(&frame);
-        layout->setMenuBar(bar);
-        frame.resize(300, 200);
-        frame.show();
-        frame.activateWindow();
+        OwnerDrawMenuBar* bar = FramedBar(frame, h, now);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
 
         QPointer<QMenu> popup = bar->actions()[0]->menu();
@@ -554,11 +560,7 @@ TEST_F(OwnerDrawnMenus, ABarRebuiltWhileItsPopupIsOpenWaitsForItToClose) {
     Menu second;
     second.AppendPopup("View", std::make_shared<Menu>());
     const HMENU h2 = CreateMenuFrom(std::move(second));
-    auto* bar = new OwnerDrawMenuBar(&host);
-    bar->SetMenu(h, &owner);
-    bar->setGeometry(0, 0, 300, 30);
-    host.show();
-    PumpPending();
+    auto* bar = ShownBar(host, h, owner, 300);
 
     QPointer<QMenu> popup = bar->actions()[0]->menu();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions()[0]).center());

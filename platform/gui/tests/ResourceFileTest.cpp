@@ -3,18 +3,14 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/tests/ScopedResources.h"
 
 using namespace platform::gui;
 
 namespace {
 
-std::optional<int> Symbols(std::string_view name) {
-    if (name == "IDD_X")
-        return 300;
-    if (name == "ID_A")
-        return 33000;
-    return std::nullopt;
-}
+const ResourceModule::Resolver Symbols =
+    platform::gui::testing::SymbolsOf({{"IDD_X", 300}, {"ID_A", 33000}});
 
 TEST(ResourceFile, ParsesDialogsMenusStringsAndData) {
     const char* text = R"(# a comment

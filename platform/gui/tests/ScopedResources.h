@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "platform/gui/Resources.h"
 
@@ -30,5 +35,24 @@ public:
 private:
     std::shared_ptr<ResourceModule> m_module;
 };
+
+// The module of a resource text the test builds; a failed parse fails the test with the
+// parser's error and gives null.
+inline std::shared_ptr<ResourceModule> ParseOrFail(std::string_view text) {
+    std::string error;
+    auto m = ResourceModule::Parse(text, nullptr, &error);
+    EXPECT_TRUE(m) << error;
+    return m;
+}
+
+// A resolver of the few symbol names a test's resource text uses; any other is unknown.
+inline ResourceModule::Resolver SymbolsOf(std::map<std::string, int, std::less<>> names) {
+    return [names = std::move(names)](std::string_view name) -> std::optional<int> {
+        auto it = names.find(name);
+        if (it == names.end())
+            return std::nullopt;
+        return it->second;
+    };
+}
 
 } // namespace platform::gui::testing

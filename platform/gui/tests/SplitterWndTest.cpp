@@ -113,6 +113,17 @@ TEST_F(SplitterWndTest, TheBarIsHitAndDraggingItMovesTheEdge) {
     EXPECT_EQ(splitter.GetPane(0, 0)->height(), 150);
 }
 
+// A dynamic splitter of plain views, up to rows x columns, laid out `side` pixels square.
+bool MadeDynamic(SplitterWnd& splitter, int rows, int columns, QSize least, int side) {
+    CreateContext context;
+    context.newViewClass = [] { return new View; };
+    if (!splitter.CreateDynamic(nullptr, rows, columns, least, &context))
+        return false;
+    splitter.resize(side, side);
+    splitter.RecalcLayout();
+    return true;
+}
+
 // A split in either direction adds the row (column) of new panes, the first keeping the
 // pixels asked for; a pane that cannot be made leaves the grid as it was, and a full grid
 // takes no more.
@@ -125,11 +136,7 @@ TEST(DynamicSplit, RowsAndColumnsSplitOnceAndAFailedPaneUndoesTheSplit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SplitterWnd dynamic;
-        CreateContext context;
-        context.newViewClass = [] { return new View; };
-        ASSERT_TRUE(dynamic.CreateDynamic(nullptr, 2, 2, QSize(10, 10), &context));
-        dynamic.resize(300, 300);
-        dynamic.RecalcLayout();
+        ASSERT_TRUE(MadeDynamic(dynamic, 2, 2, QSize(10, 10), 300));
         auto split = [&](int before) {
             return c.rows ? dynamic.SplitRow(before) : dynamic.SplitColumn(before);
         };
@@ -157,11 +164,7 @@ TEST(DynamicSplit, RowsAndColumnsSplitOnceAndAFailedPaneUndoesTheSplit) {
 
 TEST_F(SplitterWndTest, ASplitTooSmallForTwoPanesIsRefused) {
     SplitterWnd dynamic;
-    CreateContext context;
-    context.newViewClass = [] { return new View; };
-    ASSERT_TRUE(dynamic.CreateDynamic(nullptr, 1, 2, QSize(50, 50), &context));
-    dynamic.resize(80, 80);
-    dynamic.RecalcLayout();
+    ASSERT_TRUE(MadeDynamic(dynamic, 1, 2, QSize(50, 50), 80));
     EXPECT_FALSE(dynamic.SplitColumn(40));
     EXPECT_EQ(dynamic.GetColumnCount(), 1);
     EXPECT_EQ(dynamic.GetPane(0, 1), nullptr);
