@@ -50,20 +50,18 @@ END
 )";
 
 const std::string kArabic =
-    olbem::test::ArabicTemplate(kEnglish, {
-                                              {"Themed dialog", "نافذة بالسمة"},
-                                              {"Group A", "المجموعة أ"},
-                                              {"Radio A1", "خيار أ1"},
-                                              {"Radio A2", "خيار أ2"},
-                                              {"Group B", "المجموعة ب"},
-                                              {"Radio B1", "خيار ب1"},
-                                              {"Radio B2", "خيار ب2"},
-                                              {"Remember me", "تذكرني"},
-                                              {"Name:", "الاسم:"},
-                                              {"Password:", "كلمة السر:"},
-                                              {"OK", "موافق"},
-                                              {"Cancel", "إلغاء"},
-                                          });
+    olbem::test::ArabicTemplate(kEnglish, {{"Themed dialog", "نافذة بالسمة"},
+                                           {"Group A", "المجموعة أ"},
+                                           {"Radio A1", "خيار أ1"},
+                                           {"Radio A2", "خيار أ2"},
+                                           {"Group B", "المجموعة ب"},
+                                           {"Radio B1", "خيار ب1"},
+                                           {"Radio B2", "خيار ب2"},
+                                           {"Remember me", "تذكرني"},
+                                           {"Name:", "الاسم:"},
+                                           {"Password:", "كلمة السر:"},
+                                           {"OK", "موافق"},
+                                           {"Cancel", "إلغاء"}});
 
 std::shared_ptr<ResourceModule> Module(const char* text) {
     std::string error;

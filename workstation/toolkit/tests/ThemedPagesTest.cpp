@@ -35,14 +35,6 @@ CONTROL 3003 Button BS_AUTOCHECKBOX|WS_TABSTOP 8 54 100 12 "Show ticks"
 END
 )";
 
-const std::string kPagesArabic =
-    olbem::test::ArabicTemplate(kPages, {
-                                            {"Colours", "الألوان"},
-                                            {"Name:", "الاسم:"},
-                                            {"Colour:", "اللون:"},
-                                            {"Show ticks", "إظهار العلامات"},
-                                        });
-
 // The settings sheet's side: a property set answered through the two messages.
 class SettingsSheet : public PropertySheet {
 public:
@@ -216,7 +208,12 @@ TEST_F(ThemedPages, PageInItsSheetHasNoCaptionButton) {
 
 TEST_F(ThemedPages, Screenshots) {
     std::string error;
-    auto arabic = ResourceModule::Parse(kPagesArabic.c_str(), olbem::ResolveResourceSymbol, &error);
+    const std::string arabicPages =
+        olbem::test::ArabicTemplate(kPages, {{"Colours", "الألوان"},
+                                             {"Name:", "الاسم:"},
+                                             {"Colour:", "اللون:"},
+                                             {"Show ticks", "إظهار العلامات"}});
+    auto arabic = ResourceModule::Parse(arabicPages, olbem::ResolveResourceSymbol, &error);
     ASSERT_TRUE(arabic) << error;
     for (bool rtl : {false, true}) {
         Resources::SwitchLanguage(rtl ? arabic : nullptr);
