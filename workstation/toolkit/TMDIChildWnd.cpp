@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/core/Archive.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Document.h"
@@ -97,6 +98,22 @@ TMDIChildWnd::TMDIChildWnd(QWidget* parent)
 TMDIChildWnd::~TMDIChildWnd() {
     if (m_flags & kEditedByThemeEditor)
         ToMainWindow(res::WmOpenThemeEditor, WPARAM(static_cast<XThemeBase*>(this)), 0);
+}
+
+void TMDIChildWnd::WriteFrameRect(platform::Archive& ar) const {
+    const QRect normal = GetWindowPlacement().normalPosition;
+    ar.WriteLong(normal.left());
+    ar.WriteLong(normal.top());
+    ar.WriteLong(normal.left() + normal.width());
+    ar.WriteLong(normal.top() + normal.height());
+}
+
+std::array<int, 4> TMDIChildWnd::ReadFrameRect(platform::Archive& ar, const char* what) {
+    std::array<int, 4> rect{};
+    for (int& v : rect)
+        v = ar.ReadLong();
+    platform::Archive::CheckScreenRect(rect[0], rect[1], rect[2], rect[3], what);
+    return rect;
 }
 
 void TMDIChildWnd::SetTemplateInfo(int iconId, std::string documentType) {

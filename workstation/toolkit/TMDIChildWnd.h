@@ -1,7 +1,7 @@
 #pragma once
 
 #include <algorithm>
-
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +15,10 @@
 #include "workstation/toolkit/XToolbar.h"
 
 class QMouseEvent;
+
+namespace platform {
+class Archive;
+}
 
 // The themed MDI child frame: caption and border painted in the theme's frame colours, the
 // document's name and icon in the caption, the caption buttons (close, maximise, minimise,
@@ -75,6 +79,11 @@ public:
     int CaptionButtonAt(QPoint screen) const;
     TTooltip* Tooltip() const { return m_tooltip.get(); }
     int HotButton() const { return m_hot; }
+
+    // A stored frame's place: left, top, right and bottom of its normal (restored) rectangle.
+    void WriteFrameRect(platform::Archive& ar) const;
+    // Throws when the rectangle is off any screen; `what` names the frame in the error.
+    static std::array<int, 4> ReadFrameRect(platform::Archive& ar, const char* what);
 
     XToolbar* ToolBar() const { return m_toolBar; }
     TReBar* ReBar() const { return m_reBar; }

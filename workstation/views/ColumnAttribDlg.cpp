@@ -10,6 +10,7 @@
 #include "platform/gui/MenuHandle.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/FileRequests.h"
 #include "workstation/views/FormatCatalogue.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/TablePicker.h"
@@ -34,17 +35,10 @@ std::vector<std::string> Names(const std::string& list) {
     return out;
 }
 
-const char* const kLibraryFilter = "ColumnDef Files (*.cld)|*.cld||";
-
 // The column library file the user picks to save to or to load from.
 std::optional<std::string> AskLibraryFile(QWidget* parent, bool open) {
-    pg::FileDialogRequest request;
-    request.open = open;
-    request.filter = kLibraryFilter;
-    request.defaultExtension = "cld";
-    request.flags = open ? pg::OFN_FILEMUSTEXIST : pg::OFN_OVERWRITEPROMPT;
-    request.parent = parent;
-    return pg::GetFileName(request);
+    return pg::GetFileName(FileRequest(parent, open, "ColumnDef", "cld",
+                                       open ? pg::OFN_FILEMUSTEXIST : pg::OFN_OVERWRITEPROMPT));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/Window.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/views/FileRequests.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/ViewFile.h"
 
@@ -118,12 +119,9 @@ void GridAlarm::SetFrameIcon(bool on) {
 
 void GridAlarm::ChooseSound() {
     ViewDefinition& def = m_host.definition();
-    platform::gui::FileDialogRequest request;
-    request.open = true;
-    request.filter = "Sound Files (*.wav)|*.wav||";
-    request.defaultExtension = "wav";
-    request.flags = platform::gui::OFN_FILEMUSTEXIST | platform::gui::OFN_HIDEREADONLY;
-    request.parent = m_host.window;
+    platform::gui::FileDialogRequest request =
+        FileRequest(m_host.window, true, "Sound", "wav",
+                    platform::gui::OFN_FILEMUSTEXIST | platform::gui::OFN_HIDEREADONLY);
     if (const auto current =
             platform::PathMap::Resolve(def.alarmSound, platform::PathMap::Origin::Outside);
         current && !def.alarmSound.empty())

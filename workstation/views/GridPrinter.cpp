@@ -13,6 +13,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/Window.h"
 #include "workstation/toolkit/TList.h"
+#include "workstation/views/FileRequests.h"
 #include "workstation/views/GridDialogTexts.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridTimers.h"
@@ -176,13 +177,9 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
 void GridPrinter::PrintToFileCommand() {
     if (!m_host.core.IsOpen() || m_host.core.RecordCount() == 0)
         return;
-    platform::gui::FileDialogRequest request;
-    request.open = false;
-    request.filter = "Text Files (*.txt)|*.txt||";
-    request.defaultExtension = "txt";
-    request.flags = platform::gui::OFN_OVERWRITEPROMPT | platform::gui::OFN_HIDEREADONLY;
-    request.parent = m_host.window;
-    const std::optional<std::string> path = platform::gui::GetFileName(request);
+    const std::optional<std::string> path = platform::gui::GetFileName(
+        FileRequest(m_host.window, false, "Text", "txt",
+                    platform::gui::OFN_OVERWRITEPROMPT | platform::gui::OFN_HIDEREADONLY));
     if (!path)
         return;
     ExportDlg dialog(m_host.window);

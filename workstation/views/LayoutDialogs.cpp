@@ -8,6 +8,7 @@
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/CommonDialogs.h"
+#include "workstation/views/FileRequests.h"
 #include "workstation/views/ZObj.h"
 
 namespace olbem::designer {
@@ -51,12 +52,8 @@ bool ViewDlg::OnInitDialog() {
 }
 
 void ViewDlg::OnBrowse() {
-    pg::FileDialogRequest request;
-    request.open = true;
-    request.filter = "Save Files (*.sav)|*.sav||";
-    request.defaultExtension = "sav";
+    pg::FileDialogRequest request = FileRequest(this, true, "Save", "sav");
     request.fileName = GetDlgItemText(res::IDC_VIEW_DLG_FILE);
-    request.parent = this;
     if (auto chosen = pg::GetFileName(request))
         SetDlgItemText(res::IDC_VIEW_DLG_FILE, *chosen);
 }

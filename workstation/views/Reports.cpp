@@ -12,6 +12,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/FileRequests.h"
 
 namespace olbem {
 namespace pg = platform::gui;
@@ -210,13 +211,8 @@ void RepMan::OnDelete() {
 }
 
 void RepMan::OnBrowse() {
-    pg::FileDialogRequest request;
-    request.open = true;
-    request.filter = "View Files (*.sav)|*.sav||";
-    request.defaultExtension = "sav";
+    pg::FileDialogRequest request = FileRequest(this, true, "View", "sav", pg::OFN_FILEMUSTEXIST);
     request.fileName = GetDlgItemText(res::IDC_REP_MAN_VIEW);
-    request.flags = pg::OFN_FILEMUSTEXIST;
-    request.parent = this;
     if (auto chosen = pg::GetFileName(request))
         SetDlgItemText(res::IDC_REP_MAN_VIEW, *chosen);
 }

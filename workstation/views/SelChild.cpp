@@ -176,11 +176,7 @@ void SelChild::Serialize(platform::Archive& ar) {
     SelListView* filter = FilterView();
     ZorvView* list = ListView();
     if (ar.IsStoring()) {
-        const QRect normal = GetWindowPlacement().normalPosition;
-        ar.WriteLong(normal.left());
-        ar.WriteLong(normal.top());
-        ar.WriteLong(normal.left() + normal.width());
-        ar.WriteLong(normal.top() + normal.height());
+        WriteFrameRect(ar);
         m_splitter.Serialize(ar);
         if (filter)
             filter->Serialize(ar);
@@ -188,16 +184,13 @@ void SelChild::Serialize(platform::Archive& ar) {
             list->SerializeDefinition(ar);
         return;
     }
-    int rect[4];
-    for (int& v : rect)
-        v = ar.ReadLong();
-    platform::Archive::CheckScreenRect(rect[0], rect[1], rect[2], rect[3], "the selection window");
+    const std::array<int, 4> rect = ReadFrameRect(ar, "the selection window");
     m_loaded.Serialize(ar);
     if (filter)
         filter->Serialize(ar);
     if (list)
         list->SerializeDefinition(ar);
-    std::copy(std::begin(rect), std::end(rect), m_rect);
+    std::copy(rect.begin(), rect.end(), m_rect);
     m_rectPending = true;
     PlaceReadRectangle();
     if (filter && filter->StoredKind() != -1)

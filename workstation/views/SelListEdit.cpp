@@ -20,17 +20,6 @@ namespace {
 
 constexpr int kFilterPopup = 5, kSelListPopup = 6;
 
-const char* const kPresetMarket = "Select ID, Name_Eng from Market order by Name_Eng|Select ID, "
-                                  "Name_Arab from Market order by Name_Arab{Market|السوق}";
-const char* const kPresetSector =
-    "Select Sector_Code, Eng_Name from Sectors order by Eng_Name|Select Sector_Code, Arb_Name "
-    "from Sectors order by Arb_Name{Sector|القطاع}";
-const char* const kPresetCurrency =
-    "Select Code, Name_Eng from Currency order by Name_Eng|Select Code, Name_Arab from Currency "
-    "order by Name_Arab{Currency|العمله}";
-const char* const kPresetLists = "Select Name_Eng, Name_Eng from WsList Order by Name_Eng|Select "
-                                 "Name_Eng, Name_Arab from WsList Order by Name_Arab{Lists|قوائم}";
-
 std::string QuotedId(const std::string& id) {
     return "'" + platform::DoubleQuotes(id) + "'";
 }
@@ -248,22 +237,22 @@ bool SelListView::InsertPresetColumn(int column, std::uint32_t command) {
     switch (command) {
     case res::ID_INSERT_MARKET:
         caption = IsArabic() ? "السوق" : "Market";
-        query = kPresetMarket;
+        query = kMarketQuery;
         field = "groupid";
         break;
     case res::ID_INSERT_CURRENCY:
         caption = IsArabic() ? "العمله" : "Currency";
-        query = kPresetCurrency;
+        query = kCurrencyQuery;
         field = "Cur_Code";
         break;
     case res::ID_INSERTFILTER_SECTOR:
         caption = IsArabic() ? "القطاع" : "Sector";
-        query = kPresetSector;
+        query = kSectorQuery;
         field = "sector_id";
         break;
     case res::ID_INSERTFILTER_LISTS:
         caption = "Lists";
-        query = kPresetLists;
+        query = kListsQuery;
         break;
     default:
         return false;

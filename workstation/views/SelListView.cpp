@@ -79,17 +79,6 @@ std::string JoinTerms(const std::vector<std::string>& terms, const std::string& 
     return out;
 }
 
-const char* const kMarketQuery = "Select ID, Name_Eng from Market order by Name_Eng|Select ID, "
-                                 "Name_Arab from Market order by Name_Arab{Market|السوق}";
-const char* const kSectorQuery =
-    "Select Sector_Code, Eng_Name from Sectors order by Eng_Name|Select Sector_Code, Arb_Name "
-    "from Sectors order by Arb_Name{Sector|القطاع}";
-const char* const kCurrencyQuery =
-    "Select Code, Name_Eng from Currency order by Name_Eng|Select "
-    "Code, Name_Arab from Currency order by Name_Arab{Currency|العمله}";
-const char* const kListsQuery = "Select Name_Eng, Name_Eng from WsList Order by Name_Eng|Select "
-                                "Name_Eng, Name_Arab from WsList Order by Name_Arab{Lists|قوائم}";
-
 std::string QueryField(const char* query, const char* field) {
     return std::string(":") + query + ":" + field;
 }

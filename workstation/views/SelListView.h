@@ -39,6 +39,20 @@ namespace olbem {
 
 inline constexpr const char* kFilterStrFormat = "_FilterStr";
 
+// The preset columns' queries: "English|Arabic{caption}", as a selection file stores them.
+inline constexpr const char* kMarketQuery =
+    "Select ID, Name_Eng from Market order by Name_Eng|Select ID, "
+    "Name_Arab from Market order by Name_Arab{Market|السوق}";
+inline constexpr const char* kSectorQuery =
+    "Select Sector_Code, Eng_Name from Sectors order by Eng_Name|Select Sector_Code, Arb_Name "
+    "from Sectors order by Arb_Name{Sector|القطاع}";
+inline constexpr const char* kCurrencyQuery =
+    "Select Code, Name_Eng from Currency order by Name_Eng|Select Code, Name_Arab from Currency "
+    "order by Name_Arab{Currency|العمله}";
+inline constexpr const char* kListsQuery =
+    "Select Name_Eng, Name_Eng from WsList Order by Name_Eng|Select "
+    "Name_Eng, Name_Arab from WsList Order by Name_Arab{Lists|قوائم}";
+
 // The copied column, one for the whole program.
 struct SelColumnClip {
     std::string caption;

@@ -291,11 +291,7 @@ void SplitChildFrm::ShowPaneMenu(const QPoint& screen) {
 
 void SplitChildFrm::Serialize(platform::Archive& ar) {
     if (ar.IsStoring()) {
-        const QRect normal = GetWindowPlacement().normalPosition;
-        ar.WriteLong(normal.left());
-        ar.WriteLong(normal.top());
-        ar.WriteLong(normal.left() + normal.width());
-        ar.WriteLong(normal.top() + normal.height());
+        WriteFrameRect(ar);
         m_splitter.Serialize(ar);
         std::vector<std::pair<QWidget*, PaneCell>> panes;
         for (int r = 0; r < m_splitter.GetRowCount(); ++r)
@@ -306,16 +302,13 @@ void SplitChildFrm::Serialize(platform::Archive& ar) {
         return;
     }
     // Everything is read and checked before the window changes.
-    int rect[4];
-    for (int& v : rect)
-        v = ar.ReadLong();
-    platform::Archive::CheckScreenRect(rect[0], rect[1], rect[2], rect[3], "the split window");
+    const std::array<int, 4> rect = ReadFrameRect(ar, "the split window");
     TSplitter layout;
     layout.Serialize(ar);
     auto panes = ReadPaneList(ar, layout.GetMaxRowCount(), layout.GetMaxColumnCount(),
                               std::size_t(layout.GetMaxRowCount() * layout.GetMaxColumnCount()));
     m_loaded.CopyLayout(layout);
-    std::copy(std::begin(rect), std::end(rect), m_rect);
+    std::copy(rect.begin(), rect.end(), m_rect);
     platform::gui::WindowPlacement placement = GetWindowPlacement();
     placement.normalPosition = QRect(QPoint(rect[0], rect[1]), QPoint(rect[2] - 1, rect[3] - 1));
     SetWindowPlacement(placement);

@@ -6,6 +6,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Dialog.h"
+#include "workstation/views/FileRequests.h"
 #include "workstation/views/LayoutDialogs.h"
 
 namespace olbem::designer {
@@ -58,10 +59,7 @@ QTreeWidgetItem* ZObj::ShowInTree(QTreeWidget*, QTreeWidgetItem* item, bool upda
 }
 
 int ZObj::BrowseFile(std::string& path) const {
-    platform::gui::FileDialogRequest request;
-    request.open = true;
-    request.filter = typeName + " Files (*." + extension + ")|*." + extension + "||";
-    request.defaultExtension = extension;
+    platform::gui::FileDialogRequest request = FileRequest(nullptr, true, typeName, extension);
     request.fileName = file;
     auto chosen = platform::gui::GetFileName(request);
     if (!chosen)

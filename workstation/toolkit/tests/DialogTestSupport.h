@@ -71,6 +71,24 @@ struct PickerValueReceiver : platform::gui::Window {
     }
 };
 
+// The Arabic form of an English resource text of test dialogs: the language line read right to
+// left, each dialog mirrored, each quoted caption put through `captions` (English, Arabic).
+inline std::string
+ArabicTemplate(std::string text, const std::vector<std::pair<std::string, std::string>>& captions) {
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    replace("LANGUAGE english LTR", "LANGUAGE arabic RTL");
+    for (const auto& [english, arabic] : captions)
+        replace('"' + english + '"', '"' + arabic + '"');
+    for (std::size_t at = text.find("\nDIALOG "); at != std::string::npos;
+         at = text.find("\nDIALOG ", at + 1))
+        text.insert(text.find('\n', at + 1), " RTL");
+    return text;
+}
+
 inline std::string ShotPath(const std::string& name) {
     std::filesystem::path dir = std::filesystem::current_path() / "shots";
     if (const char* d = std::getenv("QEB_SHOTS"))

@@ -49,24 +49,19 @@ CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 184 130 50 14 "Cancel"
 END
 )";
 
-const char* const kArabic = R"(LANGUAGE arabic RTL
-DIALOG 9001 0 0 240 152 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION FONT 8 "MS Shell Dlg" CAPTION "نافذة بالسمة" RTL
-CONTROL -1 Button BS_GROUPBOX 6 4 110 46 "المجموعة أ"
-CONTROL 2001 Button BS_AUTORADIOBUTTON|WS_GROUP|WS_TABSTOP 12 16 90 12 "خيار أ1"
-CONTROL 2002 Button BS_AUTORADIOBUTTON 12 30 90 12 "خيار أ2"
-CONTROL -1 Button BS_GROUPBOX 124 4 110 46 "المجموعة ب"
-CONTROL 2003 Button BS_AUTORADIOBUTTON|WS_GROUP|WS_TABSTOP 130 16 90 12 "خيار ب1"
-CONTROL 2004 Button BS_AUTORADIOBUTTON 130 30 90 12 "خيار ب2"
-CONTROL 2005 Button BS_AUTOCHECKBOX|WS_GROUP|WS_TABSTOP 12 56 90 12 "تذكرني"
-CONTROL 2006 Button BS_PUSHBUTTON|BS_BITMAP|WS_TABSTOP 130 56 40 14 ""
-CONTROL -1 Static SS_LEFT 12 78 44 10 "الاسم:"
-CONTROL 2007 Edit ES_AUTOHSCROLL|WS_TABSTOP 60 76 120 12 ""
-CONTROL 2010 Static SS_LEFT 12 94 44 10 "كلمة السر:"
-CONTROL 2008 Edit ES_PASSWORD|ES_AUTOHSCROLL|WS_TABSTOP 60 92 120 12 ""
-CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 124 130 50 14 "موافق"
-CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 184 130 50 14 "إلغاء"
-END
-)";
+const std::string kArabic =
+    olbem::test::ArabicTemplate(kEnglish, {{"Themed dialog", "نافذة بالسمة"},
+                                           {"Group A", "المجموعة أ"},
+                                           {"Radio A1", "خيار أ1"},
+                                           {"Radio A2", "خيار أ2"},
+                                           {"Group B", "المجموعة ب"},
+                                           {"Radio B1", "خيار ب1"},
+                                           {"Radio B2", "خيار ب2"},
+                                           {"Remember me", "تذكرني"},
+                                           {"Name:", "الاسم:"},
+                                           {"Password:", "كلمة السر:"},
+                                           {"OK", "موافق"},
+                                           {"Cancel", "إلغاء"}});
 
 std::shared_ptr<ResourceModule> Module(const char* text) {
     std::string error;
@@ -80,7 +75,7 @@ protected:
     static void SetUpTestSuite() {
         olbem::test::SetUpThemedWindows();
         english() = Module(kEnglish);
-        arabic() = Module(kArabic);
+        arabic() = Module(kArabic.c_str());
         Resources::AddModule(english());
     }
     static std::shared_ptr<ResourceModule>& english() {

@@ -35,16 +35,6 @@ CONTROL 3003 Button BS_AUTOCHECKBOX|WS_TABSTOP 8 54 100 12 "Show ticks"
 END
 )";
 
-const char* const kPagesArabic = R"(LANGUAGE arabic RTL
-DIALOG 9100 0 0 180 96 STYLE WS_CHILD FONT 8 "MS Shell Dlg" CAPTION "الألوان" RTL
-CONTROL -1 Static SS_LEFT 8 10 50 10 "الاسم:"
-CONTROL 3002 Edit ES_AUTOHSCROLL|WS_TABSTOP 60 8 100 12 ""
-CONTROL -1 Static SS_LEFT 8 30 50 10 "اللون:"
-CONTROL 3001 Static SS_LEFT 60 28 20 20 ""
-CONTROL 3003 Button BS_AUTOCHECKBOX|WS_TABSTOP 8 54 100 12 "إظهار العلامات"
-END
-)";
-
 // The settings sheet's side: a property set answered through the two messages.
 class SettingsSheet : public PropertySheet {
 public:
@@ -218,7 +208,12 @@ TEST_F(ThemedPages, PageInItsSheetHasNoCaptionButton) {
 
 TEST_F(ThemedPages, Screenshots) {
     std::string error;
-    auto arabic = ResourceModule::Parse(kPagesArabic, olbem::ResolveResourceSymbol, &error);
+    const std::string arabicPages =
+        olbem::test::ArabicTemplate(kPages, {{"Colours", "الألوان"},
+                                             {"Name:", "الاسم:"},
+                                             {"Colour:", "اللون:"},
+                                             {"Show ticks", "إظهار العلامات"}});
+    auto arabic = ResourceModule::Parse(arabicPages, olbem::ResolveResourceSymbol, &error);
     ASSERT_TRUE(arabic) << error;
     for (bool rtl : {false, true}) {
         Resources::SwitchLanguage(rtl ? arabic : nullptr);

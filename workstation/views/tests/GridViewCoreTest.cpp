@@ -80,28 +80,34 @@ void LoadAndOpen(GridViewCore& core, const std::string& table) {
     ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
 }
 
-TEST(GridViewCoreTest, OpensTheDefinitionsQueryAndFillsTheList) {
-    Market m("CoreQuotes");
+// A market table and a core on a fake port; Open() loads the test layout over the table.
+struct OpenedCore {
+    explicit OpenedCore(const std::string& name) : table(name), m(name) {}
+    void Open() { LoadAndOpen(core, table); }
+    std::string table;
+    Market m;
     FakePort port;
-    GridViewCore core(port);
-    ASSERT_NO_FATAL_FAILURE(LoadAndOpen(core, "CoreQuotes"));
-    EXPECT_EQ(core.QueryText(),
+    GridViewCore core{port};
+};
+
+TEST(GridViewCoreTest, OpensTheDefinitionsQueryAndFillsTheList) {
+    OpenedCore g("CoreQuotes");
+    ASSERT_NO_FATAL_FAILURE(g.Open());
+    EXPECT_EQ(g.core.QueryText(),
               "Select  [SymbolID] ,[Close] ,[Name] from [CoreQuotes]  Order by [SymbolID]");
-    ASSERT_EQ(port.RowCount(), 2);
-    EXPECT_EQ(port.rows[1][0], "B");
-    EXPECT_EQ(port.rows[1][1], "1,200");
-    EXPECT_EQ(port.rows[1][2], "Bank B");
-    const auto heads = core.Columns(platform::Language::Arabic);
+    ASSERT_EQ(g.port.RowCount(), 2);
+    EXPECT_EQ(g.port.rows[1][0], "B");
+    EXPECT_EQ(g.port.rows[1][1], "1,200");
+    EXPECT_EQ(g.port.rows[1][2], "Bank B");
+    const auto heads = g.core.Columns(platform::Language::Arabic);
     ASSERT_EQ(heads.size(), 3u);
     EXPECT_EQ(heads[1].label, "الإغلاق");
-    EXPECT_EQ(core.Columns(platform::Language::English)[1].label, "Close");
+    EXPECT_EQ(g.core.Columns(platform::Language::English)[1].label, "Close");
 }
 
 TEST(GridViewCoreTest, AnUpdateWritesOnlyTheCellsOfItsChangedFields) {
-    Market m("CoreChanged");
-    FakePort port;
-    GridViewCore core(port);
-    ASSERT_NO_FATAL_FAILURE(LoadAndOpen(core, "CoreChanged"));
+    OpenedCore g("CoreChanged");
+    ASSERT_NO_FATAL_FAILURE(g.Open());
     struct Case {
         const char* update;
         std::vector<std::pair<int, int>> written;
@@ -113,19 +119,17 @@ TEST(GridViewCoreTest, AnUpdateWritesOnlyTheCellsOfItsChangedFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.update);
-        port.writes.clear();
-        m.t.WriteRec("B", c.update);
-        EXPECT_EQ(port.writes, c.written);
+        g.port.writes.clear();
+        g.m.t.WriteRec("B", c.update);
+        EXPECT_EQ(g.port.writes, c.written);
     }
-    EXPECT_EQ(port.rows[1][1], "1,100");
-    EXPECT_EQ(port.rows[1][2], "Bank Two");
+    EXPECT_EQ(g.port.rows[1][1], "1,100");
+    EXPECT_EQ(g.port.rows[1][2], "Bank Two");
 }
 
 TEST(GridViewCoreTest, CellColours) {
-    Market m("CoreColours");
-    FakePort port;
-    GridViewCore core(port);
-    ASSERT_NO_FATAL_FAILURE(LoadAndOpen(core, "CoreColours"));
+    OpenedCore g("CoreColours");
+    ASSERT_NO_FATAL_FAILURE(g.Open());
     struct Case {
         const char* close;
         bool marked;
@@ -139,27 +143,27 @@ TEST(GridViewCoreTest, CellColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.close);
-        m.t.WriteRec("B", std::string("1=") + c.close + ";");
-        const GridCellPaint paint = core.Paint(1, 1);
+        g.m.t.WriteRec("B", std::string("1=") + c.close + ";");
+        const GridCellPaint paint = g.core.Paint(1, 1);
         EXPECT_EQ(paint.highlighted, c.marked ? 1 : 0);
         EXPECT_EQ(paint.background, c.colour);
-        EXPECT_EQ(core.Paint(1, 2).highlighted, 0);
+        EXPECT_EQ(g.core.Paint(1, 2).highlighted, 0);
     }
     for (int i = 0; i < GridViewCore::HighlightTicks(); ++i)
-        core.TickHighlights();
-    EXPECT_EQ(core.Paint(1, 1).highlighted, 0);
-    EXPECT_EQ(core.Paint(1, 1).background, 0xFFFFFFu);
+        g.core.TickHighlights();
+    EXPECT_EQ(g.core.Paint(1, 1).highlighted, 0);
+    EXPECT_EQ(g.core.Paint(1, 1).background, 0xFFFFFFu);
     // A marked symbol's row shows its own colour, unmarked.
     MarkedSymbols::Instance().Mark("A");
-    EXPECT_EQ(core.Paint(0, 2).background, kMarkedSymbolColour);
-    EXPECT_EQ(core.Paint(0, 2).highlighted, 0);
+    EXPECT_EQ(g.core.Paint(0, 2).background, kMarkedSymbolColour);
+    EXPECT_EQ(g.core.Paint(0, 2).highlighted, 0);
     MarkedSymbols::Instance().Clear();
     // A delete asks for one refresh however many events arrive before it runs.
-    m.t.WriteRec("A", "*");
-    m.t.WriteRec("B", "*");
-    EXPECT_EQ(port.refreshes, 1);
-    core.RefreshRows();
-    EXPECT_EQ(port.RowCount(), 0);
+    g.m.t.WriteRec("A", "*");
+    g.m.t.WriteRec("B", "*");
+    EXPECT_EQ(g.port.refreshes, 1);
+    g.core.RefreshRows();
+    EXPECT_EQ(g.port.RowCount(), 0);
 }
 
 // Whatever path a file carries, a loaded view reads the local database, and saves that.
