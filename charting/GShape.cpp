@@ -200,7 +200,7 @@ GShape::GShape(QWidget* parent)
     AddCommand(res::ID_SHAPE_ANGLE, [this] {
         Angle dialog(this);
         dialog.m_Angle = static_cast<unsigned>(std::clamp(m_Angle, 0.0, 359.0));
-        if (dialog.DoModal() == IDOK) {
+        if (dialog.CreateFromLibrary() && dialog.DoModal() == IDOK) {
             m_Angle = dialog.m_Angle;
             SetSignal(m_SignalId, static_cast<int>(m_Angle), QPoint(m_SigOffX, m_SigOffY));
             hide();

@@ -13,6 +13,7 @@
 
 #include "charting/ChartDialogs.h"
 #include "charting/GAxis.h"
+#include "charting/GShape.h"
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
@@ -258,6 +259,38 @@ TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
                 << title;
             EXPECT_TRUE(HasArabic(label)) << label;
         }
+    }
+}
+
+// A shape's angle dialog is the library's, in its language, and opens on the shape's angle.
+TEST_F(LibraryLanguage, TheAngleDialogFollowsTheLanguageAndShowsTheAngle) {
+    GraphView view;
+    ASSERT_TRUE(view.Create(nullptr, QRect(0, 0, 600, 400), 1));
+    view.OnInitialUpdate();
+    view.ShowPGraph(DailyBars({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
+    PumpPending();
+    GShape* shape =
+        view.m_Price.Objects().NewShape(QRect(80, 20, 120, 60), GShape::Rect, QPoint(80, 20), 0);
+    ASSERT_TRUE(shape);
+    shape->m_Angle = 45;
+    for (Language lang : {Language::English, Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
+        ResSwitch::SetLang(lang);
+        std::string caption, value;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = dynamic_cast<Angle*>(QApplication::activeModalWidget())) {
+                caption = d->windowTitle().toStdString();
+                value = d->GetDlgItemText(res::IDC_ANGLE_VALUE);
+                d->SendMessage(WM_COMMAND, IDCANCEL);
+            }
+        });
+        shape->SendMessage(WM_COMMAND, res::ID_SHAPE_ANGLE);
+        EXPECT_EQ(value, "45");
+        if (lang == Language::English)
+            EXPECT_EQ(caption, "Angle");
+        else
+            EXPECT_TRUE(HasArabic(caption)) << caption;
+        EXPECT_EQ(shape->m_Angle, 45); // cancelled: unchanged
     }
 }
 
