@@ -28,6 +28,17 @@ bool HasWindow(const XWnd& pane) {
     return pane.GetYAxis() != nullptr;
 }
 
+// The template file to load (open) or save, as the user picks it; none when cancelled.
+std::optional<std::string> AskTemplatePath(QWidget* parent, bool open) {
+    FileDialogRequest request;
+    request.open = open;
+    request.filter = kTemplateFilter;
+    request.defaultExtension = "tlt";
+    request.flags = (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT) | OFN_HIDEREADONLY;
+    request.parent = parent;
+    return GetFileName(request);
+}
+
 MDIChildWnd* ParentFrame(QWidget* w) {
     for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
         if (auto* frame = qobject_cast<MDIChildWnd*>(p))
@@ -221,13 +232,7 @@ bool GraphView::LoadTemplate(const std::filesystem::path& path, std::string* err
 }
 
 void GraphView::OnFileSavetemplate() {
-    FileDialogRequest request;
-    request.open = false;
-    request.filter = kTemplateFilter;
-    request.defaultExtension = "tlt";
-    request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-    request.parent = this;
-    const std::optional<std::string> path = GetFileName(request);
+    const std::optional<std::string> path = AskTemplatePath(this, false);
     if (!path)
         return;
     std::string error;
@@ -236,13 +241,7 @@ void GraphView::OnFileSavetemplate() {
 }
 
 void GraphView::OnFileLoadtemplate() {
-    FileDialogRequest request;
-    request.open = true;
-    request.filter = kTemplateFilter;
-    request.defaultExtension = "tlt";
-    request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    request.parent = this;
-    const std::optional<std::string> path = GetFileName(request);
+    const std::optional<std::string> path = AskTemplatePath(this, true);
     if (!path)
         return;
     std::string error;

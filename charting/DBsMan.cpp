@@ -26,6 +26,13 @@ bool SameName(const std::string& a, const std::string& b) {
     return platform::CompareNoCase(a, b) == 0;
 }
 
+// The entry of the list under the name, whatever its case; end() when none has it.
+template <class T>
+auto FindNamed(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
+    return std::find_if(list.begin(), list.end(),
+                        [&](const auto& entry) { return SameName(entry->m_Name, name); });
+}
+
 template <class T>
 void WriteList(platform::Archive& ar, const std::vector<std::unique_ptr<T>>& list) {
     ar.WriteCount(static_cast<std::uint32_t>(list.size()));
@@ -77,17 +84,13 @@ void DBsMan::Serialize(platform::Archive& ar) {
 }
 
 DBsItem* DBsMan::FindItem(const std::string& name) const {
-    for (const auto& item : m_Items)
-        if (SameName(item->m_Name, name))
-            return item.get();
-    return nullptr;
+    const auto it = FindNamed(m_Items, name);
+    return it == m_Items.end() ? nullptr : it->get();
 }
 
 DBs* DBsMan::FindDb(const std::string& name) const {
-    for (const auto& db : m_Dbs)
-        if (SameName(db->m_Name, name))
-            return db.get();
-    return nullptr;
+    const auto it = FindNamed(m_Dbs, name);
+    return it == m_Dbs.end() ? nullptr : it->get();
 }
 
 kelmora::XDb* DBsMan::OpenDb(const std::string& name, std::string& error) {
@@ -280,8 +283,7 @@ int DBsMan::EditItem(std::string& name, QWidget* parent) {
 }
 
 int DBsMan::RemoveItem(const std::string& name, std::string& error) {
-    auto it = std::find_if(m_Items.begin(), m_Items.end(),
-                           [&](const auto& item) { return SameName(item->m_Name, name); });
+    const auto it = FindNamed(m_Items, name);
     if (it == m_Items.end()) {
         error = "Item not defined";
         return 0;
@@ -296,8 +298,7 @@ int DBsMan::RemoveItem(const std::string& name, std::string& error) {
 }
 
 int DBsMan::RemoveDb(const std::string& name, std::string& error) {
-    auto it = std::find_if(m_Dbs.begin(), m_Dbs.end(),
-                           [&](const auto& db) { return SameName(db->m_Name, name); });
+    const auto it = FindNamed(m_Dbs, name);
     if (it == m_Dbs.end()) {
         error = "Database not defined";
         return 0;
