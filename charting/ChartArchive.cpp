@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -28,15 +29,22 @@ bool HasWindow(const XWnd& pane) {
     return pane.GetYAxis() != nullptr;
 }
 
-// The template file to load (open) or save, as the user picks it; none when cancelled.
-std::optional<std::string> AskTemplatePath(QWidget* parent, bool open) {
+// Asks for a template file to load (open) or save and hands it to act; what act reports
+// failing is shown under the caption. Cancelling does nothing.
+void RunTemplateFile(QWidget* parent, bool open, const char* caption,
+                     const std::function<bool(const std::string&, std::string*)>& act) {
     FileDialogRequest request;
     request.open = open;
     request.filter = kTemplateFilter;
     request.defaultExtension = "tlt";
     request.flags = (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT) | OFN_HIDEREADONLY;
     request.parent = parent;
-    return GetFileName(request);
+    const std::optional<std::string> path = GetFileName(request);
+    if (!path)
+        return;
+    std::string error;
+    if (!act(*path, &error))
+        MessageBox(parent, error, caption, MB_OK | MB_ICONHAND);
 }
 
 MDIChildWnd* ParentFrame(QWidget* w) {
@@ -232,21 +240,15 @@ bool GraphView::LoadTemplate(const std::filesystem::path& path, std::string* err
 }
 
 void GraphView::OnFileSavetemplate() {
-    const std::optional<std::string> path = AskTemplatePath(this, false);
-    if (!path)
-        return;
-    std::string error;
-    if (!SaveTemplate(*path, &error))
-        MessageBox(this, error, "Save Template", MB_OK | MB_ICONHAND);
+    RunTemplateFile(this, false, "Save Template", [this](const std::string& path, std::string* e) {
+        return SaveTemplate(path, e);
+    });
 }
 
 void GraphView::OnFileLoadtemplate() {
-    const std::optional<std::string> path = AskTemplatePath(this, true);
-    if (!path)
-        return;
-    std::string error;
-    if (!LoadTemplate(*path, &error))
-        MessageBox(this, error, "Load Template", MB_OK | MB_ICONHAND);
+    RunTemplateFile(this, true, "Load Template", [this](const std::string& path, std::string* e) {
+        return LoadTemplate(path, e);
+    });
 }
 
 } // namespace vantrel

@@ -53,18 +53,18 @@ void DBsManDlg::FillLists() {
 }
 
 void DBsManDlg::OnEditDb(bool add) {
-    std::optional<std::string> name = NameToEdit(add, GetDlgItem(res::IDC_DBS_MANAGER_DATABASES));
-    if (!m_Man || !name)
-        return;
-    m_Man->EditDb(*name, this);
-    FillLists();
+    Edit(add, res::IDC_DBS_MANAGER_DATABASES, &DBsMan::EditDb);
 }
 
 void DBsManDlg::OnEditItem(bool add) {
-    std::optional<std::string> name = NameToEdit(add, GetDlgItem(res::IDC_DBS_MANAGER_ITEMS));
+    Edit(add, res::IDC_DBS_MANAGER_ITEMS, &DBsMan::EditItem);
+}
+
+void DBsManDlg::Edit(bool add, int listId, int (DBsMan::*edit)(std::string&, QWidget*)) {
+    std::optional<std::string> name = NameToEdit(add, GetDlgItem(listId));
     if (!m_Man || !name)
         return;
-    m_Man->EditItem(*name, this);
+    (m_Man->*edit)(*name, this);
     FillLists();
 }
 
