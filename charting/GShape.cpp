@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -111,26 +112,20 @@ std::vector<PointSpec> KindPoints(int kind, int d) {
 }
 
 const char* KindName(int kind) {
-    switch (kind) {
-    case GShape::Line:
-        return "Line";
-    case GShape::HorzLine:
-        return "Horizontal Line";
-    case GShape::VertLine:
-        return "Vertical Line";
-    case GShape::Rect:
-        return "Rectangle";
-    case GShape::Ellipse:
-        return "Ellipse";
-    case GShape::SignalKind:
-        return "Signal";
-    case GShape::TextKind:
-        return "Text";
-    case GShape::Fib:
-        return "Fib";
-    default:
-        return nullptr;
-    }
+    static constexpr std::pair<int, const char*> kNames[] = {
+        {GShape::Line, "Line"},
+        {GShape::HorzLine, "Horizontal Line"},
+        {GShape::VertLine, "Vertical Line"},
+        {GShape::Rect, "Rectangle"},
+        {GShape::Ellipse, "Ellipse"},
+        {GShape::SignalKind, "Signal"},
+        {GShape::TextKind, "Text"},
+        {GShape::Fib, "Fib"},
+    };
+    for (const auto& [k, name] : kNames)
+        if (k == kind)
+            return name;
+    return nullptr;
 }
 
 int KindDrawingMode(int kind, int current) {
