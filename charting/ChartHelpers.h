@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QImage>
@@ -80,6 +81,10 @@ platform::gui::Menu* FindSubMenuById(platform::gui::Menu* menu, unsigned id);
 // a translated menu finds it too.
 platform::gui::Menu* FindSubMenuHolding(platform::gui::Menu* menu, unsigned id);
 platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id);
+// The library's chart menu in the library's language; none without the library's resources.
+std::optional<platform::gui::Menu> LoadChartMenu();
+// A copy of the chart menu's pop-up holding the command (FindSubMenuHolding); empty when none.
+platform::gui::Menu ChartPopupHolding(unsigned id);
 platform::gui::Menu* FindSubMenuPath(platform::gui::Menu* menu, const std::string& text1,
                                      const std::string& text2);
 

@@ -843,12 +843,7 @@ void GShape::ContextMenuAt(QPoint screen) {
     }
     if (pane)
         pane->SendMessage(CM_CONTEXT, 1, 0);
-    std::optional<Menu> menu;
-    {
-        ResSwitch sw;
-        sw.Switch();
-        menu = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
-    }
+    std::optional<Menu> menu = LoadChartMenu();
     if (!menu)
         return;
     PrepareMenu();

@@ -86,16 +86,9 @@ bool PaneGraphCommands::Run(std::uint32_t id) {
 }
 
 Menu PaneGraphCommands::GraphMenu() {
-    std::optional<Menu> all;
-    {
-        ResSwitch sw;
-        sw.Switch();
-        all = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
-    }
-    Menu* graph = all ? FindSubMenuHolding(&*all, res::ID_GRAPH_COPY) : nullptr;
-    if (!graph)
-        return Menu();
-    Menu menu = graph->Clone();
+    Menu menu = ChartPopupHolding(res::ID_GRAPH_COPY);
+    if (menu.GetMenuItemCount() == 0)
+        return menu;
     if (GGraph* current = m_pane.GetCurrGraph()) {
         const struct {
             unsigned style;
