@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 
+#include "charting/ArchiveLists.h"
 #include "charting/GraphView.h"
 #include "platform/core/FileReplace.h"
 #include "platform/gui/CommonDialogs.h"
@@ -130,25 +131,16 @@ void GraphView::ReadRecord(platform::Archive& ar, bool apply) {
     XWnd& volume = apply ? static_cast<XWnd&>(m_Volume) : scratchVolume;
     price.Serialize(ar);
     volume.Serialize(ar);
-    std::vector<std::unique_ptr<XInd>> inds;
     const std::uint32_t indCount = ar.ReadCount();
     ar.CheckAvailable(indCount, 2);
-    for (std::uint32_t i = 0; i < indCount; ++i) {
-        std::unique_ptr<XInd> ind = ar.ReadOwnedObjectAs<XInd>();
-        if (!ind)
-            throw platform::ArchiveError("the chart's pane list holds a null object");
-        inds.push_back(std::move(ind));
-    }
+    std::vector<std::unique_ptr<XInd>> inds =
+        ReadOwnedList<XInd>(ar, indCount, "the chart's pane list holds a null object");
     std::vector<std::unique_ptr<plintar::Source>> sources;
     if (!m_TemplateMode) {
         const std::uint32_t sourceCount = ar.ReadCount();
         ar.CheckAvailable(sourceCount, 2);
-        for (std::uint32_t i = 0; i < sourceCount; ++i) {
-            std::unique_ptr<plintar::Source> s = ar.ReadOwnedObjectAs<plintar::Source>();
-            if (!s)
-                throw platform::ArchiveError("the chart's source list holds a null object");
-            sources.push_back(std::move(s));
-        }
+        sources = ReadOwnedList<plintar::Source>(ar, sourceCount,
+                                                 "the chart's source list holds a null object");
     }
     if (!apply)
         return;

@@ -1,5 +1,7 @@
 #include "charting/DBsMan.h"
 
+#include "charting/ArchiveLists.h"
+
 #include <algorithm>
 
 #include <QComboBox>
@@ -42,14 +44,7 @@ void WriteList(platform::Archive& ar, const std::vector<std::unique_ptr<T>>& lis
 
 template <class T> std::vector<std::unique_ptr<T>> ReadList(platform::Archive& ar) {
     const std::uint32_t count = ar.ReadCount();
-    std::vector<std::unique_ptr<T>> out;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<T> entry = ar.ReadOwnedObjectAs<T>();
-        if (!entry)
-            throw platform::ArchiveError("an empty entry in a chart database list");
-        out.push_back(std::move(entry));
-    }
-    return out;
+    return ReadOwnedList<T>(ar, count, "an empty entry in a chart database list");
 }
 
 // The library's own template, whatever language set the host chose.
