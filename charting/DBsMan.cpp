@@ -138,16 +138,12 @@ int DBsMan::LookupCompany(const std::string& database, const std::string& stockI
         return 0;
     std::string sql = item->CompanyQuery(stockId, DbQuotes(db));
     int found = 0;
-    if (auto rs = db->OpenRS(sql, 1, 0)) {
-        if (!rs->IsEOF()) {
-            rs->GetFieldValue(0, symbol);
-            rs->GetFieldValue(1, name);
-            found = 1;
-        }
-        rs->Close();
-    } else {
-        ReportDbError(db, sql);
-    }
+    ForEachRow(db, sql, [&](kelmora::XRset& rs) {
+        rs.GetFieldValue(0, symbol);
+        rs.GetFieldValue(1, name);
+        found = 1;
+        return false; // the first row only
+    });
     ReleaseDb(database);
     return found;
 }
@@ -163,21 +159,17 @@ int DBsMan::FillSectors(const std::string& database, QComboBox* combo) {
         return 0;
     std::string sql = item->SectorQuery(DbQuotes(db));
     int added = 0;
-    if (auto rs = db->OpenRS(sql, 1, 0)) {
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            std::string idText, name;
-            rs->GetFieldValue(0, idText);
-            rs->GetFieldValue(1, name);
-            const auto id = platform::ParseWholeNumber(idText);
-            if (!id || *id == 0)
-                continue;
+    ForEachRow(db, sql, [&](kelmora::XRset& rs) {
+        std::string idText, name;
+        rs.GetFieldValue(0, idText);
+        rs.GetFieldValue(1, name);
+        const auto id = platform::ParseWholeNumber(idText);
+        if (id && *id != 0) {
             combo->addItem(QString::fromStdString(name), static_cast<int>(*id));
             added = 1;
         }
-        rs->Close();
-    } else {
-        ReportDbError(db, sql);
-    }
+        return true;
+    });
     ReleaseDb(database);
     return added;
 }
