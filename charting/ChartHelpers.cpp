@@ -375,4 +375,13 @@ std::string FormatValue(const std::string& format, double value) {
                        std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
 
+std::string WithoutChar(std::string_view text, char c) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text)
+        if (ch != c)
+            out += ch;
+    return out;
+}
+
 } // namespace vantrel

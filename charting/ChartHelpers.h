@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <QImage>
 
@@ -113,5 +114,8 @@ std::string NumberText(double value, int keepThirdZero);
 
 // One double in a "%[width][.precision]f" format (LabelFormat's); "" for any other format.
 std::string FormatValue(const std::string& format, double value);
+
+// The text with every c taken out.
+std::string WithoutChar(std::string_view text, char c);
 
 } // namespace vantrel

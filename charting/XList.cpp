@@ -67,12 +67,7 @@ void XList::MakeColumns(int count) {
 }
 
 std::string XList::RemoveComma(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != ',')
-            out += c;
-    return out;
+    return WithoutChar(text, ',');
 }
 
 double XList::GetNumber(std::string_view text) {
