@@ -870,6 +870,9 @@ void GShape::OnTimer(std::uint32_t id) {
 // ---- messages ----
 
 LRESULT GShape::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (std::string* text = ItemText(); text && TextItemMessage(msg, wParam, lParam, *text, result))
+        return result;
     switch (msg) {
     case WM_MOUSELEAVE_CLIENT:
         m_Tracking = 0;
