@@ -2,6 +2,7 @@
 // the same ids, chosen with the language, and menus found by id whatever their captions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -84,13 +85,17 @@ protected:
         chart->ShowPGraph(DailyBars(bars));
         PumpPending();
     }
-    // Once a modal dialog of kind D runs: its caption and the text of its control id, then
-    // Cancel.
-    template <class D> static void NoteThenCancel(int id, std::string& caption, std::string& text) {
-        QTimer::singleShot(0, [id, &caption, &text] {
+    // Once a modal dialog of kind D runs: its caption and the text of its control id (and its
+    // picture, when named), then Cancel.
+    template <class D>
+    static void NoteThenCancel(int id, std::string& caption, std::string& text,
+                               const char* picture = nullptr) {
+        QTimer::singleShot(0, [id, &caption, &text, picture] {
             if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
                 caption = d->windowTitle().toStdString();
                 text = d->GetDlgItemText(id);
+                if (picture)
+                    GrabToPng(d, picture);
                 d->SendMessage(WM_COMMAND, IDCANCEL);
             }
         });
@@ -275,11 +280,14 @@ TEST_F(LibraryLanguage, TheAngleDialogFollowsTheLanguageAndShowsTheAngle) {
         chart->m_Price.Objects().NewShape(QRect(80, 20, 120, 60), GShape::Rect, QPoint(80, 20), 0);
     ASSERT_TRUE(shape);
     shape->m_Angle = 45;
+    std::filesystem::create_directories("charting-png");
     for (Language lang : {Language::English, Language::Arabic}) {
         SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
         ResSwitch::SetLang(lang);
         std::string caption, value;
-        NoteThenCancel<Angle>(res::IDC_ANGLE_VALUE, caption, value);
+        NoteThenCancel<Angle>(res::IDC_ANGLE_VALUE, caption, value,
+                              IsArabic(lang) ? "charting-png/angle-ar.png"
+                                             : "charting-png/angle-en.png");
         shape->SendMessage(WM_COMMAND, res::ID_SHAPE_ANGLE);
         EXPECT_EQ(value, "45");
         if (lang == Language::English)
