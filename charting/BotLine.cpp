@@ -2,6 +2,8 @@
 
 #include "charting/resources/ResourceIds.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QStyleOptionSlider>
 #include <QToolBar>
 #include <tuple>
+#include <utility>
 
 #include "charting/ChartMessages.h"
 #include "charting/PaneLayout.h"
@@ -248,26 +251,19 @@ void BotLine::SetBarPos(int bar, int pos, bool) {
 }
 
 void BotLine::Scrolled(int action) {
-    int code = -1;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        code = SB_LINELEFT;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        code = SB_LINERIGHT;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        code = SB_PAGELEFT;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        code = SB_PAGERIGHT;
-        break;
-    case QAbstractSlider::SliderMove:
-        code = SB_THUMBTRACK;
-        break;
-    default:
+    // The slider's actions as the scroll codes the view reads; others are not passed on.
+    static constexpr std::pair<int, int> kCodes[] = {
+        {QAbstractSlider::SliderSingleStepSub, SB_LINELEFT},
+        {QAbstractSlider::SliderSingleStepAdd, SB_LINERIGHT},
+        {QAbstractSlider::SliderPageStepSub, SB_PAGELEFT},
+        {QAbstractSlider::SliderPageStepAdd, SB_PAGERIGHT},
+        {QAbstractSlider::SliderMove, SB_THUMBTRACK},
+    };
+    const auto* found = std::find_if(std::begin(kCodes), std::end(kCodes),
+                                     [action](const auto& c) { return c.first == action; });
+    if (found == std::end(kCodes))
         return;
-    }
+    const int code = found->second;
     const int pos = m_ScrollBar ? m_ScrollBar->sliderPosition() : 0;
     if (auto* view = Window::FromWidget(parentWidget()))
         view->SendMessage(WM_HSCROLL,

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
+#include "charting/ArchiveLists.h"
 #include "charting/GraphView.h"
 #include "platform/core/FileReplace.h"
 #include "platform/gui/CommonDialogs.h"
@@ -26,6 +28,24 @@ constexpr char kTemplateFilter[] = "Template Files (*.tlt)|*.tlt||";
 
 bool HasWindow(const XWnd& pane) {
     return pane.GetYAxis() != nullptr;
+}
+
+// Asks for a template file to load (open) or save and hands it to act; what act reports
+// failing is shown under the caption. Cancelling does nothing.
+void RunTemplateFile(QWidget* parent, bool open, const char* caption,
+                     const std::function<bool(const std::string&, std::string*)>& act) {
+    FileDialogRequest request;
+    request.open = open;
+    request.filter = kTemplateFilter;
+    request.defaultExtension = "tlt";
+    request.flags = (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT) | OFN_HIDEREADONLY;
+    request.parent = parent;
+    const std::optional<std::string> path = GetFileName(request);
+    if (!path)
+        return;
+    std::string error;
+    if (!act(*path, &error))
+        MessageBox(parent, error, caption, MB_OK | MB_ICONHAND);
 }
 
 MDIChildWnd* ParentFrame(QWidget* w) {
@@ -111,25 +131,16 @@ void GraphView::ReadRecord(platform::Archive& ar, bool apply) {
     XWnd& volume = apply ? static_cast<XWnd&>(m_Volume) : scratchVolume;
     price.Serialize(ar);
     volume.Serialize(ar);
-    std::vector<std::unique_ptr<XInd>> inds;
     const std::uint32_t indCount = ar.ReadCount();
     ar.CheckAvailable(indCount, 2);
-    for (std::uint32_t i = 0; i < indCount; ++i) {
-        std::unique_ptr<XInd> ind = ar.ReadOwnedObjectAs<XInd>();
-        if (!ind)
-            throw platform::ArchiveError("the chart's pane list holds a null object");
-        inds.push_back(std::move(ind));
-    }
+    std::vector<std::unique_ptr<XInd>> inds =
+        ReadOwnedList<XInd>(ar, indCount, "the chart's pane list holds a null object");
     std::vector<std::unique_ptr<plintar::Source>> sources;
     if (!m_TemplateMode) {
         const std::uint32_t sourceCount = ar.ReadCount();
         ar.CheckAvailable(sourceCount, 2);
-        for (std::uint32_t i = 0; i < sourceCount; ++i) {
-            std::unique_ptr<plintar::Source> s = ar.ReadOwnedObjectAs<plintar::Source>();
-            if (!s)
-                throw platform::ArchiveError("the chart's source list holds a null object");
-            sources.push_back(std::move(s));
-        }
+        sources = ReadOwnedList<plintar::Source>(ar, sourceCount,
+                                                 "the chart's source list holds a null object");
     }
     if (!apply)
         return;
@@ -221,33 +232,15 @@ bool GraphView::LoadTemplate(const std::filesystem::path& path, std::string* err
 }
 
 void GraphView::OnFileSavetemplate() {
-    FileDialogRequest request;
-    request.open = false;
-    request.filter = kTemplateFilter;
-    request.defaultExtension = "tlt";
-    request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-    request.parent = this;
-    const std::optional<std::string> path = GetFileName(request);
-    if (!path)
-        return;
-    std::string error;
-    if (!SaveTemplate(*path, &error))
-        MessageBox(this, error, "Save Template", MB_OK | MB_ICONHAND);
+    RunTemplateFile(this, false, "Save Template", [this](const std::string& path, std::string* e) {
+        return SaveTemplate(path, e);
+    });
 }
 
 void GraphView::OnFileLoadtemplate() {
-    FileDialogRequest request;
-    request.open = true;
-    request.filter = kTemplateFilter;
-    request.defaultExtension = "tlt";
-    request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    request.parent = this;
-    const std::optional<std::string> path = GetFileName(request);
-    if (!path)
-        return;
-    std::string error;
-    if (!LoadTemplate(*path, &error))
-        MessageBox(this, error, "Load Template", MB_OK | MB_ICONHAND);
+    RunTemplateFile(this, true, "Load Template", [this](const std::string& path, std::string* e) {
+        return LoadTemplate(path, e);
+    });
 }
 
 } // namespace vantrel

@@ -19,19 +19,25 @@ bool ExchangeDouble(platform::gui::Dialog& d, int id, double& value, bool save) 
     return true;
 }
 
-bool CreateSwitched(platform::gui::Dialog& d) {
-    ResSwitch s;
-    s.Switch();
-    return d.Create();
-}
-
 } // namespace
 
-FuncParams::FuncParams(QWidget* parent) : Dialog(res::IDD_FUNC_PARAMS, parent) {}
-
-bool FuncParams::CreateFromLibrary() {
-    return CreateSwitched(*this);
+bool LibraryDialog::CreateFromLibrary() {
+    ResSwitch s;
+    s.Switch();
+    return Create();
 }
+
+bool LibraryDialog::OnInitDialog() {
+    DoDataExchange(false);
+    return true;
+}
+
+void LibraryDialog::OnOK() {
+    if (DoDataExchange(true))
+        EndDialog(platform::gui::IDOK);
+}
+
+FuncParams::FuncParams(QWidget* parent) : LibraryDialog(res::IDD_FUNC_PARAMS, parent) {}
 
 bool FuncParams::OnInitDialog() {
     SetDlgItemText(res::IDC_FUNC_PARAMS_LABEL_1, m_Label1);
@@ -52,8 +58,7 @@ bool FuncParams::OnInitDialog() {
     else
         title = m_FuncName + " " + title;
     setWindowTitle(QString::fromStdString(title));
-    DoDataExchange(false);
-    return true;
+    return LibraryDialog::OnInitDialog();
 }
 
 bool FuncParams::DoDataExchange(bool save) {
@@ -61,19 +66,7 @@ bool FuncParams::DoDataExchange(bool save) {
            ExchangeDouble(*this, res::IDC_FUNC_PARAMS_VALUE_2, m_Param2, save);
 }
 
-void FuncParams::OnOK() {
-    if (DoDataExchange(true))
-        EndDialog(platform::gui::IDOK);
-}
-
-MinMax::MinMax(QWidget* parent) : Dialog(res::IDD_MIN_MAX, parent) {}
-
-bool MinMax::CreateFromLibrary() {
-    if (!CreateSwitched(*this))
-        return false;
-    DoDataExchange(false);
-    return true;
-}
+MinMax::MinMax(QWidget* parent) : LibraryDialog(res::IDD_MIN_MAX, parent) {}
 
 bool MinMax::DoDataExchange(bool save) {
     if (!save) {
@@ -90,19 +83,7 @@ bool MinMax::DoDataExchange(bool save) {
     return true;
 }
 
-void MinMax::OnOK() {
-    if (DoDataExchange(true))
-        EndDialog(platform::gui::IDOK);
-}
-
-Angle::Angle(QWidget* parent) : Dialog(res::IDD_ANGLE, parent) {}
-
-bool Angle::CreateFromLibrary() {
-    if (!CreateSwitched(*this))
-        return false;
-    DoDataExchange(false);
-    return true;
-}
+Angle::Angle(QWidget* parent) : LibraryDialog(res::IDD_ANGLE, parent) {}
 
 bool Angle::DoDataExchange(bool save) {
     if (!save)
@@ -113,11 +94,6 @@ bool Angle::DoDataExchange(bool save) {
         return false;
     m_Angle = static_cast<unsigned>(*parsed);
     return true;
-}
-
-void Angle::OnOK() {
-    if (DoDataExchange(true))
-        EndDialog(platform::gui::IDOK);
 }
 
 } // namespace vantrel

@@ -8,15 +8,23 @@
 // switch. Values are exchanged on OK; a field that does not read as a number refuses OK.
 namespace vantrel {
 
+// A dialog of the library whose fields show its values once built; OK takes them back, and
+// stays open while a field refuses.
+class LibraryDialog : public platform::gui::Dialog {
+public:
+    using Dialog::Dialog;
+    // Builds the window from the template under the resource switch.
+    bool CreateFromLibrary();
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
 // Indicator parameters: one or two numbers, titled "<name> Parameters".
-class FuncParams : public platform::gui::Dialog {
+class FuncParams : public LibraryDialog {
 public:
     explicit FuncParams(QWidget* parent = nullptr);
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
-    void OnOK() override;
-    // Builds the window from the template under the resource switch.
-    bool CreateFromLibrary();
 
     std::string m_Label1 = "Period";
     std::string m_Label2; // empty: the second label and edit are hidden
@@ -26,12 +34,10 @@ public:
 };
 
 // Fixed axis limits.
-class MinMax : public platform::gui::Dialog {
+class MinMax : public LibraryDialog {
 public:
     explicit MinMax(QWidget* parent = nullptr);
     bool DoDataExchange(bool save) override;
-    void OnOK() override;
-    bool CreateFromLibrary();
 
     double m_Min = 0;
     double m_Max = 0;
@@ -40,12 +46,10 @@ public:
 };
 
 // An angle in whole degrees.
-class Angle : public platform::gui::Dialog {
+class Angle : public LibraryDialog {
 public:
     explicit Angle(QWidget* parent = nullptr);
     bool DoDataExchange(bool save) override;
-    void OnOK() override;
-    bool CreateFromLibrary();
 
     unsigned m_Angle = 0;
 };

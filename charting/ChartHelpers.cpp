@@ -1,5 +1,8 @@
 #include "charting/ChartHelpers.h"
 
+#include "charting/ResSwitch.h"
+#include "charting/resources/ResourceIds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/Resources.h"
 
 namespace vantrel {
 
@@ -40,6 +44,18 @@ platform::gui::Menu* FindSubMenuHolding(platform::gui::Menu* menu, unsigned id) 
                 return item->submenu.get();
     }
     return nullptr;
+}
+
+std::optional<platform::gui::Menu> LoadChartMenu() {
+    ResSwitch sw;
+    sw.Switch();
+    return platform::gui::Resources::LoadMenu(res::IDR_CHART_CONTEXT);
+}
+
+platform::gui::Menu ChartPopupHolding(unsigned id) {
+    std::optional<platform::gui::Menu> all = LoadChartMenu();
+    platform::gui::Menu* popup = all ? FindSubMenuHolding(&*all, id) : nullptr;
+    return popup ? popup->Clone() : platform::gui::Menu();
 }
 
 platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id) {
@@ -357,6 +373,15 @@ std::string FormatValue(const std::string& format, double value) {
         return {};
     return std::string(buffer,
                        std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+}
+
+std::string WithoutChar(std::string_view text, char c) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text)
+        if (ch != c)
+            out += ch;
+    return out;
 }
 
 } // namespace vantrel

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <QImage>
 
@@ -80,6 +82,10 @@ platform::gui::Menu* FindSubMenuById(platform::gui::Menu* menu, unsigned id);
 // a translated menu finds it too.
 platform::gui::Menu* FindSubMenuHolding(platform::gui::Menu* menu, unsigned id);
 platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id);
+// The library's chart menu in the library's language; none without the library's resources.
+std::optional<platform::gui::Menu> LoadChartMenu();
+// A copy of the chart menu's pop-up holding the command (FindSubMenuHolding); empty when none.
+platform::gui::Menu ChartPopupHolding(unsigned id);
 platform::gui::Menu* FindSubMenuPath(platform::gui::Menu* menu, const std::string& text1,
                                      const std::string& text2);
 
@@ -108,5 +114,8 @@ std::string NumberText(double value, int keepThirdZero);
 
 // One double in a "%[width][.precision]f" format (LabelFormat's); "" for any other format.
 std::string FormatValue(const std::string& format, double value);
+
+// The text with every c taken out.
+std::string WithoutChar(std::string_view text, char c);
 
 } // namespace vantrel

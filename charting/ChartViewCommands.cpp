@@ -189,12 +189,7 @@ void ChartViewCommands::CompareAll() {
 // ---- the context menu ----
 
 Menu ChartViewCommands::ContextMenu() const {
-    std::optional<Menu> all;
-    {
-        ResSwitch rs;
-        rs.Switch();
-        all = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
-    }
+    std::optional<Menu> all = LoadChartMenu();
     Menu* view = all ? all->GetSubMenu(2) : nullptr;
     if (!view)
         return Menu();

@@ -176,27 +176,26 @@ void Company::OnListCompanies() {
             list->InsertColumn(2, {"ID", 60});
             list->InsertColumn(3, {"Sector", 120});
         }
-        if (auto rs = db->OpenRS(sql, 1, 0)) {
-            const bool hasSector = rs->GetFieldCount() > 3;
-            for (int row = 0; !rs->IsEOF(); rs->MoveNext(), ++row) {
+        int row = 0;
+        ForEachRow(
+            db, sql,
+            [&](kelmora::XRset& rs) {
                 std::string id, symbol, company, sectorName;
-                rs->GetFieldValue(0, id);
-                rs->GetFieldValue(1, symbol);
-                rs->GetFieldValue(2, company);
-                if (hasSector)
-                    rs->GetFieldValue(3, sectorName);
+                rs.GetFieldValue(0, id);
+                rs.GetFieldValue(1, symbol);
+                rs.GetFieldValue(2, company);
+                if (rs.GetFieldCount() > 3)
+                    rs.GetFieldValue(3, sectorName);
                 // A no-break space some lists end their names with.
                 if (company.size() >= 2 && company.compare(company.size() - 2, 2, "\xC2\xA0") == 0)
                     company.resize(company.size() - 2);
-                const int at = list->InsertItem(row, symbol);
+                const int at = list->InsertItem(row++, symbol);
                 list->SetItemText(at, 1, company);
                 list->SetItemText(at, 2, id);
                 list->SetItemText(at, 3, sectorName.empty() ? " " : sectorName);
-            }
-            rs->Close();
-        } else {
-            ReportDbError(db, sql, this);
-        }
+                return true;
+            },
+            this);
     }
     m_DBsMan->ReleaseDb(name);
 }

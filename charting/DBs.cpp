@@ -44,6 +44,20 @@ void ReportDbError(kelmora::XDb* db, const std::string& statement, QWidget* pare
                               platform::gui::MB_OK | platform::gui::MB_ICONHAND);
 }
 
+bool ForEachRow(kelmora::XDb* db, std::string& sql, const std::function<bool(kelmora::XRset&)>& row,
+                QWidget* parent) {
+    std::unique_ptr<kelmora::XRset> rs = db->OpenRS(sql, 1, 0);
+    if (!rs) {
+        ReportDbError(db, sql, parent);
+        return false;
+    }
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (!row(*rs))
+            break;
+    rs->Close();
+    return true;
+}
+
 DBs::DBs() = default;
 
 DBs::~DBs() {
@@ -112,25 +126,21 @@ int DBs::LoadHolidays(QListWidget* list) {
                       " = '*' Or " + name + " = " + SqlLiteral(m_Name) + " order by " + name +
                       ", " + date;
     int count = 0;
-    if (auto rs = db->OpenRS(sql, 1, 0)) {
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            std::string market, text;
-            rs->GetFieldValue(0, market);
-            rs->GetFieldValue(1, text);
-            const auto day = platform::OleDate::Parse(text);
-            if (!day)
-                continue;
-            m_Holidays[DateKey(*day)] = 0;
-            ++count;
-            if (list) {
-                const std::string shown = day->Format("%d/%m/%Y");
-                list->addItem(QString::fromStdString(market == "*" ? "*" + shown : shown));
-            }
+    ForEachRow(db, sql, [&](kelmora::XRset& rs) {
+        std::string market, text;
+        rs.GetFieldValue(0, market);
+        rs.GetFieldValue(1, text);
+        const auto day = platform::OleDate::Parse(text);
+        if (!day)
+            return true;
+        m_Holidays[DateKey(*day)] = 0;
+        ++count;
+        if (list) {
+            const std::string shown = day->Format("%d/%m/%Y");
+            list->addItem(QString::fromStdString(market == "*" ? "*" + shown : shown));
         }
-        rs->Close();
-    } else {
-        ReportDbError(db, sql);
-    }
+        return true;
+    });
     Release();
     return count;
 }

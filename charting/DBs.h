@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,7 +12,8 @@ class QWidget;
 
 namespace kelmora {
 class XDb;
-}
+class XRset;
+} // namespace kelmora
 namespace platform {
 class KeyStore;
 }
@@ -69,6 +71,11 @@ private:
 // Shows a query or statement the database refused: its error text, a line break and the
 // statement, under the stop icon.
 void ReportDbError(kelmora::XDb* db, const std::string& statement, QWidget* parent = nullptr);
+
+// Opens the query and hands its rows to row in order while it answers true, then closes the
+// record set. A query that does not open is reported (ReportDbError) and answers false.
+bool ForEachRow(kelmora::XDb* db, std::string& sql, const std::function<bool(kelmora::XRset&)>& row,
+                QWidget* parent = nullptr);
 
 // The key store that sealed passwords use; null goes back to the program's own.
 void SetPasswordKeyStore(platform::KeyStore* store);

@@ -1,5 +1,7 @@
 #include "charting/DBsMan.h"
 
+#include "charting/ArchiveLists.h"
+
 #include <algorithm>
 
 #include <QComboBox>
@@ -26,6 +28,13 @@ bool SameName(const std::string& a, const std::string& b) {
     return platform::CompareNoCase(a, b) == 0;
 }
 
+// The entry of the list under the name, whatever its case; end() when none has it.
+template <class T>
+auto FindNamed(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
+    return std::find_if(list.begin(), list.end(),
+                        [&](const auto& entry) { return SameName(entry->m_Name, name); });
+}
+
 template <class T>
 void WriteList(platform::Archive& ar, const std::vector<std::unique_ptr<T>>& list) {
     ar.WriteCount(static_cast<std::uint32_t>(list.size()));
@@ -35,14 +44,7 @@ void WriteList(platform::Archive& ar, const std::vector<std::unique_ptr<T>>& lis
 
 template <class T> std::vector<std::unique_ptr<T>> ReadList(platform::Archive& ar) {
     const std::uint32_t count = ar.ReadCount();
-    std::vector<std::unique_ptr<T>> out;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<T> entry = ar.ReadOwnedObjectAs<T>();
-        if (!entry)
-            throw platform::ArchiveError("an empty entry in a chart database list");
-        out.push_back(std::move(entry));
-    }
-    return out;
+    return ReadOwnedList<T>(ar, count, "an empty entry in a chart database list");
 }
 
 // The library's own template, whatever language set the host chose.
@@ -77,17 +79,13 @@ void DBsMan::Serialize(platform::Archive& ar) {
 }
 
 DBsItem* DBsMan::FindItem(const std::string& name) const {
-    for (const auto& item : m_Items)
-        if (SameName(item->m_Name, name))
-            return item.get();
-    return nullptr;
+    const auto it = FindNamed(m_Items, name);
+    return it == m_Items.end() ? nullptr : it->get();
 }
 
 DBs* DBsMan::FindDb(const std::string& name) const {
-    for (const auto& db : m_Dbs)
-        if (SameName(db->m_Name, name))
-            return db.get();
-    return nullptr;
+    const auto it = FindNamed(m_Dbs, name);
+    return it == m_Dbs.end() ? nullptr : it->get();
 }
 
 kelmora::XDb* DBsMan::OpenDb(const std::string& name, std::string& error) {
@@ -140,16 +138,12 @@ int DBsMan::LookupCompany(const std::string& database, const std::string& stockI
         return 0;
     std::string sql = item->CompanyQuery(stockId, DbQuotes(db));
     int found = 0;
-    if (auto rs = db->OpenRS(sql, 1, 0)) {
-        if (!rs->IsEOF()) {
-            rs->GetFieldValue(0, symbol);
-            rs->GetFieldValue(1, name);
-            found = 1;
-        }
-        rs->Close();
-    } else {
-        ReportDbError(db, sql);
-    }
+    ForEachRow(db, sql, [&](kelmora::XRset& rs) {
+        rs.GetFieldValue(0, symbol);
+        rs.GetFieldValue(1, name);
+        found = 1;
+        return false; // the first row only
+    });
     ReleaseDb(database);
     return found;
 }
@@ -165,21 +159,17 @@ int DBsMan::FillSectors(const std::string& database, QComboBox* combo) {
         return 0;
     std::string sql = item->SectorQuery(DbQuotes(db));
     int added = 0;
-    if (auto rs = db->OpenRS(sql, 1, 0)) {
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            std::string idText, name;
-            rs->GetFieldValue(0, idText);
-            rs->GetFieldValue(1, name);
-            const auto id = platform::ParseWholeNumber(idText);
-            if (!id || *id == 0)
-                continue;
+    ForEachRow(db, sql, [&](kelmora::XRset& rs) {
+        std::string idText, name;
+        rs.GetFieldValue(0, idText);
+        rs.GetFieldValue(1, name);
+        const auto id = platform::ParseWholeNumber(idText);
+        if (id && *id != 0) {
             combo->addItem(QString::fromStdString(name), static_cast<int>(*id));
             added = 1;
         }
-        rs->Close();
-    } else {
-        ReportDbError(db, sql);
-    }
+        return true;
+    });
     ReleaseDb(database);
     return added;
 }
@@ -280,8 +270,7 @@ int DBsMan::EditItem(std::string& name, QWidget* parent) {
 }
 
 int DBsMan::RemoveItem(const std::string& name, std::string& error) {
-    auto it = std::find_if(m_Items.begin(), m_Items.end(),
-                           [&](const auto& item) { return SameName(item->m_Name, name); });
+    const auto it = FindNamed(m_Items, name);
     if (it == m_Items.end()) {
         error = "Item not defined";
         return 0;
@@ -296,8 +285,7 @@ int DBsMan::RemoveItem(const std::string& name, std::string& error) {
 }
 
 int DBsMan::RemoveDb(const std::string& name, std::string& error) {
-    auto it = std::find_if(m_Dbs.begin(), m_Dbs.end(),
-                           [&](const auto& db) { return SameName(db->m_Name, name); });
+    const auto it = FindNamed(m_Dbs, name);
     if (it == m_Dbs.end()) {
         error = "Database not defined";
         return 0;

@@ -1,5 +1,8 @@
 #include "charting/DBsManDlg.h"
 
+#include <optional>
+#include <string>
+
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -7,6 +10,22 @@
 #include "charting/resources/ResourceIds.h"
 
 namespace vantrel {
+
+namespace {
+
+// Adding starts from no name; editing takes the list's chosen row (a tree's first column),
+// and without one there is nothing to edit.
+std::optional<std::string> NameToEdit(bool add, QWidget* list) {
+    if (add)
+        return std::string();
+    if (auto* tree = qobject_cast<QTreeWidget*>(list); tree && tree->currentItem())
+        return tree->currentItem()->text(0).toStdString();
+    if (auto* rows = qobject_cast<QListWidget*>(list); rows && rows->currentItem())
+        return rows->currentItem()->text().toStdString();
+    return std::nullopt;
+}
+
+} // namespace
 
 DBsManDlg::DBsManDlg(DBsMan* manager, QWidget* parent)
     : Dialog(res::IDD_DBS_MANAGER, parent), m_Man(manager) {
@@ -34,30 +53,18 @@ void DBsManDlg::FillLists() {
 }
 
 void DBsManDlg::OnEditDb(bool add) {
-    if (!m_Man)
-        return;
-    std::string name;
-    if (!add) {
-        auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(res::IDC_DBS_MANAGER_DATABASES));
-        if (!list || !list->currentItem())
-            return;
-        name = list->currentItem()->text(0).toStdString();
-    }
-    m_Man->EditDb(name, this);
-    FillLists();
+    Edit(add, res::IDC_DBS_MANAGER_DATABASES, &DBsMan::EditDb);
 }
 
 void DBsManDlg::OnEditItem(bool add) {
-    if (!m_Man)
+    Edit(add, res::IDC_DBS_MANAGER_ITEMS, &DBsMan::EditItem);
+}
+
+void DBsManDlg::Edit(bool add, int listId, int (DBsMan::*edit)(std::string&, QWidget*)) {
+    std::optional<std::string> name = NameToEdit(add, GetDlgItem(listId));
+    if (!m_Man || !name)
         return;
-    std::string name;
-    if (!add) {
-        auto* list = qobject_cast<QListWidget*>(GetDlgItem(res::IDC_DBS_MANAGER_ITEMS));
-        if (!list || !list->currentItem())
-            return;
-        name = list->currentItem()->text().toStdString();
-    }
-    m_Man->EditItem(name, this);
+    (m_Man->*edit)(*name, this);
     FillLists();
 }
 

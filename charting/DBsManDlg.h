@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/gui/Dialog.h"
 
 namespace vantrel {
@@ -18,6 +20,8 @@ public:
 
 private:
     void FillLists();
+    // Adds (add) or edits the definition or template chosen in the list, then refills.
+    void Edit(bool add, int listId, int (DBsMan::*edit)(std::string&, QWidget*));
     DBsMan* m_Man; // not owned
 };
 

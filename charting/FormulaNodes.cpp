@@ -205,12 +205,16 @@ double PNodeGfunc::Eval(ChartResolver resolver, void* context, int point) {
     return m_number;
 }
 
-std::string& PNodeGfunc::ToString(std::string& out) const {
+std::string& PNode::WriteCall(std::string& out) const {
     out += platform::FormatC("#%d#%s(", m_id, m_text.c_str());
     if (m_left)
         m_left->ToString(out);
     out += ')';
     return out;
+}
+
+std::string& PNodeGfunc::ToString(std::string& out) const {
+    return WriteCall(out);
 }
 
 PNode* PNodeGfunc::GetParam(int n) const {
@@ -333,10 +337,7 @@ double PNodeRfunc::Eval(ChartResolver resolver, void* context, int point) {
 }
 
 std::string& PNodeRfunc::ToString(std::string& out) const {
-    out += platform::FormatC("#%d#%s(", m_id, m_text.c_str());
-    if (m_left)
-        m_left->ToString(out);
-    out += ')';
+    WriteCall(out);
     if (m_left)
         for (PNode* arg : Arguments(m_left)) {
             out += "\r\n(P)";

@@ -88,6 +88,8 @@ public:
 
 protected:
     double EvalOperator(ChartResolver resolver, void* context, int point);
+    // How a call writes itself: "#id#name(", the left operand, ")".
+    std::string& WriteCall(std::string& out) const;
 
     PNode* m_left = nullptr;
     PNode* m_right = nullptr;

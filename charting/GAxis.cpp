@@ -271,16 +271,9 @@ long GAxis::SetValue(unsigned id, long value) {
 }
 
 Menu GAxis::AxisMenu() {
-    std::optional<Menu> all;
-    {
-        ResSwitch sw;
-        sw.Switch();
-        all = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
-    }
-    Menu* axis = all ? FindSubMenuHolding(&*all, res::ID_AXIS_LOG) : nullptr;
-    if (!axis)
-        return Menu();
-    Menu menu = axis->Clone();
+    Menu menu = ChartPopupHolding(res::ID_AXIS_LOG);
+    if (menu.GetMenuItemCount() == 0)
+        return menu;
     if (m_Type == 1) {
         menu.EnableMenuItem(res::ID_AXIS_LOG, MF_GRAYED);
         menu.EnableMenuItem(res::ID_AXIS_PERCENT, MF_GRAYED);

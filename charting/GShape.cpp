@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -111,26 +112,20 @@ std::vector<PointSpec> KindPoints(int kind, int d) {
 }
 
 const char* KindName(int kind) {
-    switch (kind) {
-    case GShape::Line:
-        return "Line";
-    case GShape::HorzLine:
-        return "Horizontal Line";
-    case GShape::VertLine:
-        return "Vertical Line";
-    case GShape::Rect:
-        return "Rectangle";
-    case GShape::Ellipse:
-        return "Ellipse";
-    case GShape::SignalKind:
-        return "Signal";
-    case GShape::TextKind:
-        return "Text";
-    case GShape::Fib:
-        return "Fib";
-    default:
-        return nullptr;
-    }
+    static constexpr std::pair<int, const char*> kNames[] = {
+        {GShape::Line, "Line"},
+        {GShape::HorzLine, "Horizontal Line"},
+        {GShape::VertLine, "Vertical Line"},
+        {GShape::Rect, "Rectangle"},
+        {GShape::Ellipse, "Ellipse"},
+        {GShape::SignalKind, "Signal"},
+        {GShape::TextKind, "Text"},
+        {GShape::Fib, "Fib"},
+    };
+    for (const auto& [k, name] : kNames)
+        if (k == kind)
+            return name;
+    return nullptr;
 }
 
 int KindDrawingMode(int kind, int current) {
@@ -200,7 +195,7 @@ GShape::GShape(QWidget* parent)
     AddCommand(res::ID_SHAPE_ANGLE, [this] {
         Angle dialog(this);
         dialog.m_Angle = static_cast<unsigned>(std::clamp(m_Angle, 0.0, 359.0));
-        if (dialog.DoModal() == IDOK) {
+        if (dialog.CreateFromLibrary() && dialog.DoModal() == IDOK) {
             m_Angle = dialog.m_Angle;
             SetSignal(m_SignalId, static_cast<int>(m_Angle), QPoint(m_SigOffX, m_SigOffY));
             hide();
@@ -848,12 +843,7 @@ void GShape::ContextMenuAt(QPoint screen) {
     }
     if (pane)
         pane->SendMessage(CM_CONTEXT, 1, 0);
-    std::optional<Menu> menu;
-    {
-        ResSwitch sw;
-        sw.Switch();
-        menu = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
-    }
+    std::optional<Menu> menu = LoadChartMenu();
     if (!menu)
         return;
     PrepareMenu();
@@ -880,6 +870,9 @@ void GShape::OnTimer(std::uint32_t id) {
 // ---- messages ----
 
 LRESULT GShape::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (std::string* text = ItemText(); text && TextItemMessage(msg, wParam, lParam, *text, result))
+        return result;
     switch (msg) {
     case WM_MOUSELEAVE_CLIENT:
         m_Tracking = 0;

@@ -194,6 +194,9 @@ protected:
     // returns what applies them once the whole record has read.
     virtual void WriteExtra(platform::Archive&) {}
     virtual std::function<void()> ReadExtra(platform::Archive&) { return {}; }
+    // The text a text or signal shows, whose font, text and colour items the shape's window
+    // answers (TextItemMessage); null for a shape without one.
+    virtual std::string* ItemText() { return nullptr; }
     // The font, text and text colour items of the property protocol that texts and signals
     // share (9, 11, 12; 33 and 34 answer 1); false for any other message or item.
     bool TextItemMessage(std::uint32_t msg, platform::gui::WPARAM wParam,

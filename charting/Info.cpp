@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 
+#include "charting/ChartHelpers.h"
 #include "platform/gui/DC.h"
 
 namespace vantrel {
@@ -19,12 +20,7 @@ QFont BoxFont() {
 
 // The platform's line breaks become the layout's.
 std::string Lines(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
+    return WithoutChar(text, '\r');
 }
 
 } // namespace

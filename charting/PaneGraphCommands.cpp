@@ -1,5 +1,7 @@
 #include "charting/PaneGraphCommands.h"
 
+#include <utility>
+
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
 #include "charting/GPropertySheet.h"
@@ -47,22 +49,18 @@ bool PaneGraphCommands::Run(std::uint32_t id) {
     if (!m_pane.EnsureCurrGraph())
         return false;
     GGraph* g = m_pane.GetCurrGraph();
+    static constexpr std::pair<std::uint32_t, unsigned> kStyles[] = {
+        {res::ID_GRAPH_CURVE, GGraph::Curve},   {res::ID_GRAPH_HISTOGRAM, GGraph::Histogram},
+        {res::ID_GRAPH_POINT, GGraph::Point},   {res::ID_GRAPH_BAR, GGraph::Bar},
+        {res::ID_GRAPH_CANDLE, GGraph::Candle},
+    };
+    for (const auto& [command, style] : kStyles)
+        if (command == id) {
+            g->SetStyle(style);
+            m_pane.Invalidate();
+            return true;
+        }
     switch (id) {
-    case res::ID_GRAPH_CURVE:
-        g->SetStyle(GGraph::Curve);
-        break;
-    case res::ID_GRAPH_HISTOGRAM:
-        g->SetStyle(GGraph::Histogram);
-        break;
-    case res::ID_GRAPH_POINT:
-        g->SetStyle(GGraph::Point);
-        break;
-    case res::ID_GRAPH_BAR:
-        g->SetStyle(GGraph::Bar);
-        break;
-    case res::ID_GRAPH_CANDLE:
-        g->SetStyle(GGraph::Candle);
-        break;
     case res::ID_GRAPH_REMOVE:
         m_pane.RemoveGraph(g);
         m_pane.SetCurrGraph(nullptr);
@@ -88,16 +86,9 @@ bool PaneGraphCommands::Run(std::uint32_t id) {
 }
 
 Menu PaneGraphCommands::GraphMenu() {
-    std::optional<Menu> all;
-    {
-        ResSwitch sw;
-        sw.Switch();
-        all = Resources::LoadMenu(res::IDR_CHART_CONTEXT);
-    }
-    Menu* graph = all ? FindSubMenuHolding(&*all, res::ID_GRAPH_COPY) : nullptr;
-    if (!graph)
-        return Menu();
-    Menu menu = graph->Clone();
+    Menu menu = ChartPopupHolding(res::ID_GRAPH_COPY);
+    if (menu.GetMenuItemCount() == 0)
+        return menu;
     if (GGraph* current = m_pane.GetCurrGraph()) {
         const struct {
             unsigned style;

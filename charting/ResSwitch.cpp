@@ -91,15 +91,27 @@ std::filesystem::path LibraryLanguageFile() {
     return platform::SharedLibrary::ProgramFolder() / "VantrelResa.rsc";
 }
 
+namespace {
+
+// One of the library's resource files, under the name the layer lists it by.
+ResSwitch::Module LoadLibraryModule(const std::filesystem::path& file, const char* name,
+                                    std::string* error) {
+    ResSwitch::Module module =
+        platform::gui::ResourceModule::LoadFile(file, &LibraryResourceSymbol, error);
+    if (module)
+        module->SetName(name);
+    return module;
+}
+
+} // namespace
+
 bool InstallLibraryResources(std::string* error) {
     SwitchState& s = State();
     if (s.installed)
         return true;
-    ResSwitch::Module module = platform::gui::ResourceModule::LoadFile(
-        LibraryResourceFile(), &LibraryResourceSymbol, error);
+    ResSwitch::Module module = LoadLibraryModule(LibraryResourceFile(), "Vantrel", error);
     if (!module)
         return false;
-    module->SetName("Vantrel");
     platform::gui::Resources::AddModule(module);
     s.rese = std::move(module);
     s.installed = true;
@@ -110,11 +122,9 @@ bool LoadLanguageResources(std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(LibraryLanguageFile(), ec))
         return false;
-    ResSwitch::Module module = platform::gui::ResourceModule::LoadFile(
-        LibraryLanguageFile(), &LibraryResourceSymbol, error);
+    ResSwitch::Module module = LoadLibraryModule(LibraryLanguageFile(), "VantrelResa", error);
     if (!module)
         return false;
-    module->SetName("VantrelResa");
     ResSwitch::SetResa(std::move(module));
     return true;
 }

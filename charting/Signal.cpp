@@ -240,13 +240,6 @@ int Signal::TrackHandle(int flags, vantrel::Handle* handle) {
     return r;
 }
 
-LRESULT Signal::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (TextItemMessage(msg, wParam, lParam, m_SigText, result))
-        return result;
-    return GShape::WindowProc(msg, wParam, lParam);
-}
-
 void Signal::WriteExtra(platform::Archive& ar) {
     ar.WriteLong(m_Width);
     ar.WriteLong(m_Height);

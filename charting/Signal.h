@@ -36,14 +36,13 @@ public:
     int PaintFace(platform::gui::DC& dc, const QRect& rect, platform::gui::COLORREF colour);
     // The picture the signal shows, black where it is transparent.
     QImage Picture(platform::gui::COLORREF colour);
-    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
-                                      platform::gui::LPARAM lParam) override;
 
     SignalMarker* m_Marker = nullptr; // not owned
     std::string m_SigText = "1";
     int m_HasText = 0;
 
 protected:
+    std::string* ItemText() override { return &m_SigText; }
     void WriteExtra(platform::Archive& ar) override;
     std::function<void()> ReadExtra(platform::Archive& ar) override;
 };

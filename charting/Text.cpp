@@ -59,13 +59,6 @@ void Text::Refresh() {
     update();
 }
 
-LRESULT Text::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (TextItemMessage(msg, wParam, lParam, m_Text, result))
-        return result;
-    return GShape::WindowProc(msg, wParam, lParam);
-}
-
 void Text::WriteExtra(platform::Archive& ar) {
     ar.WriteDword(m_TextColor);
     ar.WriteString(m_Text);

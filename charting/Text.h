@@ -23,12 +23,11 @@ public:
     QPoint GetAnchorOffset() const override { return QPoint(0, 0); }
     int PrepareMenu() override { return 1; }
     void Refresh() override;
-    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
-                                      platform::gui::LPARAM lParam) override;
 
     std::string m_Text = "New Text";
 
 protected:
+    std::string* ItemText() override { return &m_Text; }
     void WriteExtra(platform::Archive& ar) override;
     std::function<void()> ReadExtra(platform::Archive& ar) override;
 };

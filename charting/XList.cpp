@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -66,12 +67,7 @@ void XList::MakeColumns(int count) {
 }
 
 std::string XList::RemoveComma(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != ',')
-            out += c;
-    return out;
+    return WithoutChar(text, ',');
 }
 
 double XList::GetNumber(std::string_view text) {
@@ -372,36 +368,25 @@ int XList::FindNext(const std::string& text, bool down) {
 }
 
 bool XList::OnCommand(int id) {
-    switch (id) {
-    case res::ID_LIST_FIND:
-        OnXlistFind();
-        return true;
-    case res::ID_LIST_SORT:
-        OnSort();
-        return true;
-    case res::ID_LIST_SORTDESC:
-        OnSortDesc();
-        return true;
-    case res::ID_LIST_SORTWITHIN:
-        OnSortWithin();
-        return true;
-    case res::ID_LIST_SORTWITHINDESC:
-        OnSortWithinDesc();
-        return true;
-    case res::ID_LIST_SELECT:
-        OnSelectCol();
-        return true;
-    case res::ID_LIST_COPYALL:
-        CopyAll();
-        return true;
-    case res::ID_LIST_COPYSELECTED:
-        CopySelected();
-        return true;
-    default:
-        if (Window* parent = Parent())
-            parent->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
-        return false;
-    }
+    static constexpr std::pair<int, void (XList::*)()> kCommands[] = {
+        {res::ID_LIST_FIND, &XList::OnXlistFind},
+        {res::ID_LIST_SORT, &XList::OnSort},
+        {res::ID_LIST_SORTDESC, &XList::OnSortDesc},
+        {res::ID_LIST_SORTWITHIN, &XList::OnSortWithin},
+        {res::ID_LIST_SORTWITHINDESC, &XList::OnSortWithinDesc},
+        {res::ID_LIST_SELECT, &XList::OnSelectCol},
+        {res::ID_LIST_COPYALL, &XList::CopyAll},
+        {res::ID_LIST_COPYSELECTED, &XList::CopySelected},
+    };
+    for (const auto& [command, run] : kCommands)
+        if (command == id) {
+            (this->*run)();
+            return true;
+        }
+    // Not the list's: the owner's command.
+    if (Window* parent = Parent())
+        parent->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
+    return false;
 }
 
 Window* XList::Parent() const {

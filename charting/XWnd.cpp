@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "charting/ArchiveLists.h"
 #include "charting/ChartCursors.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
@@ -1307,23 +1308,13 @@ void XWnd::Serialize(platform::Archive& ar) {
     platform::Archive::CheckScreenLength(height, "a pane's height");
     if (hRez > platform::Archive::kMaxScreenExtent)
         throw platform::ArchiveError("a pane of " + std::to_string(hRez) + " px per bar");
-    std::vector<std::unique_ptr<GGraph>> graphs;
     const std::uint32_t count = ar.ReadCount();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<GGraph> g = ar.ReadOwnedObjectAs<GGraph>();
-        if (!g)
-            throw platform::ArchiveError("a pane's graph list holds a null object");
-        graphs.push_back(std::move(g));
-    }
-    std::vector<std::unique_ptr<GShape>> shapes;
+    std::vector<std::unique_ptr<GGraph>> graphs =
+        ReadOwnedList<GGraph>(ar, count, "a pane's graph list holds a null object");
     const std::uint32_t shapeCount = ar.ReadCount();
     ar.CheckAvailable(shapeCount, 2);
-    for (std::uint32_t i = 0; i < shapeCount; ++i) {
-        std::unique_ptr<GShape> shape = ar.ReadOwnedObjectAs<GShape>();
-        if (!shape)
-            throw platform::ArchiveError("a pane's drawing-object list holds a null object");
-        shapes.push_back(std::move(shape));
-    }
+    std::vector<std::unique_ptr<GShape>> shapes =
+        ReadOwnedList<GShape>(ar, shapeCount, "a pane's drawing-object list holds a null object");
     const GAxis::Record xRecord = GAxis::ReadRecord(ar);
     const GAxis::Record yRecord = GAxis::ReadRecord(ar);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "charting/ChartMessages.h"
 #include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/TestSupport.h"
@@ -17,6 +22,19 @@
 #include "series/PGraph.h"
 
 namespace vantrel::testing {
+
+// Pictures in both directions: the application laid out each way in turn, the picture folder
+// made, and left to right again at the end whatever happened.
+inline void InBothDirections(const std::function<void(Qt::LayoutDirection)>& body) {
+    const qebtest::AtScopeEnd undoDirection(
+        [] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    std::filesystem::create_directories("charting-png");
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir);
+        QApplication::setLayoutDirection(dir);
+        body(dir);
+    }
+}
 
 // The screen the tests fix: 1024 pixels over 270 mm.
 inline void FixScreen() {

@@ -153,12 +153,7 @@ TEST_F(ChartParams, WithoutADatabaseOkAsksForOneAndTheListCannotOpen) {
 }
 
 TEST_F(ChartParams, TheViewOpensItWithTheLastStockAndPicturesInBothDirections) {
-    const qebtest::AtScopeEnd undoDirection(
-        [] { QApplication::setLayoutDirection(Qt::LeftToRight); });
-    std::filesystem::create_directories("charting-png");
-    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
-        SCOPED_TRACE(dir);
-        QApplication::setLayoutDirection(dir);
+    InBothDirections([&](Qt::LayoutDirection dir) {
         GraphView view;
         view.setLayoutDirection(dir);
         ASSERT_TRUE(view.Create(nullptr, QRect(0, 0, 600, 400), 1));
@@ -173,7 +168,7 @@ TEST_F(ChartParams, TheViewOpensItWithTheLastStockAndPicturesInBothDirections) {
         PumpPending();
         GrabToPng(&params, dir == Qt::RightToLeft ? "charting-png/chart-params-ar.png"
                                                   : "charting-png/chart-params-en.png");
-    }
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the same ids, chosen with the language, and menus found by id whatever their captions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "charting/ChartDialogs.h"
 #include "charting/GAxis.h"
+#include "charting/GShape.h"
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
@@ -70,11 +72,36 @@ protected:
         ASSERT_TRUE(LoadLanguageResources(&error)) << error;
     }
     void TearDown() override {
+        chart.reset();
         ResSwitch::SetLang(Language::English);
         ResSwitch::SetResa(nullptr);
         WithLibraryResources::TearDown();
     }
+    // A chart view on daily bars.
+    void ShowView(const std::vector<Bar>& bars) {
+        chart = std::make_unique<GraphView>();
+        ASSERT_TRUE(chart->Create(nullptr, QRect(0, 0, 600, 400), 1));
+        chart->OnInitialUpdate();
+        chart->ShowPGraph(DailyBars(bars));
+        PumpPending();
+    }
+    // Once a modal dialog of kind D runs: its caption and the text of its control id (and its
+    // picture, when named), then Cancel.
+    template <class D>
+    static void NoteThenCancel(int id, std::string& caption, std::string& text,
+                               const char* picture = nullptr) {
+        QTimer::singleShot(0, [id, &caption, &text, picture] {
+            if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
+                caption = d->windowTitle().toStdString();
+                text = d->GetDlgItemText(id);
+                if (picture)
+                    GrabToPng(d, picture);
+                d->SendMessage(WM_COMMAND, IDCANCEL);
+            }
+        });
+    }
     std::shared_ptr<ResourceModule> resa;
+    std::unique_ptr<GraphView> chart;
 };
 
 TEST_F(LibraryLanguage, TheArabicSetHoldsEveryMenuDialogAndStringUnderTheSameIds) {
@@ -161,11 +188,7 @@ TEST_F(LibraryLanguage, TitlesTheLibraryMadeFollowASwitchBothWays) {
     const std::string volumeAr = "\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85";
     const std::string on = " \xD8\xB9\xD9\x84\xD9\x89 ";
     ResSwitch::SetLang(Language::English);
-    GraphView view;
-    ASSERT_TRUE(view.Create(nullptr, QRect(0, 0, 600, 400), 1));
-    view.OnInitialUpdate();
-    view.ShowPGraph(DailyBars({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
-    PumpPending();
+    ASSERT_NO_FATAL_FAILURE(ShowView({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
     const struct {
         std::string english, arabic;
     } made[] = {
@@ -179,29 +202,29 @@ TEST_F(LibraryLanguage, TitlesTheLibraryMadeFollowASwitchBothWays) {
     };
     std::vector<XInd*> panes;
     for (const auto& m : made) {
-        XInd* pane = view.OnNewInd();
+        XInd* pane = chart->OnNewInd();
         ASSERT_NE(pane, nullptr);
         pane->SetTitle(m.english);
         panes.push_back(pane);
     }
     auto tips = [&] {
         std::vector<std::string> out;
-        for (QAction* a : view.GetBotLine().ToolBar()->actions())
+        for (QAction* a : chart->GetBotLine().ToolBar()->actions())
             if (!a->isSeparator())
                 out.push_back(a->toolTip().toStdString());
         return out;
     };
-    ASSERT_NE(view.GetBotLine().ToolBar(), nullptr);
+    ASSERT_NE(chart->GetBotLine().ToolBar(), nullptr);
     const std::vector<std::string> englishTips = tips();
     ASSERT_FALSE(englishTips.empty());
     EXPECT_EQ(englishTips.front(), "Zoom In");
     for (Language lang : {Language::Arabic, Language::English, Language::Arabic}) {
         SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
         ResSwitch::SetLang(lang);
-        view.LanguageChanged();
+        chart->LanguageChanged();
         const bool arabic = IsArabic(lang);
-        EXPECT_EQ(view.m_Price.GetTitle(), arabic ? closeAr : "Close");
-        EXPECT_EQ(view.m_Volume.GetTitle(), arabic ? volumeAr : "Volume");
+        EXPECT_EQ(chart->m_Price.GetTitle(), arabic ? closeAr : "Close");
+        EXPECT_EQ(chart->m_Volume.GetTitle(), arabic ? volumeAr : "Volume");
         for (std::size_t i = 0; i < panes.size(); ++i)
             EXPECT_EQ(panes[i]->GetTitle(), arabic ? made[i].arabic : made[i].english);
         for (const std::string& tip : tips())
@@ -230,25 +253,14 @@ TEST(LibraryTitleNow, WithoutTheArabicSetOnlyEnglishTitlesAreTheLibrarys) {
 
 // The indicator's parameters dialog speaks the library's language.
 TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
-    GraphView view;
-    ASSERT_TRUE(view.Create(nullptr, QRect(0, 0, 600, 400), 1));
-    view.OnInitialUpdate();
-    std::vector<Bar> bars(60, Bar{10, 12, 9, 11, 100});
-    view.ShowPGraph(DailyBars(bars));
-    PumpPending();
-    view.m_Price.SetCurrGraph(view.m_Price.GetMainGGraph());
+    ASSERT_NO_FATAL_FAILURE(ShowView(std::vector<Bar>(60, Bar{10, 12, 9, 11, 100})));
+    chart->m_Price.SetCurrGraph(chart->m_Price.GetMainGGraph());
     for (Language lang : {Language::English, Language::Arabic}) {
         SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
         ResSwitch::SetLang(lang);
         std::string title, label;
-        QTimer::singleShot(0, [&] {
-            if (auto* d = dynamic_cast<FuncParams*>(QApplication::activeModalWidget())) {
-                title = d->windowTitle().toStdString();
-                label = d->GetDlgItemText(res::IDC_FUNC_PARAMS_LABEL_1);
-                d->SendMessage(WM_COMMAND, IDCANCEL);
-            }
-        });
-        EXPECT_FALSE(view.m_Price.Indicators().Run(res::ID_GRAPH_RSI));
+        NoteThenCancel<FuncParams>(res::IDC_FUNC_PARAMS_LABEL_1, title, label);
+        EXPECT_FALSE(chart->m_Price.Indicators().Run(res::ID_GRAPH_RSI));
         if (lang == Language::English) {
             EXPECT_EQ(title, "Relative Strength Index Parameters");
             EXPECT_EQ(label, "Period");
@@ -261,18 +273,39 @@ TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
     }
 }
 
-// In Arabic the panes' menus come from the Arabic set and are still found: by id.
-TEST_F(LibraryLanguage, PaneAndAxisMenusFollowTheLanguage) {
-    GraphView view;
-    ASSERT_TRUE(view.Create(nullptr, QRect(0, 0, 600, 400), 1));
-    view.OnInitialUpdate();
-    view.ShowPGraph(DailyBars({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
-    PumpPending();
-    view.m_Price.SetCurrGraph(view.m_Price.GetMainGGraph());
+// A shape's angle dialog is the library's, in its language, and opens on the shape's angle.
+TEST_F(LibraryLanguage, TheAngleDialogFollowsTheLanguageAndShowsTheAngle) {
+    ASSERT_NO_FATAL_FAILURE(ShowView({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
+    GShape* shape =
+        chart->m_Price.Objects().NewShape(QRect(80, 20, 120, 60), GShape::Rect, QPoint(80, 20), 0);
+    ASSERT_TRUE(shape);
+    shape->m_Angle = 45;
+    std::filesystem::create_directories("charting-png");
     for (Language lang : {Language::English, Language::Arabic}) {
         SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
         ResSwitch::SetLang(lang);
-        const Menu graph = view.m_Price.GraphCommands().GraphMenu();
+        std::string caption, value;
+        NoteThenCancel<Angle>(res::IDC_ANGLE_VALUE, caption, value,
+                              IsArabic(lang) ? "charting-png/angle-ar.png"
+                                             : "charting-png/angle-en.png");
+        shape->SendMessage(WM_COMMAND, res::ID_SHAPE_ANGLE);
+        EXPECT_EQ(value, "45");
+        if (lang == Language::English)
+            EXPECT_EQ(caption, "Angle");
+        else
+            EXPECT_TRUE(HasArabic(caption)) << caption;
+        EXPECT_EQ(shape->m_Angle, 45); // cancelled: unchanged
+    }
+}
+
+// In Arabic the panes' menus come from the Arabic set and are still found: by id.
+TEST_F(LibraryLanguage, PaneAndAxisMenusFollowTheLanguage) {
+    ASSERT_NO_FATAL_FAILURE(ShowView({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
+    chart->m_Price.SetCurrGraph(chart->m_Price.GetMainGGraph());
+    for (Language lang : {Language::English, Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
+        ResSwitch::SetLang(lang);
+        const Menu graph = chart->m_Price.GraphCommands().GraphMenu();
         ASSERT_GT(graph.GetMenuItemCount(), 0);
         EXPECT_EQ(HasArabic(graph.ItemAt(0)->text), IsArabic(lang)) << graph.ItemAt(0)->text;
         // Its indicators, every one of them, under the pane's ids.
@@ -287,12 +320,12 @@ TEST_F(LibraryLanguage, PaneAndAxisMenusFollowTheLanguage) {
         walk(graph);
         for (std::uint32_t id : PaneIndicators::Ids())
             EXPECT_TRUE(offered.count(id)) << id;
-        const Menu axis = view.m_Price.GetYAxis()->AxisMenu();
+        const Menu axis = chart->m_Price.GetYAxis()->AxisMenu();
         ASSERT_GT(axis.GetMenuItemCount(), 0);
         EXPECT_EQ(HasArabic(axis.ItemAt(0)->text), IsArabic(lang));
-        const Menu chart = view.Commands().ContextMenu();
-        ASSERT_GT(chart.GetMenuItemCount(), 0);
-        EXPECT_EQ(HasArabic(chart.ItemAt(0)->text), IsArabic(lang));
+        const Menu context = chart->Commands().ContextMenu();
+        ASSERT_GT(context.GetMenuItemCount(), 0);
+        EXPECT_EQ(HasArabic(context.ItemAt(0)->text), IsArabic(lang));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "charting/AxisMath.h"
 #include "charting/GGraph.h"
+#include "charting/tests/ChartFixtures.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
@@ -18,17 +19,11 @@ namespace {
 
 // Five daily bars, Sunday to Thursday: up, down, up, down, up.
 plintar::PGraph* Bars() {
-    auto* s = new plintar::PGraph;
-    s->SetType(plintar::PointDatedBar);
-    s->SetTimeUnit(plintar::UnitDays, 1);
-    const struct {
-        double open, high, low, close;
-    } bars[] = {
-        {20, 50, 10, 40}, {40, 60, 15, 20}, {30, 70, 25, 60}, {60, 80, 20, 30}, {30, 90, 30, 85}};
-    int day = 12;
-    for (const auto& b : bars)
-        s->AddPoint(b.close, platform::OleDate(2024, 5, day++), 1000, b.open, b.high, b.low, 0);
-    return s;
+    return vantrel::testing::DailyBars({{20, 50, 10, 40, 1000},
+                                        {40, 60, 15, 20, 1000},
+                                        {30, 70, 25, 60, 1000},
+                                        {60, 80, 20, 30, 1000},
+                                        {30, 90, 30, 85, 1000}});
 }
 
 struct PaneImage {
@@ -120,19 +115,15 @@ namespace {
 // Candles of every shape the drawing knows: rising, falling, flat, a wick of one row, bodies
 // that touch the wick's ends.
 plintar::PGraph* MixedCandles(int n) {
-    auto* s = new plintar::PGraph;
-    s->SetType(plintar::PointDatedBar);
-    s->SetTimeUnit(plintar::UnitDays, 1);
-    platform::OleDate day(2024, 5, 12);
+    std::vector<vantrel::testing::Bar> bars;
     for (int i = 0; i < n; ++i) {
         const double base = 20 + (i * 37) % 50;
         const double open = base, close = i % 4 == 0 ? base : base + ((i % 3) - 1) * (3 + i % 11);
         const double high = std::max(open, close) + (i % 5 == 0 ? 0 : i % 9);
         const double low = std::min(open, close) - (i % 6 == 0 ? 0 : i % 7);
-        s->AddPoint(close, day, 1000, open, high, low, 0);
-        day = day + platform::OleDateSpan(1.0);
+        bars.push_back({open, high, low, close, 1000});
     }
-    return s;
+    return vantrel::testing::DailyBars(bars);
 }
 
 } // namespace

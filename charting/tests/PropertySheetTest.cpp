@@ -310,12 +310,7 @@ TEST_F(PropertySheetTest, FillerTitleTextAndScalePagesReadAndApply) {
 }
 
 TEST_F(PropertySheetTest, APaneSheetInBothDirections) {
-    const qebtest::AtScopeEnd undoDirection(
-        [] { QApplication::setLayoutDirection(Qt::LeftToRight); });
-    std::filesystem::create_directories("charting-png");
-    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
-        SCOPED_TRACE(dir);
-        QApplication::setLayoutDirection(dir);
+    InBothDirections([&](Qt::LayoutDirection dir) {
         FakeTarget fake({kCapLayout, kCapLine});
         fake.values = {{kPropStyle, 16},
                        {kPropColor, 0x0000FF},
@@ -337,7 +332,7 @@ TEST_F(PropertySheetTest, APaneSheetInBothDirections) {
         EXPECT_EQ(PixelAt(shot, c.x(), c.y()), 0x0000FFu);
         GrabToPng(&sheet, dir == Qt::RightToLeft ? "charting-png/graph-properties-ar.png"
                                                  : "charting-png/graph-properties-en.png");
-    }
+    });
 }
 
 // A target keeping the font it is given, as the drawing objects' texts do.
