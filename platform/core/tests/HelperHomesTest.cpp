@@ -114,8 +114,9 @@ TEST(HelperHomes, TheShapesCatchCopiesUnderAnyName) {
         EXPECT_NE(found[0].find(use), std::string::npos) << found[0];
         // The home itself may hold the shape.
         for (const Helper& h : kHelpers)
-            if (std::string_view(h.use) == use)
+            if (std::string_view(h.use) == use) {
                 EXPECT_TRUE(Copies(h, h.home, text).empty());
+            }
     }
 }
 
