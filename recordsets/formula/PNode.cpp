@@ -839,15 +839,15 @@ void PNode::BindValue(const double* value) {
 
 // Only the parser sets children, on nodes it is building, which no flat form covers yet.
 void PNode::SetLeft(PNode* child) {
-    m_left = child;
-    if (child)
-        child->m_parent = this;
-    if (m_flat)
-        m_flat->stale = true;
+    Adopt(m_left, child);
 }
 
 void PNode::SetRight(PNode* child) {
-    m_right = child;
+    Adopt(m_right, child);
+}
+
+void PNode::Adopt(PNode*& slot, PNode* child) {
+    slot = child;
     if (child)
         child->m_parent = this;
     if (m_flat)
