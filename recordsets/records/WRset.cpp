@@ -470,6 +470,19 @@ void WRset::Announce(WRecord2* record, unsigned long event) {
     record->notifying_ = 0;
 }
 
+bool WRset::AnnounceChange(WRecord2* record, unsigned long event) {
+    Announce(record, event);
+    if (record->deletePending_) {
+        FinishDelete(record);
+        return false;
+    }
+    // Announced in full: a later unchanged update must show an empty list, and a mirror must
+    // not send the announced values again.
+    if (autoReset_)
+        record->ResetUpdates();
+    return true;
+}
+
 WRecord* WRset::Insert(const std::string& key, std::string_view update) {
     WRecord2* rec = static_cast<WRecord2*>(Insert(key));
     return rec ? Inserted(rec, update) : nullptr;
@@ -479,15 +492,8 @@ template <class Values> WRecord2* WRset::Inserted(WRecord2* rec, const Values& v
     rec->Update(values); // a text that stops early still gets its formulas and event
     if (!formulas_.empty())
         UpdateFormulaColumns(rec, 1);
-    Announce(rec, WatchInsert);
-    if (rec->deletePending_) {
-        FinishDelete(rec);
+    if (!AnnounceChange(rec, WatchInsert))
         return nullptr;
-    }
-    // Announced in full: a later unchanged update must show an empty list, and a mirror must
-    // not send the inserted values again.
-    if (autoReset_)
-        rec->ResetUpdates();
     rec->Settle();
     return rec;
 }
@@ -514,13 +520,7 @@ template <class Values> int WRset::Updated(WRecord2* rec, const Values& values) 
     if (records_.size() >= kAheadRecords)
         for (const auto& [ahead, context] : aheads_)
             ahead(context, rec);
-    Announce(rec, WatchUpdate);
-    if (rec->deletePending_) {
-        FinishDelete(rec);
-        return result;
-    }
-    if (autoReset_)
-        rec->ResetUpdates();
+    AnnounceChange(rec, WatchUpdate);
     return result;
 }
 
