@@ -7,13 +7,7 @@
 # Prints the instructions a second; the profile is /tmp/idle-TAG.cg (callgrind_annotate).
 set -u
 . "$(dirname "$0")/idle-session.sh"
-TAG=$1
-B=$2
-SECS=${3:-30}
-D=${IDLE_DISPLAY:-:34}
-BASE=${IDLE_ROOT_BASE:-/tmp/idle2-root-base}
-ROOT=/tmp/idle-$TAG-root
-OUT=/tmp/idle-$TAG
+idle_setup "$1" "$2" "${3:-30}"
 rm -rf "$ROOT" && cp -a "$BASE" "$ROOT" && rm -f "$ROOT/olbem.lock" "$OUT.cg"
 
 idle_servers

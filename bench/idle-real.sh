@@ -10,14 +10,8 @@
 #   into /tmp/idle-TAG.perf.
 set -u
 . "$(dirname "$0")/idle-session.sh"
-TAG=$1
-B=$2
-SECS=${3:-40}
-D=${IDLE_DISPLAY:-:34}
-BASE=${IDLE_ROOT_BASE:-/tmp/idle2-root-base}
+idle_setup "$1" "$2" "${3:-40}"
 CPU=${IDLE_CPU:-3}
-ROOT=/tmp/idle-$TAG-root
-OUT=/tmp/idle-$TAG
 rm -rf "$ROOT" && cp -a "$BASE" "$ROOT" && rm -f "$ROOT/olbem.lock"
 
 idle_servers

@@ -1,6 +1,19 @@
 #!/bin/bash
 # Shared by the idle scripts (sourced): the X server, the loopback market server and the
-# log-in by xdotool. Reads D (display), B (build), OUT (log prefix); never inherits fd 9.
+# log-in by xdotool. Nothing started here inherits fd 9 (the real-run lock).
+
+# usage: idle_setup TAG BUILD SECONDS
+# Sets TAG, B (the build), SECS, D (the display), BASE, ROOT (the run's data root) and OUT
+# (the prefix of its logs and pictures).
+idle_setup() {
+    TAG=$1
+    B=$2
+    SECS=$3
+    D=${IDLE_DISPLAY:-:34}
+    BASE=${IDLE_ROOT_BASE:-/tmp/idle2-root-base}
+    ROOT=/tmp/idle-$TAG-root
+    OUT=/tmp/idle-$TAG
+}
 
 # Starts the X server and the market server; xp and sp are their process ids.
 idle_servers() {
