@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "recordsets/queries/GRset.h"
 #include "recordsets/queries/RecordEval.h"
@@ -23,6 +24,13 @@ std::string Out(const GRset& g, const std::string& key, const std::string& colum
     return r->GetData(g.GetColumnSeq(column));
 }
 
+// The texts of several output columns of one group record, each checked on its own.
+void ExpectOut(const GRset& g, const std::string& key,
+               std::initializer_list<std::pair<const char*, const char*>> columns) {
+    for (const auto& [column, text] : columns)
+        EXPECT_EQ(Out(g, key, column), text) << key << " " << column;
+}
+
 TEST(GroupedSets, SumCountAvgFollowInsertsUpdatesAndDeletes) {
     QuoteSet q;
     q.Add("T1", "4=Banks;5=10;2=1;");
@@ -33,17 +41,11 @@ TEST(GroupedSets, SumCountAvgFollowInsertsUpdatesAndDeletes) {
     const std::string key = "Banks|";
     EXPECT_EQ(Out(g, key, "_ID"), "1");
     EXPECT_EQ(Out(g, key, "_Key"), key);
-    EXPECT_EQ(Out(g, key, "_CC"), "3");
-    EXPECT_EQ(Out(g, key, "Vol"), "60.0000");
-    EXPECT_EQ(Out(g, key, "N"), "3.0000");
-    EXPECT_EQ(Out(g, key, "AvgP"), "2.0000");
+    ExpectOut(g, key, {{"_CC", "3"}, {"Vol", "60.0000"}, {"N", "3.0000"}, {"AvgP", "2.0000"}});
     q.set.Delete("T3");
-    EXPECT_EQ(Out(g, key, "_CC"), "2");
-    EXPECT_EQ(Out(g, key, "Vol"), "30.0000");
-    EXPECT_EQ(Out(g, key, "AvgP"), "1.5000");
+    ExpectOut(g, key, {{"_CC", "2"}, {"Vol", "30.0000"}, {"AvgP", "1.5000"}});
     q.set.Update("T1", "5=15;");
-    EXPECT_EQ(Out(g, key, "Vol"), "35.0000");
-    EXPECT_EQ(Out(g, key, "_CC"), "2");
+    ExpectOut(g, key, {{"Vol", "35.0000"}, {"_CC", "2"}});
 }
 
 // A long run of changes leaves the average of the members as it would be computed afresh.
@@ -81,12 +83,10 @@ TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
     g.Watch(1, &Recorder::Callback, &rec);
     q.set.Update("T1", "4=Steel;");
     EXPECT_EQ(Out(g, "Banks|", "Vol"), "20.0000");
-    EXPECT_EQ(Out(g, "Steel|", "Vol"), "10.0000");
-    EXPECT_EQ(Out(g, "Steel|", "_ID"), "2");
+    ExpectOut(g, "Steel|", {{"Vol", "10.0000"}, {"_ID", "2"}});
     q.set.Update("T2", "4=Steel;");
     EXPECT_EQ(g.GetRecord("Banks|"), nullptr);
-    EXPECT_EQ(Out(g, "Steel|", "Vol"), "30.0000");
-    EXPECT_EQ(Out(g, "Steel|", "_CC"), "2");
+    ExpectOut(g, "Steel|", {{"Vol", "30.0000"}, {"_CC", "2"}});
     q.set.Update("T2", "4=Banks;");
     EXPECT_EQ(Out(g, "Banks|", "_ID"), "3"); // numbers are never reused
     const std::vector<testing::Event> expected = {{5, "Banks|", -1}, {3, "Steel|", -1},
@@ -109,21 +109,14 @@ TEST(GroupedSets, AGroupWhoseRecordWentAwayStartsAfresh) {
     q.set.Update("T1", "5=11;"); // a former member changing brings nothing back
     EXPECT_EQ(g.GetRecord(key), nullptr);
     q.Add("T4", "4=Banks;5=5;");
-    EXPECT_EQ(Out(g, key, "_ID"), "2");
-    EXPECT_EQ(Out(g, key, "_CC"), "1");
-    EXPECT_EQ(Out(g, key, "Vol"), "5.0000");
-    EXPECT_EQ(Out(g, key, "Hi"), "5.0000");
+    ExpectOut(g, key, {{"_ID", "2"}, {"_CC", "1"}, {"Vol", "5.0000"}, {"Hi", "5.0000"}});
     q.set.Update("T3", "5=25;");
-    EXPECT_EQ(Out(g, key, "_CC"), "2");
-    EXPECT_EQ(Out(g, key, "Vol"), "30.0000");
-    EXPECT_EQ(Out(g, key, "Hi"), "25.0000");
+    ExpectOut(g, key, {{"_CC", "2"}, {"Vol", "30.0000"}, {"Hi", "25.0000"}});
     q.set.Update("T1", "5=12;");
     q.set.Delete("T4"); // the first place goes: the last member fills it
-    EXPECT_EQ(Out(g, key, "_CC"), "2");
-    EXPECT_EQ(Out(g, key, "Vol"), "37.0000");
+    ExpectOut(g, key, {{"_CC", "2"}, {"Vol", "37.0000"}});
     q.set.Update("T3", "5=1;");
-    EXPECT_EQ(Out(g, key, "Vol"), "13.0000");
-    EXPECT_EQ(Out(g, key, "Hi"), "12.0000");
+    ExpectOut(g, key, {{"Vol", "13.0000"}, {"Hi", "12.0000"}});
 }
 
 TEST(GroupedSets, SourceDestroyedFirstEmptiesTheGroupedSet) {
@@ -173,9 +166,7 @@ TEST(GroupedSets, MaxAndMinAreRecomputedWhenTheirHolderGoes) {
     EXPECT_EQ(Out(g, "Main", "Lo"), "9.0000"); // the holder of the minimum left
     EXPECT_EQ(Out(g, "Main", "L"), "5.0000");  // a running mark
     q.set.Update("C", "5=1;");
-    EXPECT_EQ(Out(g, "Main", "Hi"), "9.0000");
-    EXPECT_EQ(Out(g, "Main", "Lo"), "1.0000");
-    EXPECT_EQ(Out(g, "Main", "H"), "12.0000");
+    ExpectOut(g, "Main", {{"Hi", "9.0000"}, {"Lo", "1.0000"}, {"H", "12.0000"}});
     EXPECT_EQ(Out(g, "Main", "L"), "1.0000"); // Lowest lowers on a smaller value
 }
 
@@ -190,18 +181,17 @@ TEST(GroupedSets, PerValueColumnsMoveWithTheSelector) {
                       "Avg(Volume)[Side:1,BuyAvg:*,RestAvg] x",
                       ""),
               1);
-    EXPECT_EQ(Out(g, "Main", "BuyVol"), "10.0000");
-    EXPECT_EQ(Out(g, "Main", "SellVol"), "4.0000");
-    EXPECT_EQ(Out(g, "Main", "Other"), "1.0000");
-    EXPECT_EQ(Out(g, "Main", "RestAvg"), "2.5000");
+    ExpectOut(
+        g, "Main",
+        {{"BuyVol", "10.0000"}, {"SellVol", "4.0000"}, {"Other", "1.0000"}, {"RestAvg", "2.5000"}});
     q.set.Update("A", "7=2;");
-    EXPECT_EQ(Out(g, "Main", "BuyVol"), "0.0000");
-    EXPECT_EQ(Out(g, "Main", "SellVol"), "14.0000");
-    EXPECT_EQ(Out(g, "Main", "RestAvg"), "5.0000");
-    EXPECT_EQ(Out(g, "Main", "BuyAvg"), "0.0000");
+    ExpectOut(g, "Main",
+              {{"BuyVol", "0.0000"},
+               {"SellVol", "14.0000"},
+               {"RestAvg", "5.0000"},
+               {"BuyAvg", "0.0000"}});
     q.set.Update("A", "7=9;5=20;"); // both "*" for the second item: one aggregate changes
-    EXPECT_EQ(Out(g, "Main", "RestAvg"), "8.3333");
-    EXPECT_EQ(Out(g, "Main", "Other"), "21.0000");
+    ExpectOut(g, "Main", {{"RestAvg", "8.3333"}, {"Other", "21.0000"}});
 }
 
 TEST(GroupedSets, CarriedAndValueColumns) {
