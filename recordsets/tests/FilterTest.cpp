@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "recordsets/tests/RecordsTestSupport.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -298,9 +300,7 @@ TEST(FilterPopulation, UpdatesFollowWhatTheConditionReads) {
     };
     for (const Case& c : cases) {
         WRset boards;
-        boards.AddColumn(1, "Name", 0);
-        WRset::Register(&boards, "BOARDS");
-        boards.Insert("R", "1=Other;");
+        testing::RegisterSet(boards, "BOARDS", {{"Name", 0}}, {{"R", "1=Other;"}});
         QuoteSet q;
         ASSERT_EQ(q.set.AddColumn(-1, "Last*Volume Value", 1), 7);
         q.set.AddLookupColumn("Board", "BOARDS.Name", "Symbol");

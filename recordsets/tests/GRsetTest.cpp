@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "recordsets/tests/RecordsTestSupport.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -309,11 +311,8 @@ TEST(GroupedSets, OldGroupKeyReadsOldValuesOnlyWhileAnnounced) {
 // Trades grouped by the name of their sector, read through a lookup column.
 TEST(GroupedSets, LookupGroupColumnLeavesTheGroupOfItsOldKey) {
     WRset sectors;
-    sectors.AddColumn(1, "Id", 0);
-    sectors.AddColumn(2, "Name", 0);
-    WRset::Register(&sectors, "LKSECTORS");
-    sectors.Insert("1", "1=1;2=Banks;");
-    sectors.Insert("2", "1=2;2=Steel;");
+    testing::RegisterSet(sectors, "LKSECTORS", {{"Id", 0}, {"Name", 0}},
+                         {{"1", "1=1;2=Banks;"}, {"2", "1=2;2=Steel;"}});
     {
         WRset trades;
         trades.AddColumn(1, "SectorId", 0);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "recordsets/tests/RecordsTestSupport.h"
+
 #include <functional>
 #include <set>
 #include <string>
@@ -592,10 +594,8 @@ TEST(WRsetRecords, OnePairUpdatesAsItsUpdateText) {
 // they are, values with its own separator bytes (held escaped), lookups, and every bound.
 TEST(WRsetRecords, DataViewReadsWhatGetDataReads) {
     WRset names;
-    names.AddColumn(1, "Id", 0);
-    names.AddColumn(2, "Name", 0);
-    WRset::Register(&names, "DvNames");
-    names.Insert("S1", "1=S1;2=Fi\x1Erst;");
+    kelmora::testing::RegisterSet(names, "DvNames", {{"Id", 0}, {"Name", 0}},
+                                  {{"S1", "1=S1;2=Fi\x1Erst;"}});
     Quotes s;
     ASSERT_EQ(s.AddLookupColumn("Name", "DvNames.Name", "Symbol"), 3);
     s.Insert("A", "1=S1;2=12.5;");
@@ -681,12 +681,8 @@ TEST(WRsetRegistry, StaticLookupByColumnPath) {
 
 TEST(WRsetLookupColumns, ReadThroughTheKeyColumn) {
     WRset symbols;
-    symbols.AddColumn(1, "Id", 0);
-    symbols.AddColumn(2, "Name", 0);
-    symbols.AddColumn(3, "Cap", 1);
-    WRset::Register(&symbols, "LkSymbols");
-    symbols.Insert("S1", "1=S1;2=First;3=100;");
-    symbols.Insert("S2", "1=S2;2=Second;3=200;");
+    kelmora::testing::RegisterSet(symbols, "LkSymbols", {{"Id", 0}, {"Name", 0}, {"Cap", 1}},
+                                  {{"S1", "1=S1;2=First;3=100;"}, {"S2", "1=S2;2=Second;3=200;"}});
 
     WRset trades;
     trades.AddColumn(10, "Sym", 0);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "recordsets/tests/RecordsTestSupport.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -62,10 +64,8 @@ TEST(WRsetUpdateStrings, ChangedRowsOnlyOnceThenNothing) {
 
 TEST(WRsetUpdateStrings, AllColumnsWithLookupsUnderTheirOrdinal) {
     WRset names;
-    names.AddColumn(1, "Id", 0);
-    names.AddColumn(2, "Name", 0);
-    WRset::Register(&names, "TxtNames");
-    names.Insert("S1", "1=S1;2=First;Co;");
+    kelmora::testing::RegisterSet(names, "TxtNames", {{"Id", 0}, {"Name", 0}},
+                                  {{"S1", "1=S1;2=First;Co;"}});
 
     Quotes s;
     s.AddLookupColumn("SymName", "TxtNames.Name", "Symbol");
@@ -101,8 +101,7 @@ TEST(WRsetUpdateStrings, WalkSurvivesDeletesAndInserts) {
 
 TEST(WRsetTags, BothForms) {
     WRset names;
-    names.AddColumn(1, "Name", 0);
-    WRset::Register(&names, "TagNames");
+    kelmora::testing::RegisterSet(names, "TagNames", {{"Name", 0}});
     Quotes s;
     s.AddColumn(8, "When", 2);
     s.AddLookupColumn("SymName", "TagNames.Name", "1");
