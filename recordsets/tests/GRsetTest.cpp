@@ -35,9 +35,7 @@ void ExpectOut(const GRset& g, const std::string& key,
 
 TEST(GroupedSets, SumCountAvgFollowInsertsUpdatesAndDeletes) {
     QuoteSet q;
-    q.Add("T1", "4=Banks;5=10;2=1;");
-    q.Add("T2", "4=Banks;5=20;2=2;");
-    q.Add("T3", "4=Banks;5=30;2=3;");
+    q.Add({{"T1", "4=Banks;5=10;2=1;"}, {"T2", "4=Banks;5=20;2=2;"}, {"T3", "4=Banks;5=30;2=3;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol|Count(Volume) N|Avg(Last) AvgP", ""), 1);
     const std::string key = "Banks|";
@@ -76,8 +74,7 @@ TEST(GroupedSets, AnAverageDoesNotDriftOverALongRunOfChanges) {
 
 TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
     QuoteSet q;
-    q.Add("T1", "4=Banks;5=10;");
-    q.Add("T2", "4=Banks;5=20;");
+    q.Add({{"T1", "4=Banks;5=10;"}, {"T2", "4=Banks;5=20;"}});
     Recorder rec; // outlives the grouped set, which tells it event 1
     rec.isView = false;
     GRset g;
@@ -101,9 +98,7 @@ TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
 // group afresh, and the former members count again only as they come back one by one.
 TEST(GroupedSets, AGroupWhoseRecordWentAwayStartsAfresh) {
     QuoteSet q;
-    q.Add("T1", "4=Banks;5=10;");
-    q.Add("T2", "4=Banks;5=20;");
-    q.Add("T3", "4=Banks;5=30;");
+    q.Add({{"T1", "4=Banks;5=10;"}, {"T2", "4=Banks;5=20;"}, {"T3", "4=Banks;5=30;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol|Max(Volume) Hi", ""), 1);
     const std::string key = "Banks|";
@@ -123,8 +118,7 @@ TEST(GroupedSets, AGroupWhoseRecordWentAwayStartsAfresh) {
 
 TEST(GroupedSets, SourceDestroyedFirstEmptiesTheGroupedSet) {
     auto q = std::make_unique<QuoteSet>();
-    q->Add("T1", "4=Banks;5=10;");
-    q->Add("T2", "4=Steel;5=20;");
+    q->Add({{"T1", "4=Banks;5=10;"}, {"T2", "4=Steel;5=20;"}});
     Recorder rec;
     rec.isView = false;
     GRset g;
@@ -152,8 +146,7 @@ TEST(GroupedSets, EmptyGroupValueIsLeftFromItsOldValue) {
 
 TEST(GroupedSets, MaxAndMinAreRecomputedWhenTheirHolderGoes) {
     QuoteSet q;
-    q.Add("A", "5=5;");
-    q.Add("B", "5=9;");
+    q.Add({{"A", "5=5;"}, {"B", "5=9;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "",
                       "Max(Volume) Hi|Min(Volume) Lo|Highest(Volume) H|"
@@ -174,9 +167,7 @@ TEST(GroupedSets, MaxAndMinAreRecomputedWhenTheirHolderGoes) {
 
 TEST(GroupedSets, PerValueColumnsMoveWithTheSelector) {
     QuoteSet q;
-    q.Add("A", "7=1;5=10;");
-    q.Add("B", "7=2;5=4;");
-    q.Add("C", "7=5;5=1;");
+    q.Add({{"A", "7=1;5=10;"}, {"B", "7=2;5=4;"}, {"C", "7=5;5=1;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "",
                       "Sum(Volume)[Side:1,BuyVol:2,SellVol:*,Other]|"
@@ -198,8 +189,7 @@ TEST(GroupedSets, PerValueColumnsMoveWithTheSelector) {
 
 TEST(GroupedSets, CarriedAndValueColumns) {
     QuoteSet q;
-    q.Add("A", "4=Banks;2=3;");
-    q.Add("B", "4=Banks;2=4;");
+    q.Add({{"A", "4=Banks;2=3;"}, {"B", "4=Banks;2=4;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "Sector", "Symbol$ First$|Value(Last) Latest|Last L0", ""), 1);
     EXPECT_TRUE(Out(g, "Banks|", "First") == "A" || Out(g, "Banks|", "First") == "B");
@@ -211,9 +201,7 @@ TEST(GroupedSets, CarriedAndValueColumns) {
 
 TEST(GroupedSets, ConditionAndExpressionGroups) {
     QuoteSet q;
-    q.Add("A", "2=10;3=5;5=1;");
-    q.Add("B", "2=10;3=15;5=2;");
-    q.Add("C", "2=20;3=5;5=4;");
+    q.Add({{"A", "2=10;3=5;5=1;"}, {"B", "2=10;3=15;5=2;"}, {"C", "2=20;3=5;5=4;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "&Last-Prev", "Sum(Volume) V", "Volume > 1"), 1);
     EXPECT_EQ(g.GetRecord("5.00|"), nullptr); // A does not pass
@@ -246,8 +234,7 @@ TEST(GroupedSets, AMemberMovesWhenWhatItsGroupReadsChanges) {
     };
     for (const auto& c : cases) {
         QuoteSet q;
-        q.Add("A", "2=10;3=5;4=Banks;5=1;");
-        q.Add("B", "2=10;3=5;4=Banks;5=2;");
+        q.Add({{"A", "2=10;3=5;4=Banks;5=1;"}, {"B", "2=10;3=5;4=Banks;5=2;"}});
         GRset g;
         ASSERT_EQ(g.Group("QUOTES", c.groups, "Sum(Volume) V", ""), 1) << c.groups;
         q.set.Update("A", c.update);

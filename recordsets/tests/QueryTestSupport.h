@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recordsets/queries/ARset.h"
@@ -24,6 +26,11 @@ struct QuoteSet {
     ~QuoteSet() { WRset::Unregister(name); }
     WRecord* Add(const std::string& key, const std::string& update) {
         return set.Insert(key, "1=" + key + ";" + update);
+    }
+    // Records (key, update) added in order.
+    void Add(std::initializer_list<std::pair<const char*, const char*>> rows) {
+        for (const auto& [key, update] : rows)
+            Add(key, update);
     }
     std::string name;
     WRset set;
