@@ -367,6 +367,18 @@ int FreeBit(std::uint64_t held, std::uint64_t stale) {
     return -1;
 }
 
+// Gives bit back: out of held and, unless its holder cleared what it marked, into stale.
+// Returns the bit's mask, 0 for a number that names no bit.
+std::uint64_t ReleaseBit(int bit, bool cleared, std::uint64_t& held, std::uint64_t& stale) {
+    if (bit < 0 || bit >= 64)
+        return 0;
+    const std::uint64_t mask = std::uint64_t{1} << bit;
+    held &= ~mask;
+    if (!cleared)
+        stale |= mask;
+    return mask;
+}
+
 } // namespace
 
 int WRset::AcquireMemberBit() {
@@ -386,12 +398,7 @@ int WRset::AcquireMemberBit() {
 }
 
 void WRset::ReleaseMemberBit(int bit, bool cleared) {
-    if (bit < 0 || bit >= 64)
-        return;
-    const std::uint64_t mask = std::uint64_t{1} << bit;
-    memberBitsHeld_ &= ~mask;
-    if (!cleared)
-        memberBitsStale_ |= mask;
+    ReleaseBit(bit, cleared, memberBitsHeld_, memberBitsStale_);
 }
 
 int WRset::AcquireRowSlot(bool rows) {
@@ -417,13 +424,7 @@ int WRset::AcquireRowSlot(bool rows) {
 }
 
 void WRset::ReleaseRowSlot(int slot, bool cleared) {
-    if (slot < 0 || slot >= 64)
-        return;
-    const std::uint64_t mask = std::uint64_t{1} << slot;
-    rowSlotsHeld_ &= ~mask;
-    rowSlotsRows_ &= ~mask;
-    if (!cleared)
-        rowSlotsStale_ |= mask;
+    rowSlotsRows_ &= ~ReleaseBit(slot, cleared, rowSlotsHeld_, rowSlotsStale_);
 }
 
 void WRset::AddAhead(AheadFunc ahead, void* context) {
