@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "recordsets/tests/RecordsTestSupport.h"
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -11,6 +9,7 @@
 #include "recordsets/queries/Filter.h"
 #include "recordsets/queries/RecordEval.h"
 #include "recordsets/tests/QueryTestSupport.h"
+#include "recordsets/tests/RecordsTestSupport.h"
 
 namespace kelmora {
 namespace {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "recordsets/tests/RecordsTestSupport.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,6 +9,7 @@
 #include "recordsets/queries/GRset.h"
 #include "recordsets/queries/RecordEval.h"
 #include "recordsets/tests/QueryTestSupport.h"
+#include "recordsets/tests/RecordsTestSupport.h"
 
 namespace kelmora {
 namespace {
@@ -302,8 +301,7 @@ TEST(GroupedSets, LookupGroupColumnLeavesTheGroupOfItsOldKey) {
                          {{"1", "1=1;2=Banks;"}, {"2", "1=2;2=Steel;"}});
     {
         WRset trades;
-        trades.AddColumn(1, "SectorId", 0);
-        trades.AddColumn(2, "Volume", 1);
+        kelmora::testing::AddColumns(trades, {{"SectorId", 0}, {"Volume", 1}});
         ASSERT_EQ(trades.AddLookupColumn("SectorName", "LKSECTORS.Name", "SectorId"), 2);
         WRset::Register(&trades, "LKTRADES");
         trades.Insert("T1", "1=1;2=10;");

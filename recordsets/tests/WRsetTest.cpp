@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "recordsets/tests/RecordsTestSupport.h"
-
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "recordsets/tests/RecordsTestSupport.h"
 
 using namespace kelmora;
 
@@ -466,8 +466,7 @@ TEST(WRsetRecords, FormulaColumnsRecomputeBeforeTheEventAndKeepFirstOldValues) {
     WRset::SetFormulaMaker(
         []() -> std::unique_ptr<FormulaColumnBase> { return std::make_unique<LengthColumn>(); });
     WRset s;
-    s.AddColumn(1, "Name", 0);
-    s.AddColumn(2, "Other", 0);
+    kelmora::testing::AddColumns(s, {{"Name", 0}, {"Other", 0}});
     EXPECT_EQ(s.AddColumn(-1, "Len(Name) NameLen", 1), 2);
     WRset::SetFormulaMaker(engine);
     Recorder r(s);
@@ -740,8 +739,7 @@ TEST(WRsetLookupColumns, LookupsThatReadBackIntoEachOtherEnd) {
 
 TEST(WRsetRecords, UpdateReferenceFollowsItsColumn) {
     WRset s;
-    s.AddColumn(1, "Id", 0);
-    s.AddColumn(2, "Update_Number", 1);
+    kelmora::testing::AddColumns(s, {{"Id", 0}, {"Update_Number", 1}});
     s.Insert("A");
     struct Case {
         const char* value;

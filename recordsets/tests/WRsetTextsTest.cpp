@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "recordsets/tests/RecordsTestSupport.h"
-
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "recordsets/tests/RecordsTestSupport.h"
 
 using namespace kelmora;
 
@@ -125,9 +125,7 @@ TEST(WRsetTags, BothForms) {
 
 TEST(WRsetTags, ColumnList) {
     WRset s;
-    s.AddColumn(1, "SYMBOL", 0);
-    s.AddColumn(2, "LAST", 1);
-    s.AddColumn(3, "bidQty", 1);
+    kelmora::testing::AddColumns(s, {{"SYMBOL", 0}, {"LAST", 1}, {"bidQty", 1}});
     std::string text = "old";
     EXPECT_EQ(s.GetColumnList(text), 3);
     EXPECT_EQ(text, "Symbol;Last;Bidqty;");
@@ -176,10 +174,7 @@ TEST(WRsetUpdateReference, SetUpdateRefAndTheReferenceText) {
 
 TEST(WRsetSql, ColumnsValuesAndAssignments) {
     WRset s;
-    s.AddColumn(1, "SymbolID", 0);
-    s.AddColumn(2, "Last", 1);
-    s.AddColumn(3, "Name", 0);
-    s.AddColumn(4, "Empty", 0);
+    kelmora::testing::AddColumns(s, {{"SymbolID", 0}, {"Last", 1}, {"Name", 0}, {"Empty", 0}});
     s.AddLookupColumn("Looked", "Nowhere.X", "SymbolID");
     WRecord* r = s.Insert("K", "1=S1;2=10.5 ;3=O'Neil;4=   ;");
 
