@@ -5,6 +5,7 @@
 #include "recordsets/queries/ARset.h"
 #include "recordsets/queries/GRset.h"
 #include "recordsets/records/WRset.h"
+#include "recordsets/tests/RecordsTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -67,12 +68,9 @@ struct Market {
     WRset set;
     std::vector<Update> updates;
     explicit Market(int rows = kRows) : updates(MakeUpdates(rows)) {
-        set.AddColumn(1, "Symbol", 0);
-        set.AddColumn(2, "Last", 1);
-        set.AddColumn(3, "Prev", 1);
-        set.AddColumn(4, "Sector", 0);
-        set.AddColumn(5, "Volume", 1);
-        set.AddColumn(6, "Side", 1);
+        kelmora::testing::AddColumns(
+            set,
+            {{"Symbol", 0}, {"Last", 1}, {"Prev", 1}, {"Sector", 0}, {"Volume", 1}, {"Side", 1}});
         for (int c = 7; c <= 20; ++c) {
             char name[8];
             std::snprintf(name, sizeof name, "F%d", c);
