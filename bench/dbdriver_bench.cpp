@@ -71,8 +71,17 @@ void FillTable(const std::string& path, const std::string& table,
     sqlite3_close(db);
 }
 
-void BindText(sqlite3_stmt* stmt, int column, const std::string& text) {
+// The text "label row/column" into the cell's parameter.
+void BindText(sqlite3_stmt* stmt, const char* label, int row, int column) {
+    const std::string text =
+        std::string(label) + " " + std::to_string(row) + "/" + std::to_string(column);
     sqlite3_bind_text(stmt, column + 1, text.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+// One instance of a bench's file, made the first time it is asked for.
+template <class File> File& Once() {
+    static File file;
+    return file;
 }
 
 } // namespace
@@ -93,14 +102,13 @@ struct BenchFile : TempDbFile {
             else if (c < 20)
                 sqlite3_bind_double(stmt, c + 1, r * 1.25 + c);
             else
-                BindText(stmt, c, "Symbol " + std::to_string(r) + "/" + std::to_string(c));
+                BindText(stmt, "Symbol", r, c);
         });
     }
 };
 
 BenchFile& File() {
-    static BenchFile file;
-    return file;
+    return Once<BenchFile>();
 }
 
 void ThroughProcedures(benchmark::State& state) {
@@ -324,14 +332,13 @@ struct ArchiveFile : TempDbFile {
             if (c % 2 == 0)
                 sqlite3_bind_int(stmt, c + 1, r * 7 + c);
             else
-                BindText(stmt, c, "Value " + std::to_string(r) + "/" + std::to_string(c));
+                BindText(stmt, "Value", r, c);
         });
     }
 };
 
 ArchiveFile& Rows() {
-    static ArchiveFile file;
-    return file;
+    return Once<ArchiveFile>();
 }
 
 } // namespace

@@ -6,33 +6,15 @@
 # env: IDLE_DISPLAY (default :34), IDLE_ROOT_BASE (a data root copied fresh for the run).
 # Prints the instructions a second; the profile is /tmp/idle-TAG.cg (callgrind_annotate).
 set -u
-TAG=$1
-B=$2
-SECS=${3:-30}
-D=${IDLE_DISPLAY:-:34}
-BASE=${IDLE_ROOT_BASE:-/tmp/idle2-root-base}
-ROOT=/tmp/idle-$TAG-root
-OUT=/tmp/idle-$TAG
+. "$(dirname "$0")/idle-session.sh"
+idle_setup "$1" "$2" "${3:-30}"
 rm -rf "$ROOT" && cp -a "$BASE" "$ROOT" && rm -f "$ROOT/olbem.lock" "$OUT.cg"
 
-Xvfb "$D" -screen 0 1600x1000x24 >/dev/null 2>&1 9>&- &
-xp=$!
-sleep 1
-export DISPLAY=$D
-"$B/bin/loopback-market" --user trader:secret1 >"$OUT-lm.log" 2>&1 9>&- &
-sp=$!
-sleep 0.3
+idle_servers
 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$OUT.cg" \
     "$B/bin/olbem" --root "$ROOT" >"$OUT-run.log" 2>&1 9>&- &
 olb=$!
-timeout 180 xdotool search --sync --onlyvisible --name "Zorvani" >/dev/null
-sleep 10
-xdotool mousemove 957 553 click 1
-sleep 5
-xdotool type --delay 100 trader
-xdotool key Tab
-xdotool type --delay 100 secret1
-xdotool key Return
+idle_log_in 180 10 5 100
 sleep 40
 xdotool mousemove 68 12 click 1
 sleep 8

@@ -9,33 +9,15 @@
 #   IDLE_CPU (default 3), IDLE_PERF=1 to record a cpu-clock profile of the hidden-tape state
 #   into /tmp/idle-TAG.perf.
 set -u
-TAG=$1
-B=$2
-SECS=${3:-40}
-D=${IDLE_DISPLAY:-:34}
-BASE=${IDLE_ROOT_BASE:-/tmp/idle2-root-base}
+. "$(dirname "$0")/idle-session.sh"
+idle_setup "$1" "$2" "${3:-40}"
 CPU=${IDLE_CPU:-3}
-ROOT=/tmp/idle-$TAG-root
-OUT=/tmp/idle-$TAG
 rm -rf "$ROOT" && cp -a "$BASE" "$ROOT" && rm -f "$ROOT/olbem.lock"
 
-Xvfb "$D" -screen 0 1600x1000x24 >/dev/null 2>&1 9>&- &
-xp=$!
-sleep 1
-export DISPLAY=$D
-"$B/bin/loopback-market" --user trader:secret1 >"$OUT-lm.log" 2>&1 9>&- &
-sp=$!
-sleep 0.3
+idle_servers
 "$B/bin/olbem" --root "$ROOT" >"$OUT-run.log" 2>&1 9>&- &
 olb=$!
-timeout 20 xdotool search --sync --onlyvisible --name "Zorvani" >/dev/null
-sleep 1.5
-xdotool mousemove 957 553 click 1
-sleep 2
-xdotool type --delay 30 trader
-xdotool key Tab
-xdotool type --delay 30 secret1
-xdotool key Return
+idle_log_in 20 1.5 2 30
 sleep 8
 xdotool mousemove 1500 900
 for t in /proc/$olb/task/*; do taskset -p -c "$CPU" "$(basename "$t")" >/dev/null 2>&1; done

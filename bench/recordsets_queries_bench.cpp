@@ -5,6 +5,7 @@
 #include "recordsets/queries/ARset.h"
 #include "recordsets/queries/GRset.h"
 #include "recordsets/records/WRset.h"
+#include "recordsets/tests/RecordsTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -67,12 +68,9 @@ struct Market {
     WRset set;
     std::vector<Update> updates;
     explicit Market(int rows = kRows) : updates(MakeUpdates(rows)) {
-        set.AddColumn(1, "Symbol", 0);
-        set.AddColumn(2, "Last", 1);
-        set.AddColumn(3, "Prev", 1);
-        set.AddColumn(4, "Sector", 0);
-        set.AddColumn(5, "Volume", 1);
-        set.AddColumn(6, "Side", 1);
+        kelmora::testing::AddColumns(
+            set,
+            {{"Symbol", 0}, {"Last", 1}, {"Prev", 1}, {"Sector", 0}, {"Volume", 1}, {"Side", 1}});
         for (int c = 7; c <= 20; ++c) {
             char name[8];
             std::snprintf(name, sizeof name, "F%d", c);
@@ -90,6 +88,14 @@ struct Market {
         }
     }
     ~Market() { WRset::Unregister("BENCHQ"); }
+    // One update an iteration, round the prepared stream.
+    void Stream(benchmark::State& state) {
+        std::size_t i = 0;
+        for (auto _ : state) {
+            Apply(set, updates[i++ % updates.size()]);
+        }
+        state.SetItemsProcessed(state.iterations());
+    }
 };
 
 const char* const kViews[] = {
@@ -116,11 +122,7 @@ void BM_TenLiveViews(benchmark::State& state) {
     GRset grouped;
     grouped.Group("BENCHQ", "Sector", "Sum(Volume) V|Avg(Last) A|Max(Last) Hi|Count(Volume) N", "");
     grouped.Watch(1, &CountEvents, &events);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Apply(m.set, m.updates[i++ % m.updates.size()]);
-    }
-    state.SetItemsProcessed(state.iterations());
+    m.Stream(state);
     state.counters["views"] = static_cast<double>(views.size() + 1);
     benchmark::DoNotOptimize(events);
 }
@@ -129,11 +131,7 @@ BENCHMARK(BM_TenLiveViews)->Arg(1000)->Arg(kRows)->Arg(50000);
 // The same stream with no view, for the share of the record set itself, at each size.
 void BM_NoViews(benchmark::State& state) {
     Market m(static_cast<int>(state.range(0)));
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Apply(m.set, m.updates[i++ % m.updates.size()]);
-    }
-    state.SetItemsProcessed(state.iterations());
+    m.Stream(state);
 }
 BENCHMARK(BM_NoViews)->Arg(1000)->Arg(kRows)->Arg(50000);
 
@@ -144,29 +142,26 @@ void BM_GroupedOnly(benchmark::State& state) {
     GRset grouped;
     grouped.Group("BENCHQ", "Sector", "Sum(Volume) V|Avg(Last) A|Max(Last) Hi|Count(Volume) N", "");
     grouped.Watch(1, &CountEvents, &events);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Apply(m.set, m.updates[i++ % m.updates.size()]);
-    }
-    state.SetItemsProcessed(state.iterations());
+    m.Stream(state);
     benchmark::DoNotOptimize(events);
 }
 BENCHMARK(BM_GroupedOnly);
 
-// Each of the ten views alone at 5,000 rows (argument: its place in kViews), for the share of
-// each kind; BM_GroupedOnly is the tenth.
-void BM_EachView(benchmark::State& state) {
+// The stream watched by one view of select.
+void StreamToOneView(benchmark::State& state, const char* select) {
     Market m;
     std::size_t events = 0;
     ARset view;
-    view.Open(kViews[state.range(0)]);
+    view.Open(select);
     view.Watch(1, &CountEvents, &events);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Apply(m.set, m.updates[i++ % m.updates.size()]);
-    }
-    state.SetItemsProcessed(state.iterations());
+    m.Stream(state);
     benchmark::DoNotOptimize(events);
+}
+
+// Each of the ten views alone at 5,000 rows (argument: its place in kViews), for the share of
+// each kind; BM_GroupedOnly is the tenth.
+void BM_EachView(benchmark::State& state) {
+    StreamToOneView(state, kViews[state.range(0)]);
 }
 BENCHMARK(BM_EachView)->DenseRange(0, static_cast<int>(std::size(kViews)) - 1);
 
@@ -174,17 +169,7 @@ const char* const kSortedFiltered =
     "select Symbol, Last from BENCHQ where Last > 50 order by Last desc";
 
 void BM_IncrementalView(benchmark::State& state) {
-    Market m;
-    std::size_t events = 0;
-    ARset view;
-    view.Open(kSortedFiltered);
-    view.Watch(1, &CountEvents, &events);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Apply(m.set, m.updates[i++ % m.updates.size()]);
-    }
-    state.SetItemsProcessed(state.iterations());
-    benchmark::DoNotOptimize(events);
+    StreamToOneView(state, kSortedFiltered);
 }
 BENCHMARK(BM_IncrementalView);
 

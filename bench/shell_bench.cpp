@@ -57,6 +57,16 @@ void MakeAllOwnerDraw(gui::HMENU menu) {
             MakeAllOwnerDraw(sub);
 }
 
+// The menu sized to its hint and painted into target, which grows to that size when it must.
+void PaintAtHint(QWidget& menu, QImage& target) {
+    const QSize size = menu.sizeHint();
+    menu.resize(size);
+    if (target.size() != size)
+        target = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    menu.render(&target);
+    benchmark::DoNotOptimize(target.bits());
+}
+
 void BM_ContextMenu1000UserObjectsBuiltAndOwnerDrawn(benchmark::State& state) {
     SetUp();
     const auto rows = Rows();
@@ -70,12 +80,7 @@ void BM_ContextMenu1000UserObjectsBuiltAndOwnerDrawn(benchmark::State& state) {
         MakeAllOwnerDraw(menu.m_hMenu);
         gui::OwnerDrawMenu popup(menu.m_hMenu, &owner, {});
         popup.PrepareNow();
-        const QSize size = popup.sizeHint();
-        popup.resize(size);
-        if (target.size() != size)
-            target = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        popup.render(&target);
-        benchmark::DoNotOptimize(target.bits());
+        PaintAtHint(popup, target);
     }
     state.counters["rows"] = double(rows.size());
 }
@@ -105,12 +110,7 @@ void BM_PlainQMenuTree1000Items(benchmark::State& state) {
             }
             sub->addAction(QString::fromStdString(row.name.substr(b + 1)));
         }
-        const QSize size = top.sizeHint();
-        top.resize(size);
-        if (target.size() != size)
-            target = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        top.render(&target);
-        benchmark::DoNotOptimize(target.bits());
+        PaintAtHint(top, target);
     }
     state.counters["rows"] = double(rows.size());
 }

@@ -260,24 +260,33 @@ struct BenchTable {
 
 } // namespace
 
+// Paints the whole viewport each iteration.
+void Repaint(benchmark::State& state, QWidget* viewport) {
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        viewport->render(&image);
+}
+
+// Paints only the cell at rect each iteration.
+void Repaint(benchmark::State& state, QWidget* viewport, const QRect& cell) {
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    const QRegion region(cell);
+    for (auto _ : state)
+        viewport->render(&image, cell.topLeft(), region);
+}
+
 // A full repaint of the 40 x 30 cells.
 void BM_ListFullRepaint40x30(benchmark::State& state) {
     gui::EnsureApplication();
     BenchList b;
-    QWidget* vp = b.list.viewport();
-    QImage image(vp->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state)
-        vp->render(&image);
+    Repaint(state, b.list.viewport());
 }
 BENCHMARK(BM_ListFullRepaint40x30)->Unit(benchmark::kMicrosecond);
 // The reference: a table view with a styled delegate over the same cells.
 void BM_TableViewFullRepaint40x30(benchmark::State& state) {
     gui::EnsureApplication();
     BenchTable b;
-    QWidget* vp = b.table.viewport();
-    QImage image(vp->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state)
-        vp->render(&image);
+    Repaint(state, b.table.viewport());
 }
 BENCHMARK(BM_TableViewFullRepaint40x30)->Unit(benchmark::kMicrosecond);
 
@@ -285,23 +294,14 @@ BENCHMARK(BM_TableViewFullRepaint40x30)->Unit(benchmark::kMicrosecond);
 void BM_ListOneCellRepaint(benchmark::State& state) {
     gui::EnsureApplication();
     BenchList b;
-    QWidget* vp = b.list.viewport();
-    QImage image(vp->size(), QImage::Format_ARGB32_Premultiplied);
     QRect cell;
     b.list.GetSubItemRect(17, 11, cell);
-    const QRegion region(cell);
-    for (auto _ : state)
-        vp->render(&image, cell.topLeft(), region);
+    Repaint(state, b.list.viewport(), cell);
 }
 BENCHMARK(BM_ListOneCellRepaint)->Unit(benchmark::kMicrosecond);
 void BM_TableViewOneCellRepaint(benchmark::State& state) {
     gui::EnsureApplication();
     BenchTable b;
-    QWidget* vp = b.table.viewport();
-    QImage image(vp->size(), QImage::Format_ARGB32_Premultiplied);
-    const QRect cell = b.table.visualRect(b.model.index(17, 11));
-    const QRegion region(cell);
-    for (auto _ : state)
-        vp->render(&image, cell.topLeft(), region);
+    Repaint(state, b.table.viewport(), b.table.visualRect(b.model.index(17, 11)));
 }
 BENCHMARK(BM_TableViewOneCellRepaint)->Unit(benchmark::kMicrosecond);

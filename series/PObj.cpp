@@ -156,15 +156,21 @@ double PObj::GetTypicalPrice() const {
     return (GetHigh() + GetLow() + GetClose()) / 3.0;
 }
 
+void PObj::AppendDate(std::string& text, const TradeDate& calendar, int span,
+                      const char* end) const {
+    OleDate date;
+    if (!GetDate(date))
+        return;
+    std::string formatted;
+    calendar.FormatDate(date, formatted, span);
+    text += formatted;
+    text += end;
+}
+
 int PObj::GetDescription(std::string& text, const TradeDate& calendar, int isVolume,
                          int span) const {
     text = FormatC("Seq = %ld\r\n", GetSeq());
-    OleDate date;
-    if (GetDate(date)) {
-        std::string formatted;
-        calendar.FormatDate(date, formatted, span);
-        text += formatted + "\r\n";
-    }
+    AppendDate(text, calendar, span, "\r\n");
     if (isVolume) {
         text += FormatC("Volume = %.0f\r\n", GetClose());
     } else {
@@ -182,12 +188,7 @@ int PObj::GetDescription(std::string& text, const TradeDate& calendar, int isVol
 
 int PObj::GetText(std::string& text, const TradeDate& calendar, int span) const {
     text = FormatC("%ld,", GetSeq());
-    OleDate date;
-    if (GetDate(date)) {
-        std::string formatted;
-        calendar.FormatDate(date, formatted, span);
-        text += formatted + ",";
-    }
+    AppendDate(text, calendar, span, ",");
     if (GetType() == PointBar || GetType() == PointDatedBar)
         text += FormatC("%.3f,%.3f,%.3f,", GetOpen(), GetHigh(), GetLow());
     text += FormatC(GetClose() > s_3DecLim ? "%.2f," : "%.3f,", GetClose());

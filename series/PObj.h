@@ -412,6 +412,8 @@ private:
     // A series' point past its series' end (after RemoveAll) reads as untyped.
     bool Live() const { return Index() < m_cols->Size(); }
     bool HasBar() const { return (GetType() & 4) != 0 && (m_cols || m_elem); }
+    // The point's date as the calendar writes it and then end; nothing for an undated point.
+    void AppendDate(std::string& text, const TradeDate& calendar, int span, const char* end) const;
     double BarValue(std::vector<double> PointColumns::*column, double (PBar::*get)() const) const {
         if (!HasBar())
             return kAbsent;

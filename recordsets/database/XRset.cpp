@@ -50,18 +50,10 @@ int XRset::GetFieldValue(int index, double& value) {
     return Call<GetFieldValueNDProc>(ProcGetFieldValueND, index, &value);
 }
 int XRset::GetFieldValue(int index, long& value) {
-    std::int32_t v = 0;
-    int r = Call<GetFieldValueNLProc>(ProcGetFieldValueNL, index, &v);
-    if (r)
-        value = v;
-    return r;
+    return CallInt32<GetFieldValueNLProc>(ProcGetFieldValueNL, index, value);
 }
 int XRset::GetFieldValue(int index, int& value) {
-    std::int32_t v = 0;
-    int r = Call<GetFieldValueNIProc>(ProcGetFieldValueNI, index, &v);
-    if (r)
-        value = v;
-    return r;
+    return CallInt32<GetFieldValueNIProc>(ProcGetFieldValueNI, index, value);
 }
 int XRset::GetFieldValue(int index, std::string& value) {
     return Call<GetFieldValueNSProc>(ProcGetFieldValueNS, index, value);
@@ -74,18 +66,10 @@ int XRset::GetFieldValue(const char* column, double& value) {
     return Call<GetFieldValueADProc>(ProcGetFieldValueAD, column, &value);
 }
 int XRset::GetFieldValue(const char* column, long& value) {
-    std::int32_t v = 0;
-    int r = Call<GetFieldValueALProc>(ProcGetFieldValueAL, column, &v);
-    if (r)
-        value = v;
-    return r;
+    return CallInt32<GetFieldValueALProc>(ProcGetFieldValueAL, column, value);
 }
 int XRset::GetFieldValue(const char* column, int& value) {
-    std::int32_t v = 0;
-    int r = Call<GetFieldValueAIProc>(ProcGetFieldValueAI, column, &v);
-    if (r)
-        value = v;
-    return r;
+    return CallInt32<GetFieldValueAIProc>(ProcGetFieldValueAI, column, value);
 }
 int XRset::GetFieldValue(const char* column, std::string& value) {
     return Call<GetFieldValueASProc>(ProcGetFieldValueAS, column, value);

@@ -82,6 +82,14 @@ protected:
         Fn f = Proc<Fn>(index);
         return f ? f(handle_, std::forward<Args>(args)...) : 0;
     }
+    // The driver's 32-bit out value, given to the caller's type only when the call succeeds.
+    template <class Fn, class Key, class T> int CallInt32(int index, Key key, T& value) const {
+        std::int32_t v = 0;
+        const int r = Call<Fn>(index, key, &v);
+        if (r)
+            value = v;
+        return r;
+    }
 
 private:
     friend class XDb;

@@ -274,6 +274,22 @@ PNode* Bison::MakeNode(FormulaValue& v, int type) {
     return leaf;
 }
 
+// An operator node with the next id.
+PNode* Bison::NewOperator(int op) {
+    PNode* node = NewNode(op);
+    node->m_op = op;
+    node->m_id = ++m_nextId;
+    return node;
+}
+
+// A finished operator node becomes the tree's root, found by its id from now on.
+bool Bison::MakeRoot(PNode* node) {
+    node->UpdateHeight();
+    m_byId[node->m_id] = node;
+    m_root = node;
+    return CheckHeight(node);
+}
+
 bool Bison::CheckHeight(const PNode* node) {
     if (node->Height() <= MaxTreeDepth)
         return true;
@@ -285,9 +301,7 @@ bool Bison::Reduce(double opValue, FormulaValue& result, FormulaValue* left, For
     // Operator codes are small whole numbers; anything else makes a node of no operator.
     const int op = (opValue >= 0 && opValue < 65536) ? static_cast<int>(opValue) : 0;
     if (op == OpCall) {
-        PNode* call = NewNode(OpCall);
-        call->m_op = OpCall;
-        call->m_id = ++m_nextId;
+        PNode* call = NewOperator(OpCall);
         if (left) {
             left->nodeId = call->m_id;
             call->m_function = left->entry;
@@ -297,10 +311,7 @@ bool Bison::Reduce(double opValue, FormulaValue& result, FormulaValue* left, For
         result.nodeId = call->m_id;
         if (right)
             call->SetLeft(MakeNode(*right));
-        call->UpdateHeight();
-        m_byId[call->m_id] = call;
-        m_root = call;
-        return CheckHeight(call);
+        return MakeRoot(call);
     }
     if (op == OpParams && right) {
         PNode* list = left ? NodeById(left->nodeId) : nullptr;
@@ -309,9 +320,7 @@ bool Bison::Reduce(double opValue, FormulaValue& result, FormulaValue* left, For
         result.nodeId = list->m_id;
         PNode* argument = MakeNode(*right);
         if (list->m_right) {
-            PNode* comma = NewNode(OpList);
-            comma->m_op = OpList;
-            comma->m_id = ++m_nextId;
+            PNode* comma = NewOperator(OpList);
             comma->SetLeft(list->m_left);
             comma->SetRight(list->m_right);
             comma->UpdateHeight();
@@ -330,9 +339,7 @@ bool Bison::Reduce(double opValue, FormulaValue& result, FormulaValue* left, For
         }
         return CheckHeight(list);
     }
-    PNode* node = NewNode(op);
-    node->m_op = op;
-    node->m_id = ++m_nextId;
+    PNode* node = NewOperator(op);
     result.nodeId = node->m_id;
     node->m_number = result.number;
     node->m_text = result.text;
@@ -343,10 +350,7 @@ bool Bison::Reduce(double opValue, FormulaValue& result, FormulaValue* left, For
         if (right)
             node->SetRight(MakeNode(*right));
     }
-    node->UpdateHeight();
-    m_byId[node->m_id] = node;
-    m_root = node;
-    return CheckHeight(node);
+    return MakeRoot(node);
 }
 
 void Bison::SetRoot(int id) {

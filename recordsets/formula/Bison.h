@@ -139,6 +139,8 @@ private:
 
     PNode* NodeById(int id) const;
     PNode* NewNode(int type);
+    PNode* NewOperator(int op);
+    bool MakeRoot(PNode* node);
     bool CheckHeight(const PNode* node);
     int MatchKeyword();
     const char* KeepToken(std::string_view text);

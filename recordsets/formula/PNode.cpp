@@ -839,15 +839,15 @@ void PNode::BindValue(const double* value) {
 
 // Only the parser sets children, on nodes it is building, which no flat form covers yet.
 void PNode::SetLeft(PNode* child) {
-    m_left = child;
-    if (child)
-        child->m_parent = this;
-    if (m_flat)
-        m_flat->stale = true;
+    Adopt(m_left, child);
 }
 
 void PNode::SetRight(PNode* child) {
-    m_right = child;
+    Adopt(m_right, child);
+}
+
+void PNode::Adopt(PNode*& slot, PNode* child) {
+    slot = child;
     if (child)
         child->m_parent = this;
     if (m_flat)
@@ -939,20 +939,17 @@ double PNode::EvalNode(PNode* node, const EvalContext& context) {
     if (handled)
         return leftNode->ApplyOp(node);
     if (rightNode) {
-        const std::uint64_t leftBits = std::bit_cast<std::uint64_t>(left);
-        double x = n.m_lastRounded[0];
-        if (leftBits != n.m_lastOperand[0]) {
-            x = Round6(left, n.m_scale[0]);
-            n.m_lastRounded[0] = x;
-            n.m_lastOperand[0] = leftBits;
-        }
-        const std::uint64_t rightBits = std::bit_cast<std::uint64_t>(right);
-        double y = n.m_lastRounded[1];
-        if (rightBits != n.m_lastOperand[1]) {
-            y = Round6(right, n.m_scale[1]);
-            n.m_lastRounded[1] = y;
-            n.m_lastOperand[1] = rightBits;
-        }
+        // An operand equal to the last one takes its rounding from the last time.
+        auto rounded = [&n](int side, double value) {
+            const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+            if (bits != n.m_lastOperand[side]) {
+                n.m_lastRounded[side] = Round6(value, n.m_scale[side]);
+                n.m_lastOperand[side] = bits;
+            }
+            return n.m_lastRounded[side];
+        };
+        const double x = rounded(0, left);
+        const double y = rounded(1, right);
         return ApplyOperator(n.m_op, x, y);
     }
     if (n.m_op == OpMath && n.m_math && n.m_math->function)

@@ -130,6 +130,7 @@ protected:
 
     void SetLeft(PNode* child);
     void SetRight(PNode* child);
+    void Adopt(PNode*& slot, PNode* child);
     void UpdateHeight();
     [[gnu::noinline]] void EvalCall(platform::Variant& out, TextResolver resolver,
                                     void* context) const;

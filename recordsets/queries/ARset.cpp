@@ -841,11 +841,7 @@ int ARset::Open(const char* text, const std::vector<std::string>& bound) {
     WRset* set = WRset::GetEntity(name);
     if (!set)
         return 1;
-
-    NewFilter();
-    UnbindRows(); // bound just now, if at all, to the old source
-    SetSource(set);
-    BindRows();
+    Attach(set);
 
     Expressions expressions;
     std::string list;

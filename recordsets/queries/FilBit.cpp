@@ -70,6 +70,31 @@ int Turn(int op, int result) {
     return (op & FilOpNegate) ? !result : result;
 }
 
+// A number or a date against the leaf's value, or its two ends or list, then the negation.
+template <class T> int TestOrdered(int op, const T& x, const T& value, const std::vector<T>& list) {
+    int result = 0;
+    switch (op & 15) {
+    case FilOpEqual:
+        result = x == value;
+        break;
+    case FilOpGreater:
+        result = x > value;
+        break;
+    case FilOpLess:
+        result = x < value;
+        break;
+    case FilOpBetween:
+        result = list.size() == 2 && list[0] <= x && x <= list[1];
+        break;
+    case FilOpInList:
+        result = std::find(list.begin(), list.end(), x) != list.end();
+        break;
+    default:
+        break;
+    }
+    return Turn(op, result);
+}
+
 // Most cells hold whole numbers of a few digits: those are read here, to the same double the
 // general reader gives (up to 15 digits are exact), the rest by that reader.
 double ReadCellNumber(std::string_view text) {
@@ -191,28 +216,7 @@ int FilBitN::TestValue(std::string_view text) const {
 }
 
 int FilBitN::TestNumber(double x) const {
-    int result = 0;
-    switch (op & 15) {
-    case FilOpEqual:
-        result = x == number;
-        break;
-    case FilOpGreater:
-        result = x > number;
-        break;
-    case FilOpLess:
-        result = x < number;
-        break;
-    case FilOpBetween:
-        result = numbers.size() == 2 && numbers[0] <= x && x <= numbers[1];
-        break;
-    case FilOpInList:
-        result = std::find(numbers.begin(), numbers.end(), x) != numbers.end();
-        break;
-    default:
-        result = 0;
-        break;
-    }
-    return Turn(op, result);
+    return TestOrdered(op, x, number, numbers);
 }
 
 int FilBitD::SetValue(const std::string& text) {
@@ -238,29 +242,7 @@ int FilBitD::TestValue(std::string_view text) const {
     std::optional<platform::OleDate> parsed = ReadFormulaDate(text);
     if (!parsed)
         return 0; // no date fails both a comparison and its negation
-    const platform::OleDate& d = *parsed;
-    int result = 0;
-    switch (op & 15) {
-    case FilOpEqual:
-        result = d == date;
-        break;
-    case FilOpGreater:
-        result = d > date;
-        break;
-    case FilOpLess:
-        result = d < date;
-        break;
-    case FilOpBetween:
-        result = dates.size() == 2 && dates[0] <= d && d <= dates[1];
-        break;
-    case FilOpInList:
-        result = std::find(dates.begin(), dates.end(), d) != dates.end();
-        break;
-    default:
-        result = 0;
-        break;
-    }
-    return Turn(op, result);
+    return TestOrdered(op, *parsed, date, dates);
 }
 
 int FilBitAnd::Test(const WRecord* record) const {

@@ -1,26 +1,25 @@
 #include "recordsets/queries/GR_Func.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kelmora {
 
+namespace {
+template <class Func> std::unique_ptr<GR_Func> Make() {
+    return std::make_unique<Func>();
+}
+} // namespace
+
 std::unique_ptr<GR_Func> GR_Func::Create(const std::string& name) {
-    if (name == "Count")
-        return std::make_unique<GR_Count>();
-    if (name == "Sum")
-        return std::make_unique<GR_Sum>();
-    if (name == "Avg")
-        return std::make_unique<GR_Avg>();
-    if (name == "Max")
-        return std::make_unique<GR_Max>();
-    if (name == "Min")
-        return std::make_unique<GR_Min>();
-    if (name == "Highest")
-        return std::make_unique<GR_Highest>();
-    if (name == "Lowest")
-        return std::make_unique<GR_Lowest>();
-    if (name == "Value")
-        return std::make_unique<GR_Value>();
+    static const std::pair<const char*, std::unique_ptr<GR_Func> (*)()> kinds[] = {
+        {"Count", &Make<GR_Count>},   {"Sum", &Make<GR_Sum>},     {"Avg", &Make<GR_Avg>},
+        {"Max", &Make<GR_Max>},       {"Min", &Make<GR_Min>},     {"Highest", &Make<GR_Highest>},
+        {"Lowest", &Make<GR_Lowest>}, {"Value", &Make<GR_Value>},
+    };
+    for (const auto& [kind, make] : kinds)
+        if (name == kind)
+            return make();
     return nullptr;
 }
 

@@ -507,6 +507,17 @@ void GRset::AddCell(const GR_Def& def, int output, Cell& cell) {
     values_.push_back({def.firstCode + output, CellText(cell)});
 }
 
+void GRset::Withdraw(GroupState& group, std::size_t item, int output, double x) {
+    const GR_Def& def = *items_[item];
+    Cell& cell = group.cells[static_cast<std::size_t>(def.firstCode - 3 + output)];
+    const int kept = StepCell(*def.func, cell, [&](GR_Func& f) { return f.Remove(x); });
+    if (cell.count > 0)
+        --cell.count;
+    if (!kept)
+        cell.value = Rescan(group, item, output);
+    AddCell(def, output, cell);
+}
+
 int GRset::Join(WRecord* member, const std::string& key, const std::vector<Part>& parts) {
     std::uint32_t g = GroupOf(key);
     const bool exists = g != kNone && Exists(key);
@@ -603,13 +614,7 @@ int GRset::Leave(WRecord* member, MemberState state) {
         const Part& p = parts[i];
         if (p.output < 0)
             continue;
-        Cell& cell = grp.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
-        const int kept = StepCell(*def.func, cell, [&](GR_Func& f) { return f.Remove(p.x); });
-        if (cell.count > 0)
-            --cell.count;
-        if (!kept)
-            cell.value = Rescan(grp, i, p.output);
-        AddCell(def, p.output, cell);
+        Withdraw(grp, i, p.output, p.x);
     }
     if (!Exists(key))
         return -1;
@@ -647,13 +652,7 @@ int GRset::Change(MemberState state) {
             continue;
         }
         if (o.output >= 0) { // leaves its former column
-            Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + o.output)];
-            const int kept = StepCell(*def.func, cell, [&](GR_Func& f) { return f.Remove(o.x); });
-            if (cell.count > 0)
-                --cell.count;
-            if (!kept)
-                cell.value = Rescan(g, i, o.output);
-            AddCell(def, o.output, cell);
+            Withdraw(g, i, o.output, o.x);
         }
         if (n.output >= 0) { // and joins the new one
             Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + n.output)];

@@ -155,6 +155,8 @@ private:
     void AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const;
     // Adds the cell's text to values_.
     void AddCell(const GR_Def& def, int output, Cell& cell);
+    // A member's value x leaves output of item in the group, and the cell's new value is added.
+    void Withdraw(GroupState& group, std::size_t item, int output, double x);
     void OnSourceGone();
 
     std::vector<int> groupColumns_; // source ordinal, or -5 / -6

@@ -367,6 +367,18 @@ int FreeBit(std::uint64_t held, std::uint64_t stale) {
     return -1;
 }
 
+// Gives bit back: out of held and, unless its holder cleared what it marked, into stale.
+// Returns the bit's mask, 0 for a number that names no bit.
+std::uint64_t ReleaseBit(int bit, bool cleared, std::uint64_t& held, std::uint64_t& stale) {
+    if (bit < 0 || bit >= 64)
+        return 0;
+    const std::uint64_t mask = std::uint64_t{1} << bit;
+    held &= ~mask;
+    if (!cleared)
+        stale |= mask;
+    return mask;
+}
+
 } // namespace
 
 int WRset::AcquireMemberBit() {
@@ -386,12 +398,7 @@ int WRset::AcquireMemberBit() {
 }
 
 void WRset::ReleaseMemberBit(int bit, bool cleared) {
-    if (bit < 0 || bit >= 64)
-        return;
-    const std::uint64_t mask = std::uint64_t{1} << bit;
-    memberBitsHeld_ &= ~mask;
-    if (!cleared)
-        memberBitsStale_ |= mask;
+    ReleaseBit(bit, cleared, memberBitsHeld_, memberBitsStale_);
 }
 
 int WRset::AcquireRowSlot(bool rows) {
@@ -417,13 +424,7 @@ int WRset::AcquireRowSlot(bool rows) {
 }
 
 void WRset::ReleaseRowSlot(int slot, bool cleared) {
-    if (slot < 0 || slot >= 64)
-        return;
-    const std::uint64_t mask = std::uint64_t{1} << slot;
-    rowSlotsHeld_ &= ~mask;
-    rowSlotsRows_ &= ~mask;
-    if (!cleared)
-        rowSlotsStale_ |= mask;
+    rowSlotsRows_ &= ~ReleaseBit(slot, cleared, rowSlotsHeld_, rowSlotsStale_);
 }
 
 void WRset::AddAhead(AheadFunc ahead, void* context) {
@@ -470,6 +471,19 @@ void WRset::Announce(WRecord2* record, unsigned long event) {
     record->notifying_ = 0;
 }
 
+bool WRset::AnnounceChange(WRecord2* record, unsigned long event) {
+    Announce(record, event);
+    if (record->deletePending_) {
+        FinishDelete(record);
+        return false;
+    }
+    // Announced in full: a later unchanged update must show an empty list, and a mirror must
+    // not send the announced values again.
+    if (autoReset_)
+        record->ResetUpdates();
+    return true;
+}
+
 WRecord* WRset::Insert(const std::string& key, std::string_view update) {
     WRecord2* rec = static_cast<WRecord2*>(Insert(key));
     return rec ? Inserted(rec, update) : nullptr;
@@ -479,15 +493,8 @@ template <class Values> WRecord2* WRset::Inserted(WRecord2* rec, const Values& v
     rec->Update(values); // a text that stops early still gets its formulas and event
     if (!formulas_.empty())
         UpdateFormulaColumns(rec, 1);
-    Announce(rec, WatchInsert);
-    if (rec->deletePending_) {
-        FinishDelete(rec);
+    if (!AnnounceChange(rec, WatchInsert))
         return nullptr;
-    }
-    // Announced in full: a later unchanged update must show an empty list, and a mirror must
-    // not send the inserted values again.
-    if (autoReset_)
-        rec->ResetUpdates();
     rec->Settle();
     return rec;
 }
@@ -514,13 +521,7 @@ template <class Values> int WRset::Updated(WRecord2* rec, const Values& values) 
     if (records_.size() >= kAheadRecords)
         for (const auto& [ahead, context] : aheads_)
             ahead(context, rec);
-    Announce(rec, WatchUpdate);
-    if (rec->deletePending_) {
-        FinishDelete(rec);
-        return result;
-    }
-    if (autoReset_)
-        rec->ResetUpdates();
+    AnnounceChange(rec, WatchUpdate);
     return result;
 }
 

@@ -187,6 +187,9 @@ private:
     void AppendColumnPair(std::string& out, const WRecord* record, int ordinal) const;
     std::string SqlName(const ColDef& col, const NameMap* names) const;
     void Announce(WRecord2* record, unsigned long event);
+    // Announces an insert or update; false when a watcher deleted the record meanwhile (it is
+    // gone on return). Otherwise the record's changes are reset where the set resets them.
+    bool AnnounceChange(WRecord2* record, unsigned long event);
     // Update's body over an update text or values held apart.
     template <class Values> int UpdateWith(const std::string& key, const Values& values);
     // The bodies of an update of a record found and of an insert of a record just made: the

@@ -79,9 +79,7 @@ TEST(QueryViewOpen, TextsThatAreRefusedOrInert) {
 
 TEST(QueryViewOpen, SortTermsFindColumnsWithOrWithoutBrackets) {
     QuoteSet q;
-    q.Add("A", "2=5;");
-    q.Add("B", "2=9;");
-    q.Add("C", "2=7;");
+    q.Add({{"A", "2=5;"}, {"B", "2=9;"}, {"C", "2=7;"}});
     const char* texts[] = {
         "select [Symbol], [Last] from [QUOTES] order by Last desc",
         "select [Symbol], [Last] from [QUOTES] order by [Last] desc",
@@ -118,9 +116,7 @@ struct DescView : ::testing::Test {
     Recorder rec; // outlives the view, which tells it event 1
     ARset view;
     void SetUp() override {
-        q.Add("A", "2=5;");
-        q.Add("B", "2=9;");
-        q.Add("C", "2=7;");
+        q.Add({{"A", "2=5;"}, {"B", "2=9;"}, {"C", "2=7;"}});
         ASSERT_EQ(view.Open("select Symbol, Last from QUOTES order by Last desc"), 1);
         view.Watch(1, &Recorder::Callback, &rec);
     }
@@ -422,9 +418,7 @@ TEST(QueryViewSort, TextKeysOfMixedWidthsOrderConsistently) {
 
 TEST(QueryViewSort, NumericAscendingCalcDescendingAndKey) {
     QuoteSet q;
-    q.Add("K1", "2=10;3=1;");
-    q.Add("K2", "2=9;3=5;");
-    q.Add("K3", "2=100;3=99;");
+    q.Add({{"K1", "2=10;3=1;"}, {"K2", "2=9;3=5;"}, {"K3", "2=100;3=99;"}});
     Recorder rec;
     ARset byLast, byChg, byKey;
     ASSERT_EQ(byLast.Open("select Last from QUOTES order by Last asc"), 1);
@@ -441,8 +435,7 @@ TEST(QueryViewSort, NumericAscendingCalcDescendingAndKey) {
 
 TEST(QueryViewFilter, WhereOnExpressionAliasAndLeaving) {
     QuoteSet q;
-    q.Add("A", "2=10;3=5;");
-    q.Add("B", "2=10;3=15;");
+    q.Add({{"A", "2=10;3=5;"}, {"B", "2=10;3=15;"}});
     Recorder rec;
     ARset view;
     ASSERT_EQ(view.Open("select Symbol, Last-Prev Chg from QUOTES where &Chg > 0 order by Chg"), 1);
@@ -503,8 +496,7 @@ TEST(QueryViewLifetime, ViewDestroyedTellsSubscribersAndLeavesTheSet) {
 
 TEST(QueryViewLifetime, SecondOpenReplacesTheRows) {
     QuoteSet q;
-    q.Add("A", "2=1;");
-    q.Add("B", "2=20;");
+    q.Add({{"A", "2=1;"}, {"B", "2=20;"}});
     ARset view;
     ASSERT_EQ(view.Open("select Symbol from QUOTES"), 1);
     ASSERT_EQ(view.Open("select Symbol from QUOTES where Last > 10"), 1);

@@ -8,6 +8,7 @@
 #include "recordsets/queries/Filter.h"
 #include "recordsets/records/WRset.h"
 #include "recordsets/tests/QueryTestSupport.h"
+#include "recordsets/tests/RecordsTestSupport.h"
 
 // A filter or view whose condition narrows its first fill to the records filed under an
 // equality's text, against the same condition written so that every record is tested
@@ -23,10 +24,7 @@ const char* const kSymbols[] = {"AB", "ab", "AB ", " AB", "CD", "", "AB", "Ab"};
 // in every copy, so walk orders agree.
 struct Orders {
     explicit Orders(const std::string& name) : name(name) {
-        set.AddColumn(1, "Symbol", 0);
-        set.AddColumn(2, "Price", 1);
-        set.AddColumn(3, "Type", 1);
-        set.AddColumn(4, "Note", 0);
+        kelmora::testing::AddColumns(set, {{"Symbol", 0}, {"Price", 1}, {"Type", 1}, {"Note", 0}});
         set.AddLookupColumn("Board", "IXBOARDS.Name", "Symbol");
         WRset::Register(&set, name);
         for (int i = 0; i < 64; ++i) {

@@ -9,6 +9,7 @@
 #include "recordsets/queries/Filter.h"
 #include "recordsets/queries/RecordEval.h"
 #include "recordsets/tests/QueryTestSupport.h"
+#include "recordsets/tests/RecordsTestSupport.h"
 
 namespace kelmora {
 namespace {
@@ -113,11 +114,11 @@ TEST(FilterConditions, ChoicesOfOneColumnPassWhatTheirOrPasses) {
     };
     for (const Case& c : cases) {
         QuoteSet q;
-        q.Add("A", "1=A;2=1;3=9;6=2024-01-02;");
-        q.Add("B", "1=B;2=2;3=0;6=03/01/2024;");
-        q.Add("C", "1=C;2=3;3=9;6=soon;");
-        q.Add("D", "1=01;2=01;3=1;");
-        q.Add("E", "1=E;2=5.0;3=2;");
+        q.Add({{"A", "1=A;2=1;3=9;6=2024-01-02;"},
+               {"B", "1=B;2=2;3=0;6=03/01/2024;"},
+               {"C", "1=C;2=3;3=9;6=soon;"},
+               {"D", "1=01;2=01;3=1;"},
+               {"E", "1=E;2=5.0;3=2;"}});
         Filter filter;
         ASSERT_EQ(MakeFilter(q.set, c.condition, filter), 1) << c.condition;
         std::string passing;
@@ -188,9 +189,7 @@ TEST(FilterConditions, BoundValuesAreComparedAsGivenAndMustMatchTheMarkers) {
     };
     for (const Case& c : cases) {
         QuoteSet q;
-        q.Add("O'K", "2=5;");
-        q.Add("OK", "2=7;");
-        q.Add("O", "2=9;");
+        q.Add({{"O'K", "2=5;"}, {"OK", "2=7;"}, {"O", "2=9;"}});
         Filter filter;
         EXPECT_EQ(MakeFilter(q.set, c.condition, filter, c.bound), c.made) << c.condition;
         EXPECT_EQ(filter.GetCount(), c.members) << c.condition;
@@ -199,8 +198,7 @@ TEST(FilterConditions, BoundValuesAreComparedAsGivenAndMustMatchTheMarkers) {
     QuoteSet q;
     Filter filter;
     ASSERT_EQ(MakeFilter(q.set, "Symbol = \"?\"", filter, {"A'B"}), 1);
-    q.Add("AB", "2=1;");
-    q.Add("A'B", "2=1;");
+    q.Add({{"AB", "2=1;"}, {"A'B", "2=1;"}});
     EXPECT_EQ(filter.GetCount(), 1);
 }
 
@@ -241,8 +239,7 @@ TEST(FilterConditions, AListItemHoldingAQuoteMeansItOnce) {
 
 TEST(FilterConditions, EmptyConditionPassesEveryRecord) {
     QuoteSet q;
-    q.Add("A", "2=1;");
-    q.Add("B", "2=2;");
+    q.Add({{"A", "2=1;"}, {"B", "2=2;"}});
     Filter filter;
     EXPECT_EQ(MakeFilter(q.set, "  ", filter), 1);
     EXPECT_EQ(filter.GetCount(), 2);
@@ -298,9 +295,7 @@ TEST(FilterPopulation, UpdatesFollowWhatTheConditionReads) {
     };
     for (const Case& c : cases) {
         WRset boards;
-        boards.AddColumn(1, "Name", 0);
-        WRset::Register(&boards, "BOARDS");
-        boards.Insert("R", "1=Other;");
+        testing::RegisterSet(boards, "BOARDS", {{"Name", 0}}, {{"R", "1=Other;"}});
         QuoteSet q;
         ASSERT_EQ(q.set.AddColumn(-1, "Last*Volume Value", 1), 7);
         q.set.AddLookupColumn("Board", "BOARDS.Name", "Symbol");
@@ -510,9 +505,7 @@ TEST(ConditionOperations, DeleteAllSurvivesCallbacksThatDelete) {
 
 TEST(ConditionOperations, GetAllAppendsPassingRecords) {
     QuoteSet q;
-    q.Add("A", "2=1;");
-    q.Add("B", "2=20;");
-    q.Add("C", "2=30;");
+    q.Add({{"A", "2=1;"}, {"B", "2=20;"}, {"C", "2=30;"}});
     Filter filter;
     ASSERT_EQ(MakeFilter(q.set, "Last > 10", filter), 1);
     std::vector<WRecord*> list{nullptr};

@@ -4,6 +4,7 @@
 
 #include "recordsets/queries/FormulaColumn.h"
 #include "recordsets/records/WRset.h"
+#include "recordsets/tests/RecordsTestSupport.h"
 
 namespace kelmora {
 namespace {
@@ -19,9 +20,7 @@ struct Snapshot {
 
 TEST(FormulaColumns, CalcColumnFollowsItsSources) {
     WRset s;
-    s.AddColumn(1, "Last", 1);
-    s.AddColumn(2, "Volume", 1);
-    s.AddColumn(3, "Other", 0);
+    kelmora::testing::AddColumns(s, {{"Last", 1}, {"Volume", 1}, {"Other", 0}});
     ASSERT_EQ(s.AddColumn(-1, "Last*Volume Value", 1), 3);
     Snapshot snap;
     s.Watch(1, &Snapshot::Callback, &snap);
@@ -51,9 +50,7 @@ TEST(FormulaColumns, GrammarChoiceAndResults) {
     };
     for (const Case& c : cases) {
         WRset s;
-        s.AddColumn(1, "Name", 0);
-        s.AddColumn(2, "Last", 1);
-        s.AddColumn(3, "Zero", 1);
+        kelmora::testing::AddColumns(s, {{"Name", 0}, {"Last", 1}, {"Zero", 1}});
         const int ordinal = s.AddColumn(-1, c.column, 1);
         ASSERT_EQ(ordinal, 3) << c.column;
         WRecord* r = s.Insert("A", c.insert);
@@ -83,8 +80,7 @@ TEST(FormulaColumns, SourcesComeFromTheTreeEvenWhenEvaluationStops) {
     // An evaluation of Mid would stop at its first argument; the walk still sees both names.
     FormulaColumn column;
     WRset s;
-    s.AddColumn(1, "Name", 0);
-    s.AddColumn(2, "Start", 1);
+    kelmora::testing::AddColumns(s, {{"Name", 0}, {"Start", 1}});
     ASSERT_EQ(column.Init(2, "Mid(Name,Start)", &s), 1);
     std::vector<int> sources = column.GetSources();
     std::sort(sources.begin(), sources.end());
@@ -129,9 +125,7 @@ TEST(FormulaColumns, NamesFindColumnsAddedAfterTheFormula) {
 
 TEST(FormulaColumns, NestedCallsAndFailedArgumentsOverManyUpdates) {
     WRset s;
-    s.AddColumn(1, "A", 1);
-    s.AddColumn(2, "B", 1);
-    s.AddColumn(3, "Name", 0);
+    kelmora::testing::AddColumns(s, {{"A", 1}, {"B", 1}, {"Name", 0}});
     ASSERT_EQ(s.AddColumn(-1, "Max(Min(A, B), Min(B, 3)) M", 1), 3);
     ASSERT_EQ(s.AddColumn(-1, "Max(Upper(Name)*1, A) N", 1), 4);
     WRecord* r = s.Insert("K", "1=1;2=2;3=7;");

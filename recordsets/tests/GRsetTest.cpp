@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "recordsets/queries/GRset.h"
 #include "recordsets/queries/RecordEval.h"
 #include "recordsets/tests/QueryTestSupport.h"
+#include "recordsets/tests/RecordsTestSupport.h"
 
 namespace kelmora {
 namespace {
@@ -23,27 +25,26 @@ std::string Out(const GRset& g, const std::string& key, const std::string& colum
     return r->GetData(g.GetColumnSeq(column));
 }
 
+// The texts of several output columns of one group record, each checked on its own.
+void ExpectOut(const GRset& g, const std::string& key,
+               std::initializer_list<std::pair<const char*, const char*>> columns) {
+    for (const auto& [column, text] : columns)
+        EXPECT_EQ(Out(g, key, column), text) << key << " " << column;
+}
+
 TEST(GroupedSets, SumCountAvgFollowInsertsUpdatesAndDeletes) {
     QuoteSet q;
-    q.Add("T1", "4=Banks;5=10;2=1;");
-    q.Add("T2", "4=Banks;5=20;2=2;");
-    q.Add("T3", "4=Banks;5=30;2=3;");
+    q.Add({{"T1", "4=Banks;5=10;2=1;"}, {"T2", "4=Banks;5=20;2=2;"}, {"T3", "4=Banks;5=30;2=3;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol|Count(Volume) N|Avg(Last) AvgP", ""), 1);
     const std::string key = "Banks|";
     EXPECT_EQ(Out(g, key, "_ID"), "1");
     EXPECT_EQ(Out(g, key, "_Key"), key);
-    EXPECT_EQ(Out(g, key, "_CC"), "3");
-    EXPECT_EQ(Out(g, key, "Vol"), "60.0000");
-    EXPECT_EQ(Out(g, key, "N"), "3.0000");
-    EXPECT_EQ(Out(g, key, "AvgP"), "2.0000");
+    ExpectOut(g, key, {{"_CC", "3"}, {"Vol", "60.0000"}, {"N", "3.0000"}, {"AvgP", "2.0000"}});
     q.set.Delete("T3");
-    EXPECT_EQ(Out(g, key, "_CC"), "2");
-    EXPECT_EQ(Out(g, key, "Vol"), "30.0000");
-    EXPECT_EQ(Out(g, key, "AvgP"), "1.5000");
+    ExpectOut(g, key, {{"_CC", "2"}, {"Vol", "30.0000"}, {"AvgP", "1.5000"}});
     q.set.Update("T1", "5=15;");
-    EXPECT_EQ(Out(g, key, "Vol"), "35.0000");
-    EXPECT_EQ(Out(g, key, "_CC"), "2");
+    ExpectOut(g, key, {{"Vol", "35.0000"}, {"_CC", "2"}});
 }
 
 // A long run of changes leaves the average of the members as it would be computed afresh.
@@ -72,8 +73,7 @@ TEST(GroupedSets, AnAverageDoesNotDriftOverALongRunOfChanges) {
 
 TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
     QuoteSet q;
-    q.Add("T1", "4=Banks;5=10;");
-    q.Add("T2", "4=Banks;5=20;");
+    q.Add({{"T1", "4=Banks;5=10;"}, {"T2", "4=Banks;5=20;"}});
     Recorder rec; // outlives the grouped set, which tells it event 1
     rec.isView = false;
     GRset g;
@@ -81,12 +81,10 @@ TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
     g.Watch(1, &Recorder::Callback, &rec);
     q.set.Update("T1", "4=Steel;");
     EXPECT_EQ(Out(g, "Banks|", "Vol"), "20.0000");
-    EXPECT_EQ(Out(g, "Steel|", "Vol"), "10.0000");
-    EXPECT_EQ(Out(g, "Steel|", "_ID"), "2");
+    ExpectOut(g, "Steel|", {{"Vol", "10.0000"}, {"_ID", "2"}});
     q.set.Update("T2", "4=Steel;");
     EXPECT_EQ(g.GetRecord("Banks|"), nullptr);
-    EXPECT_EQ(Out(g, "Steel|", "Vol"), "30.0000");
-    EXPECT_EQ(Out(g, "Steel|", "_CC"), "2");
+    ExpectOut(g, "Steel|", {{"Vol", "30.0000"}, {"_CC", "2"}});
     q.set.Update("T2", "4=Banks;");
     EXPECT_EQ(Out(g, "Banks|", "_ID"), "3"); // numbers are never reused
     const std::vector<testing::Event> expected = {{5, "Banks|", -1}, {3, "Steel|", -1},
@@ -99,9 +97,7 @@ TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
 // group afresh, and the former members count again only as they come back one by one.
 TEST(GroupedSets, AGroupWhoseRecordWentAwayStartsAfresh) {
     QuoteSet q;
-    q.Add("T1", "4=Banks;5=10;");
-    q.Add("T2", "4=Banks;5=20;");
-    q.Add("T3", "4=Banks;5=30;");
+    q.Add({{"T1", "4=Banks;5=10;"}, {"T2", "4=Banks;5=20;"}, {"T3", "4=Banks;5=30;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol|Max(Volume) Hi", ""), 1);
     const std::string key = "Banks|";
@@ -109,27 +105,19 @@ TEST(GroupedSets, AGroupWhoseRecordWentAwayStartsAfresh) {
     q.set.Update("T1", "5=11;"); // a former member changing brings nothing back
     EXPECT_EQ(g.GetRecord(key), nullptr);
     q.Add("T4", "4=Banks;5=5;");
-    EXPECT_EQ(Out(g, key, "_ID"), "2");
-    EXPECT_EQ(Out(g, key, "_CC"), "1");
-    EXPECT_EQ(Out(g, key, "Vol"), "5.0000");
-    EXPECT_EQ(Out(g, key, "Hi"), "5.0000");
+    ExpectOut(g, key, {{"_ID", "2"}, {"_CC", "1"}, {"Vol", "5.0000"}, {"Hi", "5.0000"}});
     q.set.Update("T3", "5=25;");
-    EXPECT_EQ(Out(g, key, "_CC"), "2");
-    EXPECT_EQ(Out(g, key, "Vol"), "30.0000");
-    EXPECT_EQ(Out(g, key, "Hi"), "25.0000");
+    ExpectOut(g, key, {{"_CC", "2"}, {"Vol", "30.0000"}, {"Hi", "25.0000"}});
     q.set.Update("T1", "5=12;");
     q.set.Delete("T4"); // the first place goes: the last member fills it
-    EXPECT_EQ(Out(g, key, "_CC"), "2");
-    EXPECT_EQ(Out(g, key, "Vol"), "37.0000");
+    ExpectOut(g, key, {{"_CC", "2"}, {"Vol", "37.0000"}});
     q.set.Update("T3", "5=1;");
-    EXPECT_EQ(Out(g, key, "Vol"), "13.0000");
-    EXPECT_EQ(Out(g, key, "Hi"), "12.0000");
+    ExpectOut(g, key, {{"Vol", "13.0000"}, {"Hi", "12.0000"}});
 }
 
 TEST(GroupedSets, SourceDestroyedFirstEmptiesTheGroupedSet) {
     auto q = std::make_unique<QuoteSet>();
-    q->Add("T1", "4=Banks;5=10;");
-    q->Add("T2", "4=Steel;5=20;");
+    q->Add({{"T1", "4=Banks;5=10;"}, {"T2", "4=Steel;5=20;"}});
     Recorder rec;
     rec.isView = false;
     GRset g;
@@ -157,8 +145,7 @@ TEST(GroupedSets, EmptyGroupValueIsLeftFromItsOldValue) {
 
 TEST(GroupedSets, MaxAndMinAreRecomputedWhenTheirHolderGoes) {
     QuoteSet q;
-    q.Add("A", "5=5;");
-    q.Add("B", "5=9;");
+    q.Add({{"A", "5=5;"}, {"B", "5=9;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "",
                       "Max(Volume) Hi|Min(Volume) Lo|Highest(Volume) H|"
@@ -173,41 +160,35 @@ TEST(GroupedSets, MaxAndMinAreRecomputedWhenTheirHolderGoes) {
     EXPECT_EQ(Out(g, "Main", "Lo"), "9.0000"); // the holder of the minimum left
     EXPECT_EQ(Out(g, "Main", "L"), "5.0000");  // a running mark
     q.set.Update("C", "5=1;");
-    EXPECT_EQ(Out(g, "Main", "Hi"), "9.0000");
-    EXPECT_EQ(Out(g, "Main", "Lo"), "1.0000");
-    EXPECT_EQ(Out(g, "Main", "H"), "12.0000");
+    ExpectOut(g, "Main", {{"Hi", "9.0000"}, {"Lo", "1.0000"}, {"H", "12.0000"}});
     EXPECT_EQ(Out(g, "Main", "L"), "1.0000"); // Lowest lowers on a smaller value
 }
 
 TEST(GroupedSets, PerValueColumnsMoveWithTheSelector) {
     QuoteSet q;
-    q.Add("A", "7=1;5=10;");
-    q.Add("B", "7=2;5=4;");
-    q.Add("C", "7=5;5=1;");
+    q.Add({{"A", "7=1;5=10;"}, {"B", "7=2;5=4;"}, {"C", "7=5;5=1;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "",
                       "Sum(Volume)[Side:1,BuyVol:2,SellVol:*,Other]|"
                       "Avg(Volume)[Side:1,BuyAvg:*,RestAvg] x",
                       ""),
               1);
-    EXPECT_EQ(Out(g, "Main", "BuyVol"), "10.0000");
-    EXPECT_EQ(Out(g, "Main", "SellVol"), "4.0000");
-    EXPECT_EQ(Out(g, "Main", "Other"), "1.0000");
-    EXPECT_EQ(Out(g, "Main", "RestAvg"), "2.5000");
+    ExpectOut(
+        g, "Main",
+        {{"BuyVol", "10.0000"}, {"SellVol", "4.0000"}, {"Other", "1.0000"}, {"RestAvg", "2.5000"}});
     q.set.Update("A", "7=2;");
-    EXPECT_EQ(Out(g, "Main", "BuyVol"), "0.0000");
-    EXPECT_EQ(Out(g, "Main", "SellVol"), "14.0000");
-    EXPECT_EQ(Out(g, "Main", "RestAvg"), "5.0000");
-    EXPECT_EQ(Out(g, "Main", "BuyAvg"), "0.0000");
+    ExpectOut(g, "Main",
+              {{"BuyVol", "0.0000"},
+               {"SellVol", "14.0000"},
+               {"RestAvg", "5.0000"},
+               {"BuyAvg", "0.0000"}});
     q.set.Update("A", "7=9;5=20;"); // both "*" for the second item: one aggregate changes
-    EXPECT_EQ(Out(g, "Main", "RestAvg"), "8.3333");
-    EXPECT_EQ(Out(g, "Main", "Other"), "21.0000");
+    ExpectOut(g, "Main", {{"RestAvg", "8.3333"}, {"Other", "21.0000"}});
 }
 
 TEST(GroupedSets, CarriedAndValueColumns) {
     QuoteSet q;
-    q.Add("A", "4=Banks;2=3;");
-    q.Add("B", "4=Banks;2=4;");
+    q.Add({{"A", "4=Banks;2=3;"}, {"B", "4=Banks;2=4;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "Sector", "Symbol$ First$|Value(Last) Latest|Last L0", ""), 1);
     EXPECT_TRUE(Out(g, "Banks|", "First") == "A" || Out(g, "Banks|", "First") == "B");
@@ -219,9 +200,7 @@ TEST(GroupedSets, CarriedAndValueColumns) {
 
 TEST(GroupedSets, ConditionAndExpressionGroups) {
     QuoteSet q;
-    q.Add("A", "2=10;3=5;5=1;");
-    q.Add("B", "2=10;3=15;5=2;");
-    q.Add("C", "2=20;3=5;5=4;");
+    q.Add({{"A", "2=10;3=5;5=1;"}, {"B", "2=10;3=15;5=2;"}, {"C", "2=20;3=5;5=4;"}});
     GRset g;
     ASSERT_EQ(g.Group("QUOTES", "&Last-Prev", "Sum(Volume) V", "Volume > 1"), 1);
     EXPECT_EQ(g.GetRecord("5.00|"), nullptr); // A does not pass
@@ -254,8 +233,7 @@ TEST(GroupedSets, AMemberMovesWhenWhatItsGroupReadsChanges) {
     };
     for (const auto& c : cases) {
         QuoteSet q;
-        q.Add("A", "2=10;3=5;4=Banks;5=1;");
-        q.Add("B", "2=10;3=5;4=Banks;5=2;");
+        q.Add({{"A", "2=10;3=5;4=Banks;5=1;"}, {"B", "2=10;3=5;4=Banks;5=2;"}});
         GRset g;
         ASSERT_EQ(g.Group("QUOTES", c.groups, "Sum(Volume) V", ""), 1) << c.groups;
         q.set.Update("A", c.update);
@@ -319,15 +297,11 @@ TEST(GroupedSets, OldGroupKeyReadsOldValuesOnlyWhileAnnounced) {
 // Trades grouped by the name of their sector, read through a lookup column.
 TEST(GroupedSets, LookupGroupColumnLeavesTheGroupOfItsOldKey) {
     WRset sectors;
-    sectors.AddColumn(1, "Id", 0);
-    sectors.AddColumn(2, "Name", 0);
-    WRset::Register(&sectors, "LKSECTORS");
-    sectors.Insert("1", "1=1;2=Banks;");
-    sectors.Insert("2", "1=2;2=Steel;");
+    testing::RegisterSet(sectors, "LKSECTORS", {{"Id", 0}, {"Name", 0}},
+                         {{"1", "1=1;2=Banks;"}, {"2", "1=2;2=Steel;"}});
     {
         WRset trades;
-        trades.AddColumn(1, "SectorId", 0);
-        trades.AddColumn(2, "Volume", 1);
+        kelmora::testing::AddColumns(trades, {{"SectorId", 0}, {"Volume", 1}});
         ASSERT_EQ(trades.AddLookupColumn("SectorName", "LKSECTORS.Name", "SectorId"), 2);
         WRset::Register(&trades, "LKTRADES");
         trades.Insert("T1", "1=1;2=10;");

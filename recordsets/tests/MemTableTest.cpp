@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseTestSupport.h"
+#include "DriverDatabase.h"
 #include "platform/core/EventLoop.h"
 #include "recordsets/database/DllMan.h"
 #include "recordsets/database/MemTable.h"
@@ -15,31 +16,24 @@ using kelmora_test::SqliteFile;
 using Rows = std::vector<std::vector<std::string>>;
 
 namespace {
-constexpr int kAccess = 0x22000;
 const char* kLoadQuery =
     "select Isin as SymbolID, Name, Last, Currency as CurCode, Stamp, UpdNo, Deleted from Symbols"
     " order by UpdNo";
 
 // The symbol table of a local database, as the workstation keeps it.
-struct SymbolDatabase {
-    SymbolDatabase() {
-        file.Exec("create table Symbols(Isin varchar(12) primary key, Name varchar(40),"
-                  " Last double, Currency varchar(3), Stamp datetime, UpdNo integer,"
-                  " Deleted integer);"
-                  "insert into Symbols values('AAA', 'Alpha;Beta', 10.5, 'USD',"
-                  " '2026-01-02 10:11:12', 1, 0);"
-                  "insert into Symbols values('BBB', '''quoted''', 20, 'EUR', null, 2, 0);"
-                  "insert into Symbols values('CCC', '''open', 30, 'EUR', null, 3, 0);"
-                  "insert into Symbols values('DDD', 'O''Neil', 40, 'USD', null, 4, 0);"
-                  "insert into Symbols values('EEE', '''', 50, 'JOD', null, 5, 0);");
-        std::string error;
-        EXPECT_EQ(man.LoadDll("Sorbix.dll", error), 1) << error;
-        db = man.GetDB(file.Path(), "", "", kAccess);
+struct SymbolDatabase : kelmora_test::DriverDatabase {
+    SymbolDatabase()
+        : DriverDatabase("create table Symbols(Isin varchar(12) primary key, Name varchar(40),"
+                         " Last double, Currency varchar(3), Stamp datetime, UpdNo integer,"
+                         " Deleted integer);"
+                         "insert into Symbols values('AAA', 'Alpha;Beta', 10.5, 'USD',"
+                         " '2026-01-02 10:11:12', 1, 0);"
+                         "insert into Symbols values('BBB', '''quoted''', 20, 'EUR', null, 2, 0);"
+                         "insert into Symbols values('CCC', '''open', 30, 'EUR', null, 3, 0);"
+                         "insert into Symbols values('DDD', 'O''Neil', 40, 'USD', null, 4, 0);"
+                         "insert into Symbols values('EEE', '''', 50, 'JOD', null, 5, 0);") {
         EXPECT_NE(db, nullptr);
     }
-    SqliteFile file;
-    DllMan man;
-    std::unique_ptr<XDb> db;
 };
 
 std::string Value(const MemTable& t, const std::string& key, const std::string& column) {

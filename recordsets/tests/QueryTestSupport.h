@@ -1,10 +1,13 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recordsets/queries/ARset.h"
 #include "recordsets/records/WRset.h"
+#include "recordsets/tests/RecordsTestSupport.h"
 
 // A registered quotes set and a recorder of watch events, shared by the query tests.
 namespace kelmora::testing {
@@ -12,18 +15,23 @@ namespace kelmora::testing {
 // Codes equal ordinals + 1: Symbol 1, Last 2, Prev 3, Sector 4, Volume 5, Day 6, Side 7.
 struct QuoteSet {
     explicit QuoteSet(const std::string& name = "QUOTES") : name(name) {
-        set.AddColumn(1, "Symbol", 0);
-        set.AddColumn(2, "Last", 1);
-        set.AddColumn(3, "Prev", 1);
-        set.AddColumn(4, "Sector", 0);
-        set.AddColumn(5, "Volume", 1);
-        set.AddColumn(6, "Day", 2);
-        set.AddColumn(7, "Side", 1);
+        AddColumns(set, {{"Symbol", 0},
+                         {"Last", 1},
+                         {"Prev", 1},
+                         {"Sector", 0},
+                         {"Volume", 1},
+                         {"Day", 2},
+                         {"Side", 1}});
         WRset::Register(&set, name);
     }
     ~QuoteSet() { WRset::Unregister(name); }
     WRecord* Add(const std::string& key, const std::string& update) {
         return set.Insert(key, "1=" + key + ";" + update);
+    }
+    // Records (key, update) added in order.
+    void Add(std::initializer_list<std::pair<const char*, const char*>> rows) {
+        for (const auto& [key, update] : rows)
+            Add(key, update);
     }
     std::string name;
     WRset set;

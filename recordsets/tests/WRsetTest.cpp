@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "recordsets/tests/RecordsTestSupport.h"
+
 using namespace kelmora;
 
 namespace {
@@ -464,8 +466,7 @@ TEST(WRsetRecords, FormulaColumnsRecomputeBeforeTheEventAndKeepFirstOldValues) {
     WRset::SetFormulaMaker(
         []() -> std::unique_ptr<FormulaColumnBase> { return std::make_unique<LengthColumn>(); });
     WRset s;
-    s.AddColumn(1, "Name", 0);
-    s.AddColumn(2, "Other", 0);
+    kelmora::testing::AddColumns(s, {{"Name", 0}, {"Other", 0}});
     EXPECT_EQ(s.AddColumn(-1, "Len(Name) NameLen", 1), 2);
     WRset::SetFormulaMaker(engine);
     Recorder r(s);
@@ -592,10 +593,8 @@ TEST(WRsetRecords, OnePairUpdatesAsItsUpdateText) {
 // they are, values with its own separator bytes (held escaped), lookups, and every bound.
 TEST(WRsetRecords, DataViewReadsWhatGetDataReads) {
     WRset names;
-    names.AddColumn(1, "Id", 0);
-    names.AddColumn(2, "Name", 0);
-    WRset::Register(&names, "DvNames");
-    names.Insert("S1", "1=S1;2=Fi\x1Erst;");
+    kelmora::testing::RegisterSet(names, "DvNames", {{"Id", 0}, {"Name", 0}},
+                                  {{"S1", "1=S1;2=Fi\x1Erst;"}});
     Quotes s;
     ASSERT_EQ(s.AddLookupColumn("Name", "DvNames.Name", "Symbol"), 3);
     s.Insert("A", "1=S1;2=12.5;");
@@ -681,12 +680,8 @@ TEST(WRsetRegistry, StaticLookupByColumnPath) {
 
 TEST(WRsetLookupColumns, ReadThroughTheKeyColumn) {
     WRset symbols;
-    symbols.AddColumn(1, "Id", 0);
-    symbols.AddColumn(2, "Name", 0);
-    symbols.AddColumn(3, "Cap", 1);
-    WRset::Register(&symbols, "LkSymbols");
-    symbols.Insert("S1", "1=S1;2=First;3=100;");
-    symbols.Insert("S2", "1=S2;2=Second;3=200;");
+    kelmora::testing::RegisterSet(symbols, "LkSymbols", {{"Id", 0}, {"Name", 0}, {"Cap", 1}},
+                                  {{"S1", "1=S1;2=First;3=100;"}, {"S2", "1=S2;2=Second;3=200;"}});
 
     WRset trades;
     trades.AddColumn(10, "Sym", 0);
@@ -744,8 +739,7 @@ TEST(WRsetLookupColumns, LookupsThatReadBackIntoEachOtherEnd) {
 
 TEST(WRsetRecords, UpdateReferenceFollowsItsColumn) {
     WRset s;
-    s.AddColumn(1, "Id", 0);
-    s.AddColumn(2, "Update_Number", 1);
+    kelmora::testing::AddColumns(s, {{"Id", 0}, {"Update_Number", 1}});
     s.Insert("A");
     struct Case {
         const char* value;

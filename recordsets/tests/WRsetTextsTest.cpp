@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "recordsets/tests/RecordsTestSupport.h"
+
 using namespace kelmora;
 
 namespace {
@@ -62,10 +64,8 @@ TEST(WRsetUpdateStrings, ChangedRowsOnlyOnceThenNothing) {
 
 TEST(WRsetUpdateStrings, AllColumnsWithLookupsUnderTheirOrdinal) {
     WRset names;
-    names.AddColumn(1, "Id", 0);
-    names.AddColumn(2, "Name", 0);
-    WRset::Register(&names, "TxtNames");
-    names.Insert("S1", "1=S1;2=First;Co;");
+    kelmora::testing::RegisterSet(names, "TxtNames", {{"Id", 0}, {"Name", 0}},
+                                  {{"S1", "1=S1;2=First;Co;"}});
 
     Quotes s;
     s.AddLookupColumn("SymName", "TxtNames.Name", "Symbol");
@@ -101,8 +101,7 @@ TEST(WRsetUpdateStrings, WalkSurvivesDeletesAndInserts) {
 
 TEST(WRsetTags, BothForms) {
     WRset names;
-    names.AddColumn(1, "Name", 0);
-    WRset::Register(&names, "TagNames");
+    kelmora::testing::RegisterSet(names, "TagNames", {{"Name", 0}});
     Quotes s;
     s.AddColumn(8, "When", 2);
     s.AddLookupColumn("SymName", "TagNames.Name", "1");
@@ -126,9 +125,7 @@ TEST(WRsetTags, BothForms) {
 
 TEST(WRsetTags, ColumnList) {
     WRset s;
-    s.AddColumn(1, "SYMBOL", 0);
-    s.AddColumn(2, "LAST", 1);
-    s.AddColumn(3, "bidQty", 1);
+    kelmora::testing::AddColumns(s, {{"SYMBOL", 0}, {"LAST", 1}, {"bidQty", 1}});
     std::string text = "old";
     EXPECT_EQ(s.GetColumnList(text), 3);
     EXPECT_EQ(text, "Symbol;Last;Bidqty;");
@@ -177,10 +174,7 @@ TEST(WRsetUpdateReference, SetUpdateRefAndTheReferenceText) {
 
 TEST(WRsetSql, ColumnsValuesAndAssignments) {
     WRset s;
-    s.AddColumn(1, "SymbolID", 0);
-    s.AddColumn(2, "Last", 1);
-    s.AddColumn(3, "Name", 0);
-    s.AddColumn(4, "Empty", 0);
+    kelmora::testing::AddColumns(s, {{"SymbolID", 0}, {"Last", 1}, {"Name", 0}, {"Empty", 0}});
     s.AddLookupColumn("Looked", "Nowhere.X", "SymbolID");
     WRecord* r = s.Insert("K", "1=S1;2=10.5 ;3=O'Neil;4=   ;");
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseTestSupport.h"
+#include "DriverDatabase.h"
 #include "recordsets/database/DllMan.h"
 #include "recordsets/database/XDb.h"
 #include "recordsets/database/XRset.h"
@@ -14,20 +15,14 @@ namespace {
 constexpr int kAccess = 0x22000;
 
 // The real driver and one open database on a file with a small table.
-struct RealDatabase {
-    RealDatabase() {
-        file.Exec("create table Orders(Id integer primary key, Name varchar(50), Price double,"
-                  " Qty integer);"
-                  "insert into Orders values(1, 'Alpha', 10.5, 3);"
-                  "insert into Orders values(2, 'O''Neil', 20.25, 4);"
-                  "insert into Orders values(3, 'Gamma', 30, 5);");
-        std::string error;
-        EXPECT_EQ(man.LoadDll("Sorbix.dll", error), 1) << error;
-        db = man.GetDB(file.Path(), "", "", kAccess);
-    }
-    SqliteFile file;
-    DllMan man;
-    std::unique_ptr<XDb> db;
+struct RealDatabase : kelmora_test::DriverDatabase {
+    RealDatabase()
+        : DriverDatabase(
+              "create table Orders(Id integer primary key, Name varchar(50), Price double,"
+              " Qty integer);"
+              "insert into Orders values(1, 'Alpha', 10.5, 3);"
+              "insert into Orders values(2, 'O''Neil', 20.25, 4);"
+              "insert into Orders values(3, 'Gamma', 30, 5);") {}
 };
 } // namespace
 

@@ -379,8 +379,6 @@ TEST(DbSourceArchive, StoresTheQueryAndTheColumnMapAfterTheSourceArchive) {
     s.SetQuery("q|r");
     s.MapCol(1, 2);
     s.MapCol(101, 5);
-    platform::Archive out;
-    s.Serialize(out);
     std::vector<std::uint8_t> expected = {
         2,    0,    0,    0,    // kind 2
         0xFF, 0xFF, 0xFF, 0xFF, // send rate -1
@@ -394,7 +392,7 @@ TEST(DbSourceArchive, StoresTheQueryAndTheColumnMapAfterTheSourceArchive) {
         const std::uint8_t high = i == 1 ? 0 : 0xFF;
         expected.insert(expected.end(), {low, high, high, high});
     }
-    EXPECT_EQ(out.Buffer(), expected);
+    EXPECT_EQ(plintar_test::Written(s), expected);
 
     platform::Archive tagged;
     DbSourceAll all;

@@ -315,8 +315,6 @@ TEST(FileSourceArchive, ExcelSourceAppendsItsNumberAndText) {
     ExcelSource s;
     s.SetSendRate(10);
     s.SetName("n");
-    platform::Archive out;
-    s.Serialize(out);
     const std::vector<std::uint8_t> expected = {
         5,  0,   0, 0, // kind 5
         10, 0,   0, 0, // send rate
@@ -326,7 +324,7 @@ TEST(FileSourceArchive, ExcelSourceAppendsItsNumberAndText) {
         0,  0,   0, 0, // the number
         0,             // the empty text
     };
-    EXPECT_EQ(out.Buffer(), expected);
+    EXPECT_EQ(plintar_test::Written(s), expected);
 
     // By class tag, as chart documents hold them.
     platform::Archive tagged;

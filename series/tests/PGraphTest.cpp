@@ -15,6 +15,8 @@
 #include "series/GFunc.h"
 #include "series/Source.h"
 
+#include "DateTestSupport.h"
+
 using platform::Archive;
 using platform::OleDate;
 using plintar::DataPoint;
@@ -24,12 +26,8 @@ using plintar::PObj;
 
 namespace {
 
-OleDate D(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    return OleDate(y, mo, d, h, mi, s);
-}
-std::string Text(const OleDate& d) {
-    return d.Format("%Y-%m-%d %H:%M:%S");
-}
+using plintar_test::D;
+using plintar_test::Text;
 
 // Records what a series tells its watchers.
 struct Recorder {

@@ -23,6 +23,20 @@ OleDate Stamp(int k) {
     return OleDate(2024, 5, 16, 10, 0, 0) + OleDateSpan(0, 0, 0, k);
 }
 
+// count ticks a second apart, their closes 100 up to 100 + cycle - 1 over and over.
+void AddTicks(PGraph& source, int count, int cycle) {
+    source.SetTimeUnit(1, 1);
+    for (int k = 0; k < count; ++k)
+        source.AddPoint(100 + k % cycle, Stamp(k), 10, 0, 0, 0, 0);
+}
+
+GFunc MovingAverage(double period) {
+    GFunc average;
+    average.SetType(1);
+    average.SetParam(0, period);
+    return average;
+}
+
 } // namespace
 
 TEST(PriceSeriesStorage, PointsOfMixedTypesStayPutAcrossChunksAndClearing) {
@@ -242,12 +256,8 @@ TEST(PriceSeriesStorage, PointsMadeOnDemandMatchTheColumns) {
 // their addresses stay as they were.
 TEST(PriceSeriesStorage, AWholeIndicatorSharesItsSourcesStampsUntilOneOfThemChanges) {
     PGraph source;
-    source.SetTimeUnit(1, 1);
-    for (int k = 0; k < 3000; ++k)
-        source.AddPoint(100 + k % 17, Stamp(k), 10, 0, 0, 0, 0);
-    GFunc average;
-    average.SetType(1);
-    average.SetParam(0, 20);
+    AddTicks(source, 3000, 17);
+    GFunc average = MovingAverage(20);
     std::unique_ptr<PGraph> target(average.MakePGraph(nullptr, source, -1));
     ASSERT_NE(target, nullptr);
     ASSERT_EQ(target->GetSize(), 2981);
@@ -300,12 +310,8 @@ TEST(PriceSeriesStorage, AWholeIndicatorSharesItsSourcesStampsUntilOneOfThemChan
 // were; the follower's own new date reaches only the follower.
 TEST(PriceSeriesStorage, AStepwiseIndicatorSharesItsSourcesStampsUntilOneOfThemChanges) {
     PGraph source;
-    source.SetTimeUnit(1, 1);
-    for (int k = 0; k < 3000; ++k)
-        source.AddPoint(100 + k % 13, Stamp(k), 10, 0, 0, 0, 0);
-    GFunc average;
-    average.SetType(1);
-    average.SetParam(0, 20);
+    AddTicks(source, 3000, 13);
+    GFunc average = MovingAverage(20);
     PGraph target;
     target.SetTimeUnit(1, 1);
     int stepped = 0;
@@ -369,9 +375,7 @@ TEST(PriceSeriesStorage, AWholeIndicatorsVolumesReadAsAddedAndTakeWrites) {
             else
                 source.AddPoint(100 + k % 13);
         }
-        GFunc average;
-        average.SetType(1);
-        average.SetParam(0, 20);
+        GFunc average = MovingAverage(20);
         std::unique_ptr<PGraph> target(average.MakePGraph(nullptr, source, -1));
         ASSERT_NE(target, nullptr);
         const int n = target->GetSize();

@@ -327,8 +327,6 @@ TEST(SourceArchive, StoresKindSendRateIdNameAndRefreshRate) {
     s.SetID(7);
     s.SetName("ab");
     s.SetRefreshRate(-1);
-    platform::Archive out;
-    s.Serialize(out);
     const std::vector<std::uint8_t> expected = {
         0,    0,    0,    0,    // kind 0
         10,   0,    0,    0,    // send rate
@@ -336,8 +334,9 @@ TEST(SourceArchive, StoresKindSendRateIdNameAndRefreshRate) {
         2,    'a',  'b',        // name
         0xFF, 0xFF, 0xFF, 0xFF, // refresh rate -1
     };
-    EXPECT_EQ(out.Buffer(), expected);
-    platform::Archive in(out.Buffer());
+    const std::vector<std::uint8_t> written = plintar_test::Written(s);
+    EXPECT_EQ(written, expected);
+    platform::Archive in(written);
     Source back;
     back.Serialize(in);
     EXPECT_EQ(back.GetSendRate(), 10);

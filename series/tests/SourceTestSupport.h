@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/OleDate.h"
 #include "recordsets/records/Watcher.h"
@@ -11,6 +13,13 @@
 #include "series/Source.h"
 
 namespace plintar_test {
+
+// The bytes an object's Serialize writes.
+template <class T> std::vector<std::uint8_t> Written(T& object) {
+    platform::Archive out;
+    object.Serialize(out);
+    return out.Buffer();
+}
 
 // A manual clock installed as the current loop for one test.
 struct ManualClock {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DateTestSupport.h"
+
 using platform::OleDate;
 using platform::OleDateSpan;
 using plintar::HolidayMap;
@@ -10,9 +12,8 @@ using plintar::TradeDate;
 namespace {
 
 // 2024-05-16 is a Thursday; the default weekend is Friday and Saturday.
-OleDate D(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    return OleDate(y, mo, d, h, mi, s);
-}
+using plintar_test::D;
+using plintar_test::Text;
 
 TradeDate Calendar(int unit, int n, const OleDate& at, const HolidayMap* holidays = nullptr,
                    int mask = 96) {
@@ -21,10 +22,6 @@ TradeDate Calendar(int unit, int n, const OleDate& at, const HolidayMap* holiday
     t.SetType(unit, n);
     t = at;
     return t;
-}
-
-std::string Text(const OleDate& d) {
-    return d.Format("%Y-%m-%d %H:%M:%S");
 }
 
 } // namespace
