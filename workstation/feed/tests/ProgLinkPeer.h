@@ -12,6 +12,12 @@
 
 namespace feedtest {
 
+// A hub the stubs reach while it lives.
+struct PublishedHub : olbem::ProgLink {
+    PublishedHub() { olbem::SetProgLink(this); }
+    ~PublishedHub() override { olbem::SetProgLink(nullptr); }
+};
+
 class ProgLinkPeer {
 public:
     ProgLinkPeer(olbem::ProgLink& hub, const std::string& name) : m_hub(hub), m_name(name) {

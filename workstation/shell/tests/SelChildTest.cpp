@@ -25,6 +25,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/SelChild.h"
 #include "workstation/views/SelListView.h"
@@ -59,10 +60,7 @@ protected:
     void SetUp() override {
         pg::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
-        m_frame = std::make_unique<pg::MDIFrameWnd>();
-        m_frame->resize(900, 600);
-        m_frame->show();
-        m_app.SetMainWindow(m_frame.get());
+        m_frame = test::ShownMainFrame(m_app, 900, 600);
         m_docs = AppDocuments::Install(m_app);
     }
     void TearDown() override {
