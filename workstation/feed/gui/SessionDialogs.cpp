@@ -118,15 +118,12 @@ void Logon::OnOK() {
         return;
     }
     TD1::OnOK();
-    // A copy: the owner may give the dialog its next continuation from inside this one.
-    if (DialogEndFunction end = m_onEnd)
-        end(platform::gui::IDOK);
+    Ended(platform::gui::IDOK);
 }
 
 void Logon::OnCancel() {
     TD1::OnCancel();
-    if (DialogEndFunction end = m_onEnd)
-        end(platform::gui::IDCANCEL);
+    Ended(platform::gui::IDCANCEL);
 }
 
 // ---- Logon2 ----
@@ -166,14 +163,12 @@ void Logon2::OnOK() {
         return;
     }
     Dialog::OnOK();
-    if (DialogEndFunction end = m_onEnd)
-        end(platform::gui::IDOK);
+    Ended(platform::gui::IDOK);
 }
 
 void Logon2::OnCancel() {
     Dialog::OnCancel();
-    if (DialogEndFunction end = m_onEnd)
-        end(platform::gui::IDCANCEL);
+    Ended(platform::gui::IDCANCEL);
 }
 
 // ---- Messages ----
