@@ -9,6 +9,7 @@
 #include "platform/gui/Resources.h"
 #include "workstation/community/core/ChatLine.h"
 #include "workstation/community/core/MsAdpcm.h"
+#include "workstation/feed/gui/DialogFields.h"
 
 namespace olbem {
 
@@ -140,14 +141,10 @@ std::string Chat::Tr(const char* english, const char* arabic) const {
 }
 
 bool Chat::DoDataExchange(bool save) {
-    if (save) {
-        peer = GetDlgItemText(res::IDC_CHAT_PEER);
-        m_message = GetDlgItemText(res::IDC_CHAT_MESSAGE);
-    } else {
-        SetDlgItemText(res::IDC_CHAT_PEER, peer);
-        SetDlgItemText(res::IDC_CHAT_MESSAGE, m_message);
+    ExchangeText(*this, res::IDC_CHAT_PEER, peer, save);
+    ExchangeText(*this, res::IDC_CHAT_MESSAGE, m_message, save);
+    if (!save)
         ShowHistory();
-    }
     return true;
 }
 

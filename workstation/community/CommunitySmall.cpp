@@ -1,6 +1,7 @@
 #include "workstation/community/CommunitySmall.h"
 
 #include "platform/gui/Messages.h"
+#include "workstation/feed/gui/DialogFields.h"
 
 namespace olbem {
 
@@ -30,13 +31,8 @@ void ClubDlg::OnOK() {
 }
 
 bool ClubDlg::DoDataExchange(bool save) {
-    if (save) {
-        noteEng = GetDlgItemText(res::IDC_CLUB_NOTE_ENG);
-        noteArab = GetDlgItemText(res::IDC_CLUB_NOTE_ARAB);
-    } else {
-        SetDlgItemText(res::IDC_CLUB_NOTE_ENG, noteEng);
-        SetDlgItemText(res::IDC_CLUB_NOTE_ARAB, noteArab);
-    }
+    ExchangeText(*this, res::IDC_CLUB_NOTE_ENG, noteEng, save);
+    ExchangeText(*this, res::IDC_CLUB_NOTE_ARAB, noteArab, save);
     return true;
 }
 

@@ -329,21 +329,23 @@ void ObjView::OnCellDoubleClick(int row, int, const QRect&) {
     o->OnCommand(-2, text, code, options, extra);
 }
 
-void ObjView::OnEditObject() {
+clubs::DbObjRef ObjView::SelectedObject() {
     const int row = FirstSelectedRow();
     if (row < 0)
-        return;
+        return nullptr;
     clubs::DbObjRef o(CreateRowObject());
     if (o && LoadRow(*o, row))
+        return o;
+    return nullptr;
+}
+
+void ObjView::OnEditObject() {
+    if (clubs::DbObjRef o = SelectedObject())
         o->Edit();
 }
 
 void ObjView::OnDeleteObject() {
-    const int row = FirstSelectedRow();
-    if (row < 0)
-        return;
-    clubs::DbObjRef o(CreateRowObject());
-    if (o && LoadRow(*o, row))
+    if (clubs::DbObjRef o = SelectedObject())
         o->Delete();
 }
 

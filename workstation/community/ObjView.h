@@ -89,6 +89,8 @@ private:
     clubs::DbObj* m_dragChain = nullptr; // owned while a drag runs
     void OnEditObject();
     void OnDeleteObject();
+    // The first selected row's object, loaded; null when none is selected or it will not load.
+    clubs::DbObjRef SelectedObject();
 };
 
 } // namespace olbem

@@ -110,6 +110,23 @@ bool WritePrivateFile(const std::filesystem::path& file, const Bytes& bytes) {
     return ::close(fd) == 0 && ok;
 }
 
+bool SaveAndOpenReceived(const std::filesystem::path& file, const Bytes& bytes,
+                         const std::function<void(const std::filesystem::path&)>& open,
+                         const std::function<void(const std::filesystem::path&)>& kept) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (!WritePrivateFile(file, bytes))
+        return false;
+    // Another user's program, script or launcher is never started.
+    if (IsRunnableFile(file)) {
+        if (kept)
+            kept(file);
+    } else if (open) {
+        open(file);
+    }
+    return true;
+}
+
 void ReceivedObjects::OnClubObject(int typeId, int tag, const std::string& objectName,
                                    const std::string& title, const Bytes& bytes) {
     switch (typeId) {
@@ -187,19 +204,8 @@ void ReceivedObjects::SaveAndOpen(const EnvelopeObject& o) {
         return;
     }
     const std::filesystem::path file = m_sv.tempFolder / (ext.empty() ? base : base + "." + ext);
-    std::error_code ec;
-    std::filesystem::create_directories(m_sv.tempFolder, ec);
-    if (!WritePrivateFile(file, o.data)) {
+    if (!SaveAndOpenReceived(file, o.data, m_sv.openFile, m_sv.keptUnopened))
         fail("Cannot write " + file.string() + ".");
-        return;
-    }
-    // Another user's program, script or launcher is never started.
-    if (IsRunnableFile(file)) {
-        if (m_sv.keptUnopened)
-            m_sv.keptUnopened(file);
-    } else if (m_sv.openFile) {
-        m_sv.openFile(file);
-    }
 }
 
 } // namespace olbem

@@ -35,6 +35,12 @@ std::string SafeFileName(const std::string& name);
 std::string ReceivedDocumentPath(const std::string& name);
 // Writes a new file readable by its owner only; false when it cannot.
 bool WritePrivateFile(const std::filesystem::path& file, const Bytes& bytes);
+// Writes a received file into its folder (made when missing) as WritePrivateFile does and hands
+// it to `open`, except one the desktop would run: that is only kept, and `kept` is told. False,
+// with nothing opened, when it cannot be written.
+bool SaveAndOpenReceived(const std::filesystem::path& file, const Bytes& bytes,
+                         const std::function<void(const std::filesystem::path&)>& open,
+                         const std::function<void(const std::filesystem::path&)>& kept);
 
 class ReceivedObjects {
 public:

@@ -222,20 +222,10 @@ void UserObjects::OnDownload(const std::string& objectName, const std::string& c
             Fail("The object has no usable name.");
             return;
         }
-        std::error_code ec;
-        std::filesystem::create_directories(m_sv.tempFolder, ec);
-        const std::filesystem::path path = m_sv.tempFolder / file;
-        if (!WritePrivateFile(path, bytes)) {
-            Fail("Cannot write " + path.string() + ".");
-            return;
-        }
         // A listed type is still another user's file: a program or launcher never starts.
-        if (IsRunnableFile(path)) {
-            if (m_sv.keptUnopened)
-                m_sv.keptUnopened(path);
-        } else if (m_sv.openFile) {
-            m_sv.openFile(path);
-        }
+        const std::filesystem::path path = m_sv.tempFolder / file;
+        if (!SaveAndOpenReceived(path, bytes, m_sv.openFile, m_sv.keptUnopened))
+            Fail("Cannot write " + path.string() + ".");
         return;
     }
     const Bytes kept = bytes;

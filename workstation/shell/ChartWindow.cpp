@@ -772,35 +772,45 @@ std::string GraphView2::Described() const {
     return doc ? WorkspaceFile::GetDocumentAlias(doc) : std::string();
 }
 
+namespace {
+
+// w 0 adds a handle other than the chart's own to the links, once; w 1 takes it out. False
+// for any other message.
+bool ChangeLinks(std::vector<std::uint32_t>& links, WPARAM w, std::uint32_t handle,
+                 std::uint32_t own) {
+    if (w == 0 && handle != own) {
+        if (std::find(links.begin(), links.end(), handle) == links.end())
+            links.push_back(handle);
+        return true;
+    }
+    if (w == 1) {
+        links.erase(std::remove(links.begin(), links.end(), handle), links.end());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 LRESULT GraphView2::OnLinkFollower(WPARAM w, LPARAM l) {
     // Links are one level deep: a chart with followers follows nobody.
     if (!m_followers.empty())
         return 0;
-    const auto handle = std::uint32_t(l);
-    if (w == 0 && handle != Handle()) {
-        if (std::find(m_masters.begin(), m_masters.end(), handle) == m_masters.end())
-            m_masters.push_back(handle);
-    } else if (w == 1) {
-        m_masters.erase(std::remove(m_masters.begin(), m_masters.end(), handle), m_masters.end());
-    } else if (w == 3 && l != 0) {
+    if (ChangeLinks(m_masters, w, std::uint32_t(l), Handle()))
+        return 1;
+    if (w == 3 && l != 0) {
         *reinterpret_cast<std::string*>(l) += Described();
-    } else {
-        return 0;
+        return 1;
     }
-    return 1;
+    return 0;
 }
 
 LRESULT GraphView2::OnLinkMaster(WPARAM w, LPARAM l) {
     if (!m_masters.empty())
         return 0;
-    const auto handle = std::uint32_t(l);
-    if (w == 0 && handle != Handle()) {
-        if (std::find(m_followers.begin(), m_followers.end(), handle) == m_followers.end())
-            m_followers.push_back(handle);
-    } else if (w == 1) {
-        m_followers.erase(std::remove(m_followers.begin(), m_followers.end(), handle),
-                          m_followers.end());
-    } else if (w == 2 && l != 0 && !m_followers.empty()) {
+    if (ChangeLinks(m_followers, w, std::uint32_t(l), Handle()))
+        return 1;
+    if (w == 2 && l != 0 && !m_followers.empty()) {
         auto* chain = reinterpret_cast<std::string*>(l);
         *chain += Described() + ">";
         for (std::uint32_t h : std::vector<std::uint32_t>(m_followers))

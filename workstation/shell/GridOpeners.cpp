@@ -121,6 +121,42 @@ GridView* GridOpeners::OpenGrid(const std::string& docName) {
     return dynamic_cast<GridView*>(doc->Views().front());
 }
 
+GridView* GridOpeners::OpenSymbolGrid(const std::string& docName, const std::string& symbol) {
+    return IsFilterSafeSymbol(symbol) ? OpenGrid(docName) : nullptr;
+}
+
+ViewDefinition& GridOpeners::FollowSymbol(GridView& view, const std::string& symbol) {
+    ViewDefinition& def = view.Core().Definition();
+    def.followedSymbol = symbol;
+    def.filter = SymbolFilter(symbol);
+    return def;
+}
+
+GridView* GridOpeners::QueryAndFit(GridView& view) {
+    view.OpenQuery();
+    SizeFrameToColumns(view);
+    return &view;
+}
+
+GridView* GridOpeners::TitleAndQuery(GridView& view, const std::string& caption) {
+    view.SetCaptionText(caption, m_app.InterfaceLanguage());
+    view.OpenQuery();
+    return &view;
+}
+
+GridView* GridOpeners::OpenCopyOf(GridView& source) {
+    GridView* view = OpenGrid("Olbem");
+    if (view)
+        view->CopyDefinition(source);
+    return view;
+}
+
+void GridOpeners::CopyLooks(GridView& source, GridView& view) {
+    TListVisuals looks;
+    source.List().GetVisuals(looks);
+    view.List().SetVisuals(looks);
+}
+
 void GridOpeners::SizeFrameToColumns(GridView& view) {
     platform::gui::MDIChildWnd* frame = view.ParentFrame();
     if (!frame)
@@ -141,9 +177,7 @@ void GridOpeners::SizeFrameToColumns(GridView& view) {
 }
 
 GridView* GridOpeners::OpenOrdersView(GridView& source, const std::string& symbol, int side) {
-    if (!IsFilterSafeSymbol(symbol))
-        return nullptr;
-    GridView* view = OpenGrid("Olbem");
+    GridView* view = OpenSymbolGrid("Olbem", symbol);
     if (!view)
         return nullptr;
     side = side == 1 ? 1 : 0;
@@ -159,42 +193,29 @@ GridView* GridOpeners::OpenOrdersView(GridView& source, const std::string& symbo
     def.orderBy = OrdersOrder(side);
     def.font = source.Core().Definition().font;
     view->ApplyDefinition();
-    TListVisuals looks;
-    source.List().GetVisuals(looks);
-    view->List().SetVisuals(looks);
+    CopyLooks(source, *view);
     view->SetCaptionText(OrdersCaption(side, SymbolName(symbol, platform::Language::English),
                                        SymbolName(symbol, platform::Language::Arabic)),
                          m_app.InterfaceLanguage());
     view->Drops().SetRefusesDrops(true);
-    view->OpenQuery();
-    SizeFrameToColumns(*view);
-    return view;
+    return QueryAndFit(*view);
 }
 
 GridView* GridOpeners::OpenFullQuoteView(const std::string& symbol, platform::Language language) {
-    if (!IsFilterSafeSymbol(symbol))
-        return nullptr;
-    GridView* view = OpenGrid("AlvView");
+    GridView* view = OpenSymbolGrid("AlvView", symbol);
     if (!view)
         return nullptr;
     view->SetLanguage(language);
-    ViewDefinition& def = view->Core().Definition();
-    def.table = "SymbolMarketStats";
-    def.followedSymbol = symbol;
-    def.filter = SymbolFilter(symbol);
+    FollowSymbol(*view, symbol).table = "SymbolMarketStats";
     TListVisuals looks;
     view->List().GetVisuals(looks);
     looks.ownColors = 1;
     view->List().SetVisuals(looks);
-    view->SetCaptionText(SymbolName(symbol, language), m_app.InterfaceLanguage());
-    view->OpenQuery();
-    return view;
+    return TitleAndQuery(*view, SymbolName(symbol, language));
 }
 
 GridView* GridOpeners::OpenHistoryView(const std::string& symbol, platform::Language language) {
-    if (!IsFilterSafeSymbol(symbol))
-        return nullptr;
-    GridView* view = OpenGrid("HistView");
+    GridView* view = OpenSymbolGrid("HistView", symbol);
     if (!view)
         return nullptr;
     auto* request = new HistoryData(symbol);
@@ -204,29 +225,18 @@ GridView* GridOpeners::OpenHistoryView(const std::string& symbol, platform::Lang
     Send(line);
     view->ListCommands().SetHistoryRequest(request);
     view->SetLanguage(language);
-    ViewDefinition& def = view->Core().Definition();
-    def.followedSymbol = symbol;
-    def.filter = SymbolFilter(symbol);
-    view->SetCaptionText(SymbolName(symbol, platform::Language::English) + "|" +
-                             SymbolName(symbol, platform::Language::Arabic),
-                         m_app.InterfaceLanguage());
-    view->OpenQuery();
-    return view;
+    FollowSymbol(*view, symbol);
+    return TitleAndQuery(*view, SymbolName(symbol, platform::Language::English) + "|" +
+                                    SymbolName(symbol, platform::Language::Arabic));
 }
 
 GridView* GridOpeners::OpenTradesView(const std::string& symbol, platform::Language language) {
-    if (!IsFilterSafeSymbol(symbol))
-        return nullptr;
-    GridView* view = OpenGrid("Trades");
+    GridView* view = OpenSymbolGrid("Trades", symbol);
     if (!view)
         return nullptr;
     view->SetLanguage(language);
-    ViewDefinition& def = view->Core().Definition();
-    def.followedSymbol = symbol;
-    def.filter = SymbolFilter(symbol);
-    view->SetCaptionText(SymbolName(symbol, language), m_app.InterfaceLanguage());
-    view->OpenQuery();
-    return view;
+    FollowSymbol(*view, symbol);
+    return TitleAndQuery(*view, SymbolName(symbol, language));
 }
 
 WebPageView* GridOpeners::OpenCompanyNewsPage(const std::string& symbolNumber) {
@@ -272,45 +282,32 @@ GridView* GridOpeners::OpenListView(GridView& source, int listId) {
                 l.nameArab.empty() || l.nameEng.empty() ? l.nameEng : l.nameEng + "|" + l.nameArab;
             break;
         }
-    GridView* view = OpenGrid("Olbem");
+    GridView* view = OpenCopyOf(source);
     if (!view)
         return nullptr;
-    view->CopyDefinition(source);
     ViewDefinition& def = view->Core().Definition();
     def.filter = JoinWithAnd(source.Core().Definition().filter, condition);
     def.orderBy = source.Core().Definition().orderBy;
-    TListVisuals looks;
-    source.List().GetVisuals(looks);
-    view->List().SetVisuals(looks);
+    CopyLooks(source, *view);
     view->SetCaptionText(name, m_app.InterfaceLanguage());
-    view->OpenQuery();
-    SizeFrameToColumns(*view);
-    return view;
+    return QueryAndFit(*view);
 }
 
 GridView* GridOpeners::DuplicateAll(GridView& source) {
-    GridView* view = OpenGrid("Olbem");
+    GridView* view = OpenCopyOf(source);
     if (!view)
         return nullptr;
-    view->CopyDefinition(source);
-    view->OpenQuery();
-    SizeFrameToColumns(*view);
-    return view;
+    return QueryAndFit(*view);
 }
 
 GridView* GridOpeners::DuplicateEmpty(GridView& source) {
-    GridView* view = OpenGrid("Olbem");
+    GridView* view = OpenCopyOf(source);
     if (!view)
         return nullptr;
-    view->CopyDefinition(source);
     view->Core().Definition().filter = "SymbolID = '0'";
-    TListVisuals looks;
-    source.List().GetVisuals(looks);
-    view->List().SetVisuals(looks);
+    CopyLooks(source, *view);
     view->SetCaptionText(TwoLanguageText(res::IDS_EMPTY_VIEW, "Empty"), m_app.InterfaceLanguage());
-    view->OpenQuery();
-    SizeFrameToColumns(*view);
-    return view;
+    return QueryAndFit(*view);
 }
 
 void GridOpeners::SendPass(bool allow, const std::string& target) {

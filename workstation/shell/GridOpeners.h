@@ -63,8 +63,20 @@ private:
     int PassFlags() const;
     // The first view of a new document of the docName, when it is a grid view.
     GridView* OpenGrid(const std::string& docName);
+    // The same for one symbol; none for a symbol no filter may hold.
+    GridView* OpenSymbolGrid(const std::string& docName, const std::string& symbol);
+    // The view follows the symbol and shows its rows only; its definition, for the rest.
+    static ViewDefinition& FollowSymbol(GridView& view, const std::string& symbol);
+    // A new market view with the source's definition.
+    GridView* OpenCopyOf(GridView& source);
+    // The source's list looks (colours, fonts, lines) on the view.
+    static void CopyLooks(GridView& source, GridView& view);
     std::string SymbolName(const std::string& symbol, platform::Language language) const;
     void SizeFrameToColumns(GridView& view);
+    // Opens the view's query and sizes its frame to the columns; the view.
+    GridView* QueryAndFit(GridView& view);
+    // Titles the view (both halves or one) and opens its query; the view.
+    GridView* TitleAndQuery(GridView& view, const std::string& caption);
 
     COlbemApp& m_app;
     AppDocuments& m_docs;

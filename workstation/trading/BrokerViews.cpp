@@ -34,6 +34,17 @@ namespace pg = platform::gui;
 
 namespace {
 
+// An account's view keeps its logon, customer and title; an officer's view names the customer.
+template <class View>
+void BindAccount(View& view, VeskCon*& held, VeskCon* logon, const std::string& customer,
+                 const std::string& filter, const std::string& title) {
+    held = logon;
+    view.customerId = customer;
+    view.accountId = title;
+    view.showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
+    view.SetViewFilter(filter);
+}
+
 constexpr const char* kHoldingFormat = "_VeskStock";
 constexpr const char* kSymbolsFormat = "CnumCucode";
 constexpr int kNoDragFlags = 0x04 | 0x08;
@@ -265,11 +276,7 @@ void VeskOrders::ColumnsChanged() {
 
 void VeskOrders::Bind(VeskCon* logon, const std::string& customer, const std::string& filter,
                       const std::string& title) {
-    m_logon = logon;
-    customerId = customer;
-    accountId = title;
-    showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
-    SetViewFilter(filter);
+    BindAccount(*this, m_logon, logon, customer, filter, title);
     UpdateTitle();
 }
 
@@ -581,11 +588,7 @@ VeskView::~VeskView() {
 
 void VeskView::Bind(VeskCon* logon, const std::string& customer, const std::string& filter,
                     const std::string& title) {
-    m_logon = logon;
-    customerId = customer;
-    accountId = title;
-    showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
-    SetViewFilter(filter);
+    BindAccount(*this, m_logon, logon, customer, filter, title);
     SetTitle(ViewTitle(res::IDS_VESK_FREE_STOCKS_OF, "Free Stocks of", accountId,
                        showCustomerName != 0, Language()));
 }

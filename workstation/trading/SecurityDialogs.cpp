@@ -5,6 +5,7 @@
 
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
+#include "workstation/feed/gui/DialogFields.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/trading/core/SecurityChecks.h"
@@ -60,13 +61,8 @@ void SecurityDialog::Finish(int result) {
 VeskPw2::VeskPw2(QWidget* parent) : SecurityDialog(res::IDD_VESK_PW2, parent) {}
 
 bool VeskPw2::DoDataExchange(bool save) {
-    if (save) {
-        newPassword = GetDlgItemText(res::IDC_VESK_PW2_PASSWORD);
-        confirmPassword = GetDlgItemText(res::IDC_VESK_PW2_CONFIRM);
-    } else {
-        SetDlgItemText(res::IDC_VESK_PW2_PASSWORD, newPassword);
-        SetDlgItemText(res::IDC_VESK_PW2_CONFIRM, confirmPassword);
-    }
+    ExchangeText(*this, res::IDC_VESK_PW2_PASSWORD, newPassword, save);
+    ExchangeText(*this, res::IDC_VESK_PW2_CONFIRM, confirmPassword, save);
     return true;
 }
 
@@ -145,12 +141,9 @@ std::string VeskPw2v::Reply() const {
 VeskQa::VeskQa(QWidget* parent) : SecurityDialog(res::IDD_VESK_QA, parent) {}
 
 bool VeskQa::DoDataExchange(bool save) {
-    if (save) {
-        answer = GetDlgItemText(res::IDC_VESK_QA_ANSWER);
-    } else {
-        SetDlgItemText(res::IDC_VESK_QA_QUESTION, question);
-        SetDlgItemText(res::IDC_VESK_QA_ANSWER, answer);
-    }
+    if (!save)
+        SetDlgItemText(res::IDC_VESK_QA_QUESTION, question); // shown only
+    ExchangeText(*this, res::IDC_VESK_QA_ANSWER, answer, save);
     return true;
 }
 

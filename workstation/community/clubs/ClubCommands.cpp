@@ -39,8 +39,10 @@ FileParts SplitPath(const std::string& path) {
     return p;
 }
 
-// Reads a whole file; false (and a message) when it cannot.
-bool ReadWholeFile(ClubDialogPort& port, const std::string& path, std::vector<unsigned char>& out) {
+// Reads a whole file of at most `limit` bytes; false (and a message, `tooLarge` for a larger
+// file) when it cannot.
+bool ReadFileWithin(ClubDialogPort& port, const std::string& path, std::size_t limit,
+                    const char* tooLarge, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         port.ShowStop("Cannot open the file " + path);
@@ -49,6 +51,10 @@ bool ReadWholeFile(ClubDialogPort& port, const std::string& path, std::vector<un
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
         port.ShowStop("Cannot read the file " + path);
+        return false;
+    }
+    if (out.size() > limit) {
+        port.ShowStop(tooLarge);
         return false;
     }
     return true;
@@ -181,12 +187,8 @@ DbObj* Club::OnCommand(int command, std::string&, int&, std::string&, std::strin
         if (!port->RunUpload2(f))
             return nullptr;
         std::vector<unsigned char> bytes;
-        if (!ReadWholeFile(*port, path, bytes))
+        if (!ReadFileWithin(*port, path, kClubFileLimit, "File length exceeds 10 MBytes", bytes))
             return nullptr;
-        if (bytes.size() > kClubFileLimit) {
-            port->ShowStop("File length exceeds 10 MBytes");
-            return nullptr;
-        }
         StartClubUpload(ClubFileUpload(f.name, m_id, file.title, file.extension, std::move(bytes)),
                         m_linkName);
     } else if (label == "Post Link") {
@@ -387,12 +389,8 @@ DbObj* ClubUser::OnCommand(int command, std::string&, int&, std::string&, std::s
             if (!port->OpenFile("All Files (*.*)|*.*||", path))
                 return nullptr;
             std::vector<unsigned char> bytes;
-            if (!ReadWholeFile(*port, path, bytes))
+            if (!ReadFileWithin(*port, path, kMemberFileLimit, "File limit 20 MBytes", bytes))
                 return nullptr;
-            if (bytes.size() > kMemberFileLimit) {
-                port->ShowStop("File limit 20 MBytes");
-                return nullptr;
-            }
             const FileParts file = SplitPath(path);
             ClubUpload u = MemberFileUpload(file.name, file.title, file.extension, OwnUserName(),
                                             std::move(bytes));

@@ -101,6 +101,12 @@ int WsOBJ::Delete() {
     return Execute("Update " + m_table + " Set Deleted = 1 where ID = " + std::to_string(m_id));
 }
 
+int WsOBJ::DeleteRow() {
+    if (m_id == 0)
+        return 0;
+    return Execute("Delete from " + m_table + " where ID = " + std::to_string(m_id));
+}
+
 int WsOBJ::BuildMenu(ObjectMenu& menu, int flags) {
     (void)menu;
     (void)flags;
@@ -190,9 +196,7 @@ Club::Club() {
 }
 
 int Club::Delete() {
-    if (m_id == 0)
-        return 0;
-    return Execute("Delete from " + m_table + " where ID = " + std::to_string(m_id));
+    return DeleteRow();
 }
 
 int Club::CanAccept(DbObj* object) {
@@ -253,9 +257,7 @@ ClubObj::ClubObj() {
 }
 
 int ClubObj::Delete() {
-    if (m_id == 0)
-        return 0;
-    return Execute("Delete from " + m_table + " where ID = " + std::to_string(m_id));
+    return DeleteRow();
 }
 
 int ClubObj::CanAccept(DbObj* object) {
@@ -298,9 +300,7 @@ ClubUser::ClubUser() {
 }
 
 int ClubUser::Delete() {
-    if (m_id == 0)
-        return 0;
-    return Execute("Delete from " + m_table + " where ID = " + std::to_string(m_id));
+    return DeleteRow();
 }
 
 int ClubUser::CanAccept(DbObj* object) {

@@ -46,6 +46,9 @@ public:
     const std::string& LinkName() const { return m_linkName; }
 
 protected:
+    // Deletes the object's row for good (where Delete only marks it); 0 for an unsaved object.
+    int DeleteRow();
+
     std::string m_linkName;
 };
 

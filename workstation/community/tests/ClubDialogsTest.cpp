@@ -30,6 +30,17 @@ QVariant In(HDia& d, const std::string& js) {
 void Click(HDia& d, const char* id) {
     In(d, std::string("document.getElementById('") + id + "').click()");
 }
+// The dialog a run hands over, made and shown.
+HDia& Shown(platform::gui::Dialog& dialog) {
+    auto& d = dynamic_cast<HDia&>(dialog);
+    EXPECT_TRUE(d.Create());
+    d.show();
+    return d;
+}
+// How many inputs the page's main form holds.
+int MainInputs(HDia& d) {
+    return In(d, "document.querySelectorAll('#Main input').length").toInt();
+}
 
 class ClubDialogs : public clubtest::ClubTest {
 protected:
@@ -46,10 +57,8 @@ TEST_F(ClubDialogs, NewVoteFormCollectsTheTypedValuesOrKeepsThemOnCancel) {
         const bool ok = RunVoteFormDialog(
             nullptr,
             [&](platform::gui::Dialog& dialog) {
-                auto& d = dynamic_cast<HDia&>(dialog);
-                EXPECT_TRUE(d.Create());
-                d.show();
-                EXPECT_EQ(In(d, "document.querySelectorAll('#Main input').length").toInt(), 9);
+                HDia& d = Shown(dialog);
+                EXPECT_EQ(MainInputs(d), 9);
                 In(d, "document.querySelector('[name=title1]').value = 'Poll';"
                       "document.querySelector('[name=text1]').value = 'Up or down?';"
                       "document.querySelector('[name=n0]').value = ' up ';"
@@ -85,9 +94,7 @@ TEST_F(ClubDialogs, NewVoteFormLabelsSpeakTheInterfacesLanguage) {
         RunVoteFormDialog(
             nullptr,
             [&](platform::gui::Dialog& dialog) {
-                auto& d = dynamic_cast<HDia&>(dialog);
-                EXPECT_TRUE(d.Create());
-                d.show();
+                HDia& d = Shown(dialog);
                 EXPECT_EQ(In(d, "document.querySelector('#Main label').textContent").toString(),
                           QString::fromUtf8(c.title));
                 EXPECT_EQ(In(d, "document.querySelectorAll('[name=title1]').length").toInt(), 1);
@@ -241,10 +248,8 @@ TEST_F(ClubDialogs, DiagnosticsDialogShowsTheLinksStateAndTellsTheOutcome) {
         ShowDiagnosticsDialog(
             nullptr,
             [&](platform::gui::Dialog& dialog) {
-                auto& d = dynamic_cast<HDia&>(dialog);
-                EXPECT_TRUE(d.Create());
-                d.show();
-                EXPECT_EQ(In(d, "document.querySelectorAll('#Main input').length").toInt(), 7);
+                HDia& d = Shown(dialog);
+                EXPECT_EQ(MainInputs(d), 7);
                 // One-character values: the repeater "R" and no disconnections "0".
                 EXPECT_EQ(
                     In(d, "document.querySelectorAll('#Main input[type=checkbox]').length").toInt(),

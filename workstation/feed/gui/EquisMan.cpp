@@ -86,6 +86,24 @@ std::vector<int> Selected(QTreeWidget* list) {
     return rows;
 }
 
+// A double click, a right click (at the global point) and a header click on a page's list.
+void ConnectList(QTreeWidget* list, QObject* page, std::function<void()> doubleClick,
+                 std::function<void(const QPoint&)> rightClick,
+                 std::function<void(int)> headerClick) {
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, page, std::move(doubleClick));
+    QObject::connect(list, &QTreeWidget::customContextMenuRequested, page,
+                     [list, rightClick = std::move(rightClick)](const QPoint& p) {
+                         rightClick(list->viewport()->mapToGlobal(p));
+                     });
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, page, std::move(headerClick));
+}
+
+void SelectListRow(QTreeWidget* list, int row, bool on) {
+    if (list)
+        if (QTreeWidgetItem* item = list->topLevelItem(row))
+            item->setSelected(on);
+}
+
 bool CursorOverList(QTreeWidget* list) {
     return list && list->rect().contains(list->mapFromGlobal(QCursor::pos()));
 }
@@ -108,6 +126,20 @@ bool IsControlClick(std::uint32_t msg, platform::gui::WPARAM w, int id) {
     return msg == platform::gui::WM_COMMAND && int(w & 0xFFFF) == id && (w >> 16) == 0;
 }
 
+// The two buttons below either page's list; true when the message was a click on one.
+template <class Page>
+bool OnPageButton(Page& page, EquisMan& sheet, std::uint32_t msg, platform::gui::WPARAM w) {
+    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_ADD)) {
+        page.OnAdd();
+        return true;
+    }
+    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_CHOOSE_FOLDER)) {
+        sheet.ChooseFolder(&page);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // --- the daily page ------------------------------------------------------------------
@@ -127,10 +159,9 @@ bool EquisDaily::OnInitDialog() {
     m_drop->Register(this);
     if (QTreeWidget* list =
             SetUpList(GetDlgItem(res::IDC_EQUIS_DAILY_LIST), kDailyColumns, m_list.Widths())) {
-        connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
-        connect(list, &QTreeWidget::customContextMenuRequested, this, [this] { OnRightClick(); });
-        connect(list->header(), &QHeaderView::sectionClicked, this,
-                [this](int column) { OnHeaderClick(column); });
+        ConnectList(
+            list, this, [this] { OnDoubleClick(); }, [this](const QPoint&) { OnRightClick(); },
+            [this](int column) { OnHeaderClick(column); });
     }
     m_sheet.SetUpPageControls(*this);
     m_list.Fill();
@@ -147,9 +178,7 @@ void EquisDaily::ShowRows() {
 }
 
 void EquisDaily::SelectRow(int row, bool on) {
-    if (QTreeWidget* list = List())
-        if (QTreeWidgetItem* item = list->topLevelItem(row))
-            item->setSelected(on);
+    SelectListRow(List(), row, on);
 }
 
 std::vector<int> EquisDaily::SelectedRows() const {
@@ -165,14 +194,8 @@ platform::gui::LRESULT EquisDaily::WindowProc(std::uint32_t msg, platform::gui::
             AddSymbols(*text);
         return 1;
     }
-    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_ADD)) {
-        OnAdd();
+    if (OnPageButton(*this, m_sheet, msg, w))
         return 0;
-    }
-    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_CHOOSE_FOLDER)) {
-        m_sheet.ChooseFolder(this);
-        return 0;
-    }
     if (msg == std::uint32_t(res::WmMetaStockRefresh)) {
         const bool first = !m_list.FirstRefreshDone();
         const int quota = m_sheet.Setup().quota ? m_sheet.Setup().quota() : -1;
@@ -243,11 +266,9 @@ bool EquisRealTime::OnInitDialog() {
     const bool result = TPropertyPage::OnInitDialog();
     if (QTreeWidget* list = SetUpList(GetDlgItem(res::IDC_EQUIS_REALTIME_LIST), kRealTimeColumns,
                                       m_list.Widths())) {
-        connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
-        connect(list, &QTreeWidget::customContextMenuRequested, this,
-                [this, list](const QPoint& p) { OnRightClick(list->viewport()->mapToGlobal(p)); });
-        connect(list->header(), &QHeaderView::sectionClicked, this,
-                [this](int column) { OnHeaderClick(column); });
+        ConnectList(
+            list, this, [this] { OnDoubleClick(); }, [this](const QPoint& at) { OnRightClick(at); },
+            [this](int column) { OnHeaderClick(column); });
     }
     m_drop = std::make_unique<XOleDropTarget>();
     m_drop->Register(this);
@@ -265,9 +286,7 @@ void EquisRealTime::ShowRows() {
 }
 
 void EquisRealTime::SelectRow(int row, bool on) {
-    if (QTreeWidget* list = List())
-        if (QTreeWidgetItem* item = list->topLevelItem(row))
-            item->setSelected(on);
+    SelectListRow(List(), row, on);
 }
 
 platform::gui::LRESULT EquisRealTime::WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
@@ -281,14 +300,8 @@ platform::gui::LRESULT EquisRealTime::WindowProc(std::uint32_t msg, platform::gu
         }
         return 1;
     }
-    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_ADD)) {
-        OnAdd();
+    if (OnPageButton(*this, m_sheet, msg, w))
         return 0;
-    }
-    if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_CHOOSE_FOLDER)) {
-        m_sheet.ChooseFolder(this);
-        return 0;
-    }
     if (msg == std::uint32_t(res::WmMetaStockRefresh)) {
         Refresh();
         return 1;

@@ -9,6 +9,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
+#include "workstation/feed/gui/DialogFields.h"
 #include "workstation/toolkit/TControls.h"
 #include "workstation/toolkit/TMessage.h"
 
@@ -103,15 +104,9 @@ bool Logon::OnInitDialog() {
 }
 
 bool Logon::DoDataExchange(bool save) {
-    if (save) {
-        password = GetDlgItemText(res::IDC_LOGON_PASSWORD);
-        userId = GetDlgItemText(res::IDC_LOGON_USER_ID);
-        changePassword = IsDlgButtonChecked(res::IDC_LOGON_CHANGE_PASSWORD);
-    } else {
-        SetDlgItemText(res::IDC_LOGON_PASSWORD, password);
-        SetDlgItemText(res::IDC_LOGON_USER_ID, userId);
-        CheckDlgButton(res::IDC_LOGON_CHANGE_PASSWORD, changePassword);
-    }
+    ExchangeText(*this, res::IDC_LOGON_PASSWORD, password, save);
+    ExchangeText(*this, res::IDC_LOGON_USER_ID, userId, save);
+    ExchangeCheck(*this, res::IDC_LOGON_CHANGE_PASSWORD, changePassword, save);
     return true;
 }
 
@@ -123,15 +118,12 @@ void Logon::OnOK() {
         return;
     }
     TD1::OnOK();
-    // A copy: the owner may give the dialog its next continuation from inside this one.
-    if (DialogEndFunction end = m_onEnd)
-        end(platform::gui::IDOK);
+    Ended(platform::gui::IDOK);
 }
 
 void Logon::OnCancel() {
     TD1::OnCancel();
-    if (DialogEndFunction end = m_onEnd)
-        end(platform::gui::IDCANCEL);
+    Ended(platform::gui::IDCANCEL);
 }
 
 // ---- Logon2 ----
@@ -156,15 +148,9 @@ bool Logon2::OnInitDialog() {
 }
 
 bool Logon2::DoDataExchange(bool save) {
-    if (save) {
-        newPassword = GetDlgItemText(res::IDC_LOGON2_NEW);
-        confirmation = GetDlgItemText(res::IDC_LOGON2_CONFIRM);
-        oldPassword = GetDlgItemText(res::IDC_LOGON2_OLD);
-    } else {
-        SetDlgItemText(res::IDC_LOGON2_NEW, newPassword);
-        SetDlgItemText(res::IDC_LOGON2_CONFIRM, confirmation);
-        SetDlgItemText(res::IDC_LOGON2_OLD, oldPassword);
-    }
+    ExchangeText(*this, res::IDC_LOGON2_NEW, newPassword, save);
+    ExchangeText(*this, res::IDC_LOGON2_CONFIRM, confirmation, save);
+    ExchangeText(*this, res::IDC_LOGON2_OLD, oldPassword, save);
     return true;
 }
 
@@ -177,14 +163,12 @@ void Logon2::OnOK() {
         return;
     }
     Dialog::OnOK();
-    if (DialogEndFunction end = m_onEnd)
-        end(platform::gui::IDOK);
+    Ended(platform::gui::IDOK);
 }
 
 void Logon2::OnCancel() {
     Dialog::OnCancel();
-    if (DialogEndFunction end = m_onEnd)
-        end(platform::gui::IDCANCEL);
+    Ended(platform::gui::IDCANCEL);
 }
 
 // ---- Messages ----

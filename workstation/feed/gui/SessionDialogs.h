@@ -24,14 +24,29 @@ std::string CheckNewPassword(const std::string& known, const std::string& forbid
                              const std::string& oldPassword, std::string& newPassword,
                              std::string& confirmation, int minLength, int maxLength);
 
-class Logon : public TD1 {
+// What the login and the new-password dialogs tell their owner: a refused input, and how a
+// modeless one ended.
+class SessionDialogReports {
+public:
+    void SetErrorFunction(DialogErrorFunction f) { m_error = std::move(f); }
+    void SetOnEnd(DialogEndFunction f) { m_onEnd = std::move(f); }
+
+protected:
+    // Through a copy: the owner may give the dialog its next continuation from inside this one.
+    void Ended(int result) const {
+        if (DialogEndFunction end = m_onEnd)
+            end(result);
+    }
+
+    DialogErrorFunction m_error;
+    DialogEndFunction m_onEnd;
+};
+
+class Logon : public TD1, public SessionDialogReports {
     Q_OBJECT
 
 public:
     explicit Logon(QWidget* parent = nullptr);
-
-    void SetErrorFunction(DialogErrorFunction f) { m_error = std::move(f); }
-    void SetOnEnd(DialogEndFunction f) { m_onEnd = std::move(f); }
 
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
@@ -42,22 +57,15 @@ public:
     std::string userId;
     std::string password;
     int changePassword = 0;
-
-private:
-    DialogErrorFunction m_error;
-    DialogEndFunction m_onEnd;
 };
 
-class Logon2 : public platform::gui::Dialog {
+class Logon2 : public platform::gui::Dialog, public SessionDialogReports {
     Q_OBJECT
 
 public:
     static constexpr int RuleString = 130;
 
     explicit Logon2(QWidget* parent = nullptr);
-
-    void SetErrorFunction(DialogErrorFunction f) { m_error = std::move(f); }
-    void SetOnEnd(DialogEndFunction f) { m_onEnd = std::move(f); }
 
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
@@ -68,10 +76,6 @@ public:
     std::string forbidden;
     std::string newPassword, confirmation, oldPassword;
     int minLength = 9, maxLength = 20;
-
-private:
-    DialogErrorFunction m_error;
-    DialogEndFunction m_onEnd;
 };
 
 // The user messages of the session, over the model the requests keep: received rows at the

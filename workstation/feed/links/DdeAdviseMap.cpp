@@ -59,9 +59,14 @@ int DdeAdviseMap::AddConversation(platform::dde::Conv conv) {
     return 1;
 }
 
-int DdeAdviseMap::AddItem(platform::dde::Conv conv, const std::string& item) {
+std::map<std::string, std::unique_ptr<DdeAdviseMap::Topic>>::iterator
+DdeAdviseMap::TopicOf(platform::dde::Conv conv) {
     auto key = TopicKey(conv, nullptr, nullptr);
-    auto it = key ? m_topics.find(*key) : m_topics.end();
+    return key ? m_topics.find(*key) : m_topics.end();
+}
+
+int DdeAdviseMap::AddItem(platform::dde::Conv conv, const std::string& item) {
+    auto it = TopicOf(conv);
     if (it == m_topics.end())
         return 0;
     ++it->second->m_items[NameOf(item)];
@@ -69,8 +74,7 @@ int DdeAdviseMap::AddItem(platform::dde::Conv conv, const std::string& item) {
 }
 
 int DdeAdviseMap::ReleaseItem(platform::dde::Conv conv, const std::string& item) {
-    auto key = TopicKey(conv, nullptr, nullptr);
-    auto it = key ? m_topics.find(*key) : m_topics.end();
+    auto it = TopicOf(conv);
     if (it == m_topics.end())
         return 0;
     auto& items = it->second->m_items;
@@ -81,8 +85,7 @@ int DdeAdviseMap::ReleaseItem(platform::dde::Conv conv, const std::string& item)
 }
 
 int DdeAdviseMap::RemoveConversation(platform::dde::Conv conv) {
-    auto key = TopicKey(conv, nullptr, nullptr);
-    auto it = key ? m_topics.find(*key) : m_topics.end();
+    auto it = TopicOf(conv);
     if (it == m_topics.end())
         return 0;
     auto& convs = it->second->m_convs;

@@ -77,6 +77,8 @@ private:
     // The key of the conversation's topic, none when it has no information or no topic.
     std::optional<std::string> TopicKey(platform::dde::Conv conv, std::string* sPart,
                                         std::string* cPart) const;
+    // The entry of the conversation's topic; end() when it has none.
+    std::map<std::string, std::unique_ptr<Topic>>::iterator TopicOf(platform::dde::Conv conv);
 
     ConvInfoQuery m_query;
     PendingTopics& m_pending;

@@ -614,6 +614,17 @@ Security* SecurityOf(std::int32_t handle, Directory** dir = nullptr, Handle** h 
     return &s->second;
 }
 
+// A call on a security handle: `body(d, s)` under the library's lock, with the handle's folder
+// and security; a stale handle gets its error without it.
+template <class Body> int OnSecurity(std::int32_t handle, Body body) {
+    std::lock_guard lock(g_mutex);
+    Directory* d = nullptr;
+    Security* s = SecurityOf(handle, &d);
+    if (!s)
+        return MSFL_ERR_BAD_SECURITY_HANDLE;
+    return body(d, s);
+}
+
 std::int32_t NewHandle(int dir, int file) {
     for (auto& [id, h] : g_handles)
         if (h.dir == dir && h.file == file)
@@ -846,27 +857,24 @@ int MSFL1_GetSecurityHandle(const MSFL_SECURITY_KEY* key, std::int32_t* handle) 
 int MSFL1_GetSecurityInfo(std::int32_t handle, MSFL_SECURITY_INFO* info) {
     if (!info)
         return MSFL_ERR_BAD_ARGUMENT;
-    std::lock_guard lock(g_mutex);
-    Directory* d = nullptr;
-    Security* s = SecurityOf(handle, &d);
-    if (!s)
-        return MSFL_ERR_BAD_SECURITY_HANDLE;
-    std::int32_t size = info->iRecordSize;
-    std::memset(info, 0, sizeof *info);
-    info->iRecordSize = size;
-    info->hSecurity = handle;
-    std::snprintf(info->szName, sizeof info->szName, "%s", s->longName.c_str());
-    std::snprintf(info->szSymbol, sizeof info->szSymbol, "%s", s->symbol.c_str());
-    info->cPeriodicity = s->periodicity;
-    info->wInterval = std::uint16_t(s->interval);
-    info->lFirstDate = s->firstDate;
-    info->lLastDate = s->lastDate;
-    if (auto st = d->staged.find(s->file); st != d->staged.end() && !st->second.bars.empty()) {
-        info->lFirstDate = st->second.bars.front().date;
-        info->lLastDate = st->second.bars.back().date;
-    }
-    info->wFields = std::uint16_t(FieldBits(*s));
-    return MSFL_NO_ERR;
+    return OnSecurity(handle, [&](Directory* d, Security* s) -> int {
+        std::int32_t size = info->iRecordSize;
+        std::memset(info, 0, sizeof *info);
+        info->iRecordSize = size;
+        info->hSecurity = handle;
+        std::snprintf(info->szName, sizeof info->szName, "%s", s->longName.c_str());
+        std::snprintf(info->szSymbol, sizeof info->szSymbol, "%s", s->symbol.c_str());
+        info->cPeriodicity = s->periodicity;
+        info->wInterval = std::uint16_t(s->interval);
+        info->lFirstDate = s->firstDate;
+        info->lLastDate = s->lastDate;
+        if (auto st = d->staged.find(s->file); st != d->staged.end() && !st->second.bars.empty()) {
+            info->lFirstDate = st->second.bars.front().date;
+            info->lLastDate = st->second.bars.back().date;
+        }
+        info->wFields = std::uint16_t(FieldBits(*s));
+        return MSFL_NO_ERR;
+    });
 }
 
 int MSFL1_AddSecurity(std::int8_t dirNumber, MSFL_SECURITY_INFO* info, int) {
@@ -912,21 +920,18 @@ int MSFL1_AddSecurity(std::int8_t dirNumber, MSFL_SECURITY_INFO* info, int) {
 int MSFL1_GetSecurityLockedStatus(std::int32_t handle, int* status, MSFL_LOCK_INFO* info) {
     if (!status)
         return MSFL_ERR_BAD_ARGUMENT;
-    std::lock_guard lock(g_mutex);
-    Directory* d = nullptr;
-    Security* s = SecurityOf(handle, &d);
-    if (!s)
-        return MSFL_ERR_BAD_SECURITY_HANDLE;
-    if (info)
-        info->lProcess = 0;
-    *status = 0;
-    int fd = ::open(DataPath(d->path, s->file).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    return OnSecurity(handle, [&](Directory* d, Security* s) -> int {
+        if (info)
+            info->lProcess = 0;
+        *status = 0;
+        int fd = ::open(DataPath(d->path, s->file).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return MSFL_NO_ERR;
+        if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            *status = 1;
+        ::close(fd); // drops the probe's own lock
         return MSFL_NO_ERR;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        *status = 1;
-    ::close(fd); // drops the probe's own lock
-    return MSFL_NO_ERR;
+    });
 }
 
 int MSFL1_LockSecurity(std::int32_t handle, int lockType) {
@@ -977,67 +982,61 @@ int MSFL1_FindDataDate(std::int32_t handle, const MSFL_DATE_TIME* when, std::int
                        int) {
     if (!when)
         return MSFL_ERR_BAD_ARGUMENT;
-    std::lock_guard lock(g_mutex);
-    Directory* d = nullptr;
-    Security* s = SecurityOf(handle, &d);
-    if (!s)
-        return MSFL_ERR_BAD_SECURITY_HANDLE;
-    const int time = s->fields == 7 ? FileTime(when->lTime) : 0;
-    auto bars = ReadBarsOf(*d, *s);
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        if (bars[i].date == when->lDate && bars[i].time == time) {
-            if (position)
-                *position = std::int32_t(i);
-            return MSFL_NO_ERR;
+    return OnSecurity(handle, [&](Directory* d, Security* s) -> int {
+        const int time = s->fields == 7 ? FileTime(when->lTime) : 0;
+        auto bars = ReadBarsOf(*d, *s);
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            if (bars[i].date == when->lDate && bars[i].time == time) {
+                if (position)
+                    *position = std::int32_t(i);
+                return MSFL_NO_ERR;
+            }
         }
-    }
-    return MSFL_ERR_DATE_NOT_FOUND;
+        return MSFL_ERR_DATE_NOT_FOUND;
+    });
 }
 
 int MSFL2_WriteDataRec(std::int32_t handle, const MSFL_PRICE_RECORD* record, int) {
     if (!record)
         return MSFL_ERR_BAD_ARGUMENT;
-    std::lock_guard lock(g_mutex);
-    Directory* d = nullptr;
-    Security* s = SecurityOf(handle, &d);
-    if (!s)
-        return MSFL_ERR_BAD_SECURITY_HANDLE;
-    if (!d->writable)
-        return MSFL_ERR_READ_ONLY;
-    if (!OurLayout(*s))
-        return MSFL_ERR_DIR_DAMAGED;
-    Bar bar;
-    bar.date = record->lDate;
-    bar.time = s->fields == 7 ? FileTime(record->lTime) : 0;
-    bar.open = record->fOpen;
-    bar.high = record->fHigh;
-    bar.low = record->fLow;
-    bar.close = record->fClose;
-    bar.volume = record->fVolume;
-    auto found = d->staged.find(s->file);
-    Staged staged;
-    if (found == d->staged.end()) {
-        staged.bars = ReadBarsOf(*d, *s);
-        staged.from = staged.bars.size();
-    } else {
-        staged = found->second;
-    }
-    std::vector<Bar>& bars = staged.bars;
-    // The first bar not before this one: the same stamp is replaced, else it goes in there.
-    const long stamp = Stamp(bar.date, bar.time);
-    std::size_t at = 0;
-    while (at < bars.size() && Stamp(bars[at].date, bars[at].time) < stamp)
-        ++at;
-    const bool replace = at < bars.size() && Stamp(bars[at].date, bars[at].time) == stamp;
-    if (!replace && bars.size() + 1 >= 0xFFFF)
-        return MSFL_ERR_TOO_MANY_SECURITIES;
-    if (replace)
-        bars[at] = bar;
-    else
-        bars.insert(bars.begin() + long(at), bar);
-    staged.from = std::min(staged.from, at); // only this bar and those after it are written
-    d->staged[s->file] = std::move(staged);
-    return MSFL_NO_ERR;
+    return OnSecurity(handle, [&](Directory* d, Security* s) -> int {
+        if (!d->writable)
+            return MSFL_ERR_READ_ONLY;
+        if (!OurLayout(*s))
+            return MSFL_ERR_DIR_DAMAGED;
+        Bar bar;
+        bar.date = record->lDate;
+        bar.time = s->fields == 7 ? FileTime(record->lTime) : 0;
+        bar.open = record->fOpen;
+        bar.high = record->fHigh;
+        bar.low = record->fLow;
+        bar.close = record->fClose;
+        bar.volume = record->fVolume;
+        auto found = d->staged.find(s->file);
+        Staged staged;
+        if (found == d->staged.end()) {
+            staged.bars = ReadBarsOf(*d, *s);
+            staged.from = staged.bars.size();
+        } else {
+            staged = found->second;
+        }
+        std::vector<Bar>& bars = staged.bars;
+        // The first bar not before this one: the same stamp is replaced, else it goes in there.
+        const long stamp = Stamp(bar.date, bar.time);
+        std::size_t at = 0;
+        while (at < bars.size() && Stamp(bars[at].date, bars[at].time) < stamp)
+            ++at;
+        const bool replace = at < bars.size() && Stamp(bars[at].date, bars[at].time) == stamp;
+        if (!replace && bars.size() + 1 >= 0xFFFF)
+            return MSFL_ERR_TOO_MANY_SECURITIES;
+        if (replace)
+            bars[at] = bar;
+        else
+            bars.insert(bars.begin() + long(at), bar);
+        staged.from = std::min(staged.from, at); // only this bar and those after it are written
+        d->staged[s->file] = std::move(staged);
+        return MSFL_NO_ERR;
+    });
 }
 
 int MSFL1_GetErrorMessage(int code, char* buffer, int size) {
@@ -1066,28 +1065,25 @@ int MSFL1_GetErrorMessage(int code, char* buffer, int size) {
 }
 
 int ReadBars(std::int32_t handle, std::vector<MSFL_PRICE_RECORD>& out) {
-    std::lock_guard lock(g_mutex);
-    Directory* d = nullptr;
-    Security* s = SecurityOf(handle, &d);
-    if (!s)
-        return MSFL_ERR_BAD_SECURITY_HANDLE;
-    out.clear();
-    for (const Bar& b : ReadBarsOf(*d, *s)) {
-        MSFL_PRICE_RECORD r{};
-        r.lDate = b.date;
-        r.lTime = std::int32_t((b.time / 10000) * 100000LL + ((b.time / 100) % 100) * 1000 +
-                               b.time % 100);
-        if (s->fields != 7)
-            r.lTime = 0;
-        r.fOpen = b.open;
-        r.fHigh = b.high;
-        r.fLow = b.low;
-        r.fClose = b.close;
-        r.fVolume = b.volume;
-        r.wFields = std::uint16_t(FieldBits(*s));
-        out.push_back(r);
-    }
-    return MSFL_NO_ERR;
+    return OnSecurity(handle, [&](Directory* d, Security* s) -> int {
+        out.clear();
+        for (const Bar& b : ReadBarsOf(*d, *s)) {
+            MSFL_PRICE_RECORD r{};
+            r.lDate = b.date;
+            r.lTime = std::int32_t((b.time / 10000) * 100000LL + ((b.time / 100) % 100) * 1000 +
+                                   b.time % 100);
+            if (s->fields != 7)
+                r.lTime = 0;
+            r.fOpen = b.open;
+            r.fHigh = b.high;
+            r.fLow = b.low;
+            r.fClose = b.close;
+            r.fVolume = b.volume;
+            r.wFields = std::uint16_t(FieldBits(*s));
+            out.push_back(r);
+        }
+        return MSFL_NO_ERR;
+    });
 }
 
 } // namespace olbem::msfl

@@ -45,24 +45,6 @@ const char* const kLocalTables[] = {"SysParams",  "UObj",          "TradeByPrice
                                     "Club_User2", "Club_Obj_Type", "Club_Obj_v1",   "Club_Obj",
                                     "Users",      "Clients",       "Momentum",      "All_Symbols"};
 
-bool TableWithSymbolId(int id) {
-    switch (id) {
-    case kTableTrades:
-    case kTableSymbolStats:
-    case 12:
-    case kTableByOrder:
-    case kTableByPrice:
-    case kTableOrders:
-    case 18:
-    case kTableHoldings:
-    case kTableUserOrders:
-    case kTableCustomerOrders:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool TableWithLookups(int id) {
     switch (id) {
     case kTableTrades:
@@ -77,6 +59,11 @@ bool TableWithLookups(int id) {
     default:
         return false;
     }
+}
+
+// The order tables carry a symbol id but take no lookups.
+bool TableWithSymbolId(int id) {
+    return TableWithLookups(id) || id == kTableOrders || id == 18;
 }
 
 // The id before the first ';' or '='; -1 when missing or first.
@@ -202,6 +189,12 @@ void MarketTables::Lookup(Entity& e, const char* name, const char* source, const
         e.Set().AddLookupColumn(name, source, key);
 }
 
+void MarketTables::TextLookups(Entity& e, const std::string& name, const std::string& table,
+                               const char* key) {
+    Lookup(e, (name + "_Eng").c_str(), (table + ".Text_Eng").c_str(), key);
+    Lookup(e, (name + "_Arab").c_str(), (table + ".Text_Arab").c_str(), key);
+}
+
 void MarketTables::AddSymbolLookups(Entity& e) {
     static const char* const bySymbol[][2] = {{"Reuters", "SymbolInfo.Reuters"},
                                               {"Symbol_Code", "SymbolInfo.Symbol_Code"},
@@ -269,13 +262,8 @@ void MarketTables::DeclareColumns(const std::string& payload) {
     kelmora::WRset& set = e->Set();
     if (!extension && set.GetColumnDef(0))
         return;
-    std::size_t from = semi + 1;
-    while (from < payload.size()) {
-        std::size_t end = payload.find(';', from);
-        if (end == std::string::npos)
-            end = payload.size();
-        std::string item = payload.substr(from, end - from);
-        from = end + 1;
+    for (const std::string& item :
+         platform::SplitKeepingEmpty(std::string_view(payload).substr(semi + 1), ';')) {
         std::size_t eq = item.find('=');
         if (eq == std::string::npos || eq == 0)
             continue;
@@ -340,12 +328,9 @@ void MarketTables::DeclareColumns(const std::string& payload) {
     case kTableUserOrders:
     case kTableCustomerOrders:
         AddNumeric(*e, 25, "Price");
-        Lookup(*e, "Flag_Eng", "MarketFlag.Text_Eng", "MarketFlag");
-        Lookup(*e, "Flag_Arab", "MarketFlag.Text_Arab", "MarketFlag");
-        Lookup(*e, "State_Eng", "OrderStatus.Text_Eng", "OrderStatus");
-        Lookup(*e, "State_Arab", "OrderStatus.Text_Arab", "OrderStatus");
-        Lookup(*e, "Type_Eng", "OrderType.Text_Eng", "OrderType");
-        Lookup(*e, "Type_Arab", "OrderType.Text_Arab", "OrderType");
+        TextLookups(*e, "Flag", "MarketFlag", "MarketFlag");
+        TextLookups(*e, "State", "OrderStatus", "OrderStatus");
+        TextLookups(*e, "Type", "OrderType", "OrderType");
         WatchOnce(set, std::to_string(id), &TableWatches::OnOrderRow);
         if (id == kTableCustomerOrders) {
             AddNumeric(*e, 500, "CustomerName_Eng", 0);
@@ -360,10 +345,8 @@ void MarketTables::DeclareColumns(const std::string& payload) {
             m_port.OnTableDeclared("OffLogged", 5000);
             Lookup(*e, "Symbol_Name_Eng", "SymbolInfo.Eng_Name", "Symbol_ID");
             Lookup(*e, "Symbol_Name_Arab", "SymbolInfo.Arb_Name", "Symbol_ID");
-            Lookup(*e, "Type_Eng", "OrderType.Text_Eng", "Order_Type");
-            Lookup(*e, "Type_Arab", "OrderType.Text_Arab", "Order_Type");
-            Lookup(*e, "Flag_Eng", "MarketFlag.Text_Eng", "Price_Limit_Type");
-            Lookup(*e, "Flag_Arab", "MarketFlag.Text_Arab", "Price_Limit_Type");
+            TextLookups(*e, "Type", "OrderType", "Order_Type");
+            TextLookups(*e, "Flag", "MarketFlag", "Price_Limit_Type");
         } else if (EqualsNoCase(e->GetName(), "Club_Obj")) {
             MakeGroup("Club_Type", "Club_Obj", "Club_ID|Ext_ID|",
                       "Ext_ID ID|Club_ID|Ext_Name|Ext|Ext_ID|Count(Ext_ID) Count|", "Flags <> 1");

@@ -62,6 +62,8 @@ private:
     void AddMarketTableColumns(Entity& e, bool extension);
     void AddSymbolLookups(Entity& e);
     void Lookup(Entity& e, const char* name, const char* source, const char* key);
+    // `name`_Eng and `name`_Arab from the Text_Eng and Text_Arab of the code table.
+    void TextLookups(Entity& e, const std::string& name, const std::string& table, const char* key);
     void AddNumeric(Entity& e, int code, const char* name, int type = 1);
     // A coded row's items and the values handed to its table, kept from row to row.
     struct RowItems {

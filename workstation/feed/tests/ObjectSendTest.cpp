@@ -13,13 +13,6 @@ namespace {
 using olbem::ObjectSend;
 using olbem::ObjectSend2;
 
-std::uint32_t Le32(const std::string& s, std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
 // The hub with a "Main" and a "Club" link, each read by its peer.
 class ObjectSendTest : public ::testing::Test {
 protected:
@@ -43,8 +36,8 @@ protected:
         std::string head = peer.Next();
         EXPECT_EQ(head.substr(0, header.size()), header);
         EXPECT_EQ(head.size(), header.size() + 2 + 8);
-        total = Le32(head, header.size() + 2);
-        count = Le32(head, header.size() + 6);
+        total = feedtest::Little32(head, header.size() + 2);
+        count = feedtest::Little32(head, header.size() + 6);
         std::vector<std::size_t> sizes;
         for (std::uint32_t k = 0; k < count; ++k) {
             std::string p = peer.Next();

@@ -3,6 +3,8 @@
 // A link thread registered in a hub under a name, connected to a LinkPeer, so that tests read
 // exactly what the hub queued, frame by frame.
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -11,6 +13,20 @@
 #include "workstation/feed/wire/Listsener.h"
 
 namespace feedtest {
+
+// The 32-bit little-endian number at `at` of a frame's bytes.
+inline std::uint32_t Little32(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+// A hub the stubs reach while it lives.
+struct PublishedHub : olbem::ProgLink {
+    PublishedHub() { olbem::SetProgLink(this); }
+    ~PublishedHub() override { olbem::SetProgLink(nullptr); }
+};
 
 class ProgLinkPeer {
 public:

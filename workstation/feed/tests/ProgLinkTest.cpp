@@ -15,13 +15,6 @@ namespace {
 
 using olbem::ProgLink;
 
-std::uint32_t Little32(const std::string& s, std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
 // A packet read back: header of known length, then 2-byte length, then data.
 struct Packet {
     std::string header;
@@ -60,8 +53,8 @@ TEST(ProgLinkChunks, ChunkedTransferCutsIntoAnnouncedPackets) {
         Packet head = Split(peer.Next(), 7);
         EXPECT_EQ(head.header, "Sink:T1");
         ASSERT_EQ(head.length, 8u) << c.length;
-        EXPECT_EQ(Little32(head.data, 0), static_cast<std::uint32_t>(c.length));
-        EXPECT_EQ(Little32(head.data, 4), c.count);
+        EXPECT_EQ(feedtest::Little32(head.data, 0), static_cast<std::uint32_t>(c.length));
+        EXPECT_EQ(feedtest::Little32(head.data, 4), c.count);
         std::string joined;
         for (std::size_t size : c.chunks) {
             Packet p = Split(peer.Next(), 7);

@@ -55,6 +55,15 @@ struct Session : ::testing::Test {
         port.Link().connected = on;
         loop.PostMessage(s.get(), olbem::WmLinkWake);
     }
+    // Connects over a link that is up at once, with these lines waiting on it, and lets the
+    // pump's first round run.
+    void ConnectUp(std::initializer_list<const char*> waiting = {}) {
+        port.connectedOnMake = true;
+        s->Connect(false);
+        if (waiting.size() != 0)
+            port.incoming.assign(waiting.begin(), waiting.end());
+        loop.Advance(olbem::kPumpFirstMs);
+    }
 };
 
 TEST_F(Session, LoginLineForms) {
@@ -104,10 +113,7 @@ TEST_F(Session, ConnectGivesTheLinkItsHostPortAndLine) {
 }
 
 TEST_F(Session, FirstLoginSendsNothingAndThePumpAsksForTheFeed) {
-    port.connectedOnMake = true;
-    s->Connect(false);
-    port.incoming = {"SK:24680", "Log:OK"};
-    loop.Advance(olbem::kPumpFirstMs);
+    ConnectUp({"SK:24680", "Log:OK"});
     EXPECT_EQ(s->GetSessionValue(), 24680);
     EXPECT_EQ(s->GetServerFlags(), 7);
     // The login reply itself sent nothing; the pump saw the link come up and asked once.
@@ -238,9 +244,7 @@ TEST_F(Session, TheLoginAfterARefusalLeavesOutTheCapabilities) {
 // user is asked again nothing else goes out, the refused login is not sent again by the
 // reconnects, and a refusal meanwhile shows nothing new. The accepted login asks for the feed.
 TEST_F(Session, ARefusedLoginIsShownOnceAndNothingElseGoesOutUntilOneIsAccepted) {
-    port.connectedOnMake = true;
-    s->Connect(false);
-    loop.Advance(olbem::kPumpFirstMs);
+    ConnectUp();
     ASSERT_EQ(Sent(), (std::vector<std::string>{"Update:65"})); // before the answer came
     Sent().clear();
     Arrive({"Log:Invalid user ID or password"});
@@ -521,9 +525,7 @@ TEST_F(Session, PumpMovesAtMostAHundredPerTick) {
 // An idle session wakes only for its watchdog: a tick that finds nothing stops the pump, the
 // link's notice starts it at once, and it keeps its period while messages come.
 TEST_F(Session, AQuietPumpSleepsUntilTheLinkWakesIt) {
-    port.connectedOnMake = true;
-    s->Connect(false);
-    loop.Advance(olbem::kPumpFirstMs); // the link is up
+    ConnectUp(); // the link is up
     loop.Advance(olbem::kPumpMs);
     EXPECT_FALSE(s->IsPumpRunning());
     Arrive({"SK:1", "Log:OK"});
@@ -568,10 +570,7 @@ TEST_F(Session, AQuietPumpSleepsUntilTheLinkWakesIt) {
 // Each wake-up of an idle program costs as much as its work: the pump ticks again only while
 // messages wait, and the tick that empties the list is its last.
 TEST_F(Session, ThePumpKeepsItsPeriodOnlyWhileMessagesWait) {
-    port.connectedOnMake = true;
-    s->Connect(false);
-    port.incoming = {"SK:1", "Log:OK"};
-    loop.Advance(olbem::kPumpFirstMs);
+    ConnectUp({"SK:1", "Log:OK"});
     ASSERT_FALSE(s->IsPumpRunning());
     struct Case {
         int arriving;
@@ -636,10 +635,7 @@ TEST_F(Session, TheLinkComingUpTicksThePumpAtOnceAfterTheLoginAnswer) {
 // of the initial load is handled the moment it arrives, a hundred a tick as ever. A link lost
 // while the pump's period runs is shown at once too.
 TEST_F(Session, TheFeedRequestsAnswerIsHandledTheMomentItArrives) {
-    port.connectedOnMake = true;
-    s->Connect(false);
-    port.incoming = {"SK:24680", "Log:OK"};
-    loop.Advance(olbem::kPumpFirstMs);
+    ConnectUp({"SK:24680", "Log:OK"});
     ASSERT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
     EXPECT_FALSE(s->IsPumpRunning());
     std::vector<std::string> load;
@@ -688,10 +684,7 @@ TEST(IncomingHandOver, TakesAtMostTheAskedNumberInOrder) {
 }
 
 TEST_F(Session, SilenceSendsAHeartbeatThenTheFeedRequest) {
-    port.connectedOnMake = true;
-    s->Connect(false);
-    port.incoming = {"SK:1", "Log:OK"};
-    loop.Advance(olbem::kPumpFirstMs);
+    ConnectUp({"SK:1", "Log:OK"});
     ASSERT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
     // 5 s of silence, one pump period at a time.
     for (int t = 0; t < 4990; t += 10)
@@ -715,9 +708,7 @@ TEST_F(Session, SilenceSendsAHeartbeatThenTheFeedRequest) {
 }
 
 TEST_F(Session, AServerThatAcceptsAndNeverAnswersGetsAHeartbeat) {
-    port.connectedOnMake = true;
-    s->Connect(false);
-    loop.Advance(olbem::kPumpFirstMs);
+    ConnectUp();
     for (int t = 0; t < 5100; t += 10)
         loop.Advance(olbem::kPumpMs);
     const std::vector<std::string> sent = Sent();
@@ -725,9 +716,7 @@ TEST_F(Session, AServerThatAcceptsAndNeverAnswersGetsAHeartbeat) {
 }
 
 TEST_F(Session, IndicatorCountdownTurnsOffOnceAfterSixtySeconds) {
-    port.connectedOnMake = true;
-    s->Connect(false);
-    loop.Advance(olbem::kPumpFirstMs);
+    ConnectUp();
     EXPECT_TRUE(s->GetIndicator());
     for (int i = 0; i < 59; ++i)
         s->CountDownIndicator();

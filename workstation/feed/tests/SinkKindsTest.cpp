@@ -12,10 +12,10 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/OleDate.h"
-#include "platform/core/tests/Restore.h"
 #include "recordsets/records/WRset.h"
 #include "series/PGraph.h"
 #include "workstation/feed/tests/ProgLinkPeer.h"
+#include "workstation/feed/tests/SinkFixture.h"
 
 namespace {
 
@@ -47,30 +47,17 @@ std::string FileHeader(std::uint32_t size) {
     return Packet(h);
 }
 
-struct Recorder : platform::MessageTarget {
-    void OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
-        got.push_back({msg, static_cast<long>(w), static_cast<long>(l)});
-    }
-    struct Got {
-        std::uint32_t msg;
-        long w, l;
-        bool operator==(const Got&) const = default;
-    };
-    std::vector<Got> got;
-};
+using Recorder = feedtest::MessageRecorder;
 
-class SinkKindsTest : public ::testing::Test {
+class SinkKindsTest : public feedtest::SinkFixture {
 protected:
     void SetUp() override {
-        platform::EventLoop::SetCurrent(&loop);
-        olbem::SetSinkMainWindow(&mainWindow);
+        SinkFixture::SetUp();
         dir = std::filesystem::temp_directory_path() / ("sinkkinds-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
-        olbem::DeleteAllSinks();
-        olbem::SetSinkMainWindow(nullptr);
-        platform::EventLoop::SetCurrent(nullptr);
+        SinkFixture::TearDown();
         std::filesystem::remove_all(dir);
         GraphData::SetTimeZoneOffset(2);
         GraphData::SetGraphOpener(nullptr);
@@ -79,8 +66,6 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    platform::ManualLoop loop;
-    Recorder mainWindow;
     std::filesystem::path dir;
 };
 
@@ -322,9 +307,7 @@ TEST_F(SinkKindsTest, ObjectEdgeCases) {
 }
 
 TEST_F(SinkKindsTest, OfferedObjectConfirmsThenTakesChunks) {
-    olbem::ProgLink hub;
-    olbem::SetProgLink(&hub);
-    const qebtest::AtScopeEnd undoSetProgLink([&] { olbem::SetProgLink(nullptr); });
+    feedtest::PublishedHub hub;
     feedtest::ProgLinkPeer peer(hub, "Main");
     ASSERT_TRUE(peer.Ready());
     auto* request = new olbem::FileImg2;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
-#include "platform/core/tests/Restore.h"
 #include "workstation/feed/tests/ProgLinkPeer.h"
+#include "workstation/feed/tests/SinkFixture.h"
 
 namespace {
 
@@ -30,33 +30,7 @@ public:
     int resets = 0;
 };
 
-struct Recorder : platform::MessageTarget {
-    void OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
-        got.push_back({msg, w, l});
-    }
-    struct Got {
-        std::uint32_t msg;
-        std::uintptr_t w;
-        std::intptr_t l;
-    };
-    std::vector<Got> got;
-};
-
-// A loop and a main window for the drop notices; every request is gone afterwards.
-class SinkTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::EventLoop::SetCurrent(&loop);
-        olbem::SetSinkMainWindow(&window);
-    }
-    void TearDown() override {
-        olbem::DeleteAllSinks();
-        olbem::SetSinkMainWindow(nullptr);
-        platform::EventLoop::SetCurrent(nullptr);
-    }
-    platform::ManualLoop loop;
-    Recorder window;
-};
+using SinkTest = feedtest::SinkFixture;
 
 int Collect(void* context, const std::string& line) {
     static_cast<std::vector<std::string>*>(context)->push_back(line);
@@ -112,7 +86,7 @@ TEST_F(SinkTest, RepliesReachTheirRequestOnly) {
     p.reset();
     EXPECT_EQ(Sink::RouteReply(bar + "late"), 0);
     loop.RunPending();
-    EXPECT_TRUE(window.got.empty()); // done: no drop notice
+    EXPECT_TRUE(mainWindow.got.empty()); // done: no drop notice
 }
 
 TEST_F(SinkTest, DestroyingAnUnfinishedRequestPostsItsId) {
@@ -122,17 +96,17 @@ TEST_F(SinkTest, DestroyingAnUnfinishedRequestPostsItsId) {
         id = p.GetId();
     }
     EXPECT_EQ(olbem::FindSink(id), nullptr);
-    EXPECT_TRUE(window.got.empty()); // posted, not sent
+    EXPECT_TRUE(mainWindow.got.empty()); // posted, not sent
     loop.RunPending();
-    ASSERT_EQ(window.got.size(), 1u);
-    EXPECT_EQ(window.got[0].msg, olbem::WmSinkDropped);
-    EXPECT_EQ(window.got[0].w, 0u);
-    EXPECT_EQ(window.got[0].l, id);
+    ASSERT_EQ(mainWindow.got.size(), 1u);
+    EXPECT_EQ(mainWindow.got[0].msg, olbem::WmSinkDropped);
+    EXPECT_EQ(mainWindow.got[0].w, 0u);
+    EXPECT_EQ(mainWindow.got[0].l, id);
 
     olbem::SetSinkMainWindow(nullptr);
     { Probe q; }
     loop.RunPending();
-    EXPECT_EQ(window.got.size(), 1u); // no main window, nothing posted
+    EXPECT_EQ(mainWindow.got.size(), 1u); // no main window, nothing posted
 }
 
 TEST_F(SinkTest, ReplayResetsAndSendsPendingInIdOrder) {
@@ -178,9 +152,7 @@ TEST_F(SinkTest, ReplayStopsAtTheFirstRefusedLine) {
 }
 
 TEST_F(SinkTest, ReplaySkipsLinesAlreadySentOnThisConnection) {
-    olbem::ProgLink hub;
-    olbem::SetProgLink(&hub);
-    const qebtest::AtScopeEnd undoSetProgLink([&] { olbem::SetProgLink(nullptr); });
+    feedtest::PublishedHub hub;
     feedtest::ProgLinkPeer peer(hub, "Main");
     ASSERT_TRUE(peer.Ready());
 

@@ -16,6 +16,7 @@
 #include "series/TradeDate.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/MemoryTable.h"
 #include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
 
@@ -150,17 +151,9 @@ TEST_F(AppServicesTest, NewSymbolNeedsAKeyBeforeItsBar) {
 }
 
 // A registered table of three rows for the SQL helpers.
-struct Values {
-    Values() {
-        t.name = "QValues";
-        t.AddColumn(0, "Code", 0);
-        t.AddColumn(1, "Amount", 1);
-        t.Register();
-        t.WriteRec("a", "0=a;1=10;");
-        t.WriteRec("b", "0=b;1=20;");
-        t.WriteRec("c", "0=c;1=20;");
-    }
-    kelmora::MemTable t;
+struct Values : test::MemoryTable {
+    Values()
+        : MemoryTable("QValues", {"Code", "Amount"}, {{"a", "10"}, {"b", "20"}, {"c", "20"}}, 1) {}
 };
 
 TEST_F(AppServicesTest, QueryHelpersOverTheMemoryTables) {

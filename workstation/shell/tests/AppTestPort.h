@@ -51,6 +51,17 @@ struct AppTestPort : FramePort {
     }
 };
 
+// The main frame's side, as far as documents go: the first "AllSent" loads the user's
+// profile, as the frame does.
+struct ProfilePort : AppTestPort {
+    using AppTestPort::AppTestPort;
+    void OnAllSent(bool firstTime) override {
+        if (firstTime)
+            app.LoadUserProfile(Session().GetUserId());
+        ++allSent;
+    }
+};
+
 // The application's services pointed at a test port: the port is made when the application
 // asks for its main frame, the frame's window comes from `window` (by default none is made),
 // nothing is maximised and the disclaimer is accepted without its modal loop. The loop becomes

@@ -43,18 +43,7 @@ namespace {
 
 using platform::gui::Document;
 
-// The main frame's side of the session port, as far as documents go: the first "AllSent"
-// loads the user's profile, as the frame does.
-struct DocsPort : AppTestPort {
-    using AppTestPort::AppTestPort;
-    void OnAllSent(bool firstTime) override {
-        if (firstTime)
-            app.LoadUserProfile(Session().GetUserId());
-        ++allSent;
-    }
-};
-
-class DocumentsLoopback : public StartedAppLoopback<DocsPort> {
+class DocumentsLoopback : public StartedAppLoopback<ProfilePort> {
 protected:
     void Prepare(const std::filesystem::path& root) override {
         std::string error;
@@ -67,7 +56,7 @@ protected:
     // The default workspace's own charts ask the server after the initial load; their
     // requests are in before a case counts its own.
     void SetUp() override {
-        StartedAppLoopback<DocsPort>::SetUp();
+        StartedAppLoopback<ProfilePort>::SetUp();
         if (HasFatalFailure())
             return;
         const auto charts = static_cast<std::size_t>(m_docs->ChartTemplate()->DocumentCount());

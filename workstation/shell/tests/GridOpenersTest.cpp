@@ -27,6 +27,7 @@
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/tests/GridActionsForTest.h"
+#include "workstation/shell/tests/MemoryTable.h"
 #include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
@@ -383,18 +384,10 @@ struct Lists {
     int rows = 0;
 };
 
-struct Quotes {
-    Quotes() {
-        t.name = "ListQuotes";
-        t.AddColumn(0, "SymbolID", 0);
-        t.AddColumn(1, "Sector_ID", 1);
-        t.Register();
-        for (const char* row : {"A|5", "B|5", "C|5", "D|6"}) {
-            const std::string r = row;
-            t.WriteRec(r.substr(0, 1), "0=" + r.substr(0, 1) + ";1=" + r.substr(2) + ";");
-        }
-    }
-    kelmora::MemTable t;
+struct Quotes : test::MemoryTable {
+    Quotes()
+        : MemoryTable("ListQuotes", {"SymbolID", "Sector_ID"},
+                      {{"A", "5"}, {"B", "5"}, {"C", "5"}, {"D", "6"}}, 1) {}
 };
 
 TEST(GridListItems, ListsAreNumberedByPosition) {

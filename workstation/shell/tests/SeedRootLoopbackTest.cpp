@@ -53,16 +53,6 @@ namespace {
 
 using platform::Language;
 
-// The main frame's side: the first "AllSent" loads the user's profile.
-struct ProfilePort : AppTestPort {
-    using AppTestPort::AppTestPort;
-    void OnAllSent(bool firstTime) override {
-        if (firstTime)
-            app.LoadUserProfile(Session().GetUserId());
-        ++allSent;
-    }
-};
-
 class SeedRootLoopback : public StartedAppLoopback<ProfilePort> {
 protected:
     void Prepare(const std::filesystem::path& root) override {

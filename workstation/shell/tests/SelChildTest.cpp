@@ -19,12 +19,13 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
-#include "recordsets/database/MemTable.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/tests/MemoryTable.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/SelChild.h"
 #include "workstation/views/SelListView.h"
@@ -37,32 +38,14 @@ using platform::Language;
 
 namespace pg = platform::gui;
 
-struct Table {
-    Table(const std::string& name, const std::vector<std::string>& columns,
-          const std::vector<std::vector<std::string>>& rows, int numberFrom = 99) {
-        t.name = name;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            t.AddColumn(int(i), columns[i], int(i) >= numberFrom ? 1 : 0);
-        t.Register();
-        for (const auto& row : rows) {
-            std::string update;
-            for (std::size_t i = 0; i < row.size(); ++i)
-                update += std::to_string(i) + "=" + row[i] + ";";
-            t.WriteRec(row[0], update);
-        }
-    }
-    kelmora::MemTable t;
-};
+using Table = test::MemoryTable;
 
 class SelChildTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pg::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
-        m_frame = std::make_unique<pg::MDIFrameWnd>();
-        m_frame->resize(900, 600);
-        m_frame->show();
-        m_app.SetMainWindow(m_frame.get());
+        m_frame = test::ShownMainFrame(m_app, 900, 600);
         m_docs = AppDocuments::Install(m_app);
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/views/SplitChildFrm.h"
 
 namespace olbem {
@@ -27,10 +28,7 @@ protected:
     void SetUp() override {
         pg::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
-        m_frame = std::make_unique<pg::MDIFrameWnd>();
-        m_frame->resize(900, 700);
-        m_frame->show();
-        m_app.SetMainWindow(m_frame.get());
+        m_frame = test::ShownMainFrame(m_app, 900, 700);
         m_docs = AppDocuments::Install(m_app);
         auto& sv = m_docs->Workspaces()->GetServices();
         sv.message = [this](const std::string& text, const std::string&, std::uint32_t) {

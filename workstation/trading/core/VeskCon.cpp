@@ -239,6 +239,13 @@ struct ServerReply {
     int (*handle)(VeskCon& logon, const std::string& tag, const std::string& payload);
 };
 
+// A reply whose payload goes to one handler; its answer is 1.
+template <void (VeskCon::*handler)(const std::string&)>
+int PayloadTo(VeskCon& logon, const std::string&, const std::string& payload) {
+    (logon.*handler)(payload);
+    return 1;
+}
+
 } // namespace
 
 int VeskCon::OnServerMessage(const std::string& raw) {
@@ -248,22 +255,14 @@ int VeskCon::OnServerMessage(const std::string& raw) {
              c.m_lastHeartbeat = p;
              return 1;
          }},
-        {"LoG", true,
-         [](VeskCon& c, const std::string&, const std::string& p) {
-             c.OnLogon(p);
-             return 1;
-         }},
+        {"LoG", true, &PayloadTo<&VeskCon::OnLogon>},
         {"CustomerID", true,
          [](VeskCon& c, const std::string&, const std::string& p) {
              int result = 1;
              c.OnCustomerId(p, result);
              return result;
          }},
-        {"VeskPrivs", true,
-         [](VeskCon& c, const std::string&, const std::string& p) {
-             c.OnPrivileges(p);
-             return 1;
-         }},
+        {"VeskPrivs", true, &PayloadTo<&VeskCon::OnPrivileges>},
         {"SuperAcc", false,
          [](VeskCon& c, const std::string&, const std::string&) {
              c.m_superAccount = 1;
@@ -273,36 +272,12 @@ int VeskCon::OnServerMessage(const std::string& raw) {
         {"Watch", true, &VeskCon::DropMarketReply},
         {"Graph", true, &VeskCon::DropMarketReply},
         {"File", true, &VeskCon::DropMarketReply},
-        {"Err", true,
-         [](VeskCon& c, const std::string&, const std::string& p) {
-             c.OnErr(p);
-             return 1;
-         }},
-        {"SK", true,
-         [](VeskCon& c, const std::string&, const std::string& p) {
-             c.OnSessionKey(p);
-             return 1;
-         }},
-        {"GetPW2", true,
-         [](VeskCon& c, const std::string&, const std::string& p) {
-             c.OnSecondPasswordChars(p);
-             return 1;
-         }},
-        {"NewPW2", true,
-         [](VeskCon& c, const std::string&, const std::string& p) {
-             c.OnNewSecondPassword(p);
-             return 1;
-         }},
-        {"GetQA", true,
-         [](VeskCon& c, const std::string&, const std::string& p) {
-             c.OnQuestion(p);
-             return 1;
-         }},
-        {"Data3Q", true,
-         [](VeskCon& c, const std::string&, const std::string& p) {
-             c.OnQuestionText(p);
-             return 1;
-         }},
+        {"Err", true, &PayloadTo<&VeskCon::OnErr>},
+        {"SK", true, &PayloadTo<&VeskCon::OnSessionKey>},
+        {"GetPW2", true, &PayloadTo<&VeskCon::OnSecondPasswordChars>},
+        {"NewPW2", true, &PayloadTo<&VeskCon::OnNewSecondPassword>},
+        {"GetQA", true, &PayloadTo<&VeskCon::OnQuestion>},
+        {"Data3Q", true, &PayloadTo<&VeskCon::OnQuestionText>},
         {"New3Q", true,
          [](VeskCon& c, const std::string&, const std::string& p) {
              c.OnEditQuestions(p, false);

@@ -22,6 +22,7 @@
 #include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/SecurityDialogs.h"
+#include "workstation/trading/core/tests/LoopPump.h"
 
 namespace olbem {
 namespace {
@@ -84,15 +85,7 @@ protected:
         manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_CONNECT), 0);
     }
     template <class F> bool PumpUntil(F done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop.Advance(10);
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return olbem::test::PumpLoopUntil(loop, done, [] { QCoreApplication::processEvents(); });
     }
     bool Visible(int id) { return manager->GetDlgItem(id) && !manager->GetDlgItem(id)->isHidden(); }
     void Shot(QWidget& w, const std::string& name) {

@@ -113,15 +113,18 @@ TEST_F(ClubCommands, SizeLimitsAtTheirEdges) {
         std::size_t bytes;
         bool sent;
     };
-    for (const Case& c : {Case{"club message at the limit", 1'000'000, true},
-                          Case{"club message over", 1'000'001, false}}) {
+    // A composed text of that many bytes goes through the command, or stops it.
+    const auto post = [&](olbem::clubs::DbObj& object, const char* command, const Case& c) {
         hub.lines.clear();
         port.stops.clear();
         port.composed = {"t", std::string(c.bytes, 'x'), "x"};
-        Run(club, "Post Message");
+        Run(object, command);
         EXPECT_EQ(!hub.lines.empty(), c.sent) << c.what;
         EXPECT_EQ(port.stops.empty(), c.sent) << c.what;
-    }
+    };
+    for (const Case& c : {Case{"club message at the limit", 1'000'000, true},
+                          Case{"club message over", 1'000'001, false}})
+        post(club, "Post Message", c);
     EXPECT_EQ(port.stops, std::vector<std::string>{"File length exceeds 1 MBytes"});
 
     hub.option = 1; // old clients are told only by administrators
@@ -130,14 +133,8 @@ TEST_F(ClubCommands, SizeLimitsAtTheirEdges) {
     u.m_version = "4.2";
     u.m_userId = 12;
     for (const Case& c : {Case{"member message with its zero at the limit", 999'999, true},
-                          Case{"member message over", 1'000'000, false}}) {
-        hub.lines.clear();
-        port.stops.clear();
-        port.composed = {"t", std::string(c.bytes, 'x'), "x"};
-        Run(u, "Send Message");
-        EXPECT_EQ(!hub.lines.empty(), c.sent) << c.what;
-        EXPECT_EQ(port.stops.empty(), c.sent) << c.what;
-    }
+                          Case{"member message over", 1'000'000, false}})
+        post(u, "Send Message", c);
     // Arabic letters count as the one byte each they take on the wire.
     hub.lines.clear();
     port.composed = {"t", std::string(), "x"};

@@ -13,6 +13,7 @@
 #include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/trading/core/OrderDialogs.h"
 #include "workstation/trading/core/VeskCon.h"
+#include "workstation/trading/core/tests/LoopPump.h"
 
 namespace {
 
@@ -150,16 +151,7 @@ protected:
         logon->SetPort(server->Port());
         return *logon;
     }
-    template <class F> bool PumpUntil(F done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop.Advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    template <class F> bool PumpUntil(F done) { return olbem::test::PumpLoopUntil(loop, done); }
     // Logged on and the session's tables in.
     void LogOn(const std::string& user, const std::string& password) {
         MakeLogon(user, password).Connect();
