@@ -275,10 +275,12 @@ TEST_F(ServiceInventoryTest, NoSlotIsEmptyWithoutItsReason) {
     for (const ServiceSlot& s : ListServices(app)) {
         SCOPED_TRACE(std::string(s.registry) + " " + s.name);
         const bool byDesign = std::string(s.filledBy) == "nothing";
-        if (s.State() == Filled::No && InThisBuild(s.filledBy))
+        if (s.State() == Filled::No && InThisBuild(s.filledBy)) {
             EXPECT_TRUE(byDesign && s.emptyBecause && *s.emptyBecause);
-        if (!byDesign)
+        }
+        if (!byDesign) {
             EXPECT_EQ(s.emptyBecause, nullptr);
+        }
     }
 }
 

@@ -60,8 +60,9 @@ TEST_F(WebWindowsTest, AModuleThatCannotServeIsToldAndNothingIsLoaded) {
         EXPECT_EQ(LoadedWeb(), nullptr) << c.path;
         ASSERT_EQ(m_told.size(), 1u) << c.path;
         EXPECT_EQ(m_told[0].rfind("The web windows cannot be opened: ", 0), 0u) << m_told[0];
-        if (c.told)
+        if (c.told) {
             EXPECT_NE(m_told[0].find(*c.told), std::string::npos) << m_told[0];
+        }
     }
 }
 

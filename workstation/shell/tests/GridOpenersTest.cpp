@@ -393,7 +393,7 @@ struct Quotes : test::MemoryTable {
 TEST(GridListItems, ListsAreNumberedByPosition) {
     std::vector<SymbolLists::List> many;
     for (int i = 0; i < 150; ++i)
-        many.push_back({i * 7, "L" + std::to_string(i)});
+        many.push_back({i * 7, "L" + std::to_string(i), {}});
     ListMenuItems items;
     items.Fill(many);
     EXPECT_EQ(items.Lists().size(), 100u);

@@ -316,8 +316,9 @@ protected:
                         (!arabicName.empty() && title.find(arabicName) != std::string::npos))
                 << title << " for " << firstSymbol;
             // In the interface's language: no English name in an Arabic caption.
-            if (arabic && !english.empty() && english != arabicName)
+            if (arabic && !english.empty() && english != arabicName) {
                 EXPECT_EQ(title.find(english), std::string::npos) << title;
+            }
         }
         TaskShot(frame, 5, "depth-quote-trades");
         EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "task 5";
