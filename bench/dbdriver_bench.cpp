@@ -43,17 +43,17 @@ public:
     std::string path;
 };
 
-// Creates the table of `columns` (their declarations) and inserts `rows` rows in one
-// transaction, bind(stmt, row, column) giving each value.
-void FillTable(const std::string& path, const std::string& table,
-               const std::vector<std::string>& columns, int rows,
+// Creates the table of `columns` columns, declare(column) giving each declaration, and
+// inserts `rows` rows in one transaction, bind(stmt, row, column) giving each value.
+void FillTable(const std::string& path, const std::string& table, int columns, int rows,
+               const std::function<const char*(int)>& declare,
                const std::function<void(sqlite3_stmt*, int, int)>& bind) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     std::string create = "create table " + table + "(",
                 insert = "insert into " + table + " values(";
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        create += (c ? ", c" : "c") + std::to_string(c) + " " + columns[c];
+    for (int c = 0; c < columns; ++c) {
+        create += (c ? ", c" : "c") + std::to_string(c) + " " + declare(c);
         insert += c ? ", ?" : "?";
     }
     sqlite3_exec(db, (create + ")").c_str(), nullptr, nullptr, nullptr);
@@ -61,7 +61,7 @@ void FillTable(const std::string& path, const std::string& table,
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, (insert + ")").c_str(), -1, &stmt, nullptr);
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        for (int c = 0; c < columns; ++c)
             bind(stmt, r, c);
         sqlite3_step(stmt);
         sqlite3_reset(stmt);
@@ -93,10 +93,10 @@ constexpr int kColumns = 30;
 
 struct BenchFile : TempDbFile {
     BenchFile() : TempDbFile("bench.db") {
-        std::vector<std::string> columns;
-        for (int c = 0; c < kColumns; ++c)
-            columns.push_back(c < 10 ? "integer" : c < 20 ? "double" : "varchar(40)");
-        FillTable(path, "T", columns, kRows, [](sqlite3_stmt* stmt, int r, int c) {
+        const auto declare = [](int c) {
+            return c < 10 ? "integer" : c < 20 ? "double" : "varchar(40)";
+        };
+        FillTable(path, "T", kColumns, kRows, declare, [](sqlite3_stmt* stmt, int r, int c) {
             if (c < 10)
                 sqlite3_bind_int(stmt, c + 1, r * 31 + c);
             else if (c < 20)
@@ -111,15 +111,20 @@ BenchFile& File() {
     return Once<BenchFile>();
 }
 
+// A driver connection on the file and its set of every row of T, as each round makes them.
+void OpenEveryRow(const std::string& path, DriverHandle& db, DriverHandle& rs) {
+    NewDB(&db, 0x22000);
+    Init(db, path, "", "");
+    Open(db);
+    std::string sql = "select * from T";
+    OpenRS(db, &rs, sql, 1, 0);
+}
+
 void ThroughProcedures(benchmark::State& state) {
     const std::string path = File().path;
     for (auto _ : state) {
         DriverHandle db = 0, rs = 0;
-        NewDB(&db, 0x22000);
-        Init(db, path, "", "");
-        Open(db);
-        std::string sql = "select * from T";
-        OpenRS(db, &rs, sql, 1, 0);
+        OpenEveryRow(path, db, rs);
         std::size_t bytes = 0;
         std::string value;
         for (; !IsEOF(rs); MoveNext(rs))
@@ -139,11 +144,7 @@ void FetchOnly(benchmark::State& state) {
     const std::string path = File().path;
     for (auto _ : state) {
         DriverHandle db = 0, rs = 0;
-        NewDB(&db, 0x22000);
-        Init(db, path, "", "");
-        Open(db);
-        std::string sql = "select * from T";
-        OpenRS(db, &rs, sql, 1, 0);
+        OpenEveryRow(path, db, rs);
         benchmark::DoNotOptimize(GetRecordCount(rs));
         Delete(rs);
         Delete(db);
@@ -325,15 +326,14 @@ constexpr int kArchiveColumns = 10;
 
 struct ArchiveFile : TempDbFile {
     ArchiveFile() : TempDbFile("archive.db") {
-        std::vector<std::string> columns;
-        for (int c = 0; c < kArchiveColumns; ++c)
-            columns.push_back(c % 2 ? "text" : "integer");
-        FillTable(path, "R", columns, kArchiveRows, [](sqlite3_stmt* stmt, int r, int c) {
-            if (c % 2 == 0)
-                sqlite3_bind_int(stmt, c + 1, r * 7 + c);
-            else
-                BindText(stmt, "Value", r, c);
-        });
+        const auto declare = [](int c) { return c % 2 ? "text" : "integer"; };
+        FillTable(path, "R", kArchiveColumns, kArchiveRows, declare,
+                  [](sqlite3_stmt* stmt, int r, int c) {
+                      if (c % 2 == 0)
+                          sqlite3_bind_int(stmt, c + 1, r * 7 + c);
+                      else
+                          BindText(stmt, "Value", r, c);
+                  });
     }
 };
 
@@ -341,13 +341,18 @@ ArchiveFile& Rows() {
     return Once<ArchiveFile>();
 }
 
+// The connection on the archive's file; a bench without it would measure nothing.
+void OpenRows(sorbix::DDb& db) {
+    db.Init(Rows().path, "", "");
+    if (!db.Open())
+        std::abort();
+}
+
 } // namespace
 
 void WriteTableToMemory(benchmark::State& state) {
     sorbix::DDb db(0x22000);
-    db.Init(Rows().path, "", "");
-    if (!db.Open())
-        std::abort();
+    OpenRows(db);
     for (auto _ : state) {
         platform::Archive ar;
         if (!db.WriteTable(ar, "R"))
@@ -359,9 +364,7 @@ BENCHMARK(WriteTableToMemory)->Unit(benchmark::kMillisecond);
 
 void ReadEveryValueAsText(benchmark::State& state) {
     sorbix::DDb db(0x22000);
-    db.Init(Rows().path, "", "");
-    if (!db.Open())
-        std::abort();
+    OpenRows(db);
     for (auto _ : state) {
         auto rs = db.OpenRS("Select * from R", 1, 0);
         std::size_t bytes = 0;

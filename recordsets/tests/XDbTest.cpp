@@ -23,6 +23,8 @@ struct RealDatabase : kelmora_test::DriverDatabase {
               "insert into Orders values(1, 'Alpha', 10.5, 3);"
               "insert into Orders values(2, 'O''Neil', 20.25, 4);"
               "insert into Orders values(3, 'Gamma', 30, 5);") {}
+    // A record set of the text through the database (`a` as OpenRS takes it).
+    std::unique_ptr<XRset> Open(std::string sql, int a) { return db->OpenRS(sql, a, 0); }
 };
 } // namespace
 
@@ -72,8 +74,7 @@ TEST(DatabaseProxies, ARecordSetReadsRowsThroughTheDriver) {
     ASSERT_NE(r.db, nullptr);
     EXPECT_EQ(r.db->IsOpen(), 1);
     EXPECT_EQ(r.db->DbType(), kAccess);
-    std::string sql = "select Id, Name, Price, Qty from Orders order by Id";
-    std::unique_ptr<XRset> rs = r.db->OpenRS(sql, 1, 0);
+    std::unique_ptr<XRset> rs = r.Open("select Id, Name, Price, Qty from Orders order by Id", 1);
     ASSERT_NE(rs, nullptr);
     EXPECT_EQ(rs->GetDatabase(), r.db.get());
     ASSERT_EQ(rs->GetFieldCount(), 4);
@@ -149,8 +150,7 @@ TEST(DatabaseProxies, StatementsAndErrorsGoThroughTheDriver) {
 TEST(DatabaseProxies, ARecordSetOutlivingItsDatabaseStillReleasesItsDriverObject) {
     RealDatabase r;
     ASSERT_NE(r.db, nullptr);
-    std::string sql = "select Name from Orders";
-    std::unique_ptr<XRset> rs = r.db->OpenRS(sql, 1, 0);
+    std::unique_ptr<XRset> rs = r.Open("select Name from Orders", 1);
     ASSERT_NE(rs, nullptr);
     const sorbix::DriverHandle handle = rs->GetHandle();
     std::shared_ptr<DllLink> keep = r.db->GetLink();
@@ -164,8 +164,7 @@ TEST(DatabaseProxies, ARecordSetOutlivingItsDatabaseStillReleasesItsDriverObject
 TEST(DatabaseProxies, AnUpdatableRecordSetWritesRowsThroughTheDriver) {
     RealDatabase r;
     ASSERT_NE(r.db, nullptr);
-    std::string sql = "select Id, Name, Price, Qty from Orders";
-    std::unique_ptr<XRset> rs = r.db->OpenRS(sql, 0, 0);
+    std::unique_ptr<XRset> rs = r.Open("select Id, Name, Price, Qty from Orders", 0);
     ASSERT_NE(rs, nullptr);
     EXPECT_EQ(rs->AddNew(), 1);
     std::string name = "Delta";

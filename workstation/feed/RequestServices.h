@@ -9,11 +9,7 @@
 #include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/requests/UserMessages.h"
 #include "workstation/feed/session/SessionPort.h"
-
-namespace platform {
-class EventLoop;
-class MessageTarget;
-} // namespace platform
+#include "workstation/feed/wire/Listsener.h" // LinkConfig, and the loop and target it names
 
 // What the frame's session port hands to the requests and side services: replies to pending
 // requests, "Msg", "ObjectSend2", "SyncTR", the user of a re-login ("SetUser") and the replay

@@ -101,7 +101,8 @@ int LastDateOf(const std::string& text) {
 // --- daily ---------------------------------------------------------------------------
 
 EquisDailyList::EquisDailyList(EquisNameLookup names, EquisLastDate lastDate)
-    : m_names(std::move(names)), m_lastDate(std::move(lastDate)) {}
+    : EquisListState(40, {100, 180, 180, 120}), m_names(std::move(names)),
+      m_lastDate(std::move(lastDate)) {}
 
 EquisDailyList::Row EquisDailyList::MakeRow(const std::string& symbol) const {
     Row row;
@@ -177,7 +178,8 @@ void EquisDailyList::Sort(int column) {
 
 // --- intraday ------------------------------------------------------------------------
 
-EquisRealTimeList::EquisRealTimeList(EquisNameLookup names) : m_names(std::move(names)) {}
+EquisRealTimeList::EquisRealTimeList(EquisNameLookup names)
+    : EquisListState(20, {100, 60, 180, 180}), m_names(std::move(names)) {}
 
 EquisRealTimeList::Row EquisRealTimeList::MakeRow(const std::string& symbol, int bit) const {
     Row row;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "workstation/resources/ResourceIds.h"
@@ -57,7 +58,29 @@ std::vector<std::string> DroppedSymbols(const std::string& text);
 std::string LastDateText(int date);
 int LastDateOf(const std::string& text);
 
-class EquisDailyList {
+// What both lists keep besides their rows: the symbols, how many rows may be listed, the sort
+// column, the column widths and whether the first refresh has run.
+class EquisListState {
+public:
+    const std::map<std::string, int>& Symbols() const { return m_symbols; }
+    std::map<std::string, int>& Symbols() { return m_symbols; }
+    int Maximum() const { return m_maximum; }
+    int SortColumn() const { return m_sort; }
+    void SetSortColumn(int column) { m_sort = column; }
+    std::vector<int>& Widths() { return m_widths; }
+
+protected:
+    EquisListState(int maximum, std::vector<int> widths)
+        : m_maximum(maximum), m_widths(std::move(widths)) {}
+
+    std::map<std::string, int> m_symbols; // symbol -> 0 (daily) or its interval set
+    int m_maximum;
+    int m_sort = 0;
+    std::vector<int> m_widths;
+    bool m_firstRefresh = true;
+};
+
+class EquisDailyList : public EquisListState {
 public:
     static constexpr int kColumns = 4; // Isin, Name, Arab Name, Last Date
     struct Row {
@@ -81,12 +104,6 @@ public:
     void Sort(int column);
 
     const std::vector<Row>& Rows() const { return m_rows; }
-    const std::map<std::string, int>& Symbols() const { return m_symbols; }
-    std::map<std::string, int>& Symbols() { return m_symbols; }
-    int Maximum() const { return m_maximum; }
-    int SortColumn() const { return m_sort; }
-    void SetSortColumn(int column) { m_sort = column; }
-    std::vector<int>& Widths() { return m_widths; }
     bool FirstRefreshDone() const { return !m_firstRefresh; }
 
 private:
@@ -94,15 +111,10 @@ private:
 
     EquisNameLookup m_names;
     EquisLastDate m_lastDate;
-    std::map<std::string, int> m_symbols; // symbol -> 0
     std::vector<Row> m_rows;
-    int m_maximum = 40;
-    int m_sort = 0;
-    std::vector<int> m_widths{100, 180, 180, 120};
-    bool m_firstRefresh = true;
 };
 
-class EquisRealTimeList {
+class EquisRealTimeList : public EquisListState {
 public:
     static constexpr int kColumns = 4; // Isin, Type, Name, Arab Name
     struct Row {
@@ -135,24 +147,13 @@ public:
     static std::string TypeSortKey(const std::string& typeText);
 
     const std::vector<Row>& Rows() const { return m_rows; }
-    const std::map<std::string, int>& Symbols() const { return m_symbols; }
-    std::map<std::string, int>& Symbols() { return m_symbols; }
-    int Maximum() const { return m_maximum; }
-    int SortColumn() const { return m_sort; }
-    void SetSortColumn(int column) { m_sort = column; }
-    std::vector<int>& Widths() { return m_widths; }
 
 private:
     Row MakeRow(const std::string& symbol, int bit) const;
     void DeleteRow(int row);
 
     EquisNameLookup m_names;
-    std::map<std::string, int> m_symbols; // symbol -> interval set
     std::vector<Row> m_rows;
-    int m_maximum = 20;
-    int m_sort = 0;
-    std::vector<int> m_widths{100, 60, 180, 180};
-    bool m_firstRefresh = true;
 };
 
 // "_Ms.als": a class-library archive of 32-bit little-endian integers and archive strings:

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <optional>
 
 #include "charting/PasswordProtect.h"
 #include "platform/core/Archive.h"
@@ -223,6 +224,18 @@ TEST(MainFrameMenus, TheWindowPopupGreysTheFirstDesignerDocument) {
 
 // Start-up with its own hooks for the main frame, against a seed root and a server on a free
 // port; every other hook records only.
+// The frame's help capture is `window` while this lives; the frame services are process-wide.
+class HelpCapturedBy {
+public:
+    explicit HelpCapturedBy(platform::gui::Window& window) {
+        CMainFrame::GetFrameServices().helpCapture =
+            [&window](CMainFrame&) -> platform::gui::Window* { return &window; };
+    }
+    ~HelpCapturedBy() { CMainFrame::GetFrameServices().helpCapture = nullptr; }
+    HelpCapturedBy(const HelpCapturedBy&) = delete;
+    HelpCapturedBy& operator=(const HelpCapturedBy&) = delete;
+};
+
 class MainFrameStartTest : public test::TraderMarketTest {
 protected:
     // The login as a user fills it: the texts typed, then OK.
@@ -257,20 +270,23 @@ protected:
     void RecordOthers(COlbemApp& app, platform::Language language) {
         test::QuietStartUp(app, language, [this](const std::string& m) { m_errors.push_back(m); });
     }
+    // The trader's frame, started with the help the application is asked for recorded in
+    // m_helpAsked (data, command) and the frame's help capture being m_helpCapture until the
+    // test ends.
+    CMainFrame* StartRecordingHelp(COlbemApp& app) {
+        app.GetServices().help = [this](std::uintptr_t data, std::uint32_t command) {
+            m_helpAsked.push_back({data, command});
+        };
+        CMainFrame* frame = StartAsTrader(app);
+        m_helpCapture.emplace();
+        m_helpCapturedBy.emplace(*m_helpCapture);
+        return frame;
+    }
     test::RootProfiles m_profiles; // those the application saves go with the test
     std::vector<std::string> m_errors;
-};
-
-// The frame's help capture is `window` while this lives; the frame services are process-wide.
-class HelpCapturedBy {
-public:
-    explicit HelpCapturedBy(platform::gui::Window& window) {
-        CMainFrame::GetFrameServices().helpCapture =
-            [&window](CMainFrame&) -> platform::gui::Window* { return &window; };
-    }
-    ~HelpCapturedBy() { CMainFrame::GetFrameServices().helpCapture = nullptr; }
-    HelpCapturedBy(const HelpCapturedBy&) = delete;
-    HelpCapturedBy& operator=(const HelpCapturedBy&) = delete;
+    std::vector<std::pair<std::uintptr_t, std::uint32_t>> m_helpAsked;
+    std::optional<platform::gui::Window> m_helpCapture;
+    std::optional<HelpCapturedBy> m_helpCapturedBy;
 };
 
 TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
@@ -1836,14 +1852,8 @@ TEST_F(MainFrameStartTest, StartUpFillsTheSlotsTheInventoryLeavesToIt) {
 TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     using namespace platform::gui;
     COlbemApp app({}, m_prog);
-    std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
-    app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
-        asked.push_back({data, command});
-    };
-    CMainFrame* frame = StartAsTrader(app);
+    CMainFrame* frame = StartRecordingHelp(app);
     ASSERT_NE(frame, nullptr);
-    Window capture;
-    const HelpCapturedBy capturedBy(capture);
     struct Case {
         bool shift;
         int context;
@@ -1857,20 +1867,20 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shift);
-        capture.hide();
-        asked.clear();
+        m_helpCapture->hide();
+        m_helpAsked.clear();
         CMainFrame::HelpInfo info;
         info.contextType = c.context;
         info.id = res::ID_VIEW_TICKER;
         EXPECT_EQ(frame->OnHelp(&info, c.shift), c.answer);
-        EXPECT_EQ(capture.isVisible(), c.captureShown);
-        ASSERT_EQ(asked.size(), c.asked);
+        EXPECT_EQ(m_helpCapture->isVisible(), c.captureShown);
+        ASSERT_EQ(m_helpAsked.size(), c.asked);
         if (c.asked) {
-            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER),
-                                               CMainFrame::kHelpContext));
+            EXPECT_EQ(m_helpAsked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER),
+                                                     CMainFrame::kHelpContext));
         }
     }
-    capture.hide();
+    m_helpCapture->hide();
     app.ExitInstance();
 }
 
@@ -2449,14 +2459,8 @@ TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
 TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     using namespace platform::gui;
     COlbemApp app({}, m_prog);
-    std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
-    app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
-        asked.push_back({data, command});
-    };
-    CMainFrame* frame = StartAsTrader(app);
+    CMainFrame* frame = StartRecordingHelp(app);
     ASSERT_NE(frame, nullptr);
-    Window capture;
-    const HelpCapturedBy capturedBy(capture);
     QMenu popup; // gone before the frame
     QAction* item = popup.addAction("Item");
     SetActionCommandId(item, res::ID_VIEW_TICKER);
@@ -2480,20 +2484,20 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.active ? c.active->text().toStdString() : "none");
-        asked.clear();
-        capture.hide();
+        m_helpAsked.clear();
+        m_helpCapture->hide();
         popup.setActiveAction(c.active);
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, c.mods);
         QApplication::sendEvent(&popup, &f1);
-        ASSERT_EQ(asked.size(), c.asked);
+        ASSERT_EQ(m_helpAsked.size(), c.asked);
         if (c.asked) {
-            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER),
-                                               CMainFrame::kHelpContext));
+            EXPECT_EQ(m_helpAsked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER),
+                                                     CMainFrame::kHelpContext));
         }
-        EXPECT_EQ(capture.isVisible(), c.captureShown);
+        EXPECT_EQ(m_helpCapture->isVisible(), c.captureShown);
     }
     popup.hide();
-    capture.hide();
+    m_helpCapture->hide();
     app.ExitInstance();
 }
 
