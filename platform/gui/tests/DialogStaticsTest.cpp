@@ -145,5 +145,23 @@ TEST(DialogStatics, AMnemonicTakesTheFocusToTheNextTabStop) {
     Resources::Reset();
 }
 
+TEST(DialogStatics, ItemsAreShownAndHiddenByIdAndAMissingIdIsPassedOver) {
+    EnsureApplication();
+    Resources::Reset();
+    Resources::SetProgramModule(Module(platform::Language::English, "x"));
+    Dialog dlg(300);
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    dlg.ShowDlgItems({10, 4242, 1102}, false);
+    EXPECT_FALSE(dlg.GetDlgItem(10)->isVisible());
+    EXPECT_FALSE(dlg.GetDlgItem(1102)->isVisible());
+    EXPECT_TRUE(dlg.GetDlgItem(11)->isVisible());
+    EXPECT_TRUE(dlg.GetDlgItem(1)->isVisible());
+    dlg.ShowDlgItems({1102}, true);
+    EXPECT_TRUE(dlg.GetDlgItem(1102)->isVisible());
+    EXPECT_FALSE(dlg.GetDlgItem(10)->isVisible());
+    Resources::Reset();
+}
+
 } // namespace
 } // namespace platform::gui
