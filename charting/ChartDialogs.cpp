@@ -44,9 +44,7 @@ bool FuncParams::OnInitDialog() {
     if (!m_Label2.empty()) {
         SetDlgItemText(res::IDC_FUNC_PARAMS_LABEL_2, m_Label2);
     } else {
-        for (int id : {res::IDC_FUNC_PARAMS_LABEL_2, res::IDC_FUNC_PARAMS_VALUE_2})
-            if (QWidget* w = GetDlgItem(id))
-                w->hide();
+        ShowDlgItems({res::IDC_FUNC_PARAMS_LABEL_2, res::IDC_FUNC_PARAMS_VALUE_2}, false);
     }
     // "%s Parameters", word order as the language has it.
     ResSwitch rs;

@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace platform {
@@ -202,6 +204,18 @@ void FileReplacement::Abort() {
     ::unlink(m_temp.c_str());
     ::close(m_fd);
     m_fd = -1;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error)
+            *error = "cannot open " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 } // namespace platform

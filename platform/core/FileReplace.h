@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace platform {
 
@@ -17,6 +19,9 @@ bool ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t
 // The same, but the file ends with exactly `mode` (the key store's owner-only files).
 bool ReplaceFileWithMode(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          unsigned mode);
+
+// The whole file as bytes; nothing, with "cannot open PATH" in error, when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error);
 
 // A file written in pieces (a download) that appears under its name only when whole: the
 // pieces go into a temporary made as ReplaceFile makes it, Commit syncs it and renames it

@@ -406,6 +406,12 @@ bool Dialog::SetDlgItemText(int id, const std::string& text) {
     return SetControlText(GetDlgItem(id), text);
 }
 
+void Dialog::ShowDlgItems(std::initializer_list<int> ids, bool show) {
+    for (int id : ids)
+        if (QWidget* w = GetDlgItem(id))
+            w->setVisible(show);
+}
+
 bool Dialog::SetControlText(QWidget* w, const std::string& text) {
     QString t = QString::fromStdString(text);
     if (auto* b = qobject_cast<QAbstractButton*>(w))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     QWidget* GetDlgItem(int id) const { return FindControl(this, id); }
     std::string GetDlgItemText(int id) const;
     bool SetDlgItemText(int id, const std::string& text);
+    // Shows or hides the controls of those ids; an id the dialog lacks is passed over.
+    void ShowDlgItems(std::initializer_list<int> ids, bool show);
     bool CheckDlgButton(int id, int check);
     int IsDlgButtonChecked(int id) const;
 

@@ -1,9 +1,8 @@
 #include "platform/gui/Resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
 
@@ -501,16 +500,11 @@ ResourceModule::Parse(std::string_view text, const Resolver& resolver, std::stri
 std::shared_ptr<ResourceModule> ResourceModule::LoadFile(const std::filesystem::path& path,
                                                          const Resolver& resolver,
                                                          std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot open " + path.string();
+    const auto text = platform::ReadWholeFile(path, error);
+    if (!text)
         return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string detail;
-    auto module = Parse(ss.str(), resolver, &detail);
+    auto module = Parse(*text, resolver, &detail);
     if (!module) {
         if (error)
             *error = path.string() + ": " + detail;

@@ -286,6 +286,11 @@ void SplitterWnd::LayoutStandard() {
                  m_cxSplitterGap);
     LayoutRowCol(std::span(m_rowInfo.data(), std::size_t(m_nRows)), inside.height(),
                  m_cySplitterGap);
+    PlaceCells();
+}
+
+void SplitterWnd::PlaceCells(const std::function<QRect(int row, int col, QRect cell)>& shape) {
+    const QRect inside = GetInsideRect();
     std::vector<std::pair<QWidget*, QRect>> moves;
     int x = inside.left();
     for (int col = 0; col < m_nCols; ++col) {
@@ -293,8 +298,9 @@ void SplitterWnd::LayoutStandard() {
         int y = inside.top();
         for (int row = 0; row < m_nRows; ++row) {
             const int cy = m_rowInfo[std::size_t(row)].nCurSize;
+            const QRect cell(x, y, cx, cy);
             if (QWidget* pane = GetPane(row, col))
-                moves.emplace_back(pane, PaneRect(pane, QRect(x, y, cx, cy)));
+                moves.emplace_back(pane, PaneRect(pane, shape ? shape(row, col, cell) : cell));
             y += cy + m_cySplitterGap;
         }
         x += cx + m_cxSplitterGap;

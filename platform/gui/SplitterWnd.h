@@ -116,6 +116,9 @@ public:
 protected:
     // The class library's own layout: the standard rule both ways, panes at their cells.
     void LayoutStandard();
+    // Moves every pane to its cell as the row and column sizes stand, in one batch; shape,
+    // when given, changes a cell's rectangle before the pane takes it.
+    void PlaceCells(const std::function<QRect(int row, int col, QRect cell)>& shape = {});
     // One batch: every pane whose rectangle changes is moved, each once.
     void MovePanes(const std::vector<std::pair<QWidget*, QRect>>& moves);
     // A pane that is a splitter itself is enlarged by the system border on every side.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "tools/ScriptLines.h"
@@ -327,15 +327,8 @@ MarketData MarketData::BuiltIn() {
 }
 
 bool MarketData::LoadScript(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot open " + path;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), error);
+    const auto text = platform::ReadWholeFile(path, error);
+    return text && ParseScript(*text, error);
 }
 
 bool MarketData::ParseScript(const std::string& text, std::string* error) {

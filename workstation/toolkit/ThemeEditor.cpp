@@ -106,10 +106,9 @@ QWidget* XThemEdit::CreateControl(const ControlTemplate& item) {
 
 bool XThemEdit::OnInitDialog() {
     TD1::OnInitDialog();
-    for (int id : {res::IDC_THEME_EDIT_CURRENT_SWATCH, res::IDC_THEME_EDIT_SAVED_SWATCH,
-                   res::IDC_THEME_EDIT_TAKE_SAVED, res::IDC_THEME_EDIT_KEEP_CURRENT})
-        if (QWidget* w = GetDlgItem(id))
-            w->hide();
+    ShowDlgItems({res::IDC_THEME_EDIT_CURRENT_SWATCH, res::IDC_THEME_EDIT_SAVED_SWATCH,
+                  res::IDC_THEME_EDIT_TAKE_SAVED, res::IDC_THEME_EDIT_KEEP_CURRENT},
+                 false);
     if (m_list)
         m_list->InsertColumn(0, {"Name", std::max(0, m_list->width() - 20)});
     // Bitmaps 320 and 321 on the swatch buttons; a text arrow when a bitmap is missing.
@@ -265,10 +264,9 @@ void XThemEdit::ShowTexts() {
 
 void XThemEdit::ShowSwatches(bool show) {
     if (show != m_swatches)
-        for (int id : {res::IDC_THEME_EDIT_CURRENT_SWATCH, res::IDC_THEME_EDIT_SAVED_SWATCH,
-                       res::IDC_THEME_EDIT_TAKE_SAVED, res::IDC_THEME_EDIT_KEEP_CURRENT})
-            if (QWidget* w = GetDlgItem(id))
-                w->setVisible(show);
+        ShowDlgItems({res::IDC_THEME_EDIT_CURRENT_SWATCH, res::IDC_THEME_EDIT_SAVED_SWATCH,
+                      res::IDC_THEME_EDIT_TAKE_SAVED, res::IDC_THEME_EDIT_KEEP_CURRENT},
+                     show);
     m_swatches = show;
     if (show)
         update();

@@ -337,9 +337,7 @@ bool QueryNameDlg::OnInitDialog() {
         SetDlgItemText(res::IDC_QUERYNAME_QUERY_LABEL, queryLabel);
         SetDlgItemText(res::IDC_QUERYNAME_QUERY, query);
     } else {
-        for (int id : {res::IDC_QUERYNAME_QUERY_LABEL, res::IDC_QUERYNAME_QUERY})
-            if (QWidget* w = GetDlgItem(id))
-                w->hide();
+        ShowDlgItems({res::IDC_QUERYNAME_QUERY_LABEL, res::IDC_QUERYNAME_QUERY}, false);
     }
     return true;
 }

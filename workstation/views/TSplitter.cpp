@@ -108,27 +108,12 @@ void TSplitter::LayoutPanes(bool reverse) {
         platform::gui::LayoutRowCol(rows, inside.height(), m_cySplitterGap);
 
     const bool byRows = m_nRows > m_nCols;
-    std::vector<std::pair<QWidget*, QRect>> moves;
-    int x = inside.left();
-    for (int col = 0; col < m_nCols; ++col) {
-        const int cx = m_colInfo[std::size_t(col)].nCurSize;
-        int y = inside.top();
-        for (int row = 0; row < m_nRows; ++row) {
-            const int cy = m_rowInfo[std::size_t(row)].nCurSize;
-            QRect r(x, y, cx, cy);
-            // The bar's shadow lines sit inside the neighbouring pane's cell.
-            if (byRows)
-                r = row > 0 ? r.adjusted(0, 3, 0, 0) : r.adjusted(0, 0, 0, -1);
-            else
-                r = col > 0 ? r.adjusted(3, 0, 0, 0) : r.adjusted(0, 0, -1, 0);
-            if (QWidget* pane = GetPane(row, col))
-                moves.emplace_back(pane, PaneRect(pane, r));
-            y += cy + m_cySplitterGap;
-        }
-        x += cx + m_cxSplitterGap;
-    }
-    MovePanes(moves);
-    update();
+    // The bar's shadow lines sit inside the neighbouring pane's cell.
+    PlaceCells([byRows](int row, int col, QRect r) {
+        if (byRows)
+            return row > 0 ? r.adjusted(0, 3, 0, 0) : r.adjusted(0, 0, 0, -1);
+        return col > 0 ? r.adjusted(3, 0, 0, 0) : r.adjusted(0, 0, -1, 0);
+    });
 }
 
 Window* TSplitter::SplitRowWithView(const WindowClass& paneClass, int height) {

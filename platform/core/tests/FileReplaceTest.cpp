@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::ReadWholeFile;
 using platform::ReplaceFile;
 
 class FileReplaceTest : public ::testing::Test {
@@ -168,6 +169,22 @@ TEST_F(FileReplaceTest, TheNextSaveRemovesWhatStoppedSavesLeftAndNothingElse) {
     EXPECT_EQ(names, (std::vector<std::string>{"a.sav", "a.sav.new-aaaaaaaa", "a.sav.new-cafe0001",
                                                "a.sav.new-xyz", "b.sav.new-0badf00d"}));
     EXPECT_EQ(Read(file), "new");
+}
+
+TEST_F(FileReplaceTest, ReadsAWholeFileOrSaysWhichCannotBeOpened) {
+    const fs::path file = m_dir / "a.rsc";
+    const std::vector<std::uint8_t> bytes = {'a', 0, '\r', '\n', 'b'};
+    ASSERT_TRUE(ReplaceFile(file, bytes));
+    std::string error = "untouched";
+    EXPECT_EQ(ReadWholeFile(file, &error), std::string("a\0\r\nb", 5)); // binary, NULs kept
+    EXPECT_EQ(error, "untouched");
+    ASSERT_TRUE(ReplaceFile(file, {}));
+    EXPECT_EQ(ReadWholeFile(file, nullptr), "");
+
+    const fs::path missing = m_dir / "missing.rsc";
+    EXPECT_EQ(ReadWholeFile(missing, &error), std::nullopt);
+    EXPECT_EQ(error, "cannot open " + missing.string());
+    EXPECT_EQ(ReadWholeFile(missing, nullptr), std::nullopt);
 }
 
 } // namespace

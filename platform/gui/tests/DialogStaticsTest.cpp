@@ -2,6 +2,9 @@
 // and is not drawn, "&&" is drawn as one "&", and SS_NOPREFIX draws the text as written.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +63,18 @@ std::shared_ptr<ResourceModule> Module(platform::Language language, const std::s
     return platform::gui::testing::ParseOrFail(source);
 }
 
+// The dialog of Module(language, text) as the only program module, created and shown; null
+// when it cannot be created.
+std::unique_ptr<Dialog> ShownDialog(platform::Language language, const std::string& text) {
+    Resources::Reset();
+    Resources::SetProgramModule(Module(language, text));
+    auto dlg = std::make_unique<Dialog>(300);
+    if (!dlg->Create())
+        return nullptr;
+    dlg->show();
+    return dlg;
+}
+
 TEST(DialogStatics, AmpersandsMarkMnemonicsUnlessTheStyleSaysNoPrefix) {
     EnsureApplication();
     const struct {
@@ -75,13 +90,10 @@ TEST(DialogStatics, AmpersandsMarkMnemonicsUnlessTheStyleSaysNoPrefix) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        Resources::Reset();
-        Resources::SetProgramModule(Module(c.language, c.text));
-        Dialog dlg(300);
-        ASSERT_TRUE(dlg.Create());
-        dlg.show();
-        auto* marked = qobject_cast<QLabel*>(dlg.GetDlgItem(10));
-        auto* literal = qobject_cast<QLabel*>(dlg.GetDlgItem(11));
+        auto dlg = ShownDialog(c.language, c.text);
+        ASSERT_NE(dlg, nullptr);
+        auto* marked = qobject_cast<QLabel*>(dlg->GetDlgItem(10));
+        auto* literal = qobject_cast<QLabel*>(dlg->GetDlgItem(11));
         ASSERT_TRUE(marked && literal);
         const QString written = QString::fromStdString(c.text);
         const int drawn = InkWidth(marked->grab().toImage());
@@ -93,27 +105,24 @@ TEST(DialogStatics, AmpersandsMarkMnemonicsUnlessTheStyleSaysNoPrefix) {
         }
         EXPECT_NEAR(InkWidth(literal->grab().toImage()), PlainInkWidth(*literal, written), 1);
         // The text read back is the template's, marks and all.
-        EXPECT_EQ(dlg.GetDlgItemText(10), c.text);
-        EXPECT_EQ(dlg.GetDlgItemText(11), c.text);
+        EXPECT_EQ(dlg->GetDlgItemText(10), c.text);
+        EXPECT_EQ(dlg->GetDlgItemText(11), c.text);
     }
     Resources::Reset();
 }
 
 TEST(DialogStatics, AGivenTextIsDrawnAsWrittenEvenWhenItLooksLikeMarkup) {
     EnsureApplication();
-    Resources::Reset();
-    Resources::SetProgramModule(Module(platform::Language::English, "x"));
-    Dialog dlg(300);
-    ASSERT_TRUE(dlg.Create());
-    dlg.show();
-    auto* literal = qobject_cast<QLabel*>(dlg.GetDlgItem(11));
+    auto dlg = ShownDialog(platform::Language::English, "x");
+    ASSERT_NE(dlg, nullptr);
+    auto* literal = qobject_cast<QLabel*>(dlg->GetDlgItem(11));
     ASSERT_NE(literal, nullptr);
     // Titles and names other users or the server chose.
     for (const char* text : {"<b>Title</b>", "<i>a</i><br>b", "<font size=7>Big</font>"}) {
         SCOPED_TRACE(text);
-        ASSERT_TRUE(dlg.SetDlgItemText(11, text));
+        ASSERT_TRUE(dlg->SetDlgItemText(11, text));
         EXPECT_NEAR(InkWidth(literal->grab().toImage()), PlainInkWidth(*literal, text), 1);
-        EXPECT_EQ(dlg.GetDlgItemText(11), text);
+        EXPECT_EQ(dlg->GetDlgItemText(11), text);
     }
     Resources::Reset();
 }
@@ -122,15 +131,12 @@ TEST(DialogStatics, AMnemonicTakesTheFocusToTheNextTabStop) {
     EnsureApplication();
     for (const platform::Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        Resources::Reset();
-        Resources::SetProgramModule(Module(language, IsArabic(language) ? "&ب" : "&Top"));
-        Dialog dlg(300);
-        ASSERT_TRUE(dlg.Create());
-        dlg.show();
-        dlg.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-        QWidget* edit = dlg.GetDlgItem(1102);
-        QWidget* ok = dlg.GetDlgItem(1);
+        auto dlg = ShownDialog(language, IsArabic(language) ? "&ب" : "&Top");
+        ASSERT_NE(dlg, nullptr);
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        QWidget* edit = dlg->GetDlgItem(1102);
+        QWidget* ok = dlg->GetDlgItem(1);
         ok->setFocus();
         ASSERT_TRUE(ok->hasFocus());
         // The plain static's letter; the SS_NOPREFIX one holds the same text and takes none.
@@ -139,9 +145,24 @@ TEST(DialogStatics, AMnemonicTakesTheFocusToTheNextTabStop) {
         for (auto action : {QTest::Press, QTest::Release})
             QTest::sendKeyEvent(action, QApplication::focusWidget(), key, letter, Qt::AltModifier);
         EXPECT_TRUE(edit->hasFocus());
-        EXPECT_EQ(qobject_cast<QLabel*>(dlg.GetDlgItem(10))->buddy(), edit);
-        EXPECT_EQ(qobject_cast<QLabel*>(dlg.GetDlgItem(11))->buddy(), nullptr);
+        EXPECT_EQ(qobject_cast<QLabel*>(dlg->GetDlgItem(10))->buddy(), edit);
+        EXPECT_EQ(qobject_cast<QLabel*>(dlg->GetDlgItem(11))->buddy(), nullptr);
     }
+    Resources::Reset();
+}
+
+TEST(DialogStatics, ItemsAreShownAndHiddenByIdAndAMissingIdIsPassedOver) {
+    EnsureApplication();
+    auto dlg = ShownDialog(platform::Language::English, "x");
+    ASSERT_NE(dlg, nullptr);
+    dlg->ShowDlgItems({10, 4242, 1102}, false);
+    EXPECT_FALSE(dlg->GetDlgItem(10)->isVisible());
+    EXPECT_FALSE(dlg->GetDlgItem(1102)->isVisible());
+    EXPECT_TRUE(dlg->GetDlgItem(11)->isVisible());
+    EXPECT_TRUE(dlg->GetDlgItem(1)->isVisible());
+    dlg->ShowDlgItems({1102}, true);
+    EXPECT_TRUE(dlg->GetDlgItem(1102)->isVisible());
+    EXPECT_FALSE(dlg->GetDlgItem(10)->isVisible());
     Resources::Reset();
 }
 
