@@ -148,7 +148,7 @@ void GridMenus::FillListPopup(HMENU popup, std::uint32_t base) {
         const std::uint32_t id = base + static_cast<std::uint32_t>(position++);
         AppendMenu(popup, 0, id, list.name);
         m_listIds[id] = list.id;
-        kept.push_back({static_cast<int>(list.id), list.name});
+        kept.push_back({static_cast<int>(list.id), list.name, {}});
     }
     // What the list commands' handlers read.
     m_host.listItems.Fill(std::move(kept));

@@ -445,8 +445,9 @@ TEST_F(WorkspaceFileTest, WindowsLaidOutForALargerAreaFitIntoThisOne) {
                 << c.saved.x() << " shown at " << shown.x() << "," << shown.y() << " "
                 << shown.width() << "x" << shown.height();
             EXPECT_EQ(shown.size(), c.kept);
-            if (c.saved.x() == 10)
+            if (c.saved.x() == 10) {
                 EXPECT_EQ(frame->GetWindowPlacement().normalPosition, c.saved);
+            }
             CloseAll();
         }
     }

@@ -893,7 +893,8 @@ TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
         for (int i = 0; i < GetMenuItemCount(whole) && popup == 0; ++i)
             if (const HMENU sub = GetSubMenu(whole, i))
                 for (int j = 0; j < GetMenuItemCount(sub); ++j)
-                    if (const HMENU inner = GetSubMenu(sub, j); GetMenuItemID(inner, 0) == head)
+                    if (const HMENU inner = GetSubMenu(sub, j);
+                        GetMenuItemID(inner, 0) == static_cast<std::uint32_t>(head))
                         popup = inner;
         ASSERT_NE(popup, 0u) << head;
         ASSERT_TRUE(v->Menus().FillContextMenu(popup));

@@ -413,8 +413,9 @@ TEST_F(SplitWindows, AReopenedNestedFrameKeepsTheCellsAndSizesItWasBuiltWith) {
             // A frame as first pane is no grid: the reopened window lays out bottom-up, in the
             // thin look, until its next size.
             EXPECT_EQ(g.frame.HasRevPane(), c.nestInFirst);
-            if (!c.nestInFirst)
+            if (!c.nestInFirst) {
                 EXPECT_EQ(PaneSizes(g.frame.Splitter()), sizes);
+            }
             g.frame.resize(610, 400);
             QApplication::processEvents();
             g.frame.resize(600, 400);
