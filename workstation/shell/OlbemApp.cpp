@@ -68,8 +68,11 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
     : m_programFolder(programFolder.empty() ? RunningProgramFolder() : std::move(programFolder)),
       m_rawCommandLine(std::move(commandLine)), m_version(QEB_VERSION_NUMBER),
       m_listColors(DefaultListColors()), m_customColors(DefaultCustomColors()) {
-    // The program starts in English, and the chart library with it.
+    // The program starts in English, and the libraries' windows with it: a switch of an
+    // earlier application in this process must not carry over.
     vantrel::ResSwitch::SetLang(platform::Language::English);
+    sorbix::gui::SetSchemaWindowsLanguage(platform::Language::English);
+    kelmora::SetLogonWindowLanguage(platform::Language::English);
     std::string zone = "*";
     m_settings.GetSetting("TimeZone", zone);
     m_timeZoneOffset = TimeZoneOffsetNow(zone);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "charting/ResSwitch.h"
+#include "dbdriver/gui/SchemaWindows.h"
 #include "platform/core/KeyStore.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
@@ -231,6 +232,13 @@ TEST_F(AppServicesTest, ServerDateAndLanguageParts) {
     EXPECT_EQ(vantrel::ResSwitch::GetLang(), platform::Language::English);
     EXPECT_EQ(kelmora::LogonWindowLanguage(), platform::Language::English);
     EXPECT_EQ(COlbemApp::GetYearFormat(), "%y");
+    // An application left in Arabic does not hand its language to the next one made.
+    app.SwitchLanguage();
+    COlbemApp next;
+    EXPECT_EQ(next.InterfaceLanguage(), platform::Language::English);
+    EXPECT_EQ(vantrel::ResSwitch::GetLang(), platform::Language::English);
+    EXPECT_EQ(kelmora::LogonWindowLanguage(), platform::Language::English);
+    EXPECT_EQ(sorbix::gui::SchemaWindowsLanguage(), platform::Language::English);
 }
 
 TEST_F(AppServicesTest, SessionTimesOnATradingDayAtOffsetThree) {
