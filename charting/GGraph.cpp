@@ -506,15 +506,25 @@ int GGraph::ScaleToSight(const PaneRect& rect, int xShift) {
     PictureKey sight;
     sight << xShift << m_LeftMargin << m_HRez << m_XFactor << m_YFactor << m_FactorCount
           << m_Series->GetSize() << m_Series->GetGeneration() << GetLag();
+    auto find = [&] {
+        const int seq = SeqFromX(m_LeftMargin + std::abs(xShift), -1);
+        return seq < 0 ? SeqFromX(m_LeftMargin + std::abs(xShift), 1) : seq;
+    };
     int first = m_SightFirst;
-    if (sight.Bytes() != m_Sight) {
-        first = SeqFromX(m_LeftMargin + std::abs(xShift), -1);
-        if (first < 0)
-            first = SeqFromX(m_LeftMargin + std::abs(xShift), 1);
-    }
+    if (sight.Bytes() != m_Sight)
+        first = find();
     if (m_YFactor == 0 || first != m_FirstSeq) {
+        // Without a factor nothing is in sight: the scale would be the series' first points',
+        // and a kept picture would show it until the next change. Look again with the factor.
+        const bool unscaled = m_YFactor == 0;
         m_FirstSeq = first;
         MakeFactor(rect);
+        if (unscaled && m_YFactor != 0)
+            if (const int seen = find(); seen != m_FirstSeq) {
+                first = seen;
+                m_FirstSeq = first;
+                MakeFactor(rect);
+            }
     }
     if (m_MainGraph && m_SameScale) {
         if (m_MainGraph->m_MinVal > m_MinVal || m_MainGraph->m_MaxVal < m_MaxVal)

@@ -255,3 +255,31 @@ TEST(GGraph, KeptExtremesFollowAMergedLastPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// A graph scrolled to its last points and rescaled (as a point outside its limits does) takes
+// the scale of the points in sight, not of its first ones, and keeps it while nothing changes.
+TEST(GGraph, ARescaledGraphTakesTheScaleOfThePointsInSight) {
+    auto* s = new plintar::PGraph;
+    for (int i = 0; i < 300; ++i)
+        s->AddPoint(i < 100 ? 100 + i % 7 : 10 + i % 5);
+    GGraph g;
+    g.SetHRez(5);
+    g.AddGraphWatch(s);
+    const PaneRect rect{0, 0, 399, 208};
+    const int xShift = -5 * 220; // the last 80 points in sight
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first paint" : "after a rescale");
+        if (pass == 1)
+            g.Reset(nullptr);
+        for (int paint = 0; paint < 2; ++paint) {
+            EXPECT_EQ(g.ScaleToSight(rect, xShift), 220);
+            EXPECT_LT(g.GetMaxVal(), 20);
+            EXPECT_GE(g.GetMaxVal(), 14);
+            EXPECT_LE(g.GetMinVal(), 10);
+        }
+    }
+}
+
+} // namespace
