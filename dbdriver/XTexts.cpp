@@ -157,13 +157,8 @@ XTrigDef::XTrigDef() {
 }
 
 void XTrigDef::Serialize(platform::Archive& ar) {
-    for (std::string* field : {&name, &triggerType, &tableName, &tableOwner, &referencing, &status,
-                               &description, &when, &event, &body}) {
-        if (ar.IsStoring())
-            WriteSchemaText(ar, *field);
-        else
-            *field = ReadSchemaText(ar);
-    }
+    SerializeSchemaTexts(ar, {&name, &triggerType, &tableName, &tableOwner, &referencing, &status,
+                              &description, &when, &event, &body});
     SerializeDependencies(ar);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "SchemaObjectSupport.h"
 #include "TestDatabase.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
@@ -123,8 +124,7 @@ TEST_F(SqlServerCatalog, TriggersAndViewsSpanTheirCatalogRows) {
 }
 
 TEST_F(SqlServerCatalog, LoadsByObjectIdReadTheirOwnQueries) {
-    std::unique_ptr<OObj> made(NewSchemaObject(0x12000 | CodeTable));
-    auto* table = dynamic_cast<STabDef*>(made.get());
+    auto table = Made<STabDef>(0x12000);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->LoadById(*db, "Quotes", 10), 1);
     EXPECT_EQ(table->ColumnNames(), (std::vector<std::string>{"Id", "Code", "Price"}));
@@ -138,24 +138,20 @@ TEST_F(SqlServerCatalog, LoadsByObjectIdReadTheirOwnQueries) {
               "\t[Code] Nvarchar(20) Not Null, \r\n\t[Price] Numeric(18,4) Default 0 Not Null\r\n")
         << script;
 
-    std::unique_ptr<OObj> view(NewSchemaObject(0x12000 | CodeView));
-    auto* v = dynamic_cast<SViewDef*>(view.get());
+    auto v = Made<SViewDef>(0x12000);
     ASSERT_EQ(v->LoadById(*db, "LongView", 40), 1);
     EXPECT_EQ(v->text, "create view LongView as select Code, Price from Quotes");
 
-    std::unique_ptr<OObj> trigger(NewSchemaObject(0x12000 | CodeTrigger));
-    auto* t = dynamic_cast<STrigDef*>(trigger.get());
+    auto t = Made<STrigDef>(0x12000);
     ASSERT_EQ(t->LoadById(*db, "TR_Quotes", 30), 1);
     EXPECT_EQ(t->body, "create trigger TR_Quotes on Quotes for insert as select 1");
     EXPECT_EQ(t->status, "DISABLED");
 
-    std::unique_ptr<OObj> function(NewSchemaObject(0x12000 | CodeFunction));
-    auto* f = dynamic_cast<STextDef*>(function.get());
+    auto f = Made<STextDef>(0x12000, CodeFunction);
     ASSERT_EQ(f->LoadById(*db, "Doubled", 50), 1);
     EXPECT_EQ(f->source, "create function Doubled(@x int) returns int as return @x * 2");
     // An id the catalog does not know leaves the name alone.
-    std::unique_ptr<OObj> none(NewSchemaObject(0x12000 | CodeFunction));
-    auto* n = dynamic_cast<STextDef*>(none.get());
+    auto n = Made<STextDef>(0x12000, CodeFunction);
     EXPECT_EQ(n->LoadById(*db, "Gone", 99), 1);
     EXPECT_EQ(n->source, "");
 }
@@ -239,8 +235,7 @@ TEST_F(OracleCatalog, SequencesSynonymsGrantsAndTriggersFromTheirSourceLines) {
 TEST_F(OracleCatalog, SystemNamedChecksAreDescribedWithoutTheirName) {
     auto row = db->OpenRS("select 'EMP' Table_Name", 1, 0);
     ASSERT_TRUE(row);
-    std::unique_ptr<OObj> made(NewSchemaObject(0x3000 | CodeTable));
-    auto* emp = dynamic_cast<STabDef*>(made.get());
+    auto emp = Made<STabDef>(0x3000);
     ASSERT_NE(emp, nullptr);
     emp->LoadFromRow(*row);
     std::string described;

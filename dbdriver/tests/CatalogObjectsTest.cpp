@@ -21,14 +21,6 @@ namespace {
 
 constexpr std::int32_t kOracle = 0x3000, kSql = 0x12000, kAccess = 0x22000;
 
-template <class T> std::unique_ptr<T> Made(std::int32_t dbCode) {
-    std::unique_ptr<OObj> object(NewSchemaObject(dbCode | T().type));
-    auto* typed = dynamic_cast<T*>(object.get());
-    EXPECT_NE(typed, nullptr);
-    object.release();
-    return std::unique_ptr<T>(typed);
-}
-
 std::unique_ptr<SIndDef> Key(std::int32_t db, const std::string& table, const std::string& name,
                              const std::string& kind, std::initializer_list<const char*> cols) {
     auto key = Made<SIndDef>(db);

@@ -7,9 +7,20 @@
 #include <string>
 
 #include "dbdriver/OObj.h"
+#include "dbdriver/OledbDb.h"
 #include "platform/core/Archive.h"
 
 namespace sorbix {
+
+// A schema object from the factory as its own class, under the dialect `dbCode`; `type` names
+// the kind where the class serves several.
+template <class T> std::unique_ptr<T> Made(std::int32_t dbCode, std::int32_t type = T().type) {
+    std::unique_ptr<OObj> object(NewSchemaObject(dbCode | type));
+    auto* typed = dynamic_cast<T*>(object.get());
+    EXPECT_NE(typed, nullptr);
+    object.release();
+    return std::unique_ptr<T>(typed);
+}
 
 // The object written to an archive and read back as its own class; the archive read whole.
 template <class T> std::unique_ptr<T> RoundTrip(T& source) {

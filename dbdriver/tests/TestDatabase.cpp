@@ -6,16 +6,30 @@
 #include <fstream>
 #include <stdexcept>
 
+namespace {
+
+struct Connection {
+    explicit Connection(const std::filesystem::path& path) {
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            throw std::runtime_error("cannot open " + path.string());
+        }
+    }
+    ~Connection() { sqlite3_close(db); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    sqlite3* db = nullptr;
+};
+
+} // namespace
+
 TestDatabase::TestDatabase() {
     std::string pattern = (std::filesystem::temp_directory_path() / "sorbix-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     m_folder = pattern;
     m_file = m_folder / "local.db";
-    sqlite3* db = nullptr;
-    if (sqlite3_open(m_file.c_str(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot create the test database");
-    sqlite3_close(db);
+    Connection created(m_file);
 }
 
 TestDatabase::~TestDatabase() {
@@ -24,31 +38,45 @@ TestDatabase::~TestDatabase() {
 }
 
 void TestDatabase::Exec(const std::string& sql) const {
-    sqlite3* db = nullptr;
-    sqlite3_open(m_file.c_str(), &db);
+    Connection c(m_file);
     char* error = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("sqlite: " + message);
+    if (sqlite3_exec(c.db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error("sqlite: " + message + " in " + sql);
+    }
 }
 
 std::string TestDatabase::Scalar(const std::string& sql) const {
-    sqlite3* db = nullptr;
-    sqlite3_open(m_file.c_str(), &db);
+    Connection c(m_file);
     sqlite3_stmt* stmt = nullptr;
     std::string value;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(c.db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(stmt, 0);
         if (text)
             value = reinterpret_cast<const char*>(text);
     }
     sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return value;
+}
+
+std::vector<std::vector<std::string>> TestDatabase::Rows(const std::string& sql) const {
+    Connection c(m_file);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(c.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string(sqlite3_errmsg(c.db)) + " in " + sql);
+    std::vector<std::vector<std::string>> rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            const unsigned char* text = sqlite3_column_text(stmt, i);
+            row.push_back(text ? reinterpret_cast<const char*>(text) : "<null>");
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    return rows;
 }
 
 std::string TestDatabase::WriteDataLink(const std::string& name, const std::string& initText,

@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-// A SQLite database file in a fresh temporary folder, built with SQLite's own interface and
-// removed with the folder.
+// A SQLite database file in a fresh temporary folder, built and read with SQLite's own interface
+// so that what the driver wrote is checked independently of it; removed with the folder.
 class TestDatabase {
 public:
     TestDatabase();
@@ -16,6 +17,8 @@ public:
     void Exec(const std::string& sql) const;
     // The first column of the first row as text ("" for none or null).
     std::string Scalar(const std::string& sql) const;
+    // Every row of a query, each value as text (null as "<null>"); throws on an SQLite error.
+    std::vector<std::vector<std::string>> Rows(const std::string& sql) const;
 
     const std::filesystem::path& Folder() const { return m_folder; }
     std::string Path() const { return m_file.string(); }

@@ -13,7 +13,6 @@ list(APPEND kelmora_sources
 )
 
 if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
-  find_package(SQLite3 REQUIRED)
   qeb_add_tests(recordsets_database_tests LABEL recordsets
     SOURCES
       ${CMAKE_CURRENT_SOURCE_DIR}/tests/DatabaseTestSupport.cpp
@@ -22,7 +21,7 @@ if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
       ${CMAKE_CURRENT_SOURCE_DIR}/tests/MemTableTest.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/tests/LogonTest.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/tests/MonitorTest.cpp
-    LIBS kelmora SQLite::SQLite3)
+    LIBS kelmora sorbix-test-database)
   # The fake drivers find the test program's note function at run time.
   set_target_properties(recordsets_database_tests PROPERTIES ENABLE_EXPORTS ON)
   add_dependencies(recordsets_database_tests sorbix)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DatabaseTestSupport.h"
+#include "dbdriver/tests/TestDatabase.h"
 #include "recordsets/database/DllMan.h"
 #include "recordsets/database/XDb.h"
 
@@ -19,7 +20,7 @@ struct DriverDatabase {
         EXPECT_EQ(man.LoadDll("Sorbix.dll", error), 1) << error;
         db = man.GetDB(file.Path(), "", "", 0x22000);
     }
-    SqliteFile file;
+    TestDatabase file;
     kelmora::DllMan man;
     std::unique_ptr<kelmora::XDb> db;
 };

@@ -12,7 +12,6 @@
 
 using namespace kelmora;
 using kelmora_test::LogCapture;
-using kelmora_test::SqliteFile;
 using Rows = std::vector<std::vector<std::string>>;
 
 namespace {

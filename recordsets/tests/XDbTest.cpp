@@ -9,7 +9,6 @@
 #include "recordsets/database/XRset.h"
 
 using namespace kelmora;
-using kelmora_test::SqliteFile;
 
 namespace {
 constexpr int kAccess = 0x22000;
