@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 
 #include "charting/ArchiveLists.h"
+#include "charting/ChangedValue.h"
 #include "charting/ChartCursors.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
@@ -691,16 +692,12 @@ long XWnd::SetValue(unsigned id, long value) {
             SetTitle(*reinterpret_cast<const std::string*>(value));
         break;
     case 23:
-        if (value != m_GridHorz) {
-            m_GridHorz = static_cast<int>(value);
+        if (StoreChanged(m_GridHorz, value))
             RepaintAll();
-        }
         break;
     case 24:
-        if (value != m_GridVert) {
-            m_GridVert = static_cast<int>(value);
+        if (StoreChanged(m_GridVert, value))
             RepaintAll();
-        }
         break;
     case 25:
         if (value)
