@@ -8,7 +8,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "charting/ChangedValue.h"
 #include "charting/ChartDialogs.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
@@ -251,16 +250,21 @@ long GAxis::SetValue(unsigned id, long value) {
     case 2:
         if (value < 0 || value > kMaxDivisions)
             return 0;
-        if (StoreChanged(m_Divisions, value)) {
+        if (value != m_Divisions) {
+            m_Divisions = static_cast<int>(value);
             if (QWidget* view = parentWidget())
                 view->update();
         }
         return 1;
     case 4:
-    case 5:
-        if (StoreChanged(id == 4 ? m_BackColor : m_FgColor, value))
+    case 5: {
+        COLORREF& c = id == 4 ? m_BackColor : m_FgColor;
+        if (static_cast<COLORREF>(value) != c) {
+            c = static_cast<COLORREF>(value);
             update();
+        }
         return 0;
+    }
     default:
         return 0;
     }

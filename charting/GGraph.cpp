@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "charting/ChangedValue.h"
 #include "charting/ChartHelpers.h"
 #include "platform/core/Number.h"
 #include "series/Source.h"
@@ -431,12 +430,16 @@ long GGraph::GetValue(unsigned id, long value) {
 long GGraph::SetValue(unsigned id, long value) {
     switch (id) {
     case 4:
-        if (StoreChanged(m_BackColor, value))
+        if (static_cast<platform::gui::COLORREF>(value) != m_BackColor) {
+            m_BackColor = static_cast<platform::gui::COLORREF>(value);
             Repaint();
+        }
         break;
     case 5:
-        if (StoreChanged(m_Color, value))
+        if (static_cast<platform::gui::COLORREF>(value) != m_Color) {
+            m_Color = static_cast<platform::gui::COLORREF>(value);
             Repaint();
+        }
         break;
     case 10:
         if (static_cast<unsigned>(value) != m_Style) {
@@ -463,11 +466,14 @@ long GGraph::SetValue(unsigned id, long value) {
         break;
     }
     case 26:
-        if (StoreChanged(m_PenStyle, value))
+        if (value != m_PenStyle) {
+            m_PenStyle = static_cast<int>(value);
             Repaint();
+        }
         break;
     case 27:
-        if (StoreChanged(m_Relative, value)) {
+        if (value != m_Relative) {
+            m_Relative = static_cast<int>(value);
             Reset(nullptr);
             Repaint();
         }

@@ -13,7 +13,6 @@
 #include <QResizeEvent>
 
 #include "charting/ArchiveLists.h"
-#include "charting/ChangedValue.h"
 #include "charting/ChartCursors.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
@@ -692,12 +691,16 @@ long XWnd::SetValue(unsigned id, long value) {
             SetTitle(*reinterpret_cast<const std::string*>(value));
         break;
     case 23:
-        if (StoreChanged(m_GridHorz, value))
+        if (value != m_GridHorz) {
+            m_GridHorz = static_cast<int>(value);
             RepaintAll();
+        }
         break;
     case 24:
-        if (StoreChanged(m_GridVert, value))
+        if (value != m_GridVert) {
+            m_GridVert = static_cast<int>(value);
             RepaintAll();
+        }
         break;
     case 25:
         if (value)
