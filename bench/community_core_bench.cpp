@@ -56,23 +56,22 @@ void SetSamples(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * kClipSamples, benchmark::Counter::kIsRate);
 }
 
-void BM_AdpcmDecode(benchmark::State& state) {
-    const auto& blocks = ClipBlocks();
+// One codec pass over the whole clip an iteration, in samples a second.
+template <class Pass> void ClipPasses(benchmark::State& state, Pass pass) {
     for (auto _ : state) {
-        auto out = AdpcmDecode(blocks);
+        auto out = pass();
         benchmark::DoNotOptimize(out.data());
     }
     SetSamples(state);
 }
+
+void BM_AdpcmDecode(benchmark::State& state) {
+    ClipPasses(state, [&blocks = ClipBlocks()] { return AdpcmDecode(blocks); });
+}
 BENCHMARK(BM_AdpcmDecode)->Unit(benchmark::kMillisecond);
 
 void BM_AdpcmEncode(benchmark::State& state) {
-    const auto& clip = Clip();
-    for (auto _ : state) {
-        auto out = AdpcmEncode(clip);
-        benchmark::DoNotOptimize(out.data());
-    }
-    SetSamples(state);
+    ClipPasses(state, [&clip = Clip()] { return AdpcmEncode(clip); });
 }
 BENCHMARK(BM_AdpcmEncode)->Unit(benchmark::kMillisecond);
 

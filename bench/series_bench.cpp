@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -504,22 +505,36 @@ BENCHMARK(BM_MovingAverage20_WholeFreshTarget)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_##name##_WholeUndated)->Unit(benchmark::kMillisecond);                            \
     BENCHMARK(BM_##name##_PointByPointUndated)->Unit(benchmark::kMillisecond);
 
+// 100,000 bars in time unit `unit`: bar k closes at Closes' k-th value, is stamped at(k) and
+// has its high and low spread(k) either side of the close.
+std::unique_ptr<PGraph> Bars(int unit, const std::function<OleDate(std::size_t)>& at,
+                             const std::function<double(std::size_t)>& spread) {
+    auto g = std::make_unique<PGraph>();
+    g->SetType(7);
+    g->SetTimeUnit(unit, 1);
+    const std::vector<double> closes = Closes(100000);
+    for (std::size_t k = 0; k < closes.size(); ++k) {
+        const double c = closes[k], wide = spread(k);
+        g->AddPoint(c, at(k), 100, c, c + wide, c - wide, 0);
+    }
+    return g;
+}
+
 // Windows of time units (minute bars): the statistics walk the units each bar stands for.
 PGraph& MinuteBars() {
-    static std::unique_ptr<PGraph> g;
-    if (!g) {
-        g = std::make_unique<PGraph>();
-        g->SetType(7);
-        g->SetTimeUnit(3, 1);
-        const std::vector<double> closes = Closes(100000);
-        TradeDate at;
-        at.SetType(3, 1);
-        at = OleDate(2024, 5, 12, 9, 45, 0);
-        for (double c : closes) {
-            g->AddPoint(c, at, 100, c, c + 0.05, c - 0.05, 0);
-            ++at;
-        }
-    }
+    static const std::unique_ptr<PGraph> g = [] {
+        TradeDate next;
+        next.SetType(3, 1);
+        next = OleDate(2024, 5, 12, 9, 45, 0);
+        return Bars(
+            3,
+            [&next](std::size_t) {
+                const OleDate stamp = next;
+                ++next;
+                return stamp;
+            },
+            [](std::size_t) { return 0.05; });
+    }();
     return *g;
 }
 
@@ -545,19 +560,12 @@ BENCHMARK(BM_Rsi14_MinuteBars)->Unit(benchmark::kMillisecond);
 // %K(14, 3) over 100,000 tick bars: the follower's path (one AddPoint per index) against the
 // whole-series computation in the same run, vs_whole = the whole time / the follower's.
 PGraph& TickBars() {
-    static std::unique_ptr<PGraph> g;
-    if (!g) {
-        g = std::make_unique<PGraph>();
-        g->SetType(7);
-        g->SetTimeUnit(1, 1);
-        const std::vector<double> closes = Closes(100000);
-        const OleDate start(2024, 5, 16, 10, 0, 0);
-        for (std::size_t k = 0; k < closes.size(); ++k) {
-            const double c = closes[k], wide = 0.01 * static_cast<double>(k % 7);
-            g->AddPoint(c, start + OleDateSpan(static_cast<double>(k) / 86400.0), 100, c, c + wide,
-                        c - wide, 0);
-        }
-    }
+    static const std::unique_ptr<PGraph> g = Bars(
+        1,
+        [start = OleDate(2024, 5, 16, 10, 0, 0)](std::size_t k) {
+            return start + OleDateSpan(static_cast<double>(k) / 86400.0);
+        },
+        [](std::size_t k) { return 0.01 * static_cast<double>(k % 7); });
     return *g;
 }
 

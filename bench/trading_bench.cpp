@@ -27,16 +27,20 @@ void LinkBothWays(benchmark::State& state) {
 }
 BENCHMARK(LinkBothWays);
 
-void EncodeAlone(benchmark::State& state) {
-    olbem::StrScrambler s;
-    const std::string line = Line();
+// One direction alone: `step` turns `input` into a cleared `out`, in bytes of input a second.
+template <class Step> void Alone(benchmark::State& state, const std::string& input, Step step) {
     std::string out;
     for (auto _ : state) {
         out.clear();
-        s.Encode(line, out, 123);
+        step(input, out);
         benchmark::DoNotOptimize(out);
     }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(line.size()));
+    state.SetBytesProcessed(state.iterations() * std::int64_t(input.size()));
+}
+
+void EncodeAlone(benchmark::State& state) {
+    olbem::StrScrambler s;
+    Alone(state, Line(), [&s](const std::string& in, std::string& out) { s.Encode(in, out, 123); });
 }
 BENCHMARK(EncodeAlone);
 
@@ -44,13 +48,7 @@ void DecodeAlone(benchmark::State& state) {
     olbem::StrScrambler s;
     std::string wire;
     s.Encode(Line(), wire, 123);
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        s.Decode(wire, out, 123);
-        benchmark::DoNotOptimize(out);
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(wire.size()));
+    Alone(state, wire, [&s](const std::string& in, std::string& out) { s.Decode(in, out, 123); });
 }
 BENCHMARK(DecodeAlone);
 

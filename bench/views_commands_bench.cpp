@@ -15,6 +15,7 @@
 #include <QTextStream>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,13 @@ void EnsureGui() {
 std::string Value(int row, int column) {
     return std::to_string(1000 + (row * 7919 + column * 104729) % 9000) + "." +
            std::to_string((row + column) % 100);
+}
+
+// The reference model's every cell, from cell(row, column).
+void Fill(QStandardItemModel& model, const std::function<QVariant(int, int)>& cell) {
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            model.setData(model.index(r, c), cell(r, c));
 }
 
 // SymbolID, then 29 number columns.
@@ -107,10 +115,10 @@ BENCHMARK(BM_HeaderRightClickSort2000x30)->Unit(benchmark::kMillisecond);
 void BM_ReferenceTableViewSort2000x30(benchmark::State& state) {
     EnsureGui();
     QStandardItemModel model(2000, kColumns);
-    for (int r = 0; r < 2000; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            model.setData(model.index(r, c), c == 0 ? QVariant(QString::number(100000 + r))
-                                                    : QVariant(std::atof(Value(r, c).c_str())));
+    Fill(model, [](int r, int c) {
+        return c == 0 ? QVariant(QString::number(100000 + r))
+                      : QVariant(std::atof(Value(r, c).c_str()));
+    });
     QTableView view;
     view.setModel(&model);
     view.resize(1900, 40 * 18 + 30);
@@ -139,9 +147,7 @@ BENCHMARK(BM_PrintToFile20000x30)->Unit(benchmark::kMillisecond);
 void BM_ReferenceItemModelExport20000x30(benchmark::State& state) {
     EnsureGui();
     QStandardItemModel model(20000, kColumns);
-    for (int r = 0; r < 20000; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            model.setData(model.index(r, c), QString::fromStdString(Value(r, c)));
+    Fill(model, [](int r, int c) { return QVariant(QString::fromStdString(Value(r, c))); });
     const QString path = QString::fromStdString(
         (std::filesystem::temp_directory_path() / "model-export.txt").string());
     for (auto _ : state) {

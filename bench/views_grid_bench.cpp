@@ -196,6 +196,16 @@ constexpr int kWindowColumns = 10;
 constexpr int kWindowInSight = 20;
 constexpr int kUpdatesPerSecond = 1000;
 
+// Both windows run the same cases: 10,000 updates in sight, then spread, one iteration each
+// timed by the paints.
+void WindowRuns(benchmark::internal::Benchmark* b) {
+    b->Args({10000, 0})
+        ->Args({10000, 1})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 std::int64_t ProcessCpuNs() {
     timespec t{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -400,12 +410,7 @@ void BM_GridWindowLiveUpdates(benchmark::State& state) {
     }
     platform::EventLoop::SetCurrent(nullptr);
 }
-BENCHMARK(BM_GridWindowLiveUpdates)
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridWindowLiveUpdates)->Apply(WindowRuns);
 
 // Reference: a QTableView over a table model of texts; an update formats the same three
 // values alike and sets them, each cell's dataChanged as a QAbstractTableModel reports it.
@@ -477,11 +482,6 @@ void BM_ReferenceTableViewLiveUpdates(benchmark::State& state) {
         clock.Written(written, cells, 3);
     });
 }
-BENCHMARK(BM_ReferenceTableViewLiveUpdates)
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceTableViewLiveUpdates)->Apply(WindowRuns);
 
 } // namespace

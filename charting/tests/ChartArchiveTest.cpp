@@ -26,20 +26,14 @@
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 #include "series/Source.h"
+#include "series/tests/ArchiveBytesTestSupport.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
 using namespace platform::gui;
+using namespace plintar_test;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Long(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    return {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-            static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-}
 
 void Append(Bytes& out, const Bytes& more) {
     out.insert(out.end(), more.begin(), more.end());

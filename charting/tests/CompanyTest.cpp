@@ -15,31 +15,14 @@
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
+#include "series/tests/ArchiveBytesTestSupport.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
 using namespace platform::gui;
+using namespace plintar_test;
 
 namespace {
-
-std::vector<std::uint8_t> Str(const std::string& s) {
-    std::vector<std::uint8_t> out{static_cast<std::uint8_t>(s.size())};
-    out.insert(out.end(), s.begin(), s.end());
-    return out;
-}
-
-std::vector<std::uint8_t> Long(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    return {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-            static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-}
-
-std::vector<std::uint8_t> Join(std::initializer_list<std::vector<std::uint8_t>> parts) {
-    std::vector<std::uint8_t> out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 CompanyParams Sample() {
     CompanyParams p;

@@ -27,41 +27,13 @@
 #include "charting/tests/FakeChartDb.h"
 #include "platform/core/KeyStore.h"
 #include "platform/gui/TestSupport.h"
+#include "series/tests/ArchiveBytesTestSupport.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
+using namespace plintar_test;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Str(const std::string& s) {
-    Bytes out{static_cast<std::uint8_t>(s.size())};
-    out.insert(out.end(), s.begin(), s.end());
-    return out;
-}
-Bytes Word(std::uint16_t v) {
-    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
-}
-Bytes Long(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    return {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-            static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-}
-// A new class tag: 0xFFFF, schema 0, the name's length and the name.
-Bytes NewClass(const std::string& name) {
-    Bytes out = Word(0xFFFF);
-    for (auto part : {Word(0), Word(static_cast<std::uint16_t>(name.size()))})
-        out.insert(out.end(), part.begin(), part.end());
-    out.insert(out.end(), name.begin(), name.end());
-    return out;
-}
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 // A default template's record: its name, then per kind the key and the 12 item names.
 Bytes DefaultTemplateRecord(const std::string& name) {

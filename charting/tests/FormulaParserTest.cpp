@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/NestedText.h"
+
 using namespace vantrel;
 
 namespace {
@@ -204,13 +206,7 @@ TEST(ChartFormula, LargeInputsParseOrFailCleanly) {
     {
         // 12 nested lists and 60 arguments.
         FormulaParser parser;
-        std::string text;
-        for (int i = 0; i < 12; ++i)
-            text += "Max(1,";
-        text += "7";
-        for (int i = 0; i < 12; ++i)
-            text += ")";
-        text += ";";
+        const std::string text = qebtest::Nested("Max(1,", "7", ")", 12) + ";";
         EXPECT_DOUBLE_EQ(parser.Parse(text.c_str()), 7);
         std::string args = "Average(";
         for (int i = 1; i <= 60; ++i)

@@ -21,6 +21,7 @@
 #include "charting/GPropertySheet.h"
 #include "charting/ResSwitch.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/gui/InkColumnsTestSupport.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 #include "series/Source.h"
@@ -295,16 +296,10 @@ static std::pair<int, int> CandleColumns(GraphView& view) {
     const QRect pane = view.m_Price.geometry();
     int yAxis = 0, xAxis = 0;
     view.m_Price.GetMargins(yAxis, xAxis);
-    int first = -1, last = -1;
-    for (int x = pane.x() + yAxis + 1; x < pane.x() + pane.width(); ++x)
-        for (int y = pane.y() + 2; y < pane.y() + pane.height() - xAxis; ++y)
-            if (PixelAt(image, x, y) == colour) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-    return {first, last};
+    const QRect plot(QPoint(pane.x() + yAxis + 1, pane.y() + 2),
+                     QPoint(pane.x() + pane.width() - 1, pane.y() + pane.height() - xAxis - 1));
+    return InkColumns(image, plot,
+                      [colour](QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)) == colour; });
 }
 
 // A chart opens ready to read: few bars widen to fill the pane, many keep their width with the

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/tests/NestedText.h"
 #include "recordsets/formula/Calc.h"
 #include "recordsets/formula/Formula.h"
 #include "recordsets/formula/GrammarChoice.h"
@@ -269,13 +270,7 @@ TEST(GrammarTrees, DeepNestingOverflowsTheStackCleanly) {
         std::string text;
     };
     std::string calc = std::string(6000, '(') + "a+b" + std::string(6000, ')') + "*c";
-    std::string formula;
-    for (int i = 0; i < 3000; ++i)
-        formula += "Pow(";
-    formula += "a";
-    for (int i = 0; i < 3000; ++i)
-        formula += ",2)";
-    formula += "+1";
+    std::string formula = qebtest::Nested("Pow(", "a", ",2)", 3000) + "+1";
     std::string where = std::string(6000, '(') + "a=1" + std::string(6000, ')');
     // Below the limit the stacks grow past their first 200 entries.
     Calc nested;
@@ -283,12 +278,7 @@ TEST(GrammarTrees, DeepNestingOverflowsTheStackCleanly) {
         << nested.GetError().substr(0, 40);
     EXPECT_EQ(Shape(nested.GetTree()), "((a + b) * c)");
     // Calls nested close to the depth limit still evaluate.
-    std::string calls;
-    for (int i = 0; i < 1990; ++i)
-        calls += "Pow(";
-    calls += "a";
-    for (int i = 0; i < 1990; ++i)
-        calls += ",1)";
+    const std::string calls = qebtest::Nested("Pow(", "a", ",1)", 1990);
     Formula deep;
     ASSERT_EQ(deep.Parse(calls + "+1"), 1) << deep.GetError().substr(0, 40);
     Names names;

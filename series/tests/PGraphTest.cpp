@@ -15,6 +15,7 @@
 #include "series/GFunc.h"
 #include "series/Source.h"
 
+#include "ArchiveBytesTestSupport.h"
 #include "DateTestSupport.h"
 
 using platform::Archive;
@@ -26,7 +27,11 @@ using plintar::PObj;
 
 namespace {
 
+using plintar_test::Bytes;
 using plintar_test::D;
+using plintar_test::Double;
+using plintar_test::Join;
+using plintar_test::Long;
 using plintar_test::Text;
 
 // Records what a series tells its watchers.
@@ -544,71 +549,48 @@ TEST(PriceSeriesFeeding, FollowingAnIndicator) {
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Le32(std::uint32_t v) {
-    return Bytes{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
-                 std::uint8_t(v >> 24)};
-}
-
-Bytes Dbl(double d) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, 8);
-    Bytes v;
-    for (int i = 0; i < 8; ++i)
-        v.push_back(std::uint8_t(bits >> (8 * i)));
-    return v;
-}
-
-Bytes Joined(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& v : parts)
-        out.insert(out.end(), v.begin(), v.end());
-    return out;
-}
-
 // The record of a series with its identification and an indicator, field by field.
 Bytes DefinitionRecord() {
-    return Joined({Le32(256 + 7),                        // has identification, point type 7
-                   Le32(11),                             // gid
-                   Le32(12),                             // pid
-                   Le32(13),                             // sid
-                   Le32(static_cast<std::uint32_t>(-1)), // value kind not set
-                   Le32(0),                              // follow flag
-                   Le32(((2 | 0x80) << 4) | 3),          // close type 2, minutes
-                   Le32(5),                              // units
-                   {1, 'T'},                             // title
-                   Le32(1),                              // has indicator
-                   Le32(4),                              // indicator type
-                   Dbl(12),
-                   Dbl(0.5),
-                   Dbl(0),
-                   Dbl(0),
-                   Dbl(0),
-                   {2, 'd', 'b'},
-                   {3, 'S', 'y', 'm'},
-                   Le32(77)});
+    return Join({Long(256 + 7),               // has identification, point type 7
+                 Long(11),                    // gid
+                 Long(12),                    // pid
+                 Long(13),                    // sid
+                 Long(-1),                    // value kind not set
+                 Long(0),                     // follow flag
+                 Long(((2 | 0x80) << 4) | 3), // close type 2, minutes
+                 Long(5),                     // units
+                 {1, 'T'},                    // title
+                 Long(1),                     // has indicator
+                 Long(4),                     // indicator type
+                 Double(12),
+                 Double(0.5),
+                 Double(0),
+                 Double(0),
+                 Double(0),
+                 {2, 'd', 'b'},
+                 {3, 'S', 'y', 'm'},
+                 Long(77)});
 }
 
 // The old form: without bit 0x800 the time field is the unit alone; no identification.
 Bytes PlainRecord() {
-    return Joined({Le32(3),
-                   Le32(0),
-                   Le32(0),
-                   Le32(0),
-                   Le32(0),
-                   Le32(0),
-                   Le32(5),
-                   Le32(0),
-                   {0},
-                   Le32(0),
-                   {1, 'k'},
-                   {1, 'n'},
-                   Le32(9)});
+    return Join({Long(3),
+                 Long(0),
+                 Long(0),
+                 Long(0),
+                 Long(0),
+                 Long(0),
+                 Long(5),
+                 Long(0),
+                 {0},
+                 Long(0),
+                 {1, 'k'},
+                 {1, 'n'},
+                 Long(9)});
 }
 
 Bytes WithTimeField(Bytes record, std::uint32_t time) {
-    const Bytes field = Le32(time);
+    const Bytes field = Long(static_cast<std::int32_t>(time));
     std::copy(field.begin(), field.end(), record.begin() + 24);
     return record;
 }

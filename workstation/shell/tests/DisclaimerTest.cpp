@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "platform/core/PathMap.h"
+#include "platform/gui/InkColumnsTestSupport.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
@@ -58,16 +59,7 @@ void Escape(Panel& panel) {
 
 // The dark ink of the text in a row band of the image: its leftmost and rightmost columns.
 std::pair<int, int> InkColumns(const QImage& image, const QRect& band) {
-    int left = -1, right = -1;
-    for (int x = band.left(); x <= band.right(); ++x)
-        for (int y = band.top(); y <= band.bottom(); ++y)
-            if (qGray(image.pixel(x, y)) < 80) {
-                if (left < 0)
-                    left = x;
-                right = x;
-                break;
-            }
-    return {left, right};
+    return platform::gui::InkColumns(image, band, [](QRgb p) { return qGray(p) < 80; });
 }
 
 TEST_F(DisclaimerTest, CaptionVersionPlainBarAndArabicTextToTheRight) {

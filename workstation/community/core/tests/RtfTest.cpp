@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/NestedText.h"
 #include "workstation/community/core/RichText.h"
 
 using namespace community;
@@ -80,13 +81,7 @@ TEST(RtfReader, SkipsWhatItDoesNotShow) {
 }
 
 TEST(RtfReader, DeepNestingIsBounded) {
-    std::string deep = "{\\rtf1 a";
-    for (int i = 0; i < 100000; ++i)
-        deep += "{\\b ";
-    deep += "x";
-    for (int i = 0; i < 100000; ++i)
-        deep += "}";
-    deep += "b}";
+    const std::string deep = "{\\rtf1 a" + qebtest::Nested("{\\b ", "x", "}", 100000) + "b}";
     // What lies deeper than the reader goes is dropped; the rest reads on.
     EXPECT_EQ(ReadRtf(deep).PlainText(), "ab");
 }
