@@ -84,6 +84,16 @@ protected:
         manager->SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSCODE, passcode);
         manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_CONNECT), 0);
     }
+    // A password change typed into its dialog (the new one twice), then OK.
+    static void TypeChange(Logon2& dialog, const std::string& old, const std::string& typed) {
+        dialog.SetDlgItemText(res::IDC_LOGON2_OLD, old);
+        dialog.SetDlgItemText(res::IDC_LOGON2_NEW, typed);
+        dialog.SetDlgItemText(res::IDC_LOGON2_CONFIRM, typed);
+        dialog.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    }
+    bool Told(const std::string& text) const {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.text == text; });
+    }
     template <class F> bool PumpUntil(F done) {
         return olbem::test::PumpLoopUntil(loop, done, [] { QCoreApplication::processEvents(); });
     }
@@ -237,14 +247,8 @@ TEST_F(BrokerWindowsTest, PasswordButtonsSendTheChangesOnTheSelectedLogon) {
     Logon2* change = shownLogon2();
     ASSERT_NE(change, nullptr);
     change->SetErrorFunction([](const std::string&) {});
-    change->SetDlgItemText(res::IDC_LOGON2_OLD, "secret1");
-    change->SetDlgItemText(res::IDC_LOGON2_NEW, "new|pass12");
-    change->SetDlgItemText(res::IDC_LOGON2_CONFIRM, "new|pass12");
-    change->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
-    ASSERT_TRUE(PumpUntil([&] {
-        return std::any_of(boxes.begin(), boxes.end(),
-                           [](const Box& b) { return b.text == "Password changed"; });
-    }));
+    TypeChange(*change, "secret1", "new|pass12");
+    ASSERT_TRUE(PumpUntil([&] { return Told("Password changed"); }));
     EXPECT_EQ(server->Data().User("u1")->password, "new|pass12");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -254,14 +258,8 @@ TEST_F(BrokerWindowsTest, PasswordButtonsSendTheChangesOnTheSelectedLogon) {
     Logon2* second = shownLogon2();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->minLength, 8);
-    second->SetDlgItemText(res::IDC_LOGON2_OLD, "");
-    second->SetDlgItemText(res::IDC_LOGON2_NEW, "abcdefgh");
-    second->SetDlgItemText(res::IDC_LOGON2_CONFIRM, "abcdefgh");
-    second->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
-    ASSERT_TRUE(PumpUntil([&] {
-        return std::any_of(boxes.begin(), boxes.end(),
-                           [](const Box& b) { return b.text == "Second password changed"; });
-    }));
+    TypeChange(*second, "", "abcdefgh");
+    ASSERT_TRUE(PumpUntil([&] { return Told("Second password changed"); }));
     bool sentMod = false;
     const auto received = server->Received();
     for (const auto& l : received.at(0))
