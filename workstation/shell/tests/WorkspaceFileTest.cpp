@@ -153,6 +153,20 @@ protected:
         AppDocuments::FrameOf(doc)->SetWindowPlacement(wp);
         return view;
     }
+    // Each message the workspace tells, kept as "caption: text".
+    void KeepMessages(std::vector<std::string>& told) {
+        m_ws->GetServices().message = [&told](const std::string& text, const std::string& caption,
+                                              std::uint32_t) {
+            told.push_back(caption + ": " + text);
+        };
+    }
+    // A saved document open and a folder of that name chosen to save to: the new file cannot
+    // be renamed over it.
+    void SaveBlockedBy(const std::string& name) {
+        Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
+        std::filesystem::create_directories(platform::PathMap::Root() / name / "inside");
+        m_ws->GetServices().chooseFile = [name](bool) { return "c:\\Qeb\\" + name; };
+    }
     std::vector<TextView*> OpenViews() const {
         std::vector<TextView*> out;
         for (Document* d : m_data->Documents())
@@ -199,10 +213,8 @@ TEST_F(WorkspaceFileTest, SaveLayoutWritesTheCurrentFormatByteForByte) {
 
 TEST_F(WorkspaceFileTest, SaveAllNeedsEveryDocumentSavedAndSaveLayoutDoesNot) {
     std::vector<std::string> told;
+    KeepMessages(told);
     auto& h = m_ws->GetServices();
-    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
-        told.push_back(caption + ": " + text);
-    };
     h.chooseFile = [](bool save) { return save ? "c:\\Qeb\\all.sto" : ""; };
     m_ws->AddCommands();
     TextView* view = Open("unsaved");
@@ -353,10 +365,8 @@ TEST_F(WorkspaceFileTest, ADamagedFileKeepsTheWindowsOpenedSoFar) {
 // where, and no hidden half-read window stays for Save Layout to write.
 TEST_F(WorkspaceFileTest, LoadingADamagedWorkspaceSaysWhereAndKeepsNoHalfWindow) {
     std::vector<std::string> told;
+    KeepMessages(told);
     auto& h = m_ws->GetServices();
-    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
-        told.push_back(caption + ": " + text);
-    };
     const Bytes whole = CurrentFormat();
     Fixture huge;
     huge.L(-2).L(1).L(1).S("Olbem").S("__1");
@@ -395,14 +405,8 @@ TEST_F(WorkspaceFileTest, LoadingADamagedWorkspaceSaysWhereAndKeepsNoHalfWindow)
 
 TEST_F(WorkspaceFileTest, AFailedSaveIsToldWithTheFileAndTheReason) {
     std::vector<std::string> told;
-    auto& h = m_ws->GetServices();
-    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
-        told.push_back(caption + ": " + text);
-    };
-    Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
-    // The chosen name is a folder: the new file cannot be renamed over it.
-    std::filesystem::create_directories(platform::PathMap::Root() / "busy.sto" / "inside");
-    h.chooseFile = [](bool) { return std::string("c:\\Qeb\\busy.sto"); };
+    KeepMessages(told);
+    SaveBlockedBy("busy.sto");
     EXPECT_FALSE(m_ws->OnFileSaveLayout());
     EXPECT_FALSE(m_ws->OnFileSaveAll());
     ASSERT_EQ(told.size(), 2u);
@@ -457,13 +461,8 @@ TEST_F(WorkspaceFileTest, WindowsLaidOutForALargerAreaFitIntoThisOne) {
 // In the Arabic interface the failure and its caption come from the Arabic set.
 TEST_F(WorkspaceFileTest, AFailedSaveIsToldInTheInterfacesLanguage) {
     std::vector<std::string> told;
-    auto& h = m_ws->GetServices();
-    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
-        told.push_back(caption + ": " + text);
-    };
-    Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
-    std::filesystem::create_directories(platform::PathMap::Root() / "busy-ar.sto" / "inside");
-    h.chooseFile = [](bool) { return std::string("c:\\Qeb\\busy-ar.sto"); };
+    KeepMessages(told);
+    SaveBlockedBy("busy-ar.sto");
     ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
     EXPECT_FALSE(m_ws->OnFileSaveLayout());
     EXPECT_FALSE(m_ws->OnFileSaveAll());
