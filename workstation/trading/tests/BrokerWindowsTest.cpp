@@ -92,7 +92,8 @@ protected:
         dialog.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     }
     bool Told(const std::string& text) const {
-        return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.text == text; });
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const Box& b) { return b.text == text; });
     }
     template <class F> bool PumpUntil(F done) {
         return olbem::test::PumpLoopUntil(loop, done, [] { QCoreApplication::processEvents(); });
