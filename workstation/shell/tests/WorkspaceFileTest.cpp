@@ -160,12 +160,24 @@ protected:
             told.push_back(caption + ": " + text);
         };
     }
-    // A saved document open and a folder of that name chosen to save to: the new file cannot
-    // be renamed over it.
-    void SaveBlockedBy(const std::string& name) {
+    // A saved document open and a folder of that name chosen to save to, so that the new file
+    // cannot be renamed over it: Save Layout and then Save Workspace, in the language, fail
+    // and each tells a message that begins with its text.
+    void ExpectBlockedSavesTold(const std::string& name, platform::Language language,
+                                const std::string& layoutTold, const std::string& workspaceTold) {
+        std::vector<std::string> told;
+        KeepMessages(told);
         Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
         std::filesystem::create_directories(platform::PathMap::Root() / name / "inside");
         m_ws->GetServices().chooseFile = [name](bool) { return "c:\\Qeb\\" + name; };
+        ASSERT_TRUE(SwitchResourceLanguage(language));
+        EXPECT_FALSE(m_ws->OnFileSaveLayout());
+        EXPECT_FALSE(m_ws->OnFileSaveAll());
+        // Nothing later is kept in the list that goes with this call.
+        m_ws->GetServices().message = [](const std::string&, const std::string&, std::uint32_t) {};
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0].rfind(layoutTold, 0), 0u) << told[0];
+        EXPECT_EQ(told[1].rfind(workspaceTold, 0), 0u) << told[1];
     }
     std::vector<TextView*> OpenViews() const {
         std::vector<TextView*> out;
@@ -404,14 +416,9 @@ TEST_F(WorkspaceFileTest, LoadingADamagedWorkspaceSaysWhereAndKeepsNoHalfWindow)
 }
 
 TEST_F(WorkspaceFileTest, AFailedSaveIsToldWithTheFileAndTheReason) {
-    std::vector<std::string> told;
-    KeepMessages(told);
-    SaveBlockedBy("busy.sto");
-    EXPECT_FALSE(m_ws->OnFileSaveLayout());
-    EXPECT_FALSE(m_ws->OnFileSaveAll());
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].rfind("Save Layout: Cannot save c:\\Qeb\\busy.sto: ", 0), 0u) << told[0];
-    EXPECT_EQ(told[1].rfind("Save Workspace: Cannot save c:\\Qeb\\busy.sto: ", 0), 0u) << told[1];
+    ExpectBlockedSavesTold("busy.sto", platform::Language::English,
+                           "Save Layout: Cannot save c:\\Qeb\\busy.sto: ",
+                           "Save Workspace: Cannot save c:\\Qeb\\busy.sto: ");
 }
 
 // A layout made on a wider screen: each window lands inside the document area, in English
@@ -460,15 +467,9 @@ TEST_F(WorkspaceFileTest, WindowsLaidOutForALargerAreaFitIntoThisOne) {
 
 // In the Arabic interface the failure and its caption come from the Arabic set.
 TEST_F(WorkspaceFileTest, AFailedSaveIsToldInTheInterfacesLanguage) {
-    std::vector<std::string> told;
-    KeepMessages(told);
-    SaveBlockedBy("busy-ar.sto");
-    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
-    EXPECT_FALSE(m_ws->OnFileSaveLayout());
-    EXPECT_FALSE(m_ws->OnFileSaveAll());
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].rfind("حفظ التخطيط: تعذر حفظ c:\\Qeb\\busy-ar.sto: ", 0), 0u) << told[0];
-    EXPECT_EQ(told[1].rfind("حفظ مساحة العمل: تعذر حفظ c:\\Qeb\\busy-ar.sto: ", 0), 0u) << told[1];
+    ExpectBlockedSavesTold("busy-ar.sto", platform::Language::Arabic,
+                           "حفظ التخطيط: تعذر حفظ c:\\Qeb\\busy-ar.sto: ",
+                           "حفظ مساحة العمل: تعذر حفظ c:\\Qeb\\busy-ar.sto: ");
 }
 
 TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {
