@@ -15,8 +15,10 @@
 #include "tools/market/ClubDesk.h"
 #include "tools/market/MarketServer.h"
 #include "tools/tests/LoopbackSupport.h"
+#include "tools/tests/ReceivedLines.h"
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/WsObj.h"
+#include "workstation/community/clubs/tests/ClubCommands.h"
 #include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/wire/Listsener.h"
@@ -318,23 +320,10 @@ struct ClubsEndToEnd : ::testing::Test {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     static void Run(olbem::clubs::DbObj& o, const std::string& label) {
-        struct Menu : olbem::clubs::ObjectMenu {
-            void AppendSeparator() override {}
-            void AppendItem(std::uint32_t id, const std::string&) override { last = id; }
-            std::uint32_t last = 0;
-        } menu;
-        olbem::clubs::AddObjectMenuItem(menu, label);
-        std::string t, opt, e;
-        int code = 0;
-        o.OnCommand(static_cast<int>(menu.last), t, code, opt, e);
+        clubtest::RunCommand(o, label);
     }
     std::vector<std::string> Received(const std::string& prefix) {
-        std::vector<std::string> l;
-        for (const auto& conn : server->Received())
-            for (const auto& m : conn)
-                if (m.rfind(prefix, 0) == 0)
-                    l.push_back(m);
-        return l;
+        return loopbacktest::ReceivedStartingWith(*server, prefix);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ProgramModule.h"
 #include "workstation/toolkit/TMessage.h"
 
 // Exported by Qt's GUI library, with no public header; the web engine sets it the same way.
@@ -85,11 +86,7 @@ bool HasWebModulePath() {
 }
 
 std::string WebModulePath() {
-    if (!ModulePath().empty())
-        return ModulePath();
-    // Never the library search path: only the copy beside the program is trusted.
-    return (QCoreApplication::applicationDirPath() + QStringLiteral("/libolbem-web.so"))
-        .toStdString();
+    return platform::gui::ModuleFile(ModulePath(), "libolbem-web.so");
 }
 
 WebWindows* Web() {
@@ -102,14 +99,11 @@ WebWindows* Web() {
     }
     // The web engine checks for the shared context as its library loads.
     ShareGraphicsContexts();
+    std::string error;
     // Kept loaded for the process: its windows and the web engine outlive any one caller.
-    auto* module = new QLibrary(path);
-    // Every symbol bound now, so a module that does not fit this program fails here and not
-    // in the middle of a window.
-    module->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    if (!module->load()) {
-        Report(module->errorString().toStdString());
-        delete module;
+    QLibrary* module = platform::gui::LoadModule(path, error).release();
+    if (!module) {
+        Report(error);
         return nullptr;
     }
     using Entry = WebWindows* (*)();

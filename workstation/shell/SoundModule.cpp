@@ -1,10 +1,11 @@
 #include "workstation/shell/SoundModule.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 
 #include <utility>
+
+#include "platform/gui/ProgramModule.h"
 
 namespace olbem {
 
@@ -40,11 +41,7 @@ bool HasSoundModulePath() {
 }
 
 std::string SoundModulePath() {
-    if (!ModulePath().empty())
-        return ModulePath();
-    // Never the library search path: only the copy beside the program is trusted.
-    return (QCoreApplication::applicationDirPath() + QStringLiteral("/libolbem-sound.so"))
-        .toStdString();
+    return platform::gui::ModuleFile(ModulePath(), "libolbem-sound.so");
 }
 
 void* SoundModuleEntry(const char* name, std::string* why) {
@@ -55,14 +52,7 @@ void* SoundModuleEntry(const char* name, std::string* why) {
         if (!QFileInfo::exists(path)) {
             loaded.error = path.toStdString() + " is missing.";
         } else {
-            auto library = std::make_unique<QLibrary>(path);
-            // Every symbol bound now, so that a module that does not fit this program fails
-            // here and not in the middle of a sound.
-            library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-            if (library->load())
-                loaded.library = library.release();
-            else
-                loaded.error = library->errorString().toStdString();
+            loaded.library = platform::gui::LoadModule(path, loaded.error).release();
         }
     }
     if (!loaded.library) {

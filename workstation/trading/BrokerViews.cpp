@@ -228,7 +228,7 @@ void BrokerGridView::TrackRowMenu(const QPoint& screen,
 
 // ---- VeskOrders ----
 
-VeskOrders::VeskOrders(QWidget* parent) : BrokerGridView("VeskOrders.sav", parent) {
+VeskOrders::VeskOrders(QWidget* parent) : BrokerLinkedView("VeskOrders.sav", parent) {
     setObjectName("VeskOrders");
     List().viewport()->installEventFilter(this);
     AddCommand(res::ID_MAIN_VESKORDER, [this] { OnNewOrder(); });
@@ -577,7 +577,7 @@ pg::LRESULT VeskOrders::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l
 
 // ---- VeskView ----
 
-VeskView::VeskView(QWidget* parent) : BrokerGridView("Stock Holding.sav", parent) {
+VeskView::VeskView(QWidget* parent) : BrokerLinkedView("Stock Holding.sav", parent) {
     setObjectName("VeskView");
 }
 
@@ -689,7 +689,7 @@ bool HasAccountSearchRunner() {
 
 // ---- VeskAcc ----
 
-VeskAcc::VeskAcc(QWidget* parent) : BrokerGridView("VeskAcc.sav", parent) {
+VeskAcc::VeskAcc(QWidget* parent) : BrokerLinkedView("VeskAcc.sav", parent) {
     setObjectName("VeskAcc");
     List().SetSingleSelection(true);
     AddCommand(res::ID_VESKACC_FIND, [this] { OnFind(); });

@@ -55,7 +55,19 @@ protected:
     mutable std::map<std::string, int> m_columns;
 };
 
-class VeskOrders : public BrokerGridView, public BrokerView {
+// A broker view bound to its logon, which it forgets when the logon goes away.
+class BrokerLinkedView : public BrokerGridView, public BrokerView {
+public:
+    using BrokerGridView::BrokerGridView;
+    void BringToFront() override { BringFrameToFront(); }
+    void ForgetLogon() override { m_logon = nullptr; }
+    VeskCon* Logon() const { return m_logon; }
+
+protected:
+    VeskCon* m_logon = nullptr;
+};
+
+class VeskOrders : public BrokerLinkedView {
 public:
     explicit VeskOrders(QWidget* parent = nullptr);
     ~VeskOrders() override;
@@ -63,8 +75,6 @@ public:
     // BrokerView.
     void Bind(VeskCon* logon, const std::string& customerId, const std::string& filter,
               const std::string& title) override;
-    void BringToFront() override { BringFrameToFront(); }
-    void ForgetLogon() override { m_logon = nullptr; }
     // The title's customer name follows the view's language.
     void SetLanguage(platform::Language language) override;
     void SetPrivileges(const std::string& privileges) override;
@@ -98,7 +108,6 @@ public:
         m_columnStyles.clear();
         m_factOrdinals.clear();
     }
-    VeskCon* Logon() const { return m_logon; }
     void SetLogon(VeskCon* logon) { m_logon = logon; }
 
     int showCustomerName = 0;
@@ -130,18 +139,15 @@ private:
     // A paint's text colour and format of each column, as the base gives them.
     std::vector<std::optional<CellStyle>> m_columnStyles;
     std::set<VeskOrder*> m_openForms;
-    VeskCon* m_logon = nullptr;
     int m_orderIdColumn = -1;
 };
 
-class VeskView : public BrokerGridView, public BrokerView {
+class VeskView : public BrokerLinkedView {
 public:
     explicit VeskView(QWidget* parent = nullptr);
     ~VeskView() override;
     void Bind(VeskCon* logon, const std::string& customerId, const std::string& filter,
               const std::string& title) override;
-    void BringToFront() override { BringFrameToFront(); }
-    void ForgetLogon() override { m_logon = nullptr; }
     void SetLanguage(platform::Language language) override;
     void BeginDrag(int row, const QRect& cell) override;
     // The "_VeskStock" and "CnumCucode" payloads of the selected rows; empty when none.
@@ -152,7 +158,6 @@ public:
     int showCustomerName = 0;
 
 private:
-    VeskCon* m_logon = nullptr;
     bool m_dragging = false;
 };
 
@@ -173,13 +178,11 @@ using AccountSearchRunner =
 void SetAccountSearchRunner(AccountSearchRunner runner);
 bool HasAccountSearchRunner();
 
-class VeskAcc : public BrokerGridView, public BrokerView {
+class VeskAcc : public BrokerLinkedView {
 public:
     explicit VeskAcc(QWidget* parent = nullptr);
     ~VeskAcc() override;
     void Bind(VeskCon*, const std::string&, const std::string&, const std::string&) override {}
-    void BringToFront() override { BringFrameToFront(); }
-    void ForgetLogon() override { m_logon = nullptr; }
     void OnFind();
     void OnCellDoubleClick(int row, int, const QRect&) override;
     // The name columns keep their own language's field in either interface.
@@ -187,14 +190,12 @@ public:
     platform::gui::HMENU BuildAccountsMenu();
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;
-    VeskCon* Logon() const { return m_logon; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void Search(const std::string& restriction);
-    VeskCon* m_logon = nullptr;
 };
 
 class VeskManOrders : public BrokerGridView {

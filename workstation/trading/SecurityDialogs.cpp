@@ -16,13 +16,6 @@ namespace pg = platform::gui;
 
 namespace {
 
-void Report(const SecurityErrorFunction& error, const std::string& text) {
-    if (error)
-        error(text);
-    else
-        ThemedMessageBoxCaption(text, "Error", pg::MB_ICONHAND);
-}
-
 std::uint32_t CommandId(pg::WPARAM w) {
     return static_cast<std::uint32_t>(w & 0xFFFF);
 }
@@ -49,6 +42,13 @@ void SecurityDialog::OnCancel() {
     Finish(pg::IDCANCEL);
 }
 
+void SecurityDialog::ReportError(const std::string& text) const {
+    if (m_error)
+        m_error(text);
+    else
+        ThemedMessageBoxCaption(text, "Error", pg::MB_ICONHAND);
+}
+
 void SecurityDialog::Finish(int result) {
     if (auto end = m_onEnd)
         end(result);
@@ -73,7 +73,7 @@ void VeskPw2::OnOK() {
     const std::string error =
         CheckNewSecondPassword(newPassword, confirmPassword, forbidden, notIdentical);
     if (!error.empty()) {
-        Report(m_error, error);
+        ReportError(error);
         return;
     }
     Accept();
@@ -124,7 +124,7 @@ void VeskPw2v::OnOK() {
     int focus = -1;
     const std::string error = CheckSecondPasswordCharacters(characters, focus);
     if (!error.empty()) {
-        Report(m_error, error);
+        ReportError(error);
         if (QWidget* w = GetDlgItem(res::IDC_VESK_PW2V_ANSWER1 + focus))
             w->setFocus();
         return;
@@ -151,7 +151,7 @@ void VeskQa::OnOK() {
     DoDataExchange(true);
     const std::string error = CheckSecurityAnswer(answer, forbidden);
     if (!error.empty()) {
-        Report(m_error, error);
+        ReportError(error);
         return;
     }
     Accept();
@@ -234,13 +234,13 @@ void Vesk3qDef::OnOK() {
     DoDataExchange(true);
     auto* combo = qobject_cast<QComboBox*>(GetDlgItem(res::IDC_VESK_3QDEF_COMBO));
     if (!combo || combo->currentIndex() < 0 || (editMode && replaceSlot < 0)) {
-        Report(m_error, "Please select a question from the box");
+        ReportError("Please select a question from the box");
         return;
     }
     selectedQuestion = combo->currentData().toInt();
     const std::string error = CheckSecurityAnswer(answer, forbidden);
     if (!error.empty()) {
-        Report(m_error, error);
+        ReportError(error);
         return;
     }
     Accept();

@@ -24,6 +24,7 @@ public:
         m_onEnd = std::move(f);
         m_deleteWhenDone = deleteWhenDone;
     }
+    void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
     // The members the caller set reach the controls (DoDataExchange(false)).
     bool OnInitDialog() override;
     void OnCancel() override;
@@ -31,11 +32,14 @@ public:
 protected:
     // The dialog closes with OK.
     void Accept();
+    // A refused input, through the error function or the themed box; the dialog stays open.
+    void ReportError(const std::string& text) const;
 
 private:
     void Finish(int result);
     std::function<void(int)> m_onEnd;
     bool m_deleteWhenDone = false;
+    SecurityErrorFunction m_error;
 };
 
 // A new second password and its confirmation.
@@ -43,14 +47,10 @@ class VeskPw2 : public SecurityDialog {
     Q_OBJECT
 public:
     explicit VeskPw2(QWidget* parent = nullptr);
-    void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
     bool DoDataExchange(bool save) override;
     void OnOK() override;
     std::string forbidden = "|";
     std::string newPassword, confirmPassword;
-
-private:
-    SecurityErrorFunction m_error;
 };
 
 // Three characters of the second password at the positions the broker asks.
@@ -58,7 +58,6 @@ class VeskPw2v : public SecurityDialog {
     Q_OBJECT
 public:
     explicit VeskPw2v(QWidget* parent = nullptr);
-    void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
     // The "GetPW2" payload.
     void SetPositions(const std::string& payload);
     bool OnInitDialog() override;
@@ -69,9 +68,6 @@ public:
     // "%s|%s|%s|%s|%s|%s|" of the positions and their characters.
     std::string Reply() const;
     std::array<std::string, 3> positions, characters;
-
-private:
-    SecurityErrorFunction m_error;
 };
 
 // One security question.
@@ -79,14 +75,10 @@ class VeskQa : public SecurityDialog {
     Q_OBJECT
 public:
     explicit VeskQa(QWidget* parent = nullptr);
-    void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
     bool DoDataExchange(bool save) override;
     void OnOK() override;
     std::string forbidden = "|";
     std::string question, answer;
-
-private:
-    SecurityErrorFunction m_error;
 };
 
 // The security-question editor: choose a question (and answer it), or in change mode replace
@@ -95,7 +87,6 @@ class Vesk3qDef : public SecurityDialog {
     Q_OBJECT
 public:
     explicit Vesk3qDef(QWidget* parent = nullptr);
-    void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
     void OnOK() override;
@@ -118,7 +109,6 @@ public:
 
 private:
     void ShowAnswerControls(bool shown);
-    SecurityErrorFunction m_error;
 };
 
 } // namespace olbem

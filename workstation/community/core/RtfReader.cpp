@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/Text.h"
 
@@ -18,6 +20,20 @@ constexpr char16_t kCp1252High[32] = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+// The symbol words and the characters they stand for, in UTF-8.
+constexpr std::pair<std::string_view, const char*> kSymbolWords[] = {
+    {"emdash", "\xE2\x80\x94"}, {"endash", "\xE2\x80\x93"},    {"lquote", "\xE2\x80\x98"},
+    {"rquote", "\xE2\x80\x99"}, {"ldblquote", "\xE2\x80\x9C"}, {"rdblquote", "\xE2\x80\x9D"},
+    {"bullet", "\xE2\x80\xA2"},
+};
+
+const char* SymbolOf(std::string_view word) {
+    for (const auto& [name, text] : kSymbolWords)
+        if (name == word)
+            return text;
+    return nullptr;
+}
 
 void AppendCodePageByte(std::string& out, int codePage, unsigned char b) {
     if (b < 0x80) {
@@ -462,20 +478,8 @@ private:
             m_ansiCodePage = value == 1252 ? 1252 : 1256;
         } else if (w == "deff") {
             m_defaultFont = value;
-        } else if (w == "emdash") {
-            Character("\xE2\x80\x94");
-        } else if (w == "endash") {
-            Character("\xE2\x80\x93");
-        } else if (w == "lquote") {
-            Character("\xE2\x80\x98");
-        } else if (w == "rquote") {
-            Character("\xE2\x80\x99");
-        } else if (w == "ldblquote") {
-            Character("\xE2\x80\x9C");
-        } else if (w == "rdblquote") {
-            Character("\xE2\x80\x9D");
-        } else if (w == "bullet") {
-            Character("\xE2\x80\xA2");
+        } else if (const char* symbol = SymbolOf(w)) {
+            Character(symbol);
         }
     }
 };

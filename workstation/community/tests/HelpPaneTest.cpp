@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -97,6 +98,27 @@ TEST_F(HelpPaneTest, ShowsOnlyPagesInsideItsFolder) {
         EXPECT_EQ(pane.Allows(c.url), c.allowed);
     }
     EXPECT_FALSE(pane.ShowPage(m_temp.path / "outside.htm", ""));
+}
+
+// The program's own pages, English and Arabic, take their look from the folder's one style
+// sheet.
+TEST_F(HelpPaneTest, TheProgramsPagesTakeTheFoldersStyleSheet) {
+    const fs::path folder = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "help";
+    for (const char* name : {"Graphs.htm", "ar/Graphs.htm"}) {
+        SCOPED_TRACE(name);
+        HelpPane pane(folder);
+        ASSERT_TRUE(pane.ShowPage(folder / name, ""));
+        ASSERT_TRUE(pg::PumpUntil([&] { return !pane.IsLoading(); }, kWebWaitMs));
+        ASSERT_TRUE(pg::PumpUntil(
+            [&] {
+                return EvalApp(pane.Page(), "getComputedStyle(document.querySelector('h1'))"
+                                            ".fontSize")
+                           .toString() == "16px";
+            },
+            kWebWaitMs));
+        EXPECT_EQ(EvalApp(pane.Page(), "getComputedStyle(document.body).fontFamily").toString(),
+                  "sans-serif");
+    }
 }
 
 // A training-card link of a page reaches the monitor, which posts its action to the frame;

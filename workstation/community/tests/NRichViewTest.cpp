@@ -23,11 +23,10 @@ namespace {
 
 using namespace platform::gui;
 
-class RichViewTest : public ::testing::Test {
+class RichViewTest : public test::ManualLoopTest {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        platform::EventLoop::SetCurrent(&loop);
+        ManualLoopTest::SetUp();
         owned = std::make_unique<NRichView>();
         view = owned.get();
         view->resize(300, 200);
@@ -35,7 +34,7 @@ protected:
     }
     void TearDown() override {
         owned.reset();
-        platform::EventLoop::SetCurrent(nullptr);
+        ManualLoopTest::TearDown();
     }
 
     void Shown() { loop.Advance(NRichView::kDisplayDelayMs); }
@@ -65,7 +64,6 @@ protected:
         return n;
     }
 
-    platform::ManualLoop loop;
     std::unique_ptr<NRichView> owned;
     NRichView* view = nullptr;
 };

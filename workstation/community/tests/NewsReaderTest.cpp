@@ -14,6 +14,7 @@
 #include "workstation/community/NRichView.h"
 #include "workstation/community/NTreeView.h"
 #include "workstation/community/NewsReader.h"
+#include "workstation/community/tests/ResourcesLoopTest.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/resources/OlbemResources.h"
 
@@ -22,11 +23,10 @@ namespace {
 
 using namespace platform::gui;
 
-class NewsReaderTest : public ::testing::Test {
+class NewsReaderTest : public test::ManualLoopTest {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        platform::EventLoop::SetCurrent(&loop);
+        ManualLoopTest::SetUp();
         reader = std::make_unique<NewsReader>();
         reader->TreeView()->send = [this](const std::string& line) {
             sent.push_back(line);
@@ -37,7 +37,7 @@ protected:
     void TearDown() override {
         reader->AllowClose();
         reader.reset();
-        platform::EventLoop::SetCurrent(nullptr);
+        ManualLoopTest::TearDown();
     }
     // The id of a sent request line "Watch?<id>|<query>".
     static long IdOf(const std::string& line) {
@@ -52,7 +52,6 @@ protected:
         return reader->TextView()->Edit()->toPlainText().toStdString();
     }
 
-    platform::ManualLoop loop;
     std::unique_ptr<NewsReader> reader;
     std::vector<std::string> sent;
 };

@@ -10,18 +10,26 @@
 
 namespace olbem::test {
 
-// A window test on the program's resources and a manual clock, the clock current while it runs.
-class ResourcesLoopTest : public ::testing::Test {
+// A window test on a manual clock, the clock current while it runs.
+class ManualLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
         platform::EventLoop::SetCurrent(&loop);
-        std::string error;
-        ASSERT_TRUE(InstallProgramResources(&error)) << error;
     }
     void TearDown() override { platform::EventLoop::SetCurrent(nullptr); }
 
     platform::ManualLoop loop;
+};
+
+// The same on the program's resources.
+class ResourcesLoopTest : public ManualLoopTest {
+protected:
+    void SetUp() override {
+        ManualLoopTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(InstallProgramResources(&error)) << error;
+    }
 };
 
 } // namespace olbem::test

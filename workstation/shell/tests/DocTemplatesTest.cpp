@@ -29,7 +29,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/TreeDocument.h"
-#include "workstation/shell/tests/ShownMainFrame.h"
+#include "workstation/shell/tests/AppDocumentsTest.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/GridActions.h"
@@ -56,26 +56,16 @@ public:
     std::vector<int> heard;
 };
 
-class DocTemplatesTest : public ::testing::Test {
+class DocTemplatesTest : public test::AppDocumentsTest {
 protected:
-    void SetUp() override {
-        platform::gui::EnsureApplication();
-        ASSERT_TRUE(InstallProgramResources());
-        m_frame = test::ShownMainFrame(m_app, 800, 600);
-        m_docs = AppDocuments::Install(m_app);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenDocuments(800, 600)); }
     void TearDown() override {
         SwitchResourceLanguage(platform::Language::English);
-        m_frame.reset();
-        AppDocuments::Uninstall();
+        AppDocumentsTest::TearDown();
     }
     static void WriteFile(const std::string& name, const std::string& bytes = {}) {
         std::ofstream(platform::PathMap::Root() / name, std::ios::binary) << bytes;
     }
-
-    COlbemApp m_app;
-    std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
-    AppDocuments* m_docs = nullptr;
 };
 
 TEST_F(DocTemplatesTest, NineteenTemplatesInTheirOrderWithTheirDocumentStrings) {

@@ -183,17 +183,9 @@ protected:
         Answers& answers = r.answers;
         CMainFrame* frame = r.frame;
         GridView* watch = r.watch;
-        ASSERT_NO_FATAL_FAILURE(BringToFront(*frame, watch));
-        TMultiDocTemplate* charts = ChartTemplate();
-        const int chartDocs = charts->DocumentCount();
         const std::string firstSymbol = Cell(watch, 0, 0);
-        ChooseInNextPopup(answers, res::ID_MAIN_GRAPHS_DAILY);
-        RightClickAt(watch->List().viewport(), RowPoint(watch, 0));
         GraphView2* daily = nullptr;
-        ASSERT_TRUE(pg::PumpUntil([&] { return NewChartWithBars(*frame, chartDocs, daily); }))
-            << charts->DocumentCount() - chartDocs << " new charts; active "
-            << (frame->MDIGetActive() ? frame->MDIGetActive()->windowTitle().toStdString() : "")
-            << "; first " << firstSymbol << ::testing::PrintToString(answers.unexpected);
+        ASSERT_NO_FATAL_FAILURE(DailyChartOfFirstRow(answers, *frame, watch, daily));
         {
             std::string symbol, name;
             long number = 0;

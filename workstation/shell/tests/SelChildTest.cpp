@@ -24,8 +24,8 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/tests/AppDocumentsTest.h"
 #include "workstation/shell/tests/MemoryTable.h"
-#include "workstation/shell/tests/ShownMainFrame.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/SelChild.h"
 #include "workstation/views/SelListView.h"
@@ -40,18 +40,9 @@ namespace pg = platform::gui;
 
 using Table = test::MemoryTable;
 
-class SelChildTest : public ::testing::Test {
+class SelChildTest : public test::AppDocumentsTest {
 protected:
-    void SetUp() override {
-        pg::EnsureApplication();
-        ASSERT_TRUE(InstallProgramResources());
-        m_frame = test::ShownMainFrame(m_app, 900, 600);
-        m_docs = AppDocuments::Install(m_app);
-    }
-    void TearDown() override {
-        m_frame.reset();
-        AppDocuments::Uninstall();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenDocuments(900, 600)); }
     // A symbols window whose right pane lists the stats table.
     SelChild* OpenSymbols(const std::string& table = "SymbolMarketStats") {
         EXPECT_EQ(m_docs->OpenSelectionList(0), 1);
@@ -85,9 +76,6 @@ protected:
     Table m_sectors{"Sectors", {"Sector_Code", "Eng_Name", "Arb_Name"}, {{"5", "Banks", "بنوك"}}};
     Table m_currency{"Currency", {"Code", "Name_Eng", "Name_Arab"}, {{"1", "Dinar", "دينار"}}};
     Table m_lists{"WsListDef", {"ID"}, {{"1"}}};
-    COlbemApp m_app;
-    std::unique_ptr<pg::MDIFrameWnd> m_frame;
-    AppDocuments* m_docs = nullptr;
 };
 
 TEST_F(SelChildTest, AChosenMarketRerunsTheListAndMarksTheDocument) {

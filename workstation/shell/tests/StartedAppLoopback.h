@@ -16,6 +16,7 @@
 #include "platform/gui/TestSupport.h"
 #include "tools/seed/SeedRoot.h"
 #include "tools/tests/LoopbackSupport.h"
+#include "tools/tests/ReceivedLines.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
@@ -76,12 +77,7 @@ protected:
 
     // The request lines the server got that start with the key.
     std::vector<std::string> Received(const std::string& key) const {
-        std::vector<std::string> out;
-        for (const auto& connection : m_server->Received())
-            for (const auto& line : connection)
-                if (line.rfind(key, 0) == 0)
-                    out.push_back(line);
-        return out;
+        return loopbacktest::ReceivedStartingWith(*m_server, key);
     }
 
     platform::ManualLoop m_loop;

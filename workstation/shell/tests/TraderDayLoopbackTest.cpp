@@ -230,14 +230,11 @@ protected:
         Answers& answers = d.answers;
         CMainFrame* frame = d.frame;
         GridView* watch = d.watch;
-        ASSERT_NO_FATAL_FAILURE(BringToFront(*frame, watch));
         TMultiDocTemplate* charts = ChartTemplate();
         const int chartDocs = charts->DocumentCount();
         d.firstSymbol = Cell(watch, 0, 0);
-        FromRow(answers, watch, 0, res::ID_MAIN_GRAPHS_DAILY);
         GraphView2* daily = nullptr;
-        ASSERT_TRUE(pg::PumpUntil([&] { return NewChartWithBars(*frame, chartDocs, daily); }))
-            << ::testing::PrintToString(answers.unexpected);
+        ASSERT_NO_FATAL_FAILURE(DailyChartOfFirstRow(answers, *frame, watch, daily));
         const int graphs = daily->m_Price.GraphCount();
         ASSERT_NO_FATAL_FAILURE(AddMovingAverage(answers, *frame, *daily));
         {

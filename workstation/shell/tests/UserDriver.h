@@ -429,6 +429,19 @@ protected:
         return ChartTemplate()->DocumentCount() == before + 1 && chart && chart->GetMainPGraph() &&
                chart->GetMainPGraph()->GetSize() > 0;
     }
+    // A daily chart of the grid's first row from its menu (Graphs > Daily), the grid brought to
+    // the front first: the new chart once it shows bars.
+    static void DailyChartOfFirstRow(Answers& answers, CMainFrame& frame, GridView* grid,
+                                     GraphView2*& chart) {
+        ASSERT_NO_FATAL_FAILURE(BringToFront(frame, grid));
+        const int chartDocs = ChartTemplate()->DocumentCount();
+        ChooseInNextPopup(answers, res::ID_MAIN_GRAPHS_DAILY);
+        RightClickAt(grid->List().viewport(), RowPoint(grid, 0));
+        ASSERT_TRUE(pg::PumpUntil([&] { return NewChartWithBars(frame, chartDocs, chart); }))
+            << ChartTemplate()->DocumentCount() - chartDocs << " new charts; active "
+            << (frame.MDIGetActive() ? frame.MDIGetActive()->windowTitle().toStdString() : "")
+            << "; first " << Cell(grid, 0, 0) << ::testing::PrintToString(answers.unexpected);
+    }
     // A moving average from the Graph menu's indicators, its period as the dialog offers.
     static void AddMovingAverage(Answers& answers, CMainFrame& frame, GraphView2& chart) {
         const int graphs = chart.m_Price.GraphCount();

@@ -83,16 +83,15 @@ TEST_F(WindowUploads, EachWindowSendsItsArchiveUnderTheNameGiven) {
         const char* window;
         std::function<platform::gui::View*()> open;
         std::uint32_t command;
-        std::function<std::string(platform::gui::View&)> archive; // what the window stores
+        // What the window stores.
+        std::function<void(platform::gui::View&, platform::Archive&)> store;
         std::string object;
     };
     const std::vector<Case> cases = {
         {"position display", [&] { return OpenByCommand<PosView>(res::ID_FILE_NEW_POSITION); },
          res::ID_POSCOPTEXT_UPLOAD,
-         [](platform::gui::View& v) {
-             platform::Archive ar;
+         [](platform::gui::View& v, platform::Archive& ar) {
              static_cast<PosView&>(v).SerializePositions(ar);
-             return std::string(ar.Buffer().begin(), ar.Buffer().end());
          },
          "Desk.Mine.pos"},
         {"chart window",
@@ -101,19 +100,13 @@ TEST_F(WindowUploads, EachWindowSendsItsArchiveUnderTheNameGiven) {
                  m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 3, 1, nullptr));
          },
          res::ID_GRAPHS_UPLOAD,
-         [](platform::gui::View& v) {
-             platform::Archive ar;
+         [](platform::gui::View& v, platform::Archive& ar) {
              static_cast<GraphView2&>(v).Serialize(ar);
-             return std::string(ar.Buffer().begin(), ar.Buffer().end());
          },
          "Desk.Mine.tgr"},
         {"navigator", [&] { return OpenByCommand<TView>(res::ID_FILE_NEW_TREE); },
          res::ID_MAIN_UPLOAD,
-         [](platform::gui::View& v) {
-             platform::Archive ar;
-             v.GetDocument()->Serialize(ar);
-             return std::string(ar.Buffer().begin(), ar.Buffer().end());
-         },
+         [](platform::gui::View& v, platform::Archive& ar) { v.GetDocument()->Serialize(ar); },
          "Desk.Mine.trv"},
     };
     for (const Case& c : cases) {
@@ -123,7 +116,9 @@ TEST_F(WindowUploads, EachWindowSendsItsArchiveUnderTheNameGiven) {
         platform::gui::View* view = c.open();
         ASSERT_NE(view, nullptr);
         platform::gui::PumpPending();
-        const std::string expected = c.archive(*view);
+        platform::Archive stored;
+        c.store(*view, stored);
+        const std::string expected(stored.Buffer().begin(), stored.Buffer().end());
         ASSERT_FALSE(expected.empty());
         ASSERT_TRUE(view->ExecuteCommand(c.command));
         ASSERT_EQ(asked.size(), 1u); // the upload dialog ran once

@@ -153,6 +153,32 @@ protected:
         AppDocuments::FrameOf(doc)->SetWindowPlacement(wp);
         return view;
     }
+    // Each message the workspace tells, kept as "caption: text".
+    void KeepMessages(std::vector<std::string>& told) {
+        m_ws->GetServices().message = [&told](const std::string& text, const std::string& caption,
+                                              std::uint32_t) {
+            told.push_back(caption + ": " + text);
+        };
+    }
+    // A saved document open and a folder of that name chosen to save to, so that the new file
+    // cannot be renamed over it: Save Layout and then Save Workspace, in the language, fail
+    // and each tells a message that begins with its text.
+    void ExpectBlockedSavesTold(const std::string& name, platform::Language language,
+                                const std::string& layoutTold, const std::string& workspaceTold) {
+        std::vector<std::string> told;
+        KeepMessages(told);
+        Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
+        std::filesystem::create_directories(platform::PathMap::Root() / name / "inside");
+        m_ws->GetServices().chooseFile = [name](bool) { return "c:\\Qeb\\" + name; };
+        ASSERT_TRUE(SwitchResourceLanguage(language));
+        EXPECT_FALSE(m_ws->OnFileSaveLayout());
+        EXPECT_FALSE(m_ws->OnFileSaveAll());
+        // Nothing later is kept in the list that goes with this call.
+        m_ws->GetServices().message = [](const std::string&, const std::string&, std::uint32_t) {};
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0].rfind(layoutTold, 0), 0u) << told[0];
+        EXPECT_EQ(told[1].rfind(workspaceTold, 0), 0u) << told[1];
+    }
     std::vector<TextView*> OpenViews() const {
         std::vector<TextView*> out;
         for (Document* d : m_data->Documents())
@@ -199,10 +225,8 @@ TEST_F(WorkspaceFileTest, SaveLayoutWritesTheCurrentFormatByteForByte) {
 
 TEST_F(WorkspaceFileTest, SaveAllNeedsEveryDocumentSavedAndSaveLayoutDoesNot) {
     std::vector<std::string> told;
+    KeepMessages(told);
     auto& h = m_ws->GetServices();
-    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
-        told.push_back(caption + ": " + text);
-    };
     h.chooseFile = [](bool save) { return save ? "c:\\Qeb\\all.sto" : ""; };
     m_ws->AddCommands();
     TextView* view = Open("unsaved");
@@ -353,10 +377,8 @@ TEST_F(WorkspaceFileTest, ADamagedFileKeepsTheWindowsOpenedSoFar) {
 // where, and no hidden half-read window stays for Save Layout to write.
 TEST_F(WorkspaceFileTest, LoadingADamagedWorkspaceSaysWhereAndKeepsNoHalfWindow) {
     std::vector<std::string> told;
+    KeepMessages(told);
     auto& h = m_ws->GetServices();
-    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
-        told.push_back(caption + ": " + text);
-    };
     const Bytes whole = CurrentFormat();
     Fixture huge;
     huge.L(-2).L(1).L(1).S("Olbem").S("__1");
@@ -394,20 +416,9 @@ TEST_F(WorkspaceFileTest, LoadingADamagedWorkspaceSaysWhereAndKeepsNoHalfWindow)
 }
 
 TEST_F(WorkspaceFileTest, AFailedSaveIsToldWithTheFileAndTheReason) {
-    std::vector<std::string> told;
-    auto& h = m_ws->GetServices();
-    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
-        told.push_back(caption + ": " + text);
-    };
-    Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
-    // The chosen name is a folder: the new file cannot be renamed over it.
-    std::filesystem::create_directories(platform::PathMap::Root() / "busy.sto" / "inside");
-    h.chooseFile = [](bool) { return std::string("c:\\Qeb\\busy.sto"); };
-    EXPECT_FALSE(m_ws->OnFileSaveLayout());
-    EXPECT_FALSE(m_ws->OnFileSaveAll());
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].rfind("Save Layout: Cannot save c:\\Qeb\\busy.sto: ", 0), 0u) << told[0];
-    EXPECT_EQ(told[1].rfind("Save Workspace: Cannot save c:\\Qeb\\busy.sto: ", 0), 0u) << told[1];
+    ExpectBlockedSavesTold("busy.sto", platform::Language::English,
+                           "Save Layout: Cannot save c:\\Qeb\\busy.sto: ",
+                           "Save Workspace: Cannot save c:\\Qeb\\busy.sto: ");
 }
 
 // A layout made on a wider screen: each window lands inside the document area, in English
@@ -456,20 +467,9 @@ TEST_F(WorkspaceFileTest, WindowsLaidOutForALargerAreaFitIntoThisOne) {
 
 // In the Arabic interface the failure and its caption come from the Arabic set.
 TEST_F(WorkspaceFileTest, AFailedSaveIsToldInTheInterfacesLanguage) {
-    std::vector<std::string> told;
-    auto& h = m_ws->GetServices();
-    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
-        told.push_back(caption + ": " + text);
-    };
-    Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
-    std::filesystem::create_directories(platform::PathMap::Root() / "busy-ar.sto" / "inside");
-    h.chooseFile = [](bool) { return std::string("c:\\Qeb\\busy-ar.sto"); };
-    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
-    EXPECT_FALSE(m_ws->OnFileSaveLayout());
-    EXPECT_FALSE(m_ws->OnFileSaveAll());
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].rfind("حفظ التخطيط: تعذر حفظ c:\\Qeb\\busy-ar.sto: ", 0), 0u) << told[0];
-    EXPECT_EQ(told[1].rfind("حفظ مساحة العمل: تعذر حفظ c:\\Qeb\\busy-ar.sto: ", 0), 0u) << told[1];
+    ExpectBlockedSavesTold("busy-ar.sto", platform::Language::Arabic,
+                           "حفظ التخطيط: تعذر حفظ c:\\Qeb\\busy-ar.sto: ",
+                           "حفظ مساحة العمل: تعذر حفظ c:\\Qeb\\busy-ar.sto: ");
 }
 
 TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {

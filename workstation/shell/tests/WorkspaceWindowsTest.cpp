@@ -15,7 +15,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/WorkspaceFile.h"
-#include "workstation/shell/tests/ShownMainFrame.h"
+#include "workstation/shell/tests/AppDocumentsTest.h"
 #include "workstation/views/SplitChildFrm.h"
 
 namespace olbem {
@@ -23,13 +23,10 @@ namespace {
 
 namespace pg = platform::gui;
 
-class WorkspaceWindows : public ::testing::Test {
+class WorkspaceWindows : public test::AppDocumentsTest {
 protected:
     void SetUp() override {
-        pg::EnsureApplication();
-        ASSERT_TRUE(InstallProgramResources());
-        m_frame = test::ShownMainFrame(m_app, 900, 700);
-        m_docs = AppDocuments::Install(m_app);
+        ASSERT_NO_FATAL_FAILURE(OpenDocuments(900, 700));
         auto& sv = m_docs->Workspaces()->GetServices();
         sv.message = [this](const std::string& text, const std::string&, std::uint32_t) {
             messages.push_back(text);
@@ -38,8 +35,7 @@ protected:
     }
     void TearDown() override {
         CloseAll();
-        m_frame.reset();
-        AppDocuments::Uninstall();
+        AppDocumentsTest::TearDown();
     }
     pg::Document* OpenNew(const std::string& docName, const QRect& place) {
         pg::Document* doc = m_docs->OpenByDocName(docName, true);
@@ -68,9 +64,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    COlbemApp m_app;
-    std::unique_ptr<pg::MDIFrameWnd> m_frame;
-    AppDocuments* m_docs = nullptr;
     std::vector<std::string> messages;
 };
 

@@ -172,6 +172,18 @@ protected:
         std::string error;
         ASSERT_TRUE(m_broker->Start(&error)) << error;
     }
+    // A broker started and the user logged on to it through the broker window.
+    void BrokerLoggedOn(const std::string& user, const std::string& password) {
+        ASSERT_NO_FATAL_FAILURE(StartBroker());
+        ASSERT_NE(LogOn(*m_broker, user, password), nullptr);
+    }
+    // The first open view of its kind, once it shows that many rows.
+    template <class V> bool ViewShown(V*& view, int rows) {
+        return Pump([&] {
+            view = OpenView<V>();
+            return view && view->Core().RecordCount() == rows;
+        });
+    }
     // Every broker box kept in `boxes` and answered Yes.
     void KeepBoxesAnsweringYes() {
         SetBrokerBoxFunction([this](BackgroundProvider*, const std::string& text,
@@ -304,9 +316,7 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
 // Disconnect Broker ends the logon while its views stay open: they offer no order and close
 // without reaching the logon that went.
 TEST_F(BrokerOrdersEndToEnd, ViewsLeftOpenByTheDisconnectNoLongerReachTheLogon) {
-    ASSERT_NO_FATAL_FAILURE(StartBroker());
-    loopback::BrokerServer& broker = *m_broker;
-    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(BrokerLoggedOn("u1", "secret1"));
     VeskOrders* orders = nullptr;
     VeskView* holdings = nullptr;
     ASSERT_TRUE(Pump([&] {
@@ -422,14 +432,9 @@ TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply
 // The orders' side and state show by name in the interface's language, while the view's rules
 // still read their numbers from the rows.
 TEST_F(BrokerOrdersEndToEnd, SideAndStateShowByNameInBothLanguages) {
-    ASSERT_NO_FATAL_FAILURE(StartBroker());
-    loopback::BrokerServer& broker = *m_broker;
-    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(BrokerLoggedOn("u1", "secret1"));
     VeskOrders* orders = nullptr;
-    ASSERT_TRUE(Pump([&] {
-        orders = OpenView<VeskOrders>();
-        return orders && orders->Core().RecordCount() == 2;
-    }));
+    ASSERT_TRUE(ViewShown(orders, 2));
     struct Case {
         const char* order;
         const char* side[2];
@@ -471,14 +476,10 @@ TEST_F(BrokerOrdersEndToEnd, SideAndStateShowByNameInBothLanguages) {
 }
 
 TEST_F(BrokerOrdersEndToEnd, OfficerSearchesAndChoosesAnAccount) {
-    ASSERT_NO_FATAL_FAILURE(StartBroker());
+    ASSERT_NO_FATAL_FAILURE(BrokerLoggedOn("m1", "secret4"));
     loopback::BrokerServer& broker = *m_broker;
-    ASSERT_NE(LogOn(broker, "m1", "secret4"), nullptr);
     VeskAcc* accounts = nullptr;
-    ASSERT_TRUE(Pump([&] {
-        accounts = OpenView<VeskAcc>();
-        return accounts && accounts->Core().RecordCount() == 2;
-    }));
+    ASSERT_TRUE(ViewShown(accounts, 2));
     // The manager orders share the accounts' split window; "Log on Account" on one of them
     // reaches the accounts view through the frame and opens that account's holdings and orders.
     ASSERT_TRUE(Pump([&] { return accounts->Core().RecordCount() >= 1; }));
@@ -494,10 +495,7 @@ TEST_F(BrokerOrdersEndToEnd, OfficerSearchesAndChoosesAnAccount) {
     managerOrders->SelectRecord(row);
     managerOrders->LogOnAccount();
     VeskOrders* orders = nullptr;
-    ASSERT_TRUE(Pump([&] {
-        orders = OpenView<VeskOrders>();
-        return orders && orders->Core().RecordCount() == 2;
-    }));
+    ASSERT_TRUE(ViewShown(orders, 2));
     EXPECT_EQ(orders->accountId, "1001001");
     EXPECT_EQ(orders->managerMode, 1);
 

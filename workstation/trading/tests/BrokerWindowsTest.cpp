@@ -84,6 +84,32 @@ protected:
         manager->SetDlgItemText(res::IDC_VESK_CONNECTIONS_PASSCODE, passcode);
         manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_CONNECT), 0);
     }
+    // True once the first logon's customer is the one named.
+    bool FirstLogonIs(const std::string& customerId) {
+        VeskCon& logon = manager->Logons().front()->Logon();
+        return PumpUntil([&] { return logon.CustomerId() == customerId; });
+    }
+    QListWidget* LogonList() const {
+        return qobject_cast<QListWidget*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
+    }
+    // The shown top-level window of that kind; null when none is.
+    template <class W> static W* Shown() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<W*>(w); d && d->isVisible())
+                return d;
+        return nullptr;
+    }
+    // A password change typed into its dialog (the new one twice), then OK.
+    static void TypeChange(Logon2& dialog, const std::string& old, const std::string& typed) {
+        dialog.SetDlgItemText(res::IDC_LOGON2_OLD, old);
+        dialog.SetDlgItemText(res::IDC_LOGON2_NEW, typed);
+        dialog.SetDlgItemText(res::IDC_LOGON2_CONFIRM, typed);
+        dialog.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    }
+    bool Told(const std::string& text) const {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const Box& b) { return b.text == text; });
+    }
     template <class F> bool PumpUntil(F done) {
         return olbem::test::PumpLoopUntil(loop, done, [] { QCoreApplication::processEvents(); });
     }
@@ -191,11 +217,10 @@ TEST_F(BrokerWindowsTest, LogonButtonsFollowItsPrivilegesAndDisconnect) {
     EXPECT_FALSE(manager->IsConnectionUp(0));
     Connect("u1", "secret1");
     ASSERT_EQ(manager->Logons().size(), 1u);
-    VeskCon& logon = manager->Logons().front()->Logon();
-    ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
+    ASSERT_TRUE(FirstLogonIs("1001"));
     EXPECT_TRUE(manager->IsConnectionUp(0));
     // The server's privileges: ChPW=Y and Pw2=3.
-    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
+    QListWidget* list = LogonList();
     list->setCurrentRow(0);
     EXPECT_TRUE(Visible(res::IDC_VESK_CONNECTIONS_PASSWORD));
     EXPECT_TRUE(Visible(res::IDC_VESK_CONNECTIONS_PASSWORD2));
@@ -223,45 +248,25 @@ TEST_F(BrokerWindowsTest, LogonButtonsFollowItsPrivilegesAndDisconnect) {
 TEST_F(BrokerWindowsTest, PasswordButtonsSendTheChangesOnTheSelectedLogon) {
     Make();
     Connect("u1", "secret1");
-    VeskCon& logon = manager->Logons().front()->Logon();
-    ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
-    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
-    list->setCurrentRow(0);
-    auto shownLogon2 = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<Logon2*>(w); d && d->isVisible())
-                return d;
-        return static_cast<Logon2*>(nullptr);
-    };
+    ASSERT_TRUE(FirstLogonIs("1001"));
+    LogonList()->setCurrentRow(0);
     manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_PASSWORD), 0);
-    Logon2* change = shownLogon2();
+    Logon2* change = Shown<Logon2>();
     ASSERT_NE(change, nullptr);
     change->SetErrorFunction([](const std::string&) {});
-    change->SetDlgItemText(res::IDC_LOGON2_OLD, "secret1");
-    change->SetDlgItemText(res::IDC_LOGON2_NEW, "new|pass12");
-    change->SetDlgItemText(res::IDC_LOGON2_CONFIRM, "new|pass12");
-    change->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
-    ASSERT_TRUE(PumpUntil([&] {
-        return std::any_of(boxes.begin(), boxes.end(),
-                           [](const Box& b) { return b.text == "Password changed"; });
-    }));
+    TypeChange(*change, "secret1", "new|pass12");
+    ASSERT_TRUE(PumpUntil([&] { return Told("Password changed"); }));
     EXPECT_EQ(server->Data().User("u1")->password, "new|pass12");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Mode 3: the second password's change, with the interface language.
     language = platform::Language::Arabic;
     manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(res::IDC_VESK_CONNECTIONS_PASSWORD2), 0);
-    Logon2* second = shownLogon2();
+    Logon2* second = Shown<Logon2>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->minLength, 8);
-    second->SetDlgItemText(res::IDC_LOGON2_OLD, "");
-    second->SetDlgItemText(res::IDC_LOGON2_NEW, "abcdefgh");
-    second->SetDlgItemText(res::IDC_LOGON2_CONFIRM, "abcdefgh");
-    second->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
-    ASSERT_TRUE(PumpUntil([&] {
-        return std::any_of(boxes.begin(), boxes.end(),
-                           [](const Box& b) { return b.text == "Second password changed"; });
-    }));
+    TypeChange(*second, "", "abcdefgh");
+    ASSERT_TRUE(PumpUntil([&] { return Told("Second password changed"); }));
     bool sentMod = false;
     const auto received = server->Received();
     for (const auto& l : received.at(0))
@@ -273,12 +278,7 @@ TEST_F(BrokerWindowsTest, SecondPasswordAskedDuringTheLogonIsAnsweredThroughItsD
     Make();
     Connect("u2", "secret2");
     VeskPw2v* dialog = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<VeskPw2v*>(w); d && d->isVisible())
-                dialog = d;
-        return dialog != nullptr;
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = Shown<VeskPw2v>()) != nullptr; }));
     EXPECT_EQ(dialog->GetDlgItemText(res::IDC_VESK_PW2V_POSITION1), "3");
     EXPECT_EQ(dialog->GetDlgItemText(res::IDC_VESK_PW2V_POSITION1 + 2), "12");
     Shot(*dialog, "broker-pw2v-en");
@@ -286,8 +286,7 @@ TEST_F(BrokerWindowsTest, SecondPasswordAskedDuringTheLogonIsAnsweredThroughItsD
     dialog->SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + 1, "g");
     dialog->SetDlgItemText(res::IDC_VESK_PW2V_ANSWER1 + 2, "l");
     dialog->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
-    VeskCon& logon = manager->Logons().front()->Logon();
-    ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1002"; }));
+    ASSERT_TRUE(FirstLogonIs("1002"));
     EXPECT_EQ(server->GetStats().secondOk, 1);
 }
 
@@ -302,19 +301,13 @@ TEST_F(BrokerWindowsTest, SecurityQuestionAskedDuringTheLogonIsShownAndAnswered)
         Make();
         Connect("u3", "secret3", "123456");
         VeskQa* dialog = nullptr;
-        ASSERT_TRUE(PumpUntil([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<VeskQa*>(w); d && d->isVisible())
-                    dialog = d;
-            return dialog != nullptr;
-        }));
+        ASSERT_TRUE(PumpUntil([&] { return (dialog = Shown<VeskQa>()) != nullptr; }));
         EXPECT_EQ(dialog->GetDlgItemText(res::IDC_VESK_QA_QUESTION),
                   IsArabic(l) ? "اللون المفضل" : "Favourite colour");
         Shot(*dialog, IsArabic(l) ? "broker-qa-ar" : "broker-qa-en");
         dialog->SetDlgItemText(res::IDC_VESK_QA_ANSWER, "blue");
         dialog->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
-        VeskCon& logon = manager->Logons().front()->Logon();
-        ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1003"; }));
+        ASSERT_TRUE(FirstLogonIs("1003"));
         manager.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -323,9 +316,8 @@ TEST_F(BrokerWindowsTest, SecurityQuestionAskedDuringTheLogonIsShownAndAnswered)
 TEST_F(BrokerWindowsTest, AStalledBrokerShowsNoAnswerOnItsLogonUntilItSpeaksAgain) {
     Make();
     Connect("u1", "secret1");
-    VeskCon& logon = manager->Logons().front()->Logon();
-    ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
-    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(res::IDC_VESK_CONNECTIONS_LIST));
+    ASSERT_TRUE(FirstLogonIs("1001"));
+    QListWidget* list = LogonList();
     ASSERT_NE(list, nullptr);
     auto entry = [&] { return list->item(0)->text().toStdString(); };
     server->Stall(true);

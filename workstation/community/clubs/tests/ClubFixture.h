@@ -15,6 +15,7 @@
 #include "recordsets/records/WRset.h"
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/WsObj.h"
+#include "workstation/community/clubs/tests/ClubCommands.h"
 #include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/requests/Sink.h"
 
@@ -160,22 +161,8 @@ protected:
         if (!dir.empty())
             std::filesystem::remove_all(dir);
     }
-    // The id of the command a label's English half has (adding it when new).
-    static int Command(const std::string& label) {
-        struct Null : olbem::clubs::ObjectMenu {
-            void AppendSeparator() override {}
-            void AppendItem(std::uint32_t id, const std::string&) override { last = id; }
-            std::uint32_t last = 0;
-        } menu;
-        olbem::clubs::AddObjectMenuItem(menu, label);
-        return static_cast<int>(menu.last);
-    }
-    // Runs the object's command with the view's empty arguments.
-    static void Run(olbem::clubs::DbObj& o, const std::string& label) {
-        std::string text, options, extra;
-        int code = 0;
-        o.OnCommand(Command(label), text, code, options, extra);
-    }
+    static int Command(const std::string& label) { return CommandOf(label); }
+    static void Run(olbem::clubs::DbObj& o, const std::string& label) { RunCommand(o, label); }
     // Grants the upload's ticket, so its data goes.
     void Grant(int ticket = 9) {
         std::string line;

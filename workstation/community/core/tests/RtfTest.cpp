@@ -80,6 +80,15 @@ TEST(RtfReader, SkipsWhatItDoesNotShow) {
         EXPECT_EQ(ReadRtf(c.rtf).PlainText(), c.plain) << c.name;
 }
 
+TEST(RtfReader, SymbolWordsReadAsTheirCharacters) {
+    EXPECT_EQ(ReadRtf("{\\rtf1 a\\emdash b\\endash\\lquote\\rquote\\ldblquote\\rdblquote"
+                      "\\bullet\\bulletx c}")
+                  .PlainText(),
+              "a\xE2\x80\x94"
+              "b\xE2\x80\x93\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA2"
+              "c");
+}
+
 TEST(RtfReader, DeepNestingIsBounded) {
     const std::string deep = "{\\rtf1 a" + qebtest::Nested("{\\b ", "x", "}", 100000) + "b}";
     // What lies deeper than the reader goes is dropped; the rest reads on.

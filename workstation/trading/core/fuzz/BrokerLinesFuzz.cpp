@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/Text.h"
 #include "workstation/feed/requests/ProgLink.h"
 #include "workstation/trading/core/OrderRules.h"
 #include "workstation/trading/core/fuzz/BrokerPort.h"
@@ -21,12 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     logon.SetUserId("u1");
     logon.SetPassword("secret1");
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(from, end - from);
+    for (const std::string& line : platform::SplitKeepingEmpty(text, '\n')) {
         logon.OnServerMessage(line);
         olbem::ParsePrivileges(line);
         olbem::JudgeReply(true, line);
@@ -36,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int custodian = 0;
         olbem::SplitDroppedHolding(line, symbol, custodian);
         olbem::HoldingOfAccount(line, "1001");
-        from = end + 1;
     }
     loop.Advance(1000);
     olbem::SetProgLink(nullptr);
