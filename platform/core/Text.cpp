@@ -417,6 +417,14 @@ std::vector<std::string> SplitKeepingEmpty(std::string_view text, char delimiter
     }
 }
 
+std::vector<std::string> SplitDroppingEmpty(std::string_view text, char delimiter) {
+    std::vector<std::string> parts;
+    for (std::string& part : SplitKeepingEmpty(text, delimiter))
+        if (!part.empty())
+            parts.push_back(std::move(part));
+    return parts;
+}
+
 int SplitString(const std::string& text, std::vector<std::string>& parts,
                 const std::string& delimiters) {
     int count = 0;

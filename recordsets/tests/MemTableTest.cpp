@@ -6,6 +6,7 @@
 #include "DatabaseTestSupport.h"
 #include "DriverDatabase.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/MessageRecorder.h"
 #include "recordsets/database/DllMan.h"
 #include "recordsets/database/MemTable.h"
 #include "recordsets/database/XDb.h"
@@ -55,18 +56,6 @@ struct EventLog {
     WRset& set;
     void* handle = nullptr;
     std::vector<std::string> events;
-};
-
-struct Receiver : platform::MessageTarget {
-    void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override {
-        messages.push_back({msg, wParam, lParam});
-    }
-    struct Message {
-        std::uint32_t msg;
-        std::uintptr_t wParam;
-        std::intptr_t lParam;
-    };
-    std::vector<Message> messages;
 };
 
 // A manual event loop as the current one while it lives.
@@ -148,7 +137,7 @@ TEST(MemTableLoad, ADeletedFlagNeedsTheSourceTableAndStartsFromItsHighestNumber)
 TEST(MemTableRefresh, TimedRefreshAppliesChangedInsertedAndDeletedRows) {
     SymbolDatabase d;
     CurrentLoop current;
-    Receiver receiver;
+    qebtest::MessageRecorder receiver;
     {
         MemTable t;
         t.SetSpecialColumns("SymbolID", "UpdNo", "Deleted");
@@ -190,13 +179,13 @@ TEST(MemTableRefresh, TimedRefreshAppliesChangedInsertedAndDeletedRows) {
     // The table's timer went with it.
     EXPECT_EQ(current.loop.LiveTimers(), 0u);
     current.loop.Advance(1000);
-    EXPECT_TRUE(receiver.messages.empty());
+    EXPECT_TRUE(receiver.got.empty());
 }
 
 TEST(MemTableRefresh, AFailedRefreshPostsItsMessageOnceAndStops) {
     SymbolDatabase d;
     CurrentLoop current;
-    Receiver receiver;
+    qebtest::MessageRecorder receiver;
     MemTable t;
     t.keyColumn = "SymbolID";
     ASSERT_EQ(t.Load(d.db.get(), kLoadQuery), 5);
@@ -205,14 +194,14 @@ TEST(MemTableRefresh, AFailedRefreshPostsItsMessageOnceAndStops) {
               1);
     current.loop.Advance(500);
     current.loop.RunPending();
-    ASSERT_EQ(receiver.messages.size(), 1u);
-    EXPECT_EQ(receiver.messages[0].msg, 0x4321u);
-    EXPECT_EQ(receiver.messages[0].wParam, 0u);
-    EXPECT_EQ(receiver.messages[0].lParam, reinterpret_cast<std::intptr_t>(&t));
+    ASSERT_EQ(receiver.got.size(), 1u);
+    EXPECT_EQ(receiver.got[0].msg, 0x4321u);
+    EXPECT_EQ(receiver.got[0].w, 0u);
+    EXPECT_EQ(receiver.got[0].l, reinterpret_cast<std::intptr_t>(&t));
     EXPECT_EQ(t.GetDb(), nullptr);
     current.loop.Advance(500);
     current.loop.RunPending();
-    EXPECT_EQ(receiver.messages.size(), 1u);
+    EXPECT_EQ(receiver.got.size(), 1u);
     EXPECT_EQ(t.Update(), 0);
 }
 

@@ -20,6 +20,7 @@
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/tests/SessionFixture.h"
 #include "workstation/feed/wire/Listsener.h"
 
 namespace {
@@ -40,11 +41,7 @@ struct TestFrame : olbem::FramePort {
     int allSent = 0;
 
     bool GetSetting(const std::string& name, std::string& value) override {
-        auto it = settings.find(name);
-        if (it == settings.end())
-            return false;
-        value = it->second;
-        return true;
+        return feedtest::FindValue(settings, name, value);
     }
     bool SetSetting(const std::string& name, const std::string& value) override {
         settings[name] = value;

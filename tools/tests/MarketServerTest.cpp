@@ -17,6 +17,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "tools/market/MarketServer.h"
+#include "workstation/feed/tests/LoopWait.h"
 #include "workstation/feed/wire/FieldCodec.h"
 #include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/wire/StrScrambler.h"
@@ -28,7 +29,6 @@ using loopback::MarketSettings;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr std::time_t kNoon = 1797588000; // 2026-12-18 10:00:00 GMT
 constexpr const char* kLogin = "Log:_trader/secret=tester@box (6.1.2) [0.01]";
 
@@ -397,14 +397,7 @@ struct Session : ::testing::Test {
         olbem::FieldCodec::SetBaseYear(2015);
     }
     bool WaitFor(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            loop.RunPending();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return feedtest::RunPendingUntil(loop, done);
     }
     // Takes messages until one begins with `prefix`; gives all taken.
     std::vector<std::string> TakeUntil(const std::string& prefix) {

@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include "platform/core/Dde.h"
+#include "platform/core/fuzz/SeedFolder.h"
+#include "platform/core/tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace platform::dde;
@@ -46,14 +48,13 @@ int Dial(const fs::path& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2)
+    const fs::path out = qebfuzz::SeedFolder(argc, argv);
+    if (out.empty())
         return 2;
-    const fs::path out = argv[1];
-    fs::create_directories(out);
-    char pattern[] = "/tmp/qebddeseedXXXXXX";
-    if (!::mkdtemp(pattern))
+    const fs::path runtime = qebtest::MakeTempFolder("qebddeseed");
+    if (runtime.empty())
         return 1;
-    ::setenv("XDG_RUNTIME_DIR", pattern, 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     platform::ManualLoop loop;
     Instance* serverPtr = nullptr;
     Instance server(loop, [&](const Transaction& t) {
@@ -116,6 +117,6 @@ int main(int argc, char** argv) {
     ::close(listener);
     std::ofstream(out / "client", std::ios::binary) << std::string(1, '\0') + fromClient;
     std::ofstream(out / "server", std::ios::binary) << std::string(1, '\1') + fromServer;
-    fs::remove_all(pattern);
+    fs::remove_all(runtime);
     return ok ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/core/Text.h"
+#include "platform/core/tests/ServeWhile.h"
 #include "platform/core/tests/TempFolder.h"
 
 namespace {
@@ -74,14 +75,7 @@ struct DdeFixture : ::testing::Test {
     }
     std::string value = "v";
 
-    // Runs a blocking client step on another thread while this one serves the sockets.
-    template <class F> auto Pump(F f) {
-        auto done = std::async(std::launch::async, f);
-        while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-            loop.PollSockets(5);
-        loop.PollSockets(0);
-        return done.get();
-    }
+    template <class F> auto Pump(F f) { return qebtest::ServeWhile(loop, f); }
     Client Open(const std::string& topic) {
         auto c = Pump([&] { return Client::Connect("svc", topic); });
         if (!c) {

@@ -472,6 +472,19 @@ TEST(SplitKeepingEmpty, EmptyPartsKeepTheirPlaces) {
         EXPECT_EQ(SplitKeepingEmpty(c.text, '|'), c.parts) << c.text;
 }
 
+TEST(SplitDroppingEmpty, OnlyPartsWithTextRemain) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"/a//b/", {"a", "b"}}, {"a", {"a"}}, {"", {}}, {"///", {}},
+        {"a|b", {"a|b"}}, // only the given delimiter splits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitDroppingEmpty(c.text, '/'), c.parts) << c.text;
+}
+
 // The two rules side by side: the settings' rule stops at an empty field and reads an
 // unnumbered one as 0, the other skips both and goes on.
 TEST(NumberedFields, StoppingAndSkippingRules) {

@@ -3,13 +3,13 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/fuzz/SeedFolder.h"
 #include "workstation/feed/links/EquisLists.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2)
+    const std::filesystem::path dir = qebfuzz::SeedFolder(argc, argv);
+    if (dir.empty())
         return 2;
-    const std::filesystem::path dir = argv[1];
-    std::filesystem::create_directories(dir);
     const auto names = [](const std::string& s) { return olbem::EquisNames{s, s}; };
     for (int n : {0, 3}) {
         olbem::EquisRealTimeList realTime(names);

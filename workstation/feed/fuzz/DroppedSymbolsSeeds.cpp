@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fuzz/SeedFolder.h"
 #include "workstation/trading/core/OrderRules.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2)
+    const std::filesystem::path out = qebfuzz::SeedFolder(argc, argv);
+    if (out.empty())
         return 2;
-    const std::filesystem::path out = argv[1];
-    std::filesystem::create_directories(out);
     const std::vector<std::vector<std::string>> lists = {
         {"EGS60121C018"}, {"EGS60121C018", "EGS30201C011", "NBK"}, {}};
     int n = 0;

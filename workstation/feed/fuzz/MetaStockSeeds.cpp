@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
+#include "platform/core/fuzz/SeedFolder.h"
+#include "platform/core/tests/TempFolder.h"
 #include "workstation/feed/fuzz/FolderPack.h"
 #include "workstation/feed/links/MetaStockWriter.h"
 
@@ -32,14 +32,12 @@ void Save(const fs::path& folder, const fs::path& seed) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2)
+    const fs::path out = qebfuzz::SeedFolder(argc, argv);
+    if (out.empty())
         return 2;
-    const fs::path out = argv[1];
-    fs::create_directories(out);
-    char pattern[] = "/tmp/qebmsseedXXXXXX";
-    if (!::mkdtemp(pattern))
+    const fs::path root = qebtest::MakeTempFolder("qebmsseed");
+    if (root.empty())
         return 1;
-    const fs::path root = pattern;
     MetaStockWriter writer;
     std::vector<MetaStockBar> bars;
     for (int day = 2; day <= 4; ++day)

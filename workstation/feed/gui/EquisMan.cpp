@@ -8,6 +8,8 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
@@ -126,18 +128,30 @@ bool IsControlClick(std::uint32_t msg, platform::gui::WPARAM w, int id) {
     return msg == platform::gui::WM_COMMAND && int(w & 0xFFFF) == id && (w >> 16) == 0;
 }
 
-// The two buttons below either page's list; true when the message was a click on one.
-template <class Page>
-bool OnPageButton(Page& page, EquisMan& sheet, std::uint32_t msg, platform::gui::WPARAM w) {
+// What either page does alike with a message: tells whether symbols may be dropped where the
+// cursor is, hands dropped symbols to `drop`, and takes a click on one of the two buttons
+// below the list. Empty for any other message.
+template <class Page, class List>
+std::optional<platform::gui::LRESULT>
+OnPageMessage(Page& page, EquisMan& sheet, const List& list, std::uint32_t msg,
+              platform::gui::WPARAM w, platform::gui::LPARAM l,
+              const std::function<void(const std::string&)>& drop) {
+    if (msg == std::uint32_t(res::WmSymbolsDropped2)) {
+        if (w == 0)
+            return list.CanDrop(CursorOverList(page.List())) ? 1 : 0;
+        if (const auto* text = reinterpret_cast<const std::string*>(l))
+            drop(*text);
+        return 1;
+    }
     if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_ADD)) {
         page.OnAdd();
-        return true;
+        return 0;
     }
     if (IsControlClick(msg, w, res::IDC_EQUIS_DAILY_CHOOSE_FOLDER)) {
         sheet.ChooseFolder(&page);
-        return true;
+        return 0;
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -187,15 +201,9 @@ std::vector<int> EquisDaily::SelectedRows() const {
 
 platform::gui::LRESULT EquisDaily::WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                               platform::gui::LPARAM l) {
-    if (msg == std::uint32_t(res::WmSymbolsDropped2)) {
-        if (w == 0)
-            return m_list.CanDrop(CursorOverList(List())) ? 1 : 0;
-        if (const auto* text = reinterpret_cast<const std::string*>(l))
-            AddSymbols(*text);
-        return 1;
-    }
-    if (OnPageButton(*this, m_sheet, msg, w))
-        return 0;
+    if (auto done = OnPageMessage(*this, m_sheet, m_list, msg, w, l,
+                                  [this](const std::string& text) { AddSymbols(text); }))
+        return *done;
     if (msg == std::uint32_t(res::WmMetaStockRefresh)) {
         const bool first = !m_list.FirstRefreshDone();
         const int quota = m_sheet.Setup().quota ? m_sheet.Setup().quota() : -1;
@@ -291,17 +299,12 @@ void EquisRealTime::SelectRow(int row, bool on) {
 
 platform::gui::LRESULT EquisRealTime::WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                                  platform::gui::LPARAM l) {
-    if (msg == std::uint32_t(res::WmSymbolsDropped2)) {
-        if (w == 0)
-            return m_list.CanDrop(CursorOverList(List())) ? 1 : 0;
-        if (const auto* text = reinterpret_cast<const std::string*>(l)) {
-            m_list.Drop(*text);
-            ShowRows();
-        }
-        return 1;
-    }
-    if (OnPageButton(*this, m_sheet, msg, w))
-        return 0;
+    if (auto done =
+            OnPageMessage(*this, m_sheet, m_list, msg, w, l, [this](const std::string& text) {
+                m_list.Drop(text);
+                ShowRows();
+            }))
+        return *done;
     if (msg == std::uint32_t(res::WmMetaStockRefresh)) {
         Refresh();
         return 1;

@@ -624,17 +624,8 @@ void MarketTables::ResetMarketGroup(const std::string& payload) {
     if (auto* trades = kelmora::WRset::GetEntity("SymbolTrade"))
         kelmora::DeleteAll(*trades, condition);
     std::vector<std::string> names;
-    if (bar != std::string::npos) {
-        std::size_t from = bar + 1;
-        while (from < payload.size()) {
-            std::size_t end = payload.find('|', from);
-            if (end == std::string::npos)
-                end = payload.size();
-            if (end > from)
-                names.push_back(payload.substr(from, end - from));
-            from = end + 1;
-        }
-    }
+    if (bar != std::string::npos)
+        names = platform::SplitDroppingEmpty(std::string_view(payload).substr(bar + 1), '|');
     if (names.empty())
         names = {"TodaysVol", "TodaysValue", "TodaysTrades", "PriceChangeFromClose",
                  "PercentChangeFromClose"};

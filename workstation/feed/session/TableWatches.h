@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+
+#include "recordsets/records/Watcher.h"
 
 // The main frame's watches on market tables: values computed in the same row or carried into
 // other tables while a row arrives. Each runs inside the record-set update that raised it;
@@ -10,26 +13,10 @@ namespace olbem {
 class MarketTables;
 
 struct TableWatches {
-    static int OnTradeRow(long, unsigned long event, void* context, void* sender, void* item,
-                          void*);
-    static int OnMarketNameRow(long, unsigned long event, void* context, void* sender, void* item,
-                               void*);
-    static int OnByOrderRow(long, unsigned long event, void* context, void* sender, void* item,
-                            void*);
-    static int OnStockPriceRow(long, unsigned long event, void* context, void* sender, void* item,
-                               void*);
-    static int OnPortfolioRow(long, unsigned long event, void* context, void* sender, void* item,
-                              void*);
-    static int OnOrderRow(long, unsigned long event, void* context, void* sender, void* item,
-                          void*);
-    static int OnCustomerOrderRow(long, unsigned long event, void* context, void* sender,
-                                  void* item, void*);
-    static int OnOrderGroupRow(long, unsigned long event, void* context, void* sender, void* item,
-                               void*);
-    static int OnMarketRow(long, unsigned long event, void* context, void* sender, void* item,
-                           void*);
-    static int OnAllSymbolsRow(long, unsigned long event, void* context, void* sender, void* item,
-                               void*);
+    // Each is a record set's watch callback, named for the table whose rows it watches.
+    using Watch = std::remove_pointer_t<kelmora::WatchCallback>;
+    static Watch OnTradeRow, OnMarketNameRow, OnByOrderRow, OnStockPriceRow, OnPortfolioRow,
+        OnOrderRow, OnCustomerOrderRow, OnOrderGroupRow, OnMarketRow, OnAllSymbolsRow;
 
     // One side of one "OrdersAll" row: fields f, f+1, f+2 (count, volume, price) with f = 5
     // for order type 1, else 2. 1.

@@ -14,11 +14,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "workstation/feed/tests/LoopWait.h"
 #include "workstation/feed/wire/WSock.h"
 
 namespace feedtest {
-
-inline constexpr int kWaitMs = 20000;
 
 // A port on 127.0.0.1 that nothing can take while this lives: bound and never listening, so
 // connects to it are refused. Only a LinkPeer given the port may listen on it meanwhile

@@ -57,15 +57,7 @@ struct LinkFixture : ::testing::Test {
     }
     // Runs the owner's loop until `done` or the time-out.
     bool WaitFor(const std::function<bool()>& done) {
-        auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            loop.RunPending();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return feedtest::RunPendingUntil(loop, done);
     }
     std::vector<std::string> Incoming() {
         std::lock_guard g(lock);

@@ -7,6 +7,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "workstation/feed/tests/ProgLinkPeer.h"
+#include "workstation/feed/tests/SinkFixture.h"
 
 namespace {
 
@@ -14,10 +15,10 @@ using olbem::ObjectSend;
 using olbem::ObjectSend2;
 
 // The hub with a "Main" and a "Club" link, each read by its peer.
-class ObjectSendTest : public ::testing::Test {
+class ObjectSendTest : public feedtest::SinkFixture {
 protected:
     void SetUp() override {
-        platform::EventLoop::SetCurrent(&loop);
+        SinkFixture::SetUp();
         olbem::SetProgLink(&hub);
         olbem::SetUploadFunction(olbem::UploadOverMainLink);
         olbem::SetObjectSendMessageBox([this](const std::string& m) { shown.push_back(m); });
@@ -27,7 +28,7 @@ protected:
         olbem::SetObjectSendMessageBox(nullptr);
         olbem::SetUploadFunction(nullptr);
         olbem::SetProgLink(nullptr);
-        platform::EventLoop::SetCurrent(nullptr);
+        SinkFixture::TearDown();
     }
     // Reads a chunked transfer: the header packet, then the data packets.
     std::vector<std::size_t> ReadTransfer(feedtest::ProgLinkPeer& peer, const std::string& header,
@@ -50,7 +51,6 @@ protected:
         }
         return sizes;
     }
-    platform::ManualLoop loop;
     olbem::ProgLink hub;
     std::vector<std::string> shown;
 };
@@ -87,7 +87,8 @@ TEST_F(ObjectSendTest, UploadOverTheMainLinkGoesIn500ByteChunks) {
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(data, std::string(bytes.begin(), bytes.end()));
     }
-    loop.RunPending(); // each was done when it went: no drop notice to post anywhere
+    loop.RunPending();
+    EXPECT_TRUE(mainWindow.got.empty()); // each was done when it went: no drop notice
 }
 
 TEST_F(ObjectSendTest, UploadOverANamedLinkGoesIn2500ByteChunks) {

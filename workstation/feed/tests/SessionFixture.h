@@ -17,6 +17,17 @@
 
 namespace feedtest {
 
+// What a fake port keeps under the key, as its getters answer: false, the value untouched,
+// when it keeps nothing there.
+template <class Map>
+bool FindValue(const Map& values, const typename Map::key_type& key, std::string& value) {
+    auto it = values.find(key);
+    if (it == values.end())
+        return false;
+    value = it->second;
+    return true;
+}
+
 struct RecordedLink {
     std::vector<std::string> posted; // UTF-8
     std::string loginLine;           // UTF-8
@@ -73,22 +84,14 @@ public:
         return olbem::TakeIncomingFrom(incoming, incomingLock, max, out);
     }
     bool GetSetting(const std::string& name, std::string& value) override {
-        auto it = settings.find(name);
-        if (it == settings.end())
-            return false;
-        value = it->second;
-        return true;
+        return FindValue(settings, name, value);
     }
     bool SetSetting(const std::string& name, const std::string& value) override {
         settings[name] = value;
         return true;
     }
     bool GetParam(int number, std::string& value) override {
-        auto it = params.find(number);
-        if (it == params.end())
-            return false;
-        value = it->second;
-        return true;
+        return FindValue(params, number, value);
     }
     int GetVersionNumber() override { return 650; }
     // A stand-in for the user's sealing store: reversible, and never the clear text.

@@ -6,23 +6,12 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/MessageRecorder.h"
 #include "workstation/feed/requests/Sink.h"
 
 namespace feedtest {
 
-// Records every message posted or sent to it, in order.
-struct MessageRecorder : platform::MessageTarget {
-    void OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
-        got.push_back({msg, w, l});
-    }
-    struct Got {
-        std::uint32_t msg;
-        std::uintptr_t w;
-        std::intptr_t l;
-        bool operator==(const Got&) const = default;
-    };
-    std::vector<Got> got;
-};
+using qebtest::MessageRecorder;
 
 // A loop and a main window for the drop notices; every request is gone afterwards.
 class SinkFixture : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/tests/ServeWhile.h"
+#include "platform/core/tests/TempFolder.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/feed/links/tests/ChildCommand.h"
 
@@ -37,9 +39,8 @@ struct Server : ::testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(kLong40.size(), 40u);
-        char pattern[] = "/tmp/qebsrvXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        runtime = pattern;
+        runtime = qebtest::MakeTempFolder("qebsrv");
+        ASSERT_FALSE(runtime.empty());
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         stats.AddColumn(0, "SymbolID", 0);
         stats.AddColumn(1, "LastTradePrice", 1);
@@ -56,13 +57,7 @@ struct Server : ::testing::Test {
         fs::remove_all(runtime);
     }
 
-    template <class F> auto Pump(F f) {
-        auto done = std::async(std::launch::async, f);
-        while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-            loop.PollSockets(5);
-        loop.PollSockets(0);
-        return done.get();
-    }
+    template <class F> auto Pump(F f) { return qebtest::ServeWhile(loop, f); }
     std::optional<Client> Connect(const std::string& service, const std::string& topic) {
         return Pump([=] { return Client::Connect(service, topic); });
     }
