@@ -101,6 +101,8 @@ void WRecord::ApplyOne(std::int32_t code, std::string_view value, OldValues* old
     if (FieldIndexes* indexes = owner->FindFieldIndexes(); indexes && indexes->Covers(ordinal))
         indexes->Moved(this, ordinal, value); // before the write: value may lie in this store
     StoreAt(slot, ordinal, value);
+    if (dirty_.capacity() == 0)
+        dirty_.reserve(kDirtyRoom); // an update's few columns at once, not one by one
     dirty_.push_back(ordinal);
     if (col)
         dirty_.insert(dirty_.end(), col->dependents.begin(), col->dependents.end());
@@ -125,6 +127,24 @@ void WRecord2::Settle() {
         dirty.shrink_to_fit();
     old_.Release();
     Compact();
+}
+
+void WRecord2::Borrow(UpdateRoom& room) {
+    std::vector<int>& dirty = GetDirtyList();
+    if (dirty.empty() && dirty.capacity() == 0)
+        dirty.swap(room.dirty);
+    old_.Borrow(room.old);
+}
+
+void WRecord2::HandOn(UpdateRoom& room) {
+    std::vector<int>& dirty = GetDirtyList();
+    if (dirty.empty()) {
+        if (room.dirty.capacity() == 0)
+            dirty.swap(room.dirty);
+        else
+            std::vector<int>().swap(dirty);
+    }
+    old_.HandOn(room.old);
 }
 
 int WRecord2::GetOldValue(int ordinal, std::string& value) const {

@@ -86,6 +86,19 @@ protected:
             if (buf_.empty())
                 std::string().swap(buf_);
         }
+        // Takes room's buffer when nothing is saved and this one has less room.
+        void Borrow(std::string& room) {
+            if (buf_.empty() && buf_.capacity() < kRoom)
+                buf_.swap(room);
+        }
+        // With nothing saved: this buffer into room where room has less, the other freed.
+        void HandOn(std::string& room) {
+            if (!buf_.empty())
+                return;
+            if (room.capacity() < kRoom)
+                buf_.swap(room);
+            Release();
+        }
         template <class F> void ForEach(F&& f) const {
             std::size_t at = 0;
             while (at < buf_.size()) {
@@ -101,6 +114,9 @@ protected:
     private:
         // Entries back to back: ordinal (int32), length (uint32), the bytes.
         std::size_t Begin(int ordinal) {
+            // Room for the few values of a market update at once, not grown pair by pair.
+            if (buf_.empty() && buf_.capacity() < kRoom)
+                buf_.reserve(kRoom);
             const std::size_t from = buf_.size();
             char head[8] = {};
             std::memcpy(head, &ordinal, 4);
@@ -114,6 +130,7 @@ protected:
                 low_ |= std::uint64_t{1} << ordinal;
         }
         bool HasHigh(int ordinal) const;
+        static constexpr std::size_t kRoom = 64;
         std::string buf_;
         std::uint64_t low_ = 0; // bit n: ordinal n (below 64) is saved
     };
@@ -185,6 +202,7 @@ private:
     friend class FieldIndexes;
     WRset* owner_ = nullptr;
     std::string key_;
+    static constexpr std::size_t kDirtyRoom = 8;
     std::vector<int> dirty_;
     int notifying_ = 0;
     bool deletePending_ = false; // Delete arrived while notifying; carried out afterwards
@@ -219,6 +237,18 @@ public:
     // old values, the spare room of its text): most inserted records, trades above all, are
     // never changed again. A later update takes what it needs anew.
     void Settle();
+    // Room for the changed list and the old values, lent to one record at a time: every
+    // announced and reset update hands it on, so the next update of any record writes into
+    // memory still in the cache, where a record's own room lies as far off as the record.
+    struct UpdateRoom {
+        std::vector<int> dirty;
+        std::string old;
+    };
+    // Takes room's buffers for what this record has no room of its own for.
+    void Borrow(UpdateRoom& room);
+    // Once reset: gives this record's empty buffers to room where room has none, and frees
+    // those room did not take.
+    void HandOn(UpdateRoom& room);
 
 protected:
     void ApplyValue(std::int32_t code, std::string_view value) override {

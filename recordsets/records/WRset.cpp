@@ -479,8 +479,10 @@ bool WRset::AnnounceChange(WRecord2* record, unsigned long event) {
     }
     // Announced in full: a later unchanged update must show an empty list, and a mirror must
     // not send the announced values again.
-    if (autoReset_)
+    if (autoReset_) {
         record->ResetUpdates();
+        record->HandOn(room_);
+    }
     return true;
 }
 
@@ -490,6 +492,7 @@ WRecord* WRset::Insert(const std::string& key, std::string_view update) {
 }
 
 template <class Values> WRecord2* WRset::Inserted(WRecord2* rec, const Values& values) {
+    rec->Borrow(room_);
     rec->Update(values); // a text that stops early still gets its formulas and event
     if (!formulas_.empty())
         UpdateFormulaColumns(rec, 1);
@@ -508,11 +511,13 @@ template <class Values> int WRset::Updated(WRecord2* rec, const Values& values) 
     // The record's text and changed list are read next and the views' rows once the update
     // is announced: asked for at once, they arrive together instead of one after another.
     rec->Prefetch();
-    __builtin_prefetch(rec->dirty_.data());
     rec->PrefetchRows(rowSlotsRows_);
     const bool nested = rec->notifying_ != 0;
-    if (!nested)
+    if (!nested) {
         rec->ClearOldValues();
+        rec->Borrow(room_);
+    }
+    __builtin_prefetch(rec->dirty_.data());
     int result = rec->Update(values);
     if (!formulas_.empty())
         UpdateFormulaColumns(rec, 0);

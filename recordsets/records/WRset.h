@@ -226,6 +226,7 @@ private:
     std::uint32_t updateRef_ = 0;
     std::int32_t tableType_ = 0;
     int autoReset_ = 1;
+    WRecord2::UpdateRoom room_; // lent to the record being updated (WRecord2::Borrow)
 
 public:
     // Update when the key exists (its result), else Insert (1, or 0 when a callback deleted the

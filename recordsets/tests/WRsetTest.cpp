@@ -384,6 +384,42 @@ TEST(WRsetRecords, OldValuesAndCopyOld) {
     EXPECT_EQ(a->GetOldValue(1, v), 0); // reset after the event
 }
 
+// The changed list and the old values of one update never show in the event of another:
+// not for a record updated inside another record's event, nor for the updates after it.
+TEST(WRsetRecords, EachEventShowsOnlyItsOwnRecordsChanges) {
+    Quotes s;
+    s.Insert("A", "2=10;");
+    s.Insert("B", "2=20;3=7;");
+    Recorder r(s);
+    std::vector<std::string> olds; // key: the old Last its event shows, "-" for none
+    r.action = [&](unsigned long ev, WRecord* rec) {
+        if (ev != WatchUpdate)
+            return;
+        auto* r2 = static_cast<WRecord2*>(rec);
+        std::string v;
+        olds.push_back(rec->GetKey() + ":" + (r2->GetOldValue(1, v) ? v : "-"));
+        if (rec->GetKey() == "A" && olds.size() == 1) {
+            s.Update("B", "2=21;");
+            EXPECT_EQ(rec->GetDirtyList(), (std::vector<int>{1}));
+            EXPECT_EQ(r2->GetOldValue(1, v), 1);
+            EXPECT_EQ(v, "10");
+            EXPECT_EQ(r2->GetOldValue(2, v), 0);
+        }
+    };
+    s.Update("A", "2=11;");
+    s.Update("B", "3=8;");
+    s.Update("A", "2=12;3=1;");
+    s.Update("B", "2=22;");
+    EXPECT_EQ(r.Events(), "5:A 5:B 5:B 5:A 5:B ");
+    ASSERT_EQ(r.seen.size(), 5u);
+    const std::vector<std::vector<int>> dirty = {{1}, {1}, {2}, {1, 2}, {1}};
+    for (std::size_t i = 0; i < dirty.size(); ++i)
+        EXPECT_EQ(r.seen[i].dirty, dirty[i]) << i;
+    EXPECT_EQ(olds, (std::vector<std::string>{"A:10", "B:20", "B:-", "A:11", "B:21"}));
+    EXPECT_EQ(Get(s, "B", 1), "22");
+    EXPECT_EQ(Get(s, "B", 2), "8");
+}
+
 // Values held apart do what the same pairs in an update text do: stores, dirty lists, old
 // values, events, codes no column has and negative codes; and they are stored as given.
 TEST(WRsetRecords, ValuesHeldApartUpdateAsTheirUpdateText) {
