@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/Text.h"
+
 namespace platform {
 
 namespace {
@@ -113,17 +115,7 @@ bool IsWithin(const fs::path& p, const fs::path& folder) {
 }
 
 std::vector<std::string> SplitComponents(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t i = 0;
-    while (i <= text.size()) {
-        std::size_t j = text.find('/', i);
-        if (j == std::string_view::npos)
-            j = text.size();
-        if (j > i)
-            parts.emplace_back(text.substr(i, j - i));
-        i = j + 1;
-    }
-    return parts;
+    return SplitSkippingEmpty(text, '/');
 }
 
 bool IsRootComponent(std::string_view c) {

@@ -417,6 +417,20 @@ std::vector<std::string> SplitKeepingEmpty(std::string_view text, char delimiter
     }
 }
 
+std::vector<std::string> SplitSkippingEmpty(std::string_view text, char delimiter) {
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        std::size_t j = text.find(delimiter, i);
+        if (j == std::string_view::npos)
+            j = text.size();
+        if (j > i)
+            parts.emplace_back(text.substr(i, j - i));
+        i = j + 1;
+    }
+    return parts;
+}
+
 int SplitString(const std::string& text, std::vector<std::string>& parts,
                 const std::string& delimiters) {
     int count = 0;

@@ -102,6 +102,9 @@ bool IsAllDigits(std::string_view text);
 // and "", so a part keeps its place when one before it is empty. Empty text is one empty
 // part.
 std::vector<std::string> SplitKeepingEmpty(std::string_view text, char delimiter);
+// Splits at every delimiter and drops the empty parts: "/A//B/" gives A and B; empty text
+// gives none.
+std::vector<std::string> SplitSkippingEmpty(std::string_view text, char delimiter);
 // Cuts at every run of delimiter characters; parts go to indexes 0, 1, ... (the vector
 // grows as needed; entries beyond the count are left). Returns the number stored.
 int SplitString(const std::string& text, std::vector<std::string>& parts,

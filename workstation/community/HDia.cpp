@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
 #include "workstation/community/HView.h"
 #include "workstation/community/WebWindows.h"
@@ -65,15 +66,7 @@ bool ReadCount(const std::string& s, long& out) {
 } // namespace
 
 std::vector<std::string> VoteResultTexts(const std::string& result, int optionCount) {
-    std::vector<std::string> parts;
-    for (std::size_t pos = 0; pos <= result.size();) {
-        std::size_t bar = result.find('|', pos);
-        if (bar == std::string::npos)
-            bar = result.size();
-        if (bar > pos)
-            parts.push_back(result.substr(pos, bar - pos));
-        pos = bar + 1;
-    }
+    const std::vector<std::string> parts = platform::SplitSkippingEmpty(result, '|');
     const int n = std::max(optionCount, 0);
     std::vector<long> counts(std::size_t(n), 0);
     long total = 0;

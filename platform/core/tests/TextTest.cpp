@@ -472,6 +472,22 @@ TEST(SplitKeepingEmpty, EmptyPartsKeepTheirPlaces) {
         EXPECT_EQ(SplitKeepingEmpty(c.text, '|'), c.parts) << c.text;
 }
 
+TEST(SplitSkippingEmpty, DropsEveryEmptyPart) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"/Qeb//Data/", {"Qeb", "Data"}},
+        {"A|B", {"A|B"}}, // only the given delimiter splits
+        {"", {}},
+        {"///", {}},
+        {"x", {"x"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitSkippingEmpty(c.text, '/'), c.parts) << c.text;
+}
+
 // The two rules side by side: the settings' rule stops at an empty field and reads an
 // unnumbered one as 0, the other skips both and goes on.
 TEST(NumberedFields, StoppingAndSkippingRules) {
