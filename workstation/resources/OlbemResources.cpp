@@ -4,17 +4,12 @@
 
 #include "platform/core/SharedLibrary.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/resources/ResourceSymbolTable.h"
 
 namespace olbem {
 
 namespace {
-struct Symbol {
-    const char* name;
-    int id;
-};
-const Symbol kSymbols[] = {
-#include "workstation/resources/ResourceSymbolTable.inc"
-};
+using Symbol = ResourceSymbol;
 
 struct Row {
     const char* name;
@@ -65,7 +60,7 @@ const Symbol kStandardIds[] = {
 const std::map<std::string_view, int>& SymbolMap() {
     static const std::map<std::string_view, int> map = [] {
         std::map<std::string_view, int> m;
-        for (const Symbol& s : kSymbols)
+        for (const Symbol& s : kResourceSymbols)
             m.emplace(s.name, s.id);
         for (const Symbol& s : kStandardIds)
             m.emplace(s.name, s.id);

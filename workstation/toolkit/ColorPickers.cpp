@@ -147,17 +147,25 @@ void ColorPad::Open(const QPoint& cursor) {
     grabMouse();
 }
 
-void ColorPad::RunModal() {
+void PopupLoop::Run() {
     QEventLoop loop;
     m_loop = &loop;
     loop.exec();
     m_loop = nullptr;
 }
 
-void ColorPad::EndModal() {
+void PopupLoop::End(QWidget& popup) {
     if (m_loop)
         m_loop->quit();
-    releaseMouse();
+    popup.releaseMouse();
+}
+
+void ColorPad::RunModal() {
+    m_loop.Run();
+}
+
+void ColorPad::EndModal() {
+    m_loop.End(*this);
 }
 
 void ColorPad::paintEvent(QPaintEvent*) {

@@ -80,6 +80,19 @@ private:
     int m_step;
 };
 
+// The nested loop a pop-up picker runs while it holds the mouse.
+class PopupLoop {
+public:
+    // Runs until End.
+    void Run();
+    // Ends the loop when it runs and lets the pop-up's mouse grab go.
+    void End(QWidget& popup);
+    bool Running() const { return m_loop != nullptr; }
+
+private:
+    QEventLoop* m_loop = nullptr;
+};
+
 // The pop-up palette: 9 columns x 3 rows of 30-pixel cells; column c holds one red-green pair
 // with the three blue levels from top to bottom.
 class ColorPad : public platform::gui::Window {
@@ -97,7 +110,7 @@ public:
     // Runs until the mouse leaves the closing rectangle or EndModal.
     void RunModal();
     void EndModal();
-    bool IsModalRunning() const { return m_loop != nullptr; }
+    bool IsModalRunning() const { return m_loop.Running(); }
 
     COLORREF ColorAt(int column, int row) const;
     // The cell under a client point: (x / (cell + 1), y / (cell + 1)).
@@ -118,7 +131,7 @@ private:
     QRect m_closing;
     int m_propertyId;
     QPointer<platform::gui::Window> m_report;
-    QEventLoop* m_loop = nullptr;
+    PopupLoop m_loop;
 };
 
 // A square swatch of its colour that opens the palette below itself.

@@ -1,6 +1,5 @@
 #include "workstation/toolkit/OptionControls.h"
 
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QRegion>
 
@@ -181,16 +180,11 @@ void OptionGroup::OnBoxClicked(OptionBox* box) {
 }
 
 void OptionGroup::RunModal() {
-    QEventLoop loop;
-    m_loop = &loop;
-    loop.exec();
-    m_loop = nullptr;
+    m_loop.Run();
 }
 
 void OptionGroup::EndModal() {
-    if (m_loop)
-        m_loop->quit();
-    releaseMouse();
+    m_loop.End(*this);
 }
 
 // ---- OptionList ----

@@ -86,7 +86,7 @@ private:
     std::vector<OptionBox*> m_boxes; // children, deleted with the group
     OptionBox* m_selected = nullptr;
     QPointer<platform::gui::Window> m_report;
-    QEventLoop* m_loop = nullptr;
+    PopupLoop m_loop;
 };
 
 // The box that shows the current choice.

@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include "workstation/toolkit/HookSlot.h"
+
 namespace olbem {
 
 namespace {
@@ -15,28 +17,24 @@ std::uint32_t PlainTrack(const platform::gui::Menu& menu, const QPoint& screen, 
     return chosen;
 }
 
-PopupTrackFn& Slot() {
-    static PopupTrackFn tracker = PlainTrack;
-    return tracker;
+HookSlot<PopupTrackFn>& Slot() {
+    static HookSlot<PopupTrackFn> slot{PopupTrackFn(PlainTrack)};
+    return slot;
 }
-bool g_trackerGiven = false;
 
 } // namespace
 
 PopupTrackFn SetPopupTracker(PopupTrackFn tracker) {
-    PopupTrackFn previous = Slot();
-    g_trackerGiven = bool(tracker);
-    Slot() = tracker ? std::move(tracker) : PopupTrackFn(PlainTrack);
-    return previous;
+    return Slot().Install(std::move(tracker));
 }
 
 bool HasPopupTracker() {
-    return g_trackerGiven;
+    return Slot().Given();
 }
 
 std::uint32_t TrackPopupReturnCmd(const platform::gui::Menu& menu, const QPoint& screen,
                                   QWidget* owner, bool rightButton) {
-    return Slot()(menu, screen, owner, rightButton);
+    return Slot().Current()(menu, screen, owner, rightButton);
 }
 
 } // namespace olbem

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "workstation/toolkit/ArchiveRecords.h"
 #include "workstation/toolkit/SharedHelpers.h"
 
 namespace olbem {
@@ -171,18 +172,8 @@ void PropDefs::Serialize(platform::Archive& ar) {
             m_entries[name]->Serialize(ar);
         return;
     }
-    std::int32_t count = ar.ReadLong();
-    if (count < 0)
-        throw platform::ArchiveError("negative property count");
     // Each record takes at least 7 bytes (two words and three length bytes).
-    ar.CheckAvailable(std::uint64_t(count), 7);
-    std::vector<std::unique_ptr<PropDef>> read;
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto d = std::make_unique<PropDef>();
-        d->Serialize(ar);
-        read.push_back(std::move(d));
-    }
-    for (auto& d : read)
+    for (auto& d : ReadRecords<PropDef>(ar, 7, "property"))
         Add(std::move(d)); // a name already present is refused and the record dropped
 }
 

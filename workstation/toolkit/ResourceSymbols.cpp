@@ -1,16 +1,10 @@
 #include "workstation/toolkit/ResourceSymbols.h"
 
+#include "workstation/resources/ResourceSymbolTable.h"
+
 namespace olbem {
 
 namespace {
-struct Symbol {
-    const char* name;
-    int id;
-};
-const Symbol kSymbols[] = {
-#include "workstation/resources/ResourceSymbolTable.inc"
-};
-
 std::map<std::string, int>& SymbolMap() {
     static std::map<std::string, int> map;
     return map;
@@ -24,7 +18,7 @@ std::map<std::string, int>& LookupMap() {
 void FillResourceIdTable(std::map<std::string, int>& symbols) {
     if (!symbols.empty())
         return;
-    for (const Symbol& s : kSymbols)
+    for (const ResourceSymbol& s : kResourceSymbols)
         symbols.emplace(s.name, s.id);
 }
 
@@ -42,7 +36,7 @@ void PrepareResourceIdLookup() {
 }
 
 std::size_t ResourceSymbolCount() {
-    return sizeof kSymbols / sizeof kSymbols[0];
+    return kResourceSymbolCount;
 }
 
 } // namespace olbem

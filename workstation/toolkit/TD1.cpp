@@ -196,11 +196,10 @@ void CaptionHost::DrawButton(int index, int state) {
     m_buttons[std::size_t(index)]->Draw(*dc);
 }
 
-void CaptionHost::LeaveHot() {
-    const int hot = m_hot;
+void CaptionHost::LeaveHot(int shown) {
     m_hot = -1;
     m_pressed = -1;
-    DrawButton(hot, 0);
+    DrawButton(shown, 0);
     if (m_tooltip)
         m_tooltip->hide();
     m_tooltipButton = -1;
@@ -246,7 +245,7 @@ bool CaptionHost::HandleMessage(std::uint32_t msg, WPARAM w, LPARAM l, LRESULT& 
                 m_hot = i;
             }
         } else if (!m_rects[std::size_t(m_hot)].contains(m_window.mapFromGlobal(QPoint(x, y)))) {
-            LeaveHot();
+            LeaveHot(m_hot);
         }
         return false;
     case WM_NCLBUTTONDOWN:
@@ -268,18 +267,12 @@ bool CaptionHost::HandleMessage(std::uint32_t msg, WPARAM w, LPARAM l, LRESULT& 
     case WM_NCMOUSELEAVE:
         m_tracking = false;
         if (m_hot >= 0)
-            LeaveHot();
+            LeaveHot(m_hot);
         return false;
     case WM_NCLBUTTONUP: {
         if (m_pressed < 0)
             return false;
-        const int pressed = m_pressed;
-        m_hot = -1;
-        m_pressed = -1;
-        DrawButton(pressed, 0);
-        if (m_tooltip)
-            m_tooltip->hide();
-        m_tooltipButton = -1;
+        LeaveHot(m_pressed);
         int code = int(w);
         const int under = CaptionButtonAt(x, y);
         if (under >= 0) {

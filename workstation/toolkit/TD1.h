@@ -67,7 +67,8 @@ public:
 
 private:
     void DrawButton(int index, int state);
-    void LeaveHot();
+    // Clears the hot and the pressed button and the tool-tip; `shown` is drawn normal again.
+    void LeaveHot(int shown);
 
     platform::gui::Window& m_window;
     XThemeBase& m_theme;

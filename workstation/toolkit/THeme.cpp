@@ -7,6 +7,7 @@
 
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
+#include "workstation/toolkit/ArchiveRecords.h"
 
 namespace olbem {
 
@@ -73,16 +74,8 @@ void THemes::Serialize(platform::Archive& ar) {
         return;
     }
     std::string current = ar.ReadString();
-    std::int32_t count = ar.ReadLong();
-    if (count < 0)
-        throw platform::ArchiveError("negative style count");
-    ar.CheckAvailable(std::uint64_t(count), 5); // a name byte and a property count
-    std::vector<std::unique_ptr<THeme>> read;
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto style = std::make_unique<THeme>();
-        style->Serialize(ar);
-        read.push_back(std::move(style));
-    }
+    // A style takes at least a name byte and a property count.
+    std::vector<std::unique_ptr<THeme>> read = ReadRecords<THeme>(ar, 5, "style");
     m_current = current;
     for (auto& style : read) {
         std::string name = style->Name();

@@ -262,7 +262,7 @@ void TMDIChildWnd::changeEvent(QEvent* e) {
         return;
     // The button rectangles of the last paint lie on the old side until the next paint.
     if (m_hot >= 0 || m_pressed >= 0)
-        LeaveHot();
+        LeaveHot(m_hot);
     m_rects.clear();
     if (m_reBar) {
         m_reBar->setLayoutDirection(layoutDirection());
@@ -360,11 +360,10 @@ void TMDIChildWnd::DrawCaptionButton(int index, int state) {
     m_buttons[std::size_t(index)]->Draw(*dc);
 }
 
-void TMDIChildWnd::LeaveHot() {
-    const int hot = m_hot;
+void TMDIChildWnd::LeaveHot(int shown) {
     m_hot = -1;
     m_pressed = -1;
-    DrawCaptionButton(hot, 0);
+    DrawCaptionButton(shown, 0);
     if (m_tooltip)
         m_tooltip->hide();
     m_tooltipButton = -1;
@@ -457,17 +456,21 @@ void TMDIChildWnd::TrackFrame(QPoint screen) {
     sub->setGeometry(g);
 }
 
+bool TMDIChildWnd::SendRightButtonOnFrame(QMouseEvent* e, std::uint32_t ncMessage) {
+    if (e->button() != Qt::RightButton || !HasNonClient())
+        return false;
+    const QPoint screen = e->globalPosition().toPoint();
+    const int ht = int(WindowProc(WM_NCHITTEST, 0, MakePointParam(screen.x(), screen.y())));
+    if (ht == HTCLIENT)
+        return false;
+    WindowProc(ncMessage, WPARAM(ht), MakePointParam(screen.x(), screen.y()));
+    e->accept();
+    return true;
+}
+
 void TMDIChildWnd::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::RightButton && HasNonClient()) {
-        const QPoint screen = e->globalPosition().toPoint();
-        const int ht = int(WindowProc(WM_NCHITTEST, 0, MakePointParam(screen.x(), screen.y())));
-        if (ht != HTCLIENT) {
-            WindowProc(WM_NCRBUTTONDOWN, WPARAM(ht), MakePointParam(screen.x(), screen.y()));
-            e->accept();
-            return;
-        }
-    }
-    MDIChildWnd::mousePressEvent(e);
+    if (!SendRightButtonOnFrame(e, WM_NCRBUTTONDOWN))
+        MDIChildWnd::mousePressEvent(e);
 }
 
 void TMDIChildWnd::mouseMoveEvent(QMouseEvent* e) {
@@ -484,16 +487,8 @@ void TMDIChildWnd::mouseReleaseEvent(QMouseEvent* e) {
         TrackFrame(e->globalPosition().toPoint());
         m_frameDrag = 0;
     }
-    if (e->button() == Qt::RightButton && HasNonClient()) {
-        const QPoint screen = e->globalPosition().toPoint();
-        const int ht = int(WindowProc(WM_NCHITTEST, 0, MakePointParam(screen.x(), screen.y())));
-        if (ht != HTCLIENT) {
-            WindowProc(WM_NCRBUTTONUP, WPARAM(ht), MakePointParam(screen.x(), screen.y()));
-            e->accept();
-            return;
-        }
-    }
-    MDIChildWnd::mouseReleaseEvent(e);
+    if (!SendRightButtonOnFrame(e, WM_NCRBUTTONUP))
+        MDIChildWnd::mouseReleaseEvent(e);
 }
 
 // ---- messages ----
@@ -579,7 +574,7 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
                 DrawCaptionButton(i, 1);
             }
         } else if (CaptionButtonAt(PointOf(l)) != m_hot) {
-            LeaveHot();
+            LeaveHot(m_hot);
         }
         return 0;
     case WM_NCMOUSEHOVER:
@@ -593,7 +588,7 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     case WM_NCMOUSELEAVE:
         m_tracking = false;
         if (m_hot >= 0)
-            LeaveHot();
+            LeaveHot(m_hot);
         return 0;
     case WM_NCLBUTTONDOWN: {
         const int under = CaptionButtonAt(PointOf(l));
@@ -617,12 +612,7 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         if (m_pressed < 0)
             return int(w) > kBarToggleCode ? LRESULT(w) : 0;
         const int pressed = m_pressed;
-        m_hot = -1;
-        m_pressed = -1;
-        DrawCaptionButton(pressed, 0);
-        if (m_tooltip)
-            m_tooltip->hide();
-        m_tooltipButton = -1;
+        LeaveHot(pressed);
         if (CaptionButtonAt(PointOf(l)) != pressed)
             return 0;
         static const int codes[kStandardButtons] = {HTCLOSE, HTMAXBUTTON, HTMINBUTTON,

@@ -121,10 +121,14 @@ private:
     OnProgramMessage(std::uint32_t msg, platform::gui::WPARAM w, platform::gui::LPARAM l);
     void LayoutBars();
     void DrawCaptionButton(int index, int state);
-    void LeaveHot();
+    // Clears the hot and the pressed button and the tool-tip; `shown` is drawn normal again.
+    void LeaveHot(int shown);
     bool OnCaptionCommand(std::uint32_t id);
     void OnButtonReleased(int code, int index);
     void TrackFrame(QPoint screen);
+    // A right button on the frame goes to the window as `ncMessage` with its hit-test code;
+    // false leaves the event to the base class.
+    bool SendRightButtonOnFrame(QMouseEvent* e, std::uint32_t ncMessage);
 
     WorkspaceRules m_workspaces;
     int m_border = 2;

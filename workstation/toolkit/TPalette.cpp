@@ -9,6 +9,7 @@
 
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
+#include "workstation/toolkit/ArchiveRecords.h"
 
 namespace olbem {
 
@@ -303,6 +304,11 @@ void ForgetThemeFilePath() {
     Palettes().path.clear();
 }
 
+std::vector<std::unique_ptr<TPalette>> ReadPaletteRecords(platform::Archive& ar) {
+    // A record takes at least 1 + 4 + 4 bytes (empty name, n = 0, no properties).
+    return ReadRecords<TPalette>(ar, 9, "palette");
+}
+
 bool LoadThemeFile(const std::string& path) {
     std::filesystem::path file =
         platform::PathMap::ResolveOrHost(path).value_or(std::filesystem::path());
@@ -312,17 +318,7 @@ bool LoadThemeFile(const std::string& path) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
     platform::Archive ar(std::move(bytes));
-    std::int32_t count = ar.ReadLong();
-    if (count < 0)
-        throw platform::ArchiveError("negative palette count");
-    // A record takes at least 1 + 4 + 4 bytes (empty name, n = 0, no properties).
-    ar.CheckAvailable(std::uint64_t(count), 9);
-    std::vector<std::unique_ptr<TPalette>> read;
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto p = std::make_unique<TPalette>();
-        p->Serialize(ar);
-        read.push_back(std::move(p));
-    }
+    std::vector<std::unique_ptr<TPalette>> read = ReadPaletteRecords(ar);
     PaletteRegistry& r = Palettes();
     for (std::size_t i = 0; i < read.size(); ++i) {
         char name[32];
@@ -333,7 +329,7 @@ bool LoadThemeFile(const std::string& path) {
         r.current = r.byIndex.front().get();
     if (r.path.empty())
         r.path = path;
-    return count > 0;
+    return !read.empty();
 }
 
 bool SaveThemeFile(const std::string& path) {

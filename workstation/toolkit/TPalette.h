@@ -108,6 +108,9 @@ void ForgetThemeFilePath();
 // nothing; a file that cannot be opened throws ArchiveError too. The first palette becomes
 // current when none was. Returns true when the file held at least one palette.
 bool LoadThemeFile(const std::string& path);
+// The palette records as the theme file holds them: a count, then the records; all of them
+// or an ArchiveError.
+std::vector<std::unique_ptr<TPalette>> ReadPaletteRecords(platform::Archive& ar);
 // Writes every palette into a new file and renames it over the old one. An empty path is
 // the remembered one. With no palettes, or when writing fails, false and the file is left.
 bool SaveThemeFile(const std::string& path);

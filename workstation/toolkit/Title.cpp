@@ -6,6 +6,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/Resources.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/HookSlot.h"
 #include "workstation/toolkit/PopupTracker.h"
 
 namespace olbem {
@@ -24,27 +25,23 @@ bool DialogPick(COLORREF& color, QWidget* parent) {
     return true;
 }
 
-PickColorFn& PickerSlot() {
-    static PickColorFn picker = DialogPick;
-    return picker;
+HookSlot<PickColorFn>& PickerSlot() {
+    static HookSlot<PickColorFn> slot{PickColorFn(DialogPick)};
+    return slot;
 }
-bool g_pickerGiven = false;
 
 } // namespace
 
 PickColorFn SetColorPicker(PickColorFn picker) {
-    PickColorFn previous = PickerSlot();
-    g_pickerGiven = bool(picker);
-    PickerSlot() = picker ? std::move(picker) : PickColorFn(DialogPick);
-    return previous;
+    return PickerSlot().Install(std::move(picker));
 }
 
 bool HasColorPicker() {
-    return g_pickerGiven;
+    return PickerSlot().Given();
 }
 
 bool PickColor(COLORREF& color, QWidget* parent) {
-    return PickerSlot()(color, parent);
+    return PickerSlot().Current()(color, parent);
 }
 
 Title::Title(QWidget* parent) : Window(parent) {}

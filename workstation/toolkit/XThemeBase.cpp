@@ -1,9 +1,25 @@
 #include "workstation/toolkit/XThemeBase.h"
 
+#include <optional>
+#include <string>
+
 #include "platform/gui/Window.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem {
+
+namespace {
+
+// The name of slot `number` when a default may go in for it: defaults not suppressed, the
+// slot named and not overridden yet.
+std::optional<std::string> SlotTakingDefault(int number, const PropDefs& overrides) {
+    std::string name;
+    if (ThemeDefaultsSuppressed || !GetSlotName(number, name) || overrides.Find(name))
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
 
 bool ThemeDefaultsSuppressed = true;
 
@@ -157,21 +173,13 @@ int XThemeBase::SetColorBySlot(int number, std::uint32_t color) {
 }
 
 int XThemeBase::SetDefaultInt(int number, int value) {
-    std::string name;
-    if (ThemeDefaultsSuppressed || !GetSlotName(number, name))
-        return 0;
-    if (m_overrides.Find(name))
-        return 0;
-    return m_overrides.Add(PropDef::FromInt(name, 0, value, 0));
+    const auto name = SlotTakingDefault(number, m_overrides);
+    return name ? m_overrides.Add(PropDef::FromInt(*name, 0, value, 0)) : 0;
 }
 
 int XThemeBase::SetDefaultColor(int number, std::uint32_t color) {
-    std::string name;
-    if (ThemeDefaultsSuppressed || !GetSlotName(number, name))
-        return 0;
-    if (m_overrides.Find(name))
-        return 0;
-    return m_overrides.Add(PropDef::FromColor(name, 0, color, 0));
+    const auto name = SlotTakingDefault(number, m_overrides);
+    return name ? m_overrides.Add(PropDef::FromColor(*name, 0, color, 0)) : 0;
 }
 
 bool XThemeBase::RemoveOverride(const std::string& name) {

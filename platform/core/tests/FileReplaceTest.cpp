@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/tests/TempFolder.h"
+#include "platform/core/tests/TempFolderTest.h"
 
 namespace {
 
@@ -22,13 +22,9 @@ namespace fs = std::filesystem;
 using platform::ReadWholeFile;
 using platform::ReplaceFile;
 
-class FileReplaceTest : public ::testing::Test {
+class FileReplaceTest : public qebtest::TempFolderTest {
 protected:
-    void SetUp() override {
-        m_dir = qebtest::MakeTempFolder("qeb-replace-");
-        ASSERT_FALSE(m_dir.empty());
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    FileReplaceTest() : TempFolderTest("qeb-replace-") {}
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -36,15 +32,14 @@ protected:
     // Every name in the folder, to see that no temporary stays.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_dir))
+        for (const auto& e : fs::directory_iterator(m_base))
             names.push_back(e.path().filename().string());
         return names;
     }
-    fs::path m_dir;
 };
 
 TEST_F(FileReplaceTest, WritesNewAndReplacesOldContents) {
-    const fs::path file = m_dir / "a.sav";
+    const fs::path file = m_base / "a.sav";
     const std::vector<std::uint8_t> first = {'o', 'l', 'd', 0, 'x', 'y'};
     ASSERT_TRUE(ReplaceFile(file, first));
     EXPECT_EQ(Read(file), std::string("old\0xy", 6)); // NULs kept, binary
@@ -58,11 +53,11 @@ TEST_F(FileReplaceTest, WritesNewAndReplacesOldContents) {
 
 TEST_F(FileReplaceTest, FailureLeavesTheTargetAndNoTemporary) {
     const std::vector<std::uint8_t> bytes = {'x'};
-    EXPECT_FALSE(ReplaceFile(m_dir / "missing" / "a.sav", bytes)); // no such folder
+    EXPECT_FALSE(ReplaceFile(m_base / "missing" / "a.sav", bytes)); // no such folder
     EXPECT_TRUE(Names().empty());
 
     // A non-empty folder cannot be renamed over: the write succeeds, the rename fails.
-    const fs::path busy = m_dir / "busy";
+    const fs::path busy = m_base / "busy";
     fs::create_directories(busy / "inside");
     EXPECT_FALSE(ReplaceFile(busy, bytes));
     EXPECT_TRUE(fs::is_directory(busy / "inside"));
@@ -72,11 +67,11 @@ TEST_F(FileReplaceTest, FailureLeavesTheTargetAndNoTemporary) {
 // A name the temporary might take, left as a link to a file elsewhere: the save neither
 // writes through it nor renames it into place.
 TEST_F(FileReplaceTest, PlantedTemporaryLinkIsNotFollowed) {
-    const fs::path outsideDir = m_dir.string() + "-outside";
+    const fs::path outsideDir = m_base.string() + "-outside";
     fs::create_directories(outsideDir);
     const fs::path outside = outsideDir / "target.txt";
     { std::ofstream(outside) << "precious"; }
-    const fs::path file = m_dir / "_Main.thm";
+    const fs::path file = m_base / "_Main.thm";
     fs::create_symlink(outside, file.string() + ".new");
     const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
     EXPECT_TRUE(ReplaceFile(file, bytes));
@@ -97,7 +92,7 @@ TEST_F(FileReplaceTest, KeepsTheReplacedFilesPermissions) {
     const std::vector<std::uint8_t> bytes = {'x'};
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    const fs::path file = m_dir / "a.sav";
+    const fs::path file = m_base / "a.sav";
     ASSERT_TRUE(ReplaceFile(file, bytes));
     EXPECT_EQ(modeOf(file), 0666u & ~mask); // new: as any file the program creates
     for (mode_t mode : {0640u, 0600u, 0444u}) {
@@ -107,16 +102,16 @@ TEST_F(FileReplaceTest, KeepsTheReplacedFilesPermissions) {
     }
     ASSERT_TRUE(platform::ReplaceFileWithMode(file, bytes, 0600));
     EXPECT_EQ(modeOf(file), 0600u);
-    ASSERT_TRUE(platform::ReplaceFileWithMode(m_dir / "b.keys", bytes, 0600));
-    EXPECT_EQ(modeOf(m_dir / "b.keys"), 0600u);
+    ASSERT_TRUE(platform::ReplaceFileWithMode(m_base / "b.keys", bytes, 0600));
+    EXPECT_EQ(modeOf(m_base / "b.keys"), 0600u);
 }
 
 // A file written in pieces: it appears whole or not at all, a link planted under its name is
 // replaced rather than written through, and a dropped writer leaves the old file alone.
 TEST_F(FileReplaceTest, AFileWrittenInPiecesAppearsOnlyWhenWhole) {
-    const fs::path outside = m_dir.string() + "-outside.txt";
+    const fs::path outside = m_base.string() + "-outside.txt";
     { std::ofstream(outside) << "precious"; }
-    const fs::path file = m_dir / "Zorvan651.msi";
+    const fs::path file = m_base / "Zorvan651.msi";
     fs::create_symlink(outside, file);
     const std::vector<std::uint8_t> a = {'a', 'b'}, b = {'c'};
     {
@@ -139,24 +134,24 @@ TEST_F(FileReplaceTest, AFileWrittenInPiecesAppearsOnlyWhenWhole) {
     }
     EXPECT_EQ(Read(file), "cab");
     EXPECT_EQ(Names(), std::vector<std::string>{"Zorvan651.msi"});
-    platform::FileReplacement nowhere(m_dir / "missing" / "x");
+    platform::FileReplacement nowhere(m_base / "missing" / "x");
     EXPECT_FALSE(nowhere.Open());
     EXPECT_FALSE(nowhere.Commit());
     fs::remove(outside);
 }
 
 TEST_F(FileReplaceTest, TheNextSaveRemovesWhatStoppedSavesLeftAndNothingElse) {
-    const fs::path file = m_dir / "a.sav";
+    const fs::path file = m_base / "a.sav";
     auto plant = [&](const std::string& name) {
-        std::ofstream(m_dir / name) << "half";
-        return m_dir / name;
+        std::ofstream(m_base / name) << "half";
+        return m_base / name;
     };
     plant("a.sav.new-0badf00d");
     plant("a.sav.new-12345678");
     plant("a.sav.new-xyz");      // not a name we make
     plant("b.sav.new-0badf00d"); // another file's
     const fs::path live = plant("a.sav.new-cafe0001");
-    fs::create_symlink(m_dir / "b.sav.new-0badf00d", m_dir / "a.sav.new-aaaaaaaa");
+    fs::create_symlink(m_base / "b.sav.new-0badf00d", m_base / "a.sav.new-aaaaaaaa");
     // A save under way elsewhere holds its temporary locked.
     const int fd = ::open(live.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
@@ -172,7 +167,7 @@ TEST_F(FileReplaceTest, TheNextSaveRemovesWhatStoppedSavesLeftAndNothingElse) {
 }
 
 TEST_F(FileReplaceTest, ReadsAWholeFileOrSaysWhichCannotBeOpened) {
-    const fs::path file = m_dir / "a.rsc";
+    const fs::path file = m_base / "a.rsc";
     const std::vector<std::uint8_t> bytes = {'a', 0, '\r', '\n', 'b'};
     ASSERT_TRUE(ReplaceFile(file, bytes));
     std::string error = "untouched";
@@ -181,7 +176,7 @@ TEST_F(FileReplaceTest, ReadsAWholeFileOrSaysWhichCannotBeOpened) {
     ASSERT_TRUE(ReplaceFile(file, {}));
     EXPECT_EQ(ReadWholeFile(file, nullptr), "");
 
-    const fs::path missing = m_dir / "missing.rsc";
+    const fs::path missing = m_base / "missing.rsc";
     EXPECT_EQ(ReadWholeFile(missing, &error), std::nullopt);
     EXPECT_EQ(error, "cannot open " + missing.string());
     EXPECT_EQ(ReadWholeFile(missing, nullptr), std::nullopt);

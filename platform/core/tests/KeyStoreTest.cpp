@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/tests/TempFolder.h"
+#include "platform/core/tests/TempFolderTest.h"
 
 namespace {
 
@@ -22,15 +22,14 @@ using platform::KeyStore;
 
 constexpr const char* kProps = "SOFTWARE\\Brenlow\\Zorvani\\Props";
 
-class KeyStoreTest : public ::testing::Test {
+class KeyStoreTest : public qebtest::TempFolderTest {
 protected:
+    KeyStoreTest() : TempFolderTest("qeb-keystore-") {}
     void SetUp() override {
-        m_base = qebtest::MakeTempFolder("qeb-keystore-");
-        ASSERT_FALSE(m_base.empty());
+        TempFolderTest::SetUp();
         m_folder = m_base / "registry";
     }
-    void TearDown() override { fs::remove_all(m_base); }
-    fs::path m_base, m_folder;
+    fs::path m_folder;
 };
 
 TEST_F(KeyStoreTest, ValuesReadBackAfterReopening) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/tests/TempFolder.h"
+#include "platform/core/tests/TempFolderTest.h"
 
 namespace {
 
@@ -19,11 +19,13 @@ namespace fs = std::filesystem;
 using platform::PathMap;
 using Origin = platform::PathMap::Origin;
 
-class PathMapTest : public ::testing::Test {
+class PathMapTest : public qebtest::TempFolderTest {
 protected:
+    PathMapTest() : TempFolderTest("qeb-pathmap-") {}
     void SetUp() override {
-        m_base = qebtest::MakeTempFolder("qeb-pathmap-");
-        ASSERT_FALSE(m_base.empty());
+        TempFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_root = m_base / "Qeb";
         fs::create_directories(m_root / "Data");
         for (const char* f :
@@ -31,8 +33,7 @@ protected:
             std::ofstream(m_root / f) << "x";
         PathMap::SetRoot(m_root);
     }
-    void TearDown() override { fs::remove_all(m_base); }
-    fs::path m_base, m_root;
+    fs::path m_root;
 };
 
 TEST_F(PathMapTest, ResolvesLogicalNames) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Number.h"
 
@@ -17,6 +20,29 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 const OleDate kDate(2024, 3, 5, 14, 7, 9);
+
+// A conversion's case: the value it gives, or nothing where it throws.
+template <class T> struct Conversion {
+    Variant v;
+    std::optional<T> value;
+};
+
+template <class T, std::size_t N, class Convert>
+void ExpectConversions(const Conversion<T> (&cases)[N], Convert convert) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const Conversion<T>& c = cases[i];
+        if (!c.value) {
+            EXPECT_THROW(std::invoke(convert, c.v), ConversionError)
+                << "case " << i << ", type " << c.v.Type();
+        } else if constexpr (std::is_floating_point_v<T>) {
+            EXPECT_DOUBLE_EQ(std::invoke(convert, c.v), *c.value)
+                << "case " << i << ", type " << c.v.Type();
+        } else {
+            EXPECT_EQ(std::invoke(convert, c.v), *c.value)
+                << "case " << i << ", type " << c.v.Type();
+        }
+    }
+}
 
 } // namespace
 
@@ -88,11 +114,7 @@ TEST(VariantKinds, EqualityNeedsTheSameCodeAndValue) {
 }
 
 TEST(VariantToDouble, NumbersTextsAndFailures) {
-    struct Case {
-        Variant v;
-        std::optional<double> value; // nothing: throws
-    };
-    const Case cases[] = {
+    const Conversion<double> cases[] = {
         {Variant(), 0.0},
         {Variant::Null(), std::nullopt},
         {Variant(-12), -12.0},
@@ -114,21 +136,11 @@ TEST(VariantToDouble, NumbersTextsAndFailures) {
         {Variant(OleDate::NullDate()), std::nullopt},
         {Variant(Variant::Bytes{1}), std::nullopt},
     };
-    for (const Case& c : cases) {
-        if (c.value) {
-            EXPECT_DOUBLE_EQ(c.v.ToDouble(), *c.value) << c.v.Type();
-        } else {
-            EXPECT_THROW(c.v.ToDouble(), ConversionError) << c.v.Type();
-        }
-    }
+    ExpectConversions(cases, &Variant::ToDouble);
 }
 
 TEST(VariantToInt32, RoundsHalfToEvenAndChecksRange) {
-    struct Case {
-        Variant v;
-        std::optional<std::int32_t> value;
-    };
-    const Case cases[] = {
+    const Conversion<std::int32_t> cases[] = {
         {Variant(2.5), 2},
         {Variant(3.5), 4},
         {Variant(-2.5), -2},
@@ -155,21 +167,11 @@ TEST(VariantToInt32, RoundsHalfToEvenAndChecksRange) {
         {Variant("abc"), std::nullopt},
         {Variant::Null(), std::nullopt},
     };
-    for (const Case& c : cases) {
-        if (c.value) {
-            EXPECT_EQ(c.v.ToInt32(), *c.value) << c.v.ToString();
-        } else {
-            EXPECT_THROW(c.v.ToInt32(), ConversionError) << c.v.Type();
-        }
-    }
+    ExpectConversions(cases, &Variant::ToInt32);
 }
 
 TEST(VariantToString, FixedForms) {
-    struct Case {
-        Variant v;
-        std::optional<std::string> text;
-    };
-    const Case cases[] = {
+    const Conversion<std::string> cases[] = {
         {Variant(), ""},
         {Variant::Null(), ""},
         {Variant(42), "42"},
@@ -193,13 +195,7 @@ TEST(VariantToString, FixedForms) {
         {Variant(OleDate::InvalidDate()), std::nullopt},
         {Variant(Variant::Bytes{65}), std::nullopt},
     };
-    for (const Case& c : cases) {
-        if (c.text) {
-            EXPECT_EQ(c.v.ToString(), *c.text) << c.v.Type();
-        } else {
-            EXPECT_THROW(c.v.ToString(), ConversionError) << c.v.Type();
-        }
-    }
+    ExpectConversions(cases, &Variant::ToString);
 }
 
 TEST(VariantToString, TextsReadBack) {
@@ -232,11 +228,7 @@ TEST(VariantToDate, TextsNumbersAndFailures) {
 }
 
 TEST(VariantToBool, WordsAndNumbers) {
-    struct Case {
-        Variant v;
-        std::optional<bool> value;
-    };
-    const Case cases[] = {
+    const Conversion<bool> cases[] = {
         {Variant(), false},
         {Variant(true), true},
         {Variant(0), false},
@@ -252,11 +244,5 @@ TEST(VariantToBool, WordsAndNumbers) {
         {Variant::Null(), std::nullopt},
         {Variant(Variant::Bytes{1}), std::nullopt},
     };
-    for (const Case& c : cases) {
-        if (c.value) {
-            EXPECT_EQ(c.v.ToBool(), *c.value) << c.v.ToString();
-        } else {
-            EXPECT_THROW(c.v.ToBool(), ConversionError) << c.v.Type();
-        }
-    }
+    ExpectConversions(cases, &Variant::ToBool);
 }

@@ -11,6 +11,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/tests/ApplicationFixture.h"
 
 using namespace platform::gui;
 
@@ -89,10 +90,7 @@ struct Tree {
     }
 };
 
-class ContextMenus : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
-};
+using ContextMenus = ApplicationFixture;
 
 TEST_F(ContextMenus, RightClickAndKeysReachTheWindowThenItsParents) {
     struct Case {

@@ -27,15 +27,13 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/tests/ApplicationFixture.h"
 
 using namespace platform::gui;
 
 namespace {
 
-class Frames : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
-};
+using Frames = ApplicationFixture;
 
 // The template of `Doc` opening each document in an MDI child with a plain view.
 template <class Doc> DocTemplate ChildTemplate() {

@@ -14,6 +14,7 @@
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/tests/ApplicationFixture.h"
 
 using namespace platform::gui;
 
@@ -25,10 +26,7 @@ std::string Shot(const std::string& name) {
     return (dir / (name + ".png")).string();
 }
 
-class ListCtrlLayer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
-};
+using ListCtrlLayer = ApplicationFixture;
 
 // The header's sections lie over the rows' sub-items however the list came by its direction.
 TEST_F(ListCtrlLayer, HeaderSectionsLieOverTheirColumnsInEitherDirection) {

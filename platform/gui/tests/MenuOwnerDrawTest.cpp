@@ -19,6 +19,7 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/View.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/tests/ApplicationFixture.h"
 
 using namespace platform::gui;
 
@@ -135,10 +136,7 @@ OwnerDrawMenuBar* FramedBar(Window& frame, HMENU menu, MenuCommandFn onCommand =
     return bar;
 }
 
-class OwnerDrawnMenus : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
-};
+using OwnerDrawnMenus = ApplicationFixture;
 
 TEST_F(OwnerDrawnMenus, PopupAsksTheOwnerBeforeOpeningThenMeasuresAndDraws) {
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {

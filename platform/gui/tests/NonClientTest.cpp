@@ -23,6 +23,7 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/WindowStyle.h"
+#include "platform/gui/tests/ApplicationFixture.h"
 #include "platform/gui/tests/ScopedResources.h"
 
 using namespace platform::gui;
@@ -30,10 +31,7 @@ using platform::gui::testing::ScopedResources;
 
 namespace {
 
-class WindowFrames : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
-};
+using WindowFrames = ApplicationFixture;
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint p) {
     QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)),

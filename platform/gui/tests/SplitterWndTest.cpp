@@ -7,6 +7,7 @@
 
 #include "platform/gui/SplitterWnd.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/tests/ApplicationFixture.h"
 
 namespace platform::gui {
 namespace {
@@ -69,9 +70,8 @@ TEST(SplitterRules, AnIdealBelowTheMinimumIsForgotten) {
     EXPECT_EQ(records[0].nIdealSize, 0);
 }
 
-class SplitterWndTest : public ::testing::Test {
+class SplitterWndTest : public ApplicationFixture {
 protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
     void SetUp() override {
         ASSERT_TRUE(splitter.CreateStatic(nullptr, 2, 1));
         for (int r = 0; r < 2; ++r)

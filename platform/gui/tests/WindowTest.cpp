@@ -12,6 +12,7 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/View.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/tests/ApplicationFixture.h"
 
 using namespace platform::gui;
 
@@ -31,10 +32,7 @@ public:
     void OnTimer(std::uint32_t id) override { timers.push_back(id); }
 };
 
-class WindowLayer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
-};
+using WindowLayer = ApplicationFixture;
 
 TEST_F(WindowLayer, PostedMessagesArriveInOrderAfterSentOnes) {
     struct Step {

@@ -10,20 +10,6 @@
 
 namespace {
 
-// As the theme file holds them: a count, then the records.
-std::vector<std::unique_ptr<olbem::TPalette>> ReadAll(platform::Archive& ar) {
-    const std::int32_t count = ar.ReadLong();
-    if (count < 0)
-        throw platform::ArchiveError("negative palette count");
-    ar.CheckAvailable(std::uint64_t(count), 9);
-    std::vector<std::unique_ptr<olbem::TPalette>> read;
-    for (std::int32_t i = 0; i < count; ++i) {
-        read.push_back(std::make_unique<olbem::TPalette>());
-        read.back()->Serialize(ar);
-    }
-    return read;
-}
-
 std::vector<std::uint8_t> WriteAll(const std::vector<std::unique_ptr<olbem::TPalette>>& all) {
     platform::Archive ar;
     ar.WriteLong(std::int32_t(all.size()));
@@ -38,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::unique_ptr<olbem::TPalette>> read;
     try {
         platform::Archive ar(data, size);
-        read = ReadAll(ar);
+        read = olbem::ReadPaletteRecords(ar);
     } catch (const platform::ArchiveError&) {
         return 0;
     }
@@ -46,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Archive again(once);
     std::vector<std::unique_ptr<olbem::TPalette>> back;
     try {
-        back = ReadAll(again);
+        back = olbem::ReadPaletteRecords(again);
     } catch (const platform::ArchiveError&) {
         std::abort(); // the program's own file refused
     }

@@ -10,18 +10,28 @@
 
 namespace {
 
+// Empties `root` and gives the command that runs the tool on it.
+std::string ToolCommandOnEmptyRoot(const std::filesystem::path& root) {
+    std::filesystem::remove_all(root);
+    return qebtest::ShellQuoted(QEB_PALETTE_TOOL) + " --root " +
+           qebtest::ShellQuoted(root.string()) + " > /dev/null";
+}
+
+// Loads the file as the only palettes.
+bool LoadAlone(const std::filesystem::path& file) {
+    olbem::RegisterThemeSlots();
+    olbem::DeleteThemePalettes();
+    return olbem::LoadThemeFile(file.string());
+}
+
 TEST(DefaultPaletteTool, WritesAFileThatLoadsAsTheDefaultAndKeepsAnExistingOne) {
     const auto root = olbem::test::TestRoot() / "tool-root";
-    std::filesystem::remove_all(root);
-    const std::string command = qebtest::ShellQuoted(QEB_PALETTE_TOOL) + " --root " +
-                                qebtest::ShellQuoted(root.string()) + " > /dev/null";
+    const std::string command = ToolCommandOnEmptyRoot(root);
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto file = root / "_Main.thm";
     ASSERT_TRUE(std::filesystem::exists(file));
 
-    olbem::RegisterThemeSlots();
-    olbem::DeleteThemePalettes();
-    ASSERT_TRUE(olbem::LoadThemeFile(file.string()));
+    ASSERT_TRUE(LoadAlone(file));
     auto expected = olbem::MakeDefaultPalette();
     olbem::TPalette* loaded = olbem::GetCurrentPalette();
     ASSERT_NE(loaded, nullptr);
@@ -41,13 +51,8 @@ TEST(DefaultPaletteTool, WritesAFileThatLoadsAsTheDefaultAndKeepsAnExistingOne) 
 
 TEST(DefaultPaletteTool, EachNextThemeStepChangesWhatTheWindowsShowAndComesBackToTheFirst) {
     const auto root = olbem::test::TestRoot() / "tool-root-themes";
-    std::filesystem::remove_all(root);
-    const std::string command = qebtest::ShellQuoted(QEB_PALETTE_TOOL) + " --root " +
-                                qebtest::ShellQuoted(root.string()) + " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    olbem::RegisterThemeSlots();
-    olbem::DeleteThemePalettes();
-    ASSERT_TRUE(olbem::LoadThemeFile((root / "_Main.thm").string()));
+    ASSERT_EQ(std::system(ToolCommandOnEmptyRoot(root).c_str()), 0);
+    ASSERT_TRUE(LoadAlone(root / "_Main.thm"));
     ASSERT_EQ(olbem::ThemePaletteCount(), 3);
     // The document area, a frame's caption, a grid, a menu, a dialog and the tool bars.
     const int shown[] = {17, 10, 18, 24, 0, 23};
