@@ -12,6 +12,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/ArchiveFields.h"
 #include "workstation/views/FileRequests.h"
 
 namespace olbem {
@@ -60,19 +61,7 @@ ReportTeller SetReportTeller(ReportTeller teller) {
 // --- RepDef and the list ---
 
 void RepDef::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteLong(version);
-        ar.WriteString(name);
-        ar.WriteString(viewFile);
-        ar.WriteString(description);
-        ar.WriteLong(inList);
-    } else {
-        version = ar.ReadLong();
-        name = ar.ReadString();
-        viewFile = ar.ReadString();
-        description = ar.ReadString();
-        inList = ar.ReadLong();
-    }
+    SerializeFields(ar, version, name, viewFile, description, inList);
 }
 
 std::vector<std::uint8_t> WriteReportList(const std::vector<std::unique_ptr<RepDef>>& reports) {
