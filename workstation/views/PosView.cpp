@@ -27,6 +27,7 @@
 #include "recordsets/records/Watcher.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/PopupMenus.h"
 #include "workstation/views/ZRset.h"
 
 namespace olbem {
@@ -785,17 +786,13 @@ void PosView::InitialUpdate() {
 }
 
 HMENU PosView::BuildContextMenu() const {
-    std::optional<Menu> base = Resources::LoadMenu(res::IDR_POS_CONTEXT);
-    if (!base)
+    std::optional<Menu> copy = FirstPopup(res::IDR_POS_CONTEXT);
+    if (!copy)
         return 0;
-    const Menu* popup = base->GetSubMenu(0);
-    if (!popup)
-        return 0;
-    Menu copy = popup->Clone();
     if (m_nameKind >= 0 && m_nameKind <= 4)
-        if (Menu* ids = copy.GetSubMenu(0))
+        if (Menu* ids = copy->GetSubMenu(0))
             ids->CheckMenuItem(std::uint32_t(m_nameKind), MF_BYPOSITION | MF_CHECKED);
-    return CreateMenuFrom(std::move(copy));
+    return CreateMenuFrom(std::move(*copy));
 }
 
 void PosView::contextMenuEvent(QContextMenuEvent* e) {
