@@ -13,6 +13,7 @@
 #include "platform/gui/CommonDialogs.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/ArchiveFields.h"
+#include "workstation/views/DialogClicks.h"
 #include "workstation/views/FileRequests.h"
 
 namespace olbem {
@@ -34,18 +35,6 @@ void Tell(const std::string& text, const std::string& caption) {
         Teller()(text, caption);
     else
         ThemedMessageBoxCaption(text, caption, pg::MB_OK | pg::MB_ICONHAND);
-}
-
-void OnClicks(pg::Dialog& dialog, std::map<int, std::function<void()>> handlers) {
-    dialog.OnMessage(
-        pg::WM_COMMAND, [&dialog, handlers = std::move(handlers)](pg::WPARAM w, pg::LPARAM l) {
-            const auto it = handlers.find(int(w & 0xFFFF));
-            if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED && it != handlers.end()) {
-                it->second();
-                return pg::LRESULT(0);
-            }
-            return dialog.DefWindowProc(pg::WM_COMMAND, w, l);
-        });
 }
 
 std::string Trimmed(const std::string& s) {
