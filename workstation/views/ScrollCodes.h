@@ -2,18 +2,19 @@
 
 namespace olbem {
 
-// The scroll codes the views take from their bars, as the platform numbers them; the grid's
-// frozen columns use the first six, the position view all of them.
+// The scroll codes the views take from their bars, numbered from 0 in this order as the
+// platform numbers them; the grid's frozen columns use the first six, the position view the
+// first six and the end of a scroll.
 enum ScrollCode {
     kScrollLineLeft = 0,
-    kScrollLineRight = 1,
-    kScrollPageLeft = 2,
-    kScrollPageRight = 3,
-    kScrollThumbPosition = 4,
-    kScrollThumbTrack = 5,
-    kScrollTop = 6,
-    kScrollBottom = 7,
-    kEndScroll = 8,
+    kScrollLineRight,
+    kScrollPageLeft,
+    kScrollPageRight,
+    kScrollThumbPosition,
+    kScrollThumbTrack,
+    kScrollTop,
+    kScrollBottom,
+    kEndScroll,
 };
 
 } // namespace olbem
