@@ -15,6 +15,7 @@
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDialogs.h"
+#include "workstation/views/PopupMenus.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -169,11 +170,8 @@ void AllView::ModifyCell() {
 }
 
 HMENU AllView::BuildCellMenu() const {
-    std::optional<Menu> base = Resources::LoadMenu(res::IDR_ALLVIEW_CONTEXT);
-    if (!base)
-        return 0;
-    const Menu* popup = base->GetSubMenu(0);
-    return popup ? CreateMenuFrom(popup->Clone()) : 0;
+    std::optional<Menu> popup = FirstPopup(res::IDR_ALLVIEW_CONTEXT);
+    return popup ? CreateMenuFrom(std::move(*popup)) : 0;
 }
 
 void AllView::ShowCellMenu(const QPoint& screen) {

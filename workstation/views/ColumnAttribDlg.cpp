@@ -10,6 +10,7 @@
 #include "platform/gui/MenuHandle.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/DialogClicks.h"
 #include "workstation/views/FileRequests.h"
 #include "workstation/views/FormatCatalogue.h"
 #include "workstation/views/GridColumnEdits.h"
@@ -62,27 +63,11 @@ int LoadColumnLibraryOrTell(const std::filesystem::path& file, ColumnLibrary& li
 
 ColumnAttribDlg::ColumnAttribDlg(const TablePickerSource& source, QWidget* parent)
     : TD1(res::IDD_COLUMN_ATTRIB, parent), m_source(source) {
-    OnMessage(pg::WM_COMMAND, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
-        const int id = int(w & 0xFFFF);
-        if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED) {
-            switch (id) {
-            case res::IDC_COLUMN_ATTRIB_TEXT:
-            case res::IDC_COLUMN_ATTRIB_NUMBER:
-            case res::IDC_COLUMN_ATTRIB_DATE:
-                OnTypeClicked();
-                return 0;
-            case res::IDC_COLUMN_ATTRIB_SAVE_AS:
-                OnSaveAs();
-                return 0;
-            case res::IDC_COLUMN_ATTRIB_LOAD:
-                OnLoad();
-                return 0;
-            default:
-                break;
-            }
-        }
-        return DefWindowProc(pg::WM_COMMAND, w, l);
-    });
+    OnClicks(*this, {{res::IDC_COLUMN_ATTRIB_TEXT, [this] { OnTypeClicked(); }},
+                     {res::IDC_COLUMN_ATTRIB_NUMBER, [this] { OnTypeClicked(); }},
+                     {res::IDC_COLUMN_ATTRIB_DATE, [this] { OnTypeClicked(); }},
+                     {res::IDC_COLUMN_ATTRIB_SAVE_AS, [this] { OnSaveAs(); }},
+                     {res::IDC_COLUMN_ATTRIB_LOAD, [this] { OnLoad(); }}});
     OnMessage(res::WmColorDropped, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
         return OnColorDropped(int(w), std::uint32_t(l), mapFromGlobal(QCursor::pos()));
     });

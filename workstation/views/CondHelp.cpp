@@ -154,28 +154,26 @@ void CondHelp::Rebuild() {
 void CondHelp::OnCommand(int id, int code) {
     if (code != Dialog::BN_CLICKED)
         return;
+    // A change of the builder shows in the lists and the condition; a refused one changes nothing.
+    const auto shown = [this](bool changed) {
+        if (changed) {
+            RefillLists();
+            Rebuild();
+        }
+    };
     switch (id) {
     case res::IDC_CONDITION_PUSH_SINGLE:
         OnPushSingle();
         break;
     case res::IDC_CONDITION_NOT:
-        if (m_builder.ToggleNot(Selected(res::IDC_CONDITION_SINGLES))) {
-            RefillLists();
-            Rebuild();
-        }
+        shown(m_builder.ToggleNot(Selected(res::IDC_CONDITION_SINGLES)));
         break;
     case res::IDC_CONDITION_PUSH_TERM:
-        if (m_builder.Push(Selected(res::IDC_CONDITION_SINGLES),
-                           Selected(res::IDC_CONDITION_TERMS))) {
-            RefillLists();
-            Rebuild();
-        }
+        shown(m_builder.Push(Selected(res::IDC_CONDITION_SINGLES),
+                             Selected(res::IDC_CONDITION_TERMS)));
         break;
     case res::IDC_CONDITION_DELETE:
-        if (m_builder.DeleteTerm(Selected(res::IDC_CONDITION_TERMS))) {
-            RefillLists();
-            Rebuild();
-        }
+        shown(m_builder.DeleteTerm(Selected(res::IDC_CONDITION_TERMS)));
         break;
     case res::IDC_CONDITION_CLEAR:
         m_builder.Clear();

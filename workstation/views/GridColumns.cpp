@@ -56,29 +56,14 @@ int GetColumnAlign(const ColumnList& columns, int id) {
     const ColumnDef* c = FindColumnDef(columns, id);
     if (c == nullptr)
         return 0;
-    switch (c->m_alignment) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    default:
-        return DefaultTextAlign(*c);
-    }
+    // A stored alignment is the drawing one plus one (left 1, center 2, right 3); 0 is the
+    // column's default.
+    const int stored = c->m_alignment;
+    return stored >= 1 && stored <= 3 ? stored - 1 : DefaultTextAlign(*c);
 }
 
 int AlignToStored(int drawingAlignment) {
-    switch (drawingAlignment) {
-    case 0:
-        return 1;
-    case 1:
-        return 2;
-    case 2:
-        return 3;
-    default:
-        return 0;
-    }
+    return drawingAlignment >= 0 && drawingAlignment <= 2 ? drawingAlignment + 1 : 0;
 }
 
 std::uint32_t GetColumnTextColour(const ColumnList& columns, int id) {

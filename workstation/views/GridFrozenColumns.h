@@ -4,18 +4,9 @@
 
 #include "workstation/toolkit/TList.h"
 #include "workstation/views/GridColumns.h"
+#include "workstation/views/ScrollCodes.h"
 
 namespace olbem {
-
-// Horizontal scroll codes of the list.
-enum ScrollCode {
-    kScrollLineLeft = 0,
-    kScrollLineRight = 1,
-    kScrollPageLeft = 2,
-    kScrollPageRight = 3,
-    kScrollThumbPosition = 4,
-    kScrollThumbTrack = 5,
-};
 
 // A grid view's frozen columns: those before the count stay in place; the columns from the
 // count up to the first scrolled one are hidden (width 0, their stored widths kept), so the

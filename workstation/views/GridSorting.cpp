@@ -8,22 +8,32 @@
 
 namespace olbem {
 
-bool GridSorting::Sort(int column, SortWay way) {
-    const std::string field = m_host.columnField(column);
+namespace {
+
+// The view's order remade by `sorted` from the order and the column's field; a column with no
+// field leaves it alone.
+template <class Sorted> bool Reorder(const GridSorting::Host& host, int column, Sorted sorted) {
+    const std::string field = host.columnField(column);
     if (field.empty())
         return false;
-    GridViewCore& core = m_host.core;
-    core.SetOrderBy(SortedOrder(core.Definition().orderBy, field, "[]", way));
+    GridViewCore& core = host.core;
+    core.SetOrderBy(sorted(core.Definition().orderBy, field));
     return true;
 }
 
+} // namespace
+
+bool GridSorting::Sort(int column, SortWay way) {
+    return Reorder(m_host, column, [way](const std::string& order, const std::string& field) {
+        return SortedOrder(order, field, "[]", way);
+    });
+}
+
 bool GridSorting::SortWithin(int column, bool descending) {
-    const std::string field = m_host.columnField(column);
-    if (field.empty())
-        return false;
-    GridViewCore& core = m_host.core;
-    core.SetOrderBy(SortedWithin(core.Definition().orderBy, field, "[]", descending));
-    return true;
+    return Reorder(m_host, column,
+                   [descending](const std::string& order, const std::string& field) {
+                       return SortedWithin(order, field, "[]", descending);
+                   });
 }
 
 int GridSorting::HeaderColumnAt(const QPoint& screen) const {

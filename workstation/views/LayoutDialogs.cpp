@@ -8,6 +8,7 @@
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/CommonDialogs.h"
+#include "workstation/views/DialogClicks.h"
 #include "workstation/views/FileRequests.h"
 #include "workstation/views/ZObj.h"
 
@@ -17,20 +18,6 @@ namespace pg = platform::gui;
 namespace {
 
 constexpr int kButtonRole = Qt::UserRole;
-
-// Button clicks of the ids in `handlers`; the rest (OK, Cancel) go on as before.
-void OnClicks(pg::Dialog& dialog, std::map<int, std::function<void()>> handlers) {
-    dialog.OnMessage(
-        pg::WM_COMMAND, [&dialog, handlers = std::move(handlers)](pg::WPARAM w, pg::LPARAM l) {
-            const int id = int(w & 0xFFFF);
-            const auto it = handlers.find(id);
-            if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED && it != handlers.end()) {
-                it->second();
-                return pg::LRESULT(0);
-            }
-            return dialog.DefWindowProc(pg::WM_COMMAND, w, l);
-        });
-}
 
 } // namespace
 

@@ -10,13 +10,7 @@
 
 namespace olbem {
 
-namespace {
-
-using platform::gui::LPARAM;
-using platform::gui::LRESULT;
-using platform::gui::WPARAM;
-
-} // namespace
+namespace pg = platform::gui;
 
 ListVisuals::ListVisuals()
     : VisualsWindow(res::IDD_LIST_VISUALS, ListVisualsHandles(),
@@ -147,12 +141,12 @@ void ListVisuals::ChooseFont() {
     font.underline = chosen->underline() ? 1 : 0;
     font.strikeOut = chosen->strikeOut() ? 1 : 0;
     font.faceName = chosen->family().toStdString().substr(0, vantrel::LogFont::kMaxFaceChars);
-    Send(res::WmSetVisualAttribute, 0x800800, reinterpret_cast<LPARAM>(&font));
+    Send(res::WmSetVisualAttribute, 0x800800, reinterpret_cast<pg::LPARAM>(&font));
     if (TList* now = List())
         SetDlgItemText(res::IDC_LIST_VISUALS_FONT_NAME, now->font().family().toStdString());
 }
 
-LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
+pg::LRESULT ListVisuals::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
     if (!Clicked(msg, w))
         return VisualsWindow::WindowProc(msg, w, l);
     const int id = int(w & 0xFFFF);
@@ -190,7 +184,7 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 void ListVisuals::OnColourDropped(const Swatch& swatch, std::uint32_t colour) {
-    Send(res::WmSetVisualAttribute, WPARAM(swatch.code) * 256, LPARAM(colour));
+    Send(res::WmSetVisualAttribute, pg::WPARAM(swatch.code) * 256, pg::LPARAM(colour));
     if (swatch.control == res::IDC_LIST_VISUALS_COLUMN_EVEN ||
         swatch.control == res::IDC_LIST_VISUALS_COLUMN_ODD)
         m_columnColour[swatch.control - res::IDC_LIST_VISUALS_COLUMN_EVEN] = colour;

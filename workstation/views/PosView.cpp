@@ -27,6 +27,7 @@
 #include "recordsets/records/Watcher.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/PopupMenus.h"
 #include "workstation/views/ZRset.h"
 
 namespace olbem {
@@ -72,12 +73,12 @@ std::string Entry(const PosView::Row& row, std::size_t i) {
 }
 
 // The view's scroll code for a bar's action.
-int ScrollCode(int action) {
-    return action == QAbstractSlider::SliderSingleStepSub   ? kLineLeft
-           : action == QAbstractSlider::SliderSingleStepAdd ? kLineRight
-           : action == QAbstractSlider::SliderPageStepSub   ? kPageLeft
-           : action == QAbstractSlider::SliderPageStepAdd   ? kPageRight
-           : action == QAbstractSlider::SliderMove          ? kThumbTrack
+int BarScrollCode(int action) {
+    return action == QAbstractSlider::SliderSingleStepSub   ? kScrollLineLeft
+           : action == QAbstractSlider::SliderSingleStepAdd ? kScrollLineRight
+           : action == QAbstractSlider::SliderPageStepSub   ? kScrollPageLeft
+           : action == QAbstractSlider::SliderPageStepAdd   ? kScrollPageRight
+           : action == QAbstractSlider::SliderMove          ? kScrollThumbTrack
                                                             : kEndScroll;
 }
 
@@ -140,14 +141,14 @@ PosView::PosView(QWidget* parent) : View(parent) {
         const int pos = m_hBar->sliderPosition();
         // The bar keeps the position the view sets.
         m_hBar->setSliderPosition(-m_scrollX);
-        OnHScroll(ScrollCode(action), pos);
+        OnHScroll(BarScrollCode(action), pos);
     });
     connect(m_vBar, &QScrollBar::actionTriggered, this, [this](int action) {
         if (m_settingBars)
             return;
         const int pos = m_vBar->sliderPosition();
         m_vBar->setSliderPosition(-m_scrollY);
-        OnVScroll(ScrollCode(action), pos);
+        OnVScroll(BarScrollCode(action), pos);
     });
     for (std::uint32_t id = res::ID_POSCOPTEXT_ID_ISIN; id <= res::ID_POSCOPTEXT_ID_SYMBOL; ++id)
         AddCommand(id, [this, id] { SetNameKind(int(id - res::ID_POSCOPTEXT_ID_ISIN)); });
@@ -572,31 +573,31 @@ void PosView::Scroll(bool horizontal, int code, int position) {
         end = page - offset;
     const int a = std::abs(offset);
     switch (code) {
-    case kLineLeft:
+    case kScrollLineLeft:
         if (offset < 0) {
             offset += 5;
             update();
         }
         break;
-    case kLineRight:
+    case kScrollLineRight:
         if (a + page >= end)
             return;
         offset -= 5;
         update();
         break;
-    case kPageLeft:
+    case kScrollPageLeft:
         if (offset < 0) {
             offset = -size * std::max(0, a / size - 1);
             update();
         }
         break;
-    case kPageRight:
+    case kScrollPageRight:
         if (a + page >= end)
             return;
         offset = -size * (a / size + 1);
         update();
         break;
-    case kThumbTrack: {
+    case kScrollThumbTrack: {
         const int k = position / size;
         if (k != a / size) {
             offset = -k * size;
@@ -785,17 +786,13 @@ void PosView::InitialUpdate() {
 }
 
 HMENU PosView::BuildContextMenu() const {
-    std::optional<Menu> base = Resources::LoadMenu(res::IDR_POS_CONTEXT);
-    if (!base)
+    std::optional<Menu> copy = FirstPopup(res::IDR_POS_CONTEXT);
+    if (!copy)
         return 0;
-    const Menu* popup = base->GetSubMenu(0);
-    if (!popup)
-        return 0;
-    Menu copy = popup->Clone();
     if (m_nameKind >= 0 && m_nameKind <= 4)
-        if (Menu* ids = copy.GetSubMenu(0))
+        if (Menu* ids = copy->GetSubMenu(0))
             ids->CheckMenuItem(std::uint32_t(m_nameKind), MF_BYPOSITION | MF_CHECKED);
-    return CreateMenuFrom(std::move(copy));
+    return CreateMenuFrom(std::move(*copy));
 }
 
 void PosView::contextMenuEvent(QContextMenuEvent* e) {

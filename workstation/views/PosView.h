@@ -16,6 +16,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/PosCell.h"
+#include "workstation/views/ScrollCodes.h"
 
 class QScrollBar;
 
@@ -40,19 +41,6 @@ inline constexpr std::uint32_t kPosPopupBack = 0xDCFFFF;
 
 // A number from a cell's text: ',' removed, then read without inf, nan or hex.
 double ParseNumber(const std::string& text);
-
-// The scroll-bar codes the view takes.
-enum PosScroll {
-    kLineLeft = 0,
-    kLineRight = 1,
-    kPageLeft = 2,
-    kPageRight = 3,
-    kThumbPosition = 4,
-    kThumbTrack = 5,
-    kScrollTop = 6,
-    kScrollBottom = 7,
-    kEndScroll = 8
-};
 
 class PosView : public platform::gui::View, public HelpBase {
 public:

@@ -12,6 +12,8 @@
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/ArchiveFields.h"
+#include "workstation/views/DialogClicks.h"
 #include "workstation/views/FileRequests.h"
 
 namespace olbem {
@@ -35,18 +37,6 @@ void Tell(const std::string& text, const std::string& caption) {
         ThemedMessageBoxCaption(text, caption, pg::MB_OK | pg::MB_ICONHAND);
 }
 
-void OnClicks(pg::Dialog& dialog, std::map<int, std::function<void()>> handlers) {
-    dialog.OnMessage(
-        pg::WM_COMMAND, [&dialog, handlers = std::move(handlers)](pg::WPARAM w, pg::LPARAM l) {
-            const auto it = handlers.find(int(w & 0xFFFF));
-            if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED && it != handlers.end()) {
-                it->second();
-                return pg::LRESULT(0);
-            }
-            return dialog.DefWindowProc(pg::WM_COMMAND, w, l);
-        });
-}
-
 std::string Trimmed(const std::string& s) {
     return std::string(platform::TrimBlanks(s));
 }
@@ -60,19 +50,7 @@ ReportTeller SetReportTeller(ReportTeller teller) {
 // --- RepDef and the list ---
 
 void RepDef::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteLong(version);
-        ar.WriteString(name);
-        ar.WriteString(viewFile);
-        ar.WriteString(description);
-        ar.WriteLong(inList);
-    } else {
-        version = ar.ReadLong();
-        name = ar.ReadString();
-        viewFile = ar.ReadString();
-        description = ar.ReadString();
-        inList = ar.ReadLong();
-    }
+    SerializeFields(ar, version, name, viewFile, description, inList);
 }
 
 std::vector<std::uint8_t> WriteReportList(const std::vector<std::unique_ptr<RepDef>>& reports) {

@@ -16,6 +16,7 @@
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/PopupMenus.h"
 
 namespace olbem {
 
@@ -263,11 +264,10 @@ Window* SplitChildFrm::SplitTarget(std::uint32_t command) {
 void SplitChildFrm::ShowPaneMenu(const QPoint& screen) {
     if (!FindTarget(screen))
         return;
-    std::optional<platform::gui::Menu> menu =
-        platform::gui::Resources::LoadMenu(res::IDR_SELECTOR_CONTEXT);
-    if (!menu || !menu->GetSubMenu(0))
+    std::optional<platform::gui::Menu> copy = FirstPopup(res::IDR_SELECTOR_CONTEXT);
+    if (!copy)
         return;
-    const platform::gui::HMENU popup = platform::gui::CreateMenuFrom(menu->GetSubMenu(0)->Clone());
+    const platform::gui::HMENU popup = platform::gui::CreateMenuFrom(std::move(*copy));
     if (!popup)
         return;
     // The update handlers decide what is enabled before the menu shows.

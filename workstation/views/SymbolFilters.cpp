@@ -31,6 +31,14 @@ std::size_t ClosingParen(const std::string& text, std::size_t from) {
     return std::string::npos;
 }
 
+// The ids one after the other, each with the mark that ends it.
+std::string EachEndedBy(const std::vector<std::string>& ids, char mark) {
+    std::string text;
+    for (const std::string& id : ids)
+        text += id + mark;
+    return text;
+}
+
 } // namespace
 
 bool IsFilterSafeSymbol(std::string_view symbol) {
@@ -40,17 +48,11 @@ bool IsFilterSafeSymbol(std::string_view symbol) {
 }
 
 std::string CnumCucodeText(const std::vector<std::string>& ids) {
-    std::string text;
-    for (const std::string& id : ids)
-        text += id + "@";
-    return text;
+    return EachEndedBy(ids, '@');
 }
 
 std::string QuarnixText(const std::vector<std::string>& ids) {
-    std::string text;
-    for (const std::string& id : ids)
-        text += id + ";";
-    return text;
+    return EachEndedBy(ids, ';');
 }
 
 std::vector<std::string> ParseCnumCucode(std::string_view text) {

@@ -24,6 +24,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/ArchiveFields.h"
 #include "workstation/views/GridActions.h"
 
 namespace olbem {
@@ -32,13 +33,7 @@ namespace pg = platform::gui;
 QEB_IMPLEMENT_SERIAL(Qdef, void, 0)
 
 void Qdef::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteString(name);
-        ar.WriteString(path);
-    } else {
-        name = ar.ReadString();
-        path = ar.ReadString();
-    }
+    SerializeFields(ar, name, path);
 }
 
 namespace {

@@ -21,10 +21,9 @@ struct TickerRow {
 
 class TickerQueue {
 public:
+    // Its lock makes a queue neither copyable nor movable: the tape's threads share the one.
     TickerQueue();
     ~TickerQueue();
-    TickerQueue(const TickerQueue&) = delete;
-    TickerQueue& operator=(const TickerQueue&) = delete;
 
     // Held around a whole rebuild or a whole read.
     std::mutex& GetLock() { return m_lock; }

@@ -13,25 +13,19 @@
 
 namespace olbem {
 
-namespace {
-
-using platform::gui::LPARAM;
-using platform::gui::LRESULT;
-using platform::gui::WPARAM;
-
-} // namespace
+namespace pg = platform::gui;
 
 void VisualsWindow::Bind(VisualsTarget* target) {
     m_bound = target;
     m_boundWindow = target != nullptr ? &target->TargetWindow() : nullptr;
 }
 
-LRESULT VisualsWindow::Send(std::uint32_t msg, WPARAM w, LPARAM l) const {
+pg::LRESULT VisualsWindow::Send(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) const {
     VisualsTarget* target = Bound();
     return target != nullptr ? target->TargetWindow().SendMessage(msg, w, l) : 0;
 }
 
-bool VisualsWindow::Clicked(std::uint32_t msg, WPARAM w) {
+bool VisualsWindow::Clicked(std::uint32_t msg, pg::WPARAM w) {
     return msg == platform::gui::WM_COMMAND && ((w >> 16) & 0xFFFF) == 0; // BN_CLICKED, STN_CLICKED
 }
 

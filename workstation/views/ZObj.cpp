@@ -6,6 +6,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Dialog.h"
+#include "workstation/views/ArchiveFields.h"
 #include "workstation/views/FileRequests.h"
 #include "workstation/views/LayoutDialogs.h"
 
@@ -71,17 +72,7 @@ int ZObj::BrowseFile(std::string& path) const {
 // --- View ---
 
 void View::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteString(name);
-        ar.WriteString(file);
-        ar.WriteString(queryName);
-        ar.WriteString(displayName);
-    } else {
-        name = ar.ReadString();
-        file = ar.ReadString();
-        queryName = ar.ReadString();
-        displayName = ar.ReadString();
-    }
+    SerializeFields(ar, name, file, queryName, displayName);
 }
 
 int View::Edit() {
@@ -92,13 +83,7 @@ int View::Edit() {
 // --- Image ---
 
 void Image::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteString(name);
-        ar.WriteString(file);
-    } else {
-        name = ar.ReadString();
-        file = ar.ReadString();
-    }
+    SerializeFields(ar, name, file);
 }
 
 int Image::Edit() {
@@ -114,19 +99,7 @@ int Image::GetImageFile(std::string& path) const {
 // --- Button ---
 
 void Button::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteString(name);
-        ar.WriteString(prompt);
-        ar.WriteString(imageName);
-        ar.WriteString(targetName);
-        ar.WriteLong(targetKind);
-    } else {
-        name = ar.ReadString();
-        prompt = ar.ReadString();
-        imageName = ar.ReadString();
-        targetName = ar.ReadString();
-        targetKind = ar.ReadLong();
-    }
+    SerializeFields(ar, name, prompt, imageName, targetName, targetKind);
 }
 
 int Button::Edit() {

@@ -125,6 +125,29 @@ TEST(ColumnDefinitionsDialog, FormatsMatchTheCatalogueAndApplyStoresTheChoice) {
     EXPECT_EQ(v->m_alignment, 3);
 }
 
+TEST(ColumnDefinitionsDialog, ATypeButtonsClickOffersThatTypesFormats) {
+    struct Case {
+        int button;
+        bool enabled;
+        bool dates, numbers;
+    } cases[] = {
+        {res::IDC_COLUMN_ATTRIB_DATE, true, true, false},
+        {res::IDC_COLUMN_ATTRIB_NUMBER, true, false, true},
+        {res::IDC_COLUMN_ATTRIB_TEXT, false, false, false},
+    };
+    Editor e;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (int id : {res::IDC_COLUMN_ATTRIB_TEXT, res::IDC_COLUMN_ATTRIB_NUMBER,
+                       res::IDC_COLUMN_ATTRIB_DATE})
+            e.dlg->CheckDlgButton(id, id == c.button ? 1 : 0);
+        e.dlg->SendMessage(pg::WM_COMMAND, pg::WPARAM(c.button), 0);
+        EXPECT_EQ(e.Formats()->isEnabled(), c.enabled);
+        EXPECT_EQ(e.Formats()->findText("Short Date") >= 0, c.dates);
+        EXPECT_EQ(e.Formats()->findText("Standard") >= 0, c.numbers);
+    }
+}
+
 TEST(ColumnDefinitionsDialog, PasteAllTakesTheLabelOnlyForTheSameField) {
     Editor e;
     e.Select("Quotes", "Price");

@@ -19,6 +19,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/CondHelp.h"
 #include "workstation/views/Sectors.h"
+#include "workstation/views/tests/ResourceFixture.h"
 #include <QTreeWidget>
 
 namespace olbem {
@@ -229,15 +230,13 @@ TEST(ConditionBuilderTest, SectorEntriesAndSelectionNames) {
     EXPECT_EQ(twice, "@a and b and [Last] > 5");
 }
 
-class CondHelpTest : public ::testing::Test {
+class CondHelpTest : public test::ProgramResourcesTest {
 protected:
     void SetUp() override {
-        platform::gui::EnsureApplication();
-        ASSERT_TRUE(InstallProgramResources());
+        ASSERT_NO_FATAL_FAILURE(ProgramResourcesTest::SetUp());
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         m_view = std::make_unique<platform::gui::Window>();
     }
-    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
 
     std::unique_ptr<CondHelp> Make() {
         auto help = std::make_unique<CondHelp>(m_view.get());

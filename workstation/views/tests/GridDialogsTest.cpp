@@ -31,6 +31,7 @@
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 #include "workstation/views/tests/GridFixture.h"
+#include "workstation/views/tests/ResourceFixture.h"
 #include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
@@ -115,13 +116,8 @@ int Press(Dialog& d, int id) {
     return d.isVisible() ? -2 : id;
 }
 
-class GridDialogsTest : public ::testing::Test {
+class GridDialogsTest : public test::ProgramResourcesTest {
 protected:
-    void SetUp() override {
-        platform::gui::EnsureApplication();
-        ASSERT_TRUE(InstallProgramResources());
-    }
-    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
     void UseLanguage(Language language) { ASSERT_TRUE(SwitchResourceLanguage(language)); }
 };
 

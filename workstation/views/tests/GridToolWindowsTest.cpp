@@ -33,6 +33,7 @@
 #include "workstation/views/GridToolWindows.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/tests/ResourceFixture.h"
 #include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
@@ -158,14 +159,7 @@ std::string Hex(const std::string& b) {
     return out;
 }
 
-class GridToolWindowsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::gui::EnsureApplication();
-        ASSERT_TRUE(InstallProgramResources());
-    }
-    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
-};
+class GridToolWindowsTest : public test::ProgramResourcesTest {};
 
 TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
     for (const Language language : qebtest::kBothLanguages) {

@@ -10,6 +10,7 @@
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/views/IndexBar.h"
+#include "workstation/views/tests/TableFixture.h"
 
 namespace olbem {
 namespace {
@@ -53,11 +54,14 @@ TEST(IndexBarTest, PiecesAndColours) {
 
 struct Stats {
     Stats() {
-        t.name = "SymbolMarketStats";
-        const char* columns[] = {"SymbolID",  "LastTradePrice", "DailyHighPrice", "DailyLowPrice",
-                                 "YestClose", "TodaysVol",      "TodaysValue"};
-        for (int i = 0; i < 7; ++i)
-            t.AddColumn(i, columns[i], i == 0 ? 0 : 1);
+        test::AddColumns(t, "SymbolMarketStats",
+                         {{"SymbolID", 0},
+                          {"LastTradePrice", 1},
+                          {"DailyHighPrice", 1},
+                          {"DailyLowPrice", 1},
+                          {"YestClose", 1},
+                          {"TodaysVol", 1},
+                          {"TodaysValue", 1}});
         t.Register();
     }
     void Write(const std::string& symbol, const std::string& last, const std::string& close) {

@@ -74,9 +74,16 @@ TEST(ReportList, GoldenBytesRoundTrip) {
     EXPECT_THROW(ReadReportList(cut), platform::ArchiveError);
 }
 
-TEST(ReportManager, NewRefusesANameDifferingOnlyInCaseAndOkWritesTheList) {
-    ASSERT_TRUE(InstallProgramResources());
+// The manager's tests tell through `told`; the report file goes afterwards, also when a check
+// fails half-way.
+class ReportManager : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(InstallProgramResources()); }
+    void TearDown() override { std::filesystem::remove(ReportsPath()); }
     Told told;
+};
+
+TEST_F(ReportManager, NewRefusesANameDifferingOnlyInCaseAndOkWritesTheList) {
     WriteAll(ReportsPath(), kTwoReports);
     RepMan dlg;
     ASSERT_TRUE(dlg.Create());
@@ -102,12 +109,9 @@ TEST(ReportManager, NewRefusesANameDifferingOnlyInCaseAndOkWritesTheList) {
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0]->name, "W");
     EXPECT_EQ(back[1]->viewFile, "m.sav");
-    std::filesystem::remove(ReportsPath());
 }
 
-TEST(ReportManager, AMissingFileOpensEmptyAndADamagedOneIsNeverOverwritten) {
-    ASSERT_TRUE(InstallProgramResources());
-    Told told;
+TEST_F(ReportManager, AMissingFileOpensEmptyAndADamagedOneIsNeverOverwritten) {
     std::filesystem::remove(ReportsPath());
     {
         RepMan dlg;
@@ -127,12 +131,9 @@ TEST(ReportManager, AMissingFileOpensEmptyAndADamagedOneIsNeverOverwritten) {
     dlg.OnNew();
     dlg.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
     EXPECT_EQ(ReadAll(ReportsPath()), damaged);
-    std::filesystem::remove(ReportsPath());
 }
 
-TEST(ReportManager, PreviewEndsTheDialogAndOpensTheView) {
-    ASSERT_TRUE(InstallProgramResources());
-    Told told;
+TEST_F(ReportManager, PreviewEndsTheDialogAndOpensTheView) {
     WriteAll(ReportsPath(), kTwoReports);
     RepMan dlg;
     ASSERT_TRUE(dlg.Create());
@@ -142,7 +143,6 @@ TEST(ReportManager, PreviewEndsTheDialogAndOpensTheView) {
     dlg.SendMessage(pg::WM_COMMAND, res::IDC_REP_MAN_PREVIEW, 0);
     EXPECT_EQ(previewed, std::vector<std::string>{"d.sav"});
     EXPECT_FALSE(dlg.isVisible());
-    std::filesystem::remove(ReportsPath());
 }
 
 TEST(ReportParameters, OrderAndSectorsAsTheViewGetsThem) {

@@ -10,6 +10,7 @@
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/views/TablePicker.h"
+#include "workstation/views/tests/ResourceFixture.h"
 
 namespace olbem {
 namespace {
@@ -64,11 +65,10 @@ struct Target : TablePickerTarget {
     std::vector<std::string> chosen;
 };
 
-class TablePickerTest : public ::testing::Test {
+class TablePickerTest : public test::ProgramResourcesTest {
 protected:
     void SetUp() override {
-        platform::gui::EnsureApplication();
-        ASSERT_TRUE(InstallProgramResources());
+        ASSERT_NO_FATAL_FAILURE(ProgramResourcesTest::SetUp());
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         // One file per test: the tests may run at the same time.
         m_libraryFile = std::filesystem::path(QEB_SHOTS_DIR) /
@@ -81,7 +81,6 @@ protected:
         ASSERT_TRUE(SaveColumnLibrary(m_libraryFile, library));
         m_source = std::make_unique<FakeSource>(m_libraryFile);
     }
-    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
 
     std::unique_ptr<DBtables> Make() {
         auto picker = std::make_unique<DBtables>(&m_target, *m_source);
