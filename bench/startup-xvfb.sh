@@ -34,7 +34,13 @@ export DISPLAY=":$display" QEB_ROOT=$root ODBCINI=$root/odbc.ini
 "$build/bin/olbem-seed-root" >/dev/null
 "$build/bin/loopback-market" --lively --user "$login" >/dev/null 2>&1 &
 server=$!
-sleep 0.5
+# The program is started once the server's port listens (1984, 0x07C0 in /proc/net/tcp): a
+# fixed pause under load could let the program's login find no server.
+for _ in $(seq 200); do
+    grep -q '^ *[0-9]*: 0100007F:07C0 00000000:0000 0A ' /proc/net/tcp && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+done
 # The clock is read by the pinned shell just before it becomes the program: preloaded into
 # taskset, the probe would have it load Qt first and count that.
 QEB_PROBE_OUT=$file QEB_PROBE_QUIT=1 QEB_PROBE_KEYS="Return;t=$user,Tab,t=$password,Return" \

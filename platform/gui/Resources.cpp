@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QImageReader>
+
 #include "platform/core/FileReplace.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
@@ -655,7 +657,15 @@ QImage Resources::LoadImage(const std::string& kind, int id) {
             std::filesystem::path name(*file);
             if (name.has_parent_path() || name.is_absolute() || name.empty())
                 return {};
-            return QImage(QString::fromStdString((m->Folder() / name).string()));
+            const QString path = QString::fromStdString((m->Folder() / name).string());
+            // The suffix names the format: guessing it makes Qt load every image plugin it
+            // has to ask each one. A file whose suffix is not what it holds is guessed as before.
+            QImageReader reader(
+                path,
+                QString::fromStdString(name.extension().string()).mid(1).toLower().toLatin1());
+            reader.setAutoDetectImageFormat(false);
+            QImage image = reader.read();
+            return image.isNull() ? QImage(path) : image;
         }
     return {};
 }

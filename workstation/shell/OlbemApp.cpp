@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <fstream>
@@ -113,7 +114,9 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         platform::gui::SetMainWnd(m_mainFrame.get());
         vantrel::SetMainWindow(m_mainFrame.get());
         CMainFrame::GetFrameServices().metaStock = [this](CMainFrame&) { return MetaStockSheet(); };
-        MetaStockSheet(); // made hidden with the frame, so its exports run from the start
+        // Made hidden after the initial load, so its exports run from their first refresh on
+        // while the windows the user waits for are built and painted first.
+        m_sheetDue = true;
         // The grid views ask the frame, which passes their word on to the two tools.
         CMainFrame::GetFrameServices().columnVisuals = [](CMainFrame&) -> platform::gui::Window* {
             return &GridToolWindows::Instance().Columns();
@@ -491,7 +494,20 @@ void COlbemApp::OnTableDeclared(const std::string& name) {
 }
 
 void COlbemApp::RefreshMetaStockSheet() {
-    if (m_equis)
+    if (m_equis) {
+        m_equis->Refresh();
+    } else if (m_sheetDue && !m_sheetRefreshDue && m_mainFrame) {
+        // After what this load queued, the first paints of the windows it opened among it.
+        m_sheetRefreshDue = true;
+        QTimer::singleShot(0, m_mainFrame.get(), [this] { MakeDueMetaStockSheet(); });
+    }
+}
+
+void COlbemApp::MakeDueMetaStockSheet() {
+    if (!m_sheetRefreshDue)
+        return;
+    m_sheetRefreshDue = false;
+    if (MetaStockSheet())
         m_equis->Refresh();
 }
 
@@ -500,6 +516,7 @@ platform::gui::Window* COlbemApp::MetaStockSheet() {
         return m_equis.get();
     if (!m_mainFrame)
         return nullptr;
+    m_sheetDue = false;
     EquisSetup s;
     s.names = [this](const std::string& symbol) {
         EquisNames n;

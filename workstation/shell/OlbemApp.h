@@ -234,8 +234,12 @@ public:
     platform::gui::Window* MainWindow() const { return m_mainWindow; }
     // Help > About: dialog 100 with the version number / 100.
     void OnAppAbout();
-    // After every "AllSent": the MetaStock link manager, when it exists, asks again.
+    // After every "AllSent": the MetaStock link manager, when it exists, asks again. The
+    // manager the frame's start left to make is made once the loop has handled what the load
+    // queued, and asks then.
     void RefreshMetaStockSheet();
+    // The link manager the frame's start left for later, or the one already made.
+    bool HasMetaStockSheet() const { return m_equis != nullptr; }
     // The user's profile workspace, after the server's first "AllSent".
     void LoadUserProfile(const std::string& userName);
     ReferenceTables& Tables() { return m_tables; }
@@ -307,8 +311,14 @@ private:
     std::unique_ptr<QObject> m_idleWatch;
     // The MetaStock link manager, made on its first command; it sends through the frame.
     std::unique_ptr<EquisMan> m_equis;
+    // Made hidden for the frame but not yet: on the loop's turn after the initial load's
+    // refresh asked for it (m_sheetRefreshDue), or at its first command.
+    bool m_sheetDue = false;
+    bool m_sheetRefreshDue = false;
     std::shared_ptr<MetaStockWriter> m_metaStock;
     platform::gui::Window* MetaStockSheet();
+    // The due manager made and its first refresh asked.
+    void MakeDueMetaStockSheet();
 };
 
 } // namespace olbem

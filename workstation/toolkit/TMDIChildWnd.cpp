@@ -292,8 +292,20 @@ void TMDIChildWnd::PaintNonClient(bool active) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     {
         gdip::Graphics g(*dc);
-        g.DrawRectangle(gdip::Pen(fg, 2.0f * m_border), QRectF(0, 0, W, H));
-        g.DrawRectangle(gdip::Pen(fg, 3.0f), QRectF(0, 0, W, H + 1));
+        if (m_border > 0) {
+            // The pixels of the two outlines below (a 2b pen round the window, a 3 pixel pen
+            // round it and one row lower) as four bands: stroking the window's outline costs
+            // a rasterised path of the window's whole height at every paint.
+            const QColor colour = gdip::ToQColor(fg);
+            const int near = std::max(m_border, 2), far = m_border;
+            p.fillRect(QRect(0, 0, W, near), colour);
+            p.fillRect(QRect(0, H - far, W, far), colour);
+            p.fillRect(QRect(0, 0, near, H), colour);
+            p.fillRect(QRect(W - far, 0, far, H), colour);
+        } else {
+            g.DrawRectangle(gdip::Pen(fg, 2.0f * m_border), QRectF(0, 0, W, H));
+            g.DrawRectangle(gdip::Pen(fg, 3.0f), QRectF(0, 0, W, H + 1));
+        }
         gdip::LinearGradientBrush brush(
             sens == 0 ? QRectF(0, 0, W / 2.0, 1) : QRectF(0, 0, 1, c), bg, fg,
             sens == 0 ? gdip::LinearGradientMode::Horizontal : gdip::LinearGradientMode::Vertical);

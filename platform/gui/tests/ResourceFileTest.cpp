@@ -225,4 +225,44 @@ TEST(ResourceImages, LoadFromBesideTheModuleOnly) {
     std::filesystem::remove_all(folder);
 }
 
+// Each file is read with the format its suffix names; one whose suffix says something else,
+// or nothing, is still read for what it holds.
+TEST(ResourceImages, LoadEachKindAndMisnamedFiles) {
+    EnsureApplication();
+    Resources::Reset();
+    auto folder =
+        std::filesystem::temp_directory_path() / ("qeb-kinds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* file;
+        const char* format; // what is written into it
+    };
+    const Case cases[] = {{"a.png", "PNG"},      {"a.xpm", "XPM"}, {"a.bmp", "BMP"},
+                          {"a.ico", "ICO"},      {"a.jpg", "JPG"}, {"png-in.bmp", "PNG"},
+                          {"XPM-UP.XPM", "XPM"}, {"plain", "PNG"}};
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 30));
+    std::ofstream rsc(folder / "kinds.rsc");
+    int id = 400;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(picture.save(QString::fromStdString((folder / c.file).string()), c.format))
+            << c.file;
+        rsc << "DATA BITMAP " << id++ << " \"" << c.file << "\"\n";
+    }
+    rsc.close();
+    std::string error;
+    auto m = ResourceModule::LoadFile(folder / "kinds.rsc", nullptr, &error);
+    ASSERT_TRUE(m) << error;
+    Resources::SetProgramModule(m);
+    id = 400;
+    for (const Case& c : cases) {
+        const QImage image = Resources::LoadImage("BITMAP", id++);
+        EXPECT_EQ(image.size(), QSize(16, 12)) << c.file;
+        if (!image.isNull())
+            EXPECT_NEAR(qGreen(image.pixel(8, 6)), 200, 8) << c.file;
+    }
+    Resources::Reset();
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace

@@ -57,6 +57,7 @@
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/Envelope.h"
 #include "workstation/community/clubs/WsObj.h"
+#include "workstation/feed/gui/EquisMan.h"
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
@@ -782,6 +783,24 @@ TEST_F(MainFrameStartTest, TheLinkManagerIsMadeHiddenWithTheFrameAndShownByItsCo
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(CMainFrame::GetFrameServices().metaStock(*frame), first); // made once
     first->hide();
+    app.ExitInstance();
+}
+
+// The hidden link manager is made once the initial load asked for its refresh and what the
+// load queued is handled: its pages are made then, with their lists and timers, and refreshed.
+TEST_F(MainFrameStartTest, TheLinkManagerIsMadeAfterTheInitialLoadWithItsPagesRefreshed) {
+    COlbemApp app({}, m_prog);
+    CMainFrame* frame = StartAsTrader(app);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(app.HasMetaStockSheet()); // not built while the frame is
+    ASSERT_TRUE(platform::gui::PumpUntil([&] { return app.HasMetaStockSheet(); }, 20000));
+    EXPECT_TRUE(frame->Session().IsInitialLoadDone());
+    auto* sheet = dynamic_cast<EquisMan*>(CMainFrame::GetFrameServices().metaStock(*frame));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_NE(sheet->DailyPage().List(), nullptr);
+    EXPECT_NE(sheet->RealTimePage().List(), nullptr);
+    EXPECT_TRUE(platform::gui::PumpUntil([&] { return sheet->DailyList().FirstRefreshDone(); }));
     app.ExitInstance();
 }
 

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -110,6 +111,60 @@ TEST(ThemedMdiChild, VerticalCaptionGradient) {
     EXPECT_TRUE(Near(PixelAt(img, 150, 0), kActiveBg));
     EXPECT_TRUE(Near(PixelAt(img, 150, 9), kActiveFg, 40));
     EXPECT_TRUE(GrabToPng(t.c[0], olbem::test::TestRoot().string() + "/mdi-vertical.png"));
+}
+
+// The outline below the caption keeps the pixels of the two pens it was once stroked with,
+// at every border width a theme gives (the narrowest draws one more pixel on the left), in
+// both directions.
+TEST(ThemedMdiChild, TheOutlineKeepsItsPixelsAtEveryBorderWidth) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft})
+        for (int border : {1, 2, 3, 6}) {
+            AppFirst app;
+            MDIFrameWnd main;
+            main.setLayoutDirection(dir);
+            main.resize(500, 400);
+            auto* c = new TMDIChildWnd;
+            c->setLayoutDirection(dir);
+            c->SetColorBySlot(8, kActiveFg);
+            c->SetIntBySlot(2002, border);
+            c->SetWindowText("Quotes.sav");
+            main.AddChild(c);
+            c->SubWindow()->setGeometry(20, 20, 257, 181);
+            main.show();
+            main.MDIActivate(c);
+            PumpPending();
+            c->RecalcNonClient();
+            PumpPending();
+            ASSERT_EQ(c->BorderWidth(), border);
+            // A new size gives a new surface, painted at this border alone.
+            c->SubWindow()->setGeometry(20, 20, 258, 181);
+            PumpPending();
+            GrabWindow(c);
+            const QImage drawn = c->NonClientSurface();
+            const int W = drawn.width(), H = drawn.height();
+            ASSERT_GT(H, 40);
+            QImage pens(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+            pens.fill(Qt::transparent);
+            {
+                QPainter p(&pens);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                QPen wide(drawn.pixelColor(0, H / 2), 2.0 * border);
+                wide.setJoinStyle(Qt::MiterJoin);
+                p.setPen(wide);
+                p.drawRect(QRectF(0, 0, W, H));
+                QPen three = wide;
+                three.setWidthF(3.0);
+                p.setPen(three);
+                p.drawRect(QRectF(0, 0, W, H + 1));
+            }
+            int differ = 0;
+            for (int y = 20; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    if ((x < border + 3 || x >= W - border - 3 || y >= H - border - 3) &&
+                        drawn.pixel(x, y) != pens.pixel(x, y))
+                        ++differ;
+            EXPECT_EQ(differ, 0) << "border " << border << " direction " << dir;
+        }
 }
 
 TEST(ThemedMdiChild, WorkspaceMessages) {
