@@ -56,10 +56,9 @@ int Ping(const std::string& host, PingResult& out, int unused, int timeoutMs, in
 // the session, the last round-trip time keeps its value.
 class PingTh {
 public:
+    // Its lock and thread make it neither copyable nor movable.
     PingTh();
     ~PingTh();
-    PingTh(const PingTh&) = delete;
-    PingTh& operator=(const PingTh&) = delete;
 
     // Begins the thread; the loop starts at once (the started flag is set here).
     void Start();
