@@ -4,6 +4,7 @@
 
 #include "charting/resources/ResourceIds.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/ScrollCodes.h"
 
 // Messages between the chart panes, their axes and the chart view, kept at the numbers the
 // view and the panes were designed with.
@@ -51,14 +52,8 @@ constexpr std::uint32_t WM_EXITSIZEMOVE = 0x0232;
 constexpr std::uint32_t WM_HSCROLL = 0x0114;
 constexpr int HTBORDER = 18;
 
-// Horizontal scroll codes.
-enum ScrollCode : int {
-    SB_LINELEFT = 0,
-    SB_LINERIGHT = 1,
-    SB_PAGELEFT = 2,
-    SB_PAGERIGHT = 3,
-    SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5,
-};
+// The horizontal scroll codes the panes and the view take from their bar.
+using platform::gui::ScrollCode;
+using enum platform::gui::ScrollCode;
 
 } // namespace vantrel

@@ -21,17 +21,17 @@
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/core/tests/ArchiveBytes.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 #include "series/Source.h"
-#include "series/tests/ArchiveBytesTestSupport.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
 using namespace platform::gui;
-using namespace plintar_test;
+using namespace qebtest;
 
 namespace {
 

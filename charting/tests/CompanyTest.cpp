@@ -13,14 +13,14 @@
 #include "charting/ResSwitch.h"
 #include "charting/resources/ResourceIds.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/core/tests/ArchiveBytes.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
-#include "series/tests/ArchiveBytesTestSupport.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
 using namespace platform::gui;
-using namespace plintar_test;
+using namespace qebtest;
 
 namespace {
 

@@ -26,12 +26,12 @@
 #include "charting/tests/ChartFixtures.h"
 #include "charting/tests/FakeChartDb.h"
 #include "platform/core/KeyStore.h"
+#include "platform/core/tests/ArchiveBytes.h"
 #include "platform/gui/TestSupport.h"
-#include "series/tests/ArchiveBytesTestSupport.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
-using namespace plintar_test;
+using namespace qebtest;
 
 namespace {
 

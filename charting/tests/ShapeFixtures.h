@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,38 +17,32 @@
 #include "charting/XWnd.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/Archive.h"
+#include "platform/core/tests/ArchiveBytes.h"
 
 namespace vantrel::testing {
 
-using Bytes = std::vector<std::uint8_t>;
+using qebtest::Bytes;
 
-// Little-endian pieces of a hand-written record.
+// Little-endian pieces of a hand-written record, appended to it.
+inline void Append(Bytes& out, const Bytes& piece) {
+    out.insert(out.end(), piece.begin(), piece.end());
+}
 inline void Long(Bytes& out, std::int64_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    Append(out, qebtest::Long(static_cast<std::int32_t>(v)));
 }
 inline void Word(Bytes& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    Append(out, qebtest::Word(v));
 }
 inline void Double(Bytes& out, double d) {
-    std::uint64_t u;
-    std::memcpy(&u, &d, 8);
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    Append(out, qebtest::Double(d));
 }
 // A short CString: its length byte and characters.
 inline void Str(Bytes& out, const std::string& s) {
-    out.push_back(static_cast<std::uint8_t>(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
+    Append(out, qebtest::Str(s));
 }
 // A new class tag: 0xFFFF, schema 0, name length, name.
 inline void ClassTag(Bytes& out, const std::string& name) {
-    Word(out, 0xFFFF);
-    Word(out, 0);
-    Word(out, static_cast<std::uint16_t>(name.size()));
-    out.insert(out.end(), name.begin(), name.end());
+    Append(out, qebtest::NewClass(name));
 }
 
 inline Bytes Stored(platform::Serializable& s) {

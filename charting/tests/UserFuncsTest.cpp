@@ -6,36 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/ArchiveBytes.h"
+
 using namespace vantrel;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Add(Bytes& b, std::initializer_list<int> values) {
-    for (int v : values)
-        b.push_back(static_cast<std::uint8_t>(v));
-}
-void AddText(Bytes& b, const std::string& s) {
-    b.push_back(static_cast<std::uint8_t>(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
-}
+using qebtest::Bytes;
+using qebtest::Join;
+using qebtest::NewClass;
+using qebtest::Str;
+using qebtest::Word;
 
 // The list as the class library writes it: the count, the class record in full for the
 // first element, a back-reference to it (class index 1) afterwards.
 Bytes FunctionsFile(const std::vector<std::pair<std::string, std::string>>& defs) {
-    Bytes b;
-    Add(b, {static_cast<int>(defs.size()), 0});
-    for (std::size_t i = 0; i < defs.size(); ++i) {
-        if (i == 0) {
-            Add(b, {0xFF, 0xFF, 0, 0, 7, 0});
-            b.insert(b.end(), {'F', 'u', 'n', 'c', 'D', 'e', 'f'});
-        } else {
-            Add(b, {0x01, 0x80});
-        }
-        AddText(b, defs[i].first);
-        AddText(b, defs[i].second);
-    }
+    Bytes b = Word(static_cast<std::uint16_t>(defs.size()));
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        b = Join({b, i == 0 ? NewClass("FuncDef") : Word(0x8001), Str(defs[i].first),
+                  Str(defs[i].second)});
     return b;
 }
 
@@ -89,7 +78,7 @@ TEST(UserFuncs, ADamagedFileChangesNothing) {
     wrongClass[8] = 'X'; // "XuncDef"
     Bytes listedTwice = FunctionsFile({{"A", "1;"}});
     listedTwice[0] = 2;
-    Add(listedTwice, {0x02, 0x80}); // back-reference to the first object
+    listedTwice = Join({listedTwice, Word(0x8002)}); // back-reference to the first object
     for (const Bytes& bad : {cut, wrongClass, listedTwice}) {
         UserFuncMan man;
         platform::Archive first(good);

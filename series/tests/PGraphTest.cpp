@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/core/Archive.h"
+#include "platform/core/tests/ArchiveBytes.h"
 #include "series/DataPoint.h"
 #include "series/GFunc.h"
 #include "series/Source.h"
 
-#include "ArchiveBytesTestSupport.h"
 #include "DateTestSupport.h"
 
 using platform::Archive;
@@ -27,12 +27,12 @@ using plintar::PObj;
 
 namespace {
 
-using plintar_test::Bytes;
 using plintar_test::D;
-using plintar_test::Double;
-using plintar_test::Join;
-using plintar_test::Long;
 using plintar_test::Text;
+using qebtest::Bytes;
+using qebtest::Double;
+using qebtest::Join;
+using qebtest::Long;
 
 // Records what a series tells its watchers.
 struct Recorder {

@@ -70,15 +70,15 @@ int GridFrozenColumns::Scroll(int code, int pos) {
         return 0;
     const int last = List().GetColumnCount() - 1;
     switch (code) {
-    case kScrollLineLeft:
-    case kScrollPageLeft:
+    case SB_LINELEFT:
+    case SB_PAGELEFT:
         if (m_firstScrolled > m_count) {
             --m_firstScrolled;
             List().SetColumnWidth(m_firstScrolled, StoredWidth(m_firstScrolled));
         }
         break;
-    case kScrollLineRight:
-    case kScrollPageRight: {
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT: {
         FrozenScrollInfo info;
         if (GetScrollInfo(info) != 0 && m_firstScrolled < last) {
             List().SetColumnWidth(m_firstScrolled, 0);
@@ -86,8 +86,8 @@ int GridFrozenColumns::Scroll(int code, int pos) {
         }
         break;
     }
-    case kScrollThumbPosition:
-    case kScrollThumbTrack: {
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
         const int target = ColumnAtX(pos);
         if (target >= m_count) {
             for (int c = m_firstScrolled; c < target; ++c)

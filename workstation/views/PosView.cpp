@@ -74,12 +74,12 @@ std::string Entry(const PosView::Row& row, std::size_t i) {
 
 // The view's scroll code for a bar's action.
 int BarScrollCode(int action) {
-    return action == QAbstractSlider::SliderSingleStepSub   ? kScrollLineLeft
-           : action == QAbstractSlider::SliderSingleStepAdd ? kScrollLineRight
-           : action == QAbstractSlider::SliderPageStepSub   ? kScrollPageLeft
-           : action == QAbstractSlider::SliderPageStepAdd   ? kScrollPageRight
-           : action == QAbstractSlider::SliderMove          ? kScrollThumbTrack
-                                                            : kEndScroll;
+    return action == QAbstractSlider::SliderSingleStepSub   ? SB_LINELEFT
+           : action == QAbstractSlider::SliderSingleStepAdd ? SB_LINERIGHT
+           : action == QAbstractSlider::SliderPageStepSub   ? SB_PAGELEFT
+           : action == QAbstractSlider::SliderPageStepAdd   ? SB_PAGERIGHT
+           : action == QAbstractSlider::SliderMove          ? SB_THUMBTRACK
+                                                            : SB_ENDSCROLL;
 }
 
 } // namespace
@@ -573,31 +573,31 @@ void PosView::Scroll(bool horizontal, int code, int position) {
         end = page - offset;
     const int a = std::abs(offset);
     switch (code) {
-    case kScrollLineLeft:
+    case SB_LINELEFT:
         if (offset < 0) {
             offset += 5;
             update();
         }
         break;
-    case kScrollLineRight:
+    case SB_LINERIGHT:
         if (a + page >= end)
             return;
         offset -= 5;
         update();
         break;
-    case kScrollPageLeft:
+    case SB_PAGELEFT:
         if (offset < 0) {
             offset = -size * std::max(0, a / size - 1);
             update();
         }
         break;
-    case kScrollPageRight:
+    case SB_PAGERIGHT:
         if (a + page >= end)
             return;
         offset = -size * (a / size + 1);
         update();
         break;
-    case kScrollThumbTrack: {
+    case SB_THUMBTRACK: {
         const int k = position / size;
         if (k != a / size) {
             offset = -k * size;

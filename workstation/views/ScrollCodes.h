@@ -1,20 +1,12 @@
 #pragma once
 
+#include "platform/gui/ScrollCodes.h"
+
+// The views take the platform's scroll codes from their bars: the grid's frozen columns use
+// the first six, the position view the first six and the end of a scroll.
 namespace olbem {
 
-// The scroll codes the views take from their bars, numbered from 0 in this order as the
-// platform numbers them; the grid's frozen columns use the first six, the position view the
-// first six and the end of a scroll.
-enum ScrollCode {
-    kScrollLineLeft = 0,
-    kScrollLineRight,
-    kScrollPageLeft,
-    kScrollPageRight,
-    kScrollThumbPosition,
-    kScrollThumbTrack,
-    kScrollTop,
-    kScrollBottom,
-    kEndScroll,
-};
+using platform::gui::ScrollCode;
+using enum platform::gui::ScrollCode;
 
 } // namespace olbem

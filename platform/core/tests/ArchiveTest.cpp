@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/tests/ArchiveBytes.h"
+
 namespace {
 
 using platform::Archive;
@@ -18,6 +20,7 @@ using platform::ClassInfo;
 using platform::ClassRegistry;
 using platform::Serializable;
 using Bytes = std::vector<std::uint8_t>;
+using qebtest::Join;
 
 // A small family of archived classes: an abstract shape, a circle and a square derived from
 // it, a node that owns children and refers to a peer, and an unrelated class.
@@ -113,12 +116,6 @@ public:
 };
 QEB_IMPLEMENT_SERIAL(ArNode, void, 0)
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 Bytes Ascii(std::string_view s) {
     return Bytes(s.begin(), s.end());
 }
@@ -182,7 +179,7 @@ TEST(ArchiveStrings, LengthPrefixForms) {
         std::string text(c.length, 'q');
         Archive out;
         out.WriteString(text);
-        Bytes expected = Cat({c.prefix, Filled(c.length, 'q')});
+        Bytes expected = Join({c.prefix, Filled(c.length, 'q')});
         EXPECT_EQ(out.Buffer(), expected);
         Archive in(expected);
         EXPECT_EQ(in.ReadString(), text);
@@ -192,8 +189,8 @@ TEST(ArchiveStrings, LengthPrefixForms) {
 
 TEST(ArchiveStrings, LongerFormsThanNeededStillRead) {
     const Bytes cases[] = {
-        Cat({{0xFF, 0x03, 0x00}, Ascii("abc")}),                         // 16-bit form for 3
-        Cat({{0xFF, 0xFF, 0xFF, 0x03, 0x00, 0x00, 0x00}, Ascii("abc")}), // 32-bit form for 3
+        Join({{0xFF, 0x03, 0x00}, Ascii("abc")}),                         // 16-bit form for 3
+        Join({{0xFF, 0xFF, 0xFF, 0x03, 0x00, 0x00, 0x00}, Ascii("abc")}), // 32-bit form for 3
     };
     for (const auto& bytes : cases) {
         Archive in(bytes);
@@ -259,7 +256,7 @@ TEST(ArchiveCounts, SixteenBitOrEscapedThirtyTwo) {
         out.WriteCount(c.count);
         EXPECT_EQ(out.Buffer(), c.bytes);
         // A count promises at least a byte per item, so the items follow as padding.
-        Archive in(Cat({c.bytes, Filled(c.count)}));
+        Archive in(Join({c.bytes, Filled(c.count)}));
         EXPECT_EQ(in.ReadCount(), c.count);
         EXPECT_EQ(in.Remaining(), c.count);
     }
@@ -300,7 +297,7 @@ TEST(ArchiveObjects, ClassTagsAndBackReferences) {
     out.WriteObject(&a);
     out.WriteObject(&b);
     out.WriteObject(nullptr);
-    Bytes expected = Cat({
+    Bytes expected = Join({
         {0xFF, 0xFF}, // new class (takes index 1)
         {0x01, 0x00}, // schema 1
         {0x08, 0x00}, // name length 8, ASCII, no string prefix
@@ -366,7 +363,7 @@ TEST(ArchiveObjects, LargeIndexForm) {
     out.WriteObject(&circles[0x7FFD]); // index 0x7FFF: large form
     out.WriteObject(&s2);              // index 0x8002
     Bytes tail(out.Buffer().begin() + static_cast<std::ptrdiff_t>(mark), out.Buffer().end());
-    Bytes expected = Cat({
+    Bytes expected = Join({
         {0xFF, 0xFF, 0x03, 0x00, 0x08, 0x00},
         Ascii("ArSquare"),                    // new class, schema 3
         {0x00, 0x00, 0x00, 0x00},             // s1's side
@@ -394,7 +391,7 @@ TEST(ArchiveObjects, LargeIndexForm) {
 }
 
 TEST(ArchiveObjects, LargeFormOfASmallIndexReads) {
-    Bytes bytes = Cat({
+    Bytes bytes = Join({
         {0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00},
         Ascii("ArCircle"),
         {0x05, 0x00, 0x00, 0x00},
@@ -415,9 +412,9 @@ TEST(ArchiveRegistry, FirstRegistrationWins) {
     EXPECT_EQ(ArShape::ClassInfoOf()->create, nullptr);
 }
 
-const Bytes kCircle = Cat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00},
-                           Ascii("ArCircle"),
-                           {0x05, 0x00, 0x00, 0x00}}); // class 1, object 2
+const Bytes kCircle = Join({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00},
+                            Ascii("ArCircle"),
+                            {0x05, 0x00, 0x00, 0x00}}); // class 1, object 2
 
 // Bad bytes: each is an ArchiveError, never a crash or a blind cast.
 TEST(ArchiveErrors, RejectedInputs) {
@@ -427,20 +424,20 @@ TEST(ArchiveErrors, RejectedInputs) {
         int objectsBefore; // objects read (and accepted) before the bad one
     };
     const Case cases[] = {
-        {"unknown class", Cat({{0xFF, 0xFF, 0x00, 0x00, 0x04, 0x00}, Ascii("Nope")}), 0},
-        {"schema mismatch", Cat({{0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00}, Ascii("ArCircle")}), 0},
+        {"unknown class", Join({{0xFF, 0xFF, 0x00, 0x00, 0x04, 0x00}, Ascii("Nope")}), 0},
+        {"schema mismatch", Join({{0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00}, Ascii("ArCircle")}), 0},
         {"not derived from the expected class",
-         Cat({{0xFF, 0xFF, 0x00, 0x00, 0x07, 0x00}, Ascii("ArOther")}), 0},
-        {"abstract class", Cat({{0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00}, Ascii("ArShape")}), 0},
+         Join({{0xFF, 0xFF, 0x00, 0x00, 0x07, 0x00}, Ascii("ArOther")}), 0},
+        {"abstract class", Join({{0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00}, Ascii("ArShape")}), 0},
         {"empty class name", {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}, 0},
-        {"class name over 63 bytes", Cat({{0xFF, 0xFF, 0x00, 0x00, 0x40, 0x00}, Filled(64)}), 0},
+        {"class name over 63 bytes", Join({{0xFF, 0xFF, 0x00, 0x00, 0x40, 0x00}, Filled(64)}), 0},
         {"back-reference ahead", {0x05, 0x00}, 0},
         {"class reference ahead", {0x01, 0x80}, 0},
         {"class index 0", {0x00, 0x80}, 0},
         {"large form ahead", {0xFF, 0x7F, 0x09, 0x00, 0x00, 0x00}, 0},
-        {"object tag naming a class", Cat({kCircle, {0x01, 0x00}}), 1},
-        {"class tag naming an object", Cat({kCircle, {0x02, 0x80}}), 1},
-        {"large class tag naming an object", Cat({kCircle, {0xFF, 0x7F, 0x02, 0, 0, 0x80}}), 1},
+        {"object tag naming a class", Join({kCircle, {0x01, 0x00}}), 1},
+        {"class tag naming an object", Join({kCircle, {0x02, 0x80}}), 1},
+        {"large class tag naming an object", Join({kCircle, {0xFF, 0x7F, 0x02, 0, 0, 0x80}}), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -485,13 +482,13 @@ TEST(ArchiveErrors, BackReferenceOfWrongKind) {
 }
 
 TEST(ArchiveErrors, OwnedFieldRefusesBackReference) {
-    Archive in(Cat({kCircle, {0x02, 0x00}}));
+    Archive in(Join({kCircle, {0x02, 0x00}}));
     auto first = in.ReadOwnedObjectAs<ArCircle>();
     ASSERT_TRUE(first);
     EXPECT_THROW(in.ReadOwnedObjectAs<ArCircle>(), ArchiveError);
     // The first owner may be gone by then, as after a record it read and dropped: the
     // back-reference is refused without looking at the object it names.
-    Archive again(Cat({kCircle, {0x02, 0x00}}));
+    Archive again(Join({kCircle, {0x02, 0x00}}));
     again.ReadOwnedObjectAs<ArCircle>().reset();
     EXPECT_THROW(again.ReadOwnedObjectAs<ArCircle>(), ArchiveError);
 }
@@ -503,9 +500,9 @@ TEST(ArchiveErrors, BadStringsCountsAndDates) {
         int read; // 0 string, 1 count, 2 date
     };
     const Case cases[] = {
-        {"wide-text marker", Cat({{0xFF, 0xFE, 0xFF, 0x02}, Ascii("ab")}), 0},
-        {"length beyond the data", Cat({{0x0A}, Ascii("abc")}), 0},
-        {"16-bit length beyond the data", Cat({{0xFF, 0x00, 0x01}, Filled(255)}), 0},
+        {"wide-text marker", Join({{0xFF, 0xFE, 0xFF, 0x02}, Ascii("ab")}), 0},
+        {"length beyond the data", Join({{0x0A}, Ascii("abc")}), 0},
+        {"16-bit length beyond the data", Join({{0xFF, 0x00, 0x01}, Filled(255)}), 0},
         {"4 GiB length", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, 0},
         {"count beyond the data", {0x05, 0x00, 'a', 'b'}, 1},
         {"32-bit count beyond the data", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}, 1},
@@ -582,7 +579,7 @@ TEST(ArchiveErrors, DeepNestingRefused) {
 
 // Once an object failed to load it is deleted: no later back-reference may hand it out.
 TEST(ArchiveErrors, NoReferenceToAFailedObject) {
-    Bytes bytes = Cat({
+    Bytes bytes = Join({
         {0xFF, 0xFF, 0x00, 0x00, 0x06, 0x00},
         Ascii("ArNode"), // class 1, object 2
         {0x01, 'r'},     // name
@@ -605,7 +602,7 @@ TEST(ArchiveErrors, GarbageNeverCrashes) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<std::uint8_t>(seed >> 16);
     };
-    const Bytes prefix = Cat({{0xFF, 0xFF, 0x00, 0x00, 0x06, 0x00}, Ascii("ArNode")});
+    const Bytes prefix = Join({{0xFF, 0xFF, 0x00, 0x00, 0x06, 0x00}, Ascii("ArNode")});
     for (int round = 0; round < 3000; ++round) {
         Bytes bytes = round % 2 ? prefix : Bytes{};
         std::size_t n = next() % 64;

@@ -12,6 +12,7 @@
 
 #include "platform/core/tests/Languages.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/InkColumnsTestSupport.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/tests/ScopedResources.h"
@@ -21,15 +22,8 @@ namespace {
 
 // The columns between the first and the last one holding ink: the drawn text's extent.
 int InkWidth(const QImage& image) {
-    int first = -1, last = -1;
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = 0; y < image.height(); ++y)
-            if (qGray(image.pixel(x, y)) < 128) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
+    const auto [first, last] =
+        InkColumns(image, image.rect(), [](QRgb p) { return qGray(p) < 128; });
     return first < 0 ? 0 : last - first + 1;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/resources/ResourceSymbolTable.h"
 
 using namespace platform::gui;
 namespace res = olbem::res;
@@ -129,16 +130,10 @@ TEST(ResourceTableRows, WorkstationCommandsKeepOffTheChartViewsCommands) {
 // Form buttons look names up in the run-time table; it holds the workstation's resource symbols
 // only, so chart commands the resources do not carry stay out of it.
 TEST(ResourceTableRows, RunTimeSymbolTableKeepsItsSizeAndPrefixCounts) {
-    struct Entry {
-        const char* name;
-        int id;
-    };
-    const Entry table[] = {
-#include "workstation/resources/ResourceSymbolTable.inc"
-    };
+    const auto& table = olbem::kResourceSymbols;
     std::map<std::string, int> byPrefix;
     std::set<std::string> names;
-    for (const Entry& e : table) {
+    for (const olbem::ResourceSymbol& e : table) {
         const std::string name = e.name;
         names.insert(name);
         std::string prefix = name.substr(0, name.find('_') + 1);

@@ -36,6 +36,7 @@
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Document.h"
+#include "platform/gui/InkColumnsTestSupport.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
@@ -164,14 +165,10 @@ TEST(MainFrameStatusBar, ANarrowPaneGrowsToShowItsWholeText) {
             platform::gui::GrabToPng(&bar, std::string(shots) + "/status-loopback-" +
                                                (rtl ? "rtl" : "ltr") + ".png");
         // The ink of the text spans the whole word, its last letter included.
-        int first = -1, last = -1;
-        for (int x = p1.left() + 1; x < p1.right(); ++x)
-            for (int y = p1.top() + 1; y < p1.bottom(); ++y)
-                if (platform::gui::PixelAt(shot, x, y) < 0x606060) {
-                    if (first < 0)
-                        first = x;
-                    last = x;
-                }
+        const auto [first, last] =
+            platform::gui::InkColumns(shot, p1.adjusted(1, 1, -1, -1), [](QRgb p) {
+                return platform::gui::RGB(qRed(p), qGreen(p), qBlue(p)) < 0x606060;
+            });
         ASSERT_GE(first, 0);
         const QFontMetrics fm(bar.font());
         EXPECT_GT(last - first + 1, fm.horizontalAdvance("Loopbac") + 1);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/InkColumnsTestSupport.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/TControls.h"
@@ -471,17 +473,14 @@ TEST_F(ThemedDialog, TextsStartAtTheReadingStart) {
         GrabToPng(&d, olbem::test::ShotPath("td1-reading-start-" + name));
         // The dark columns of a control, in its own x.
         auto ink = [&](QWidget* w, int& first, int& last) {
-            first = last = -1;
-            for (int x = 0; x < w->width(); ++x)
-                for (int y = 2; y < w->height() - 2; ++y) {
-                    const QPoint p = w->mapTo(&d, QPoint(x, y));
-                    const COLORREF c = PixelAt(shot, p.x(), p.y());
-                    if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 60) {
-                        if (first < 0)
-                            first = x;
-                        last = x;
-                    }
-                }
+            const QPoint origin = w->mapTo(&d, QPoint(0, 0));
+            const QRect band(origin + QPoint(0, 2), QSize(w->width(), w->height() - 4));
+            std::tie(first, last) = InkColumns(
+                shot, band, [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) < 3 * 60; });
+            if (first >= 0) {
+                first -= origin.x();
+                last -= origin.x();
+            }
         };
         QWidget* box = d.GetDlgItem(2005);
         const int side = box->height();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/core/Text.h"
+#include "platform/core/tests/ArchiveBytes.h"
 #include "workstation/toolkit/tests/Fixture.h" // Bytes, ReadAll, WriteAll
 
 namespace olbem::test {
@@ -28,20 +28,8 @@ inline Bytes Hex(const std::string& text) {
     return out;
 }
 
-// A string as the archive writes a short one: a length byte, then the characters.
-inline Bytes Str(const std::string& s) {
-    Bytes out(s.size() + 1);
-    out[0] = static_cast<std::uint8_t>(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i)
-        out[i + 1] = static_cast<std::uint8_t>(s[i]);
-    return out;
-}
-
-inline Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+// Short strings as the archive writes them, and records joined from their pieces.
+using qebtest::Join;
+using qebtest::Str;
 
 } // namespace olbem::test

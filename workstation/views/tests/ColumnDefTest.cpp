@@ -22,7 +22,7 @@ using namespace test; // the byte fixture's Bytes, Hex, Str and Cat
 // The fields after the header string: field "Close", width 96, text 0x0000FF, back 0xFFFFFF,
 // packed 0x1307 (double, right, tick), format "12.2lf".
 Bytes Rest() {
-    return Cat({Str("Close"), Hex("60000000 FF000000 FFFFFF00 07130000"), Str("12.2lf")});
+    return Join({Str("Close"), Hex("60000000 FF000000 FFFFFF00 07130000"), Str("12.2lf")});
 }
 
 Bytes Store(ColumnDef& d) {
@@ -50,9 +50,9 @@ TEST(ColumnDefArchive, GoldenBytesBothWays) {
     d.m_format = "12.2lf";
     // id 2; header: 33 bytes = 20 of text, NUL, tail (reserved 0, 0, mono 0, style 255, pad).
     const Bytes golden =
-        Cat({Hex("02000000 21"), Bytes{'P', 'r', 'i', 'c', 'e', '|', 'P', 'r', 'i', 'x',
-                                       ':', 'L', 'a', 's', 't', 'P', 'r', 'i', 'c', 'e'},
-             Hex("00 00000000 00000000 00 FF 0000"), Rest()});
+        Join({Hex("02000000 21"), Bytes{'P', 'r', 'i', 'c', 'e', '|', 'P', 'r', 'i', 'x',
+                                        ':', 'L', 'a', 's', 't', 'P', 'r', 'i', 'c', 'e'},
+              Hex("00 00000000 00000000 00 FF 0000"), Rest()});
     EXPECT_EQ(Store(d), golden);
 
     ColumnDef back = Load(golden);
@@ -79,19 +79,19 @@ TEST(ColumnDefArchive, HeaderStringForms) {
     };
     const Case cases[] = {
         {"NUL and 12 bytes restore the tail",
-         Cat({Hex("10"), Bytes{'A', 'b', 'c'}, Hex("00 07000000 09000000 01 20 0000")}), "Abc", "",
+         Join({Hex("10"), Bytes{'A', 'b', 'c'}, Hex("00 07000000 09000000 01 20 0000")}), "Abc", "",
          7, 1, 0x20},
         {"NUL and 5 bytes keep the default tail",
-         Cat({Hex("09"), Bytes{'A', 'b', 'c'}, Hex("00 0700000009")}), "Abc", "", 0, 0, 255},
-        {"no NUL keeps the default tail", Cat({Hex("03"), Bytes{'A', 'b', 'c'}}), "Abc", "", 0, 0,
+         Join({Hex("09"), Bytes{'A', 'b', 'c'}, Hex("00 0700000009")}), "Abc", "", 0, 0, 255},
+        {"no NUL keeps the default tail", Join({Hex("03"), Bytes{'A', 'b', 'c'}}), "Abc", "", 0, 0,
          255},
-        {"a leading colon is no formula", Cat({Hex("02"), Bytes{':', 'x'}}), ":x", "", 0, 0, 255},
-        {"the first colon splits", Cat({Hex("05"), Bytes{'a', ':', 'b', ':', 'c'}}), "a", "b:c", 0,
+        {"a leading colon is no formula", Join({Hex("02"), Bytes{':', 'x'}}), ":x", "", 0, 0, 255},
+        {"the first colon splits", Join({Hex("05"), Bytes{'a', ':', 'b', ':', 'c'}}), "a", "b:c", 0,
          0, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ColumnDef d = Load(Cat({Hex("01000000"), c.header, Rest()}));
+        ColumnDef d = Load(Join({Hex("01000000"), c.header, Rest()}));
         EXPECT_EQ(d.m_label, c.label);
         EXPECT_EQ(d.m_formula, c.formula);
         EXPECT_EQ(d.m_reserved1, c.reserved1);
@@ -103,7 +103,7 @@ TEST(ColumnDefArchive, HeaderStringForms) {
 }
 
 TEST(ColumnDefArchive, ShortArchiveLeavesDefinitionWhole) {
-    Bytes golden = Cat({Hex("01000000 03"), Bytes{'A', 'b', 'c'}, Rest()});
+    Bytes golden = Join({Hex("01000000 03"), Bytes{'A', 'b', 'c'}, Rest()});
     for (std::size_t cut : {std::size_t{2}, std::size_t{9}, golden.size() - 1}) {
         SCOPED_TRACE(cut);
         ColumnDef d(5, "Keep", "Field");
@@ -228,20 +228,20 @@ TEST(ColumnDefaults, FormatReducedForCatalogueMatching) {
 
 // A definition's archive form, `width` as the file's four bytes.
 Bytes EntryA(const char* width = "60000000") {
-    return Cat({Hex("01000000 0E"), Bytes{'A'}, Hex("00 00000000 00000000 00 FF 0000"),
-                Str("Close"), Hex(width), Hex("00000000 FFFF0000 07030000"), Str("12.2lf")});
+    return Join({Hex("01000000 0E"), Bytes{'A'}, Hex("00 00000000 00000000 00 FF 0000"),
+                 Str("Close"), Hex(width), Hex("00000000 FFFF0000 07030000"), Str("12.2lf")});
 }
 Bytes EntryB() {
-    return Cat({Hex("00000000 0F"), Bytes{'N', 'm'}, Hex("00 00000000 00000000 01 FF 0000"),
-                Str("Name_Eng"), Hex("F0000000 00000000 FFFF0000 0A010000"), Str("s")});
+    return Join({Hex("00000000 0F"), Bytes{'N', 'm'}, Hex("00 00000000 00000000 01 FF 0000"),
+                 Str("Name_Eng"), Hex("F0000000 00000000 FFFF0000 0A010000"), Str("s")});
 }
 const Bytes kColumnDefClass =
-    Cat({Hex("FFFF 0000 0900"), Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'}});
+    Join({Hex("FFFF 0000 0900"), Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'}});
 
 // Two entries: the first carries the class tag, the second a class reference.
 Bytes TwoEntryLibrary() {
-    return Cat({Hex("0200"), Str("MAINL.CLOSE"), kColumnDefClass, EntryA(), Str("MAINL.NAME_ENG"),
-                Hex("0180"), EntryB()});
+    return Join({Hex("0200"), Str("MAINL.CLOSE"), kColumnDefClass, EntryA(), Str("MAINL.NAME_ENG"),
+                 Hex("0180"), EntryB()});
 }
 
 TEST(ColumnLibraryFile, ReadWriteSameBytes) {
@@ -261,20 +261,20 @@ TEST(ColumnLibraryFile, DamagedBytesChangeNothing) {
     Bytes wrongClass = good;
     wrongClass[20] = 'X'; // the class name's first letter: an unknown class
     std::vector<Bytes> damaged = {
-        Bytes(good.begin(), good.end() - 1),                     // cut in the last string
-        Bytes(good.begin(), good.begin() + 30),                  // cut in the first entry
-        Cat({Hex("0300"), Bytes(good.begin() + 2, good.end())}), // one entry too many
-        Cat({Hex("FFFF FFFFFF7F")}),                             // a count beyond the bytes
-        Cat({Hex("0100"), Str("K"), Hex("0000")}),               // a null definition
+        Bytes(good.begin(), good.end() - 1),                      // cut in the last string
+        Bytes(good.begin(), good.begin() + 30),                   // cut in the first entry
+        Join({Hex("0300"), Bytes(good.begin() + 2, good.end())}), // one entry too many
+        Join({Hex("FFFF FFFFFF7F")}),                             // a count beyond the bytes
+        Join({Hex("0100"), Str("K"), Hex("0000")}),               // a null definition
         wrongClass,
         // A repeated key; then a third entry naming the first definition (object 2) back,
         // which a library keeping the second would have freed.
-        Cat({Hex("0200"), Str("K"), kColumnDefClass, EntryA(), Str("K"), Hex("0180"), EntryB()}),
-        Cat({Hex("0300"), Str("K"), kColumnDefClass, EntryA(), Str("K"), Hex("0180"), EntryB(),
-             Str("L"), Hex("0200")}),
+        Join({Hex("0200"), Str("K"), kColumnDefClass, EntryA(), Str("K"), Hex("0180"), EntryB()}),
+        Join({Hex("0300"), Str("K"), kColumnDefClass, EntryA(), Str("K"), Hex("0180"), EntryB(),
+              Str("L"), Hex("0200")}),
         // Wider than any screen, either way.
-        Cat({Hex("0100"), Str("K"), kColumnDefClass, EntryA("00800000")}),
-        Cat({Hex("0100"), Str("K"), kColumnDefClass, EntryA("FF7FFFFF")}),
+        Join({Hex("0100"), Str("K"), kColumnDefClass, EntryA("00800000")}),
+        Join({Hex("0100"), Str("K"), kColumnDefClass, EntryA("FF7FFFFF")}),
     };
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);

@@ -528,7 +528,7 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
         EXPECT_EQ(info.pos, 0);
         EXPECT_EQ(info.max, 360);
 
-        EXPECT_EQ(w.view->ScrollFrozenColumns(kScrollLineRight, 0), 1);
+        EXPECT_EQ(w.view->ScrollFrozenColumns(SB_LINERIGHT, 0), 1);
         EXPECT_EQ(w.view->Frozen().FirstScrolled(), 2);
         EXPECT_EQ(w.view->List().GetColumnWidth(1), 0);
         w.view->GetFrozenScrollInfo(info);
@@ -559,11 +559,11 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
         EXPECT_EQ(blue, 0);
 
         // Back by one: column 1 returns with its width.
-        w.view->ScrollFrozenColumns(kScrollLineLeft, 0);
+        w.view->ScrollFrozenColumns(SB_LINELEFT, 0);
         EXPECT_EQ(w.view->Frozen().FirstScrolled(), 1);
         EXPECT_EQ(w.view->List().GetColumnWidth(1), 90);
         // The thumb to the last column's offset hides 1 to 3.
-        w.view->ScrollFrozenColumns(kScrollThumbTrack, 300);
+        w.view->ScrollFrozenColumns(SB_THUMBTRACK, 300);
         EXPECT_EQ(w.view->Frozen().FirstScrolled(), 4);
         EXPECT_EQ(w.view->List().GetColumnWidth(3), 0);
         // Unfreezing gives every hidden column its width back.

@@ -498,17 +498,17 @@ TEST(PosViewTest, ScrollingStopsAtTheEnds) {
     const int page = v.ClientArea().width();
     // Line right until the page reaches the range's end (4 cells = 800 px).
     for (int i = 0; i < 400; ++i)
-        v.OnHScroll(kScrollLineRight, 0);
+        v.OnHScroll(SB_LINERIGHT, 0);
     EXPECT_EQ(-v.ScrollX() + page >= 800, true);
     EXPECT_LT(-v.ScrollX() + page, 805);
     for (int i = 0; i < 10; ++i)
-        v.OnHScroll(kScrollPageLeft, 0);
+        v.OnHScroll(SB_PAGELEFT, 0);
     EXPECT_EQ(v.ScrollX(), 0);
-    v.OnHScroll(kScrollLineLeft, 0);
+    v.OnHScroll(SB_LINELEFT, 0);
     EXPECT_EQ(v.ScrollX(), 0);
-    v.OnHScroll(kScrollPageRight, 0);
+    v.OnHScroll(SB_PAGERIGHT, 0);
     EXPECT_EQ(v.ScrollX(), -200);
-    v.OnHScroll(kScrollThumbTrack, 450);
+    v.OnHScroll(SB_THUMBTRACK, 450);
     EXPECT_EQ(v.ScrollX(), -400);
     // Everything in sight: the bars are there, disabled.
     Display wide;
@@ -545,11 +545,11 @@ TEST(PosViewTest, RefreshTimerBuildsOrRereadsTheQueryAndRowsScrollDown) {
     v.setGeometry(0, 0, 300, 200 + v.HorizontalBar()->sizeHint().height());
     const int page = v.ClientArea().height();
     for (int i = 0; i < 100; ++i)
-        v.OnVScroll(kScrollLineRight, 0);
+        v.OnVScroll(SB_LINERIGHT, 0);
     EXPECT_GE(-v.ScrollY() + page, 300);
     EXPECT_LT(-v.ScrollY() + page, 305);
-    v.OnVScroll(kScrollPageLeft, 0);
-    v.OnVScroll(kScrollPageLeft, 0);
+    v.OnVScroll(SB_PAGELEFT, 0);
+    v.OnVScroll(SB_PAGELEFT, 0);
     EXPECT_EQ(v.ScrollY(), 0);
     EXPECT_TRUE(v.VerticalBar()->isEnabled());
 }

@@ -17,32 +17,32 @@ const char* const kLocal = "C:\\Qeb\\local.mdb";
 // Fields 1-10 with the given flags word.
 Bytes Head(const std::string& flagsWordHex,
            const std::string& frameHex = "0A000000 14000000 90010000 2C010000") {
-    return Cat({Str(std::string(kLocal) + '\0' + "T=1"), // path, NUL, own theme overrides
-                Str("Mainl"), Str("Close DESC"), Str("SymbolID In ('A','B')"), Str(""),
-                Hex(frameHex),                      // frame 10, 20, 400, 300 unless given
-                Hex(flagsWordHex), Hex("01000000"), // title shown
-                Str("Select  [SymbolID] from [Mainl] "), Hex("07000000")});
+    return Join({Str(std::string(kLocal) + '\0' + "T=1"), // path, NUL, own theme overrides
+                 Str("Mainl"), Str("Close DESC"), Str("SymbolID In ('A','B')"), Str(""),
+                 Hex(frameHex),                      // frame 10, 20, 400, 300 unless given
+                 Hex(flagsWordHex), Hex("01000000"), // title shown
+                 Str("Select  [SymbolID] from [Mainl] "), Hex("07000000")});
 }
 
 // Fields 16-19: one column, list state, font, title.
 Bytes Tail(const std::string& listHead = "01000000 01070000",
            const std::string& fontHeight = "F4FFFFFF") {
-    Bytes column = Cat({Hex("FFFF 0000 0900"), Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'},
-                        Hex("00000000 0E"), Bytes{'S'}, Hex("00 00000000 00000000 00 FF 0000"),
-                        Str("SymbolID"), Hex("40000000 00000000 FFFFFF00 0A010000"), Str("s")});
+    Bytes column = Join({Hex("FFFF 0000 0900"), Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'},
+                         Hex("00000000 0E"), Bytes{'S'}, Hex("00 00000000 00000000 00 FF 0000"),
+                         Str("SymbolID"), Hex("40000000 00000000 FFFFFF00 0A010000"), Str("s")});
     Bytes list = Hex(listHead +                            // 1 column, groups 1 + 0x700
                      "01000000 C0C0C000 FFFFFF00 00000000" // own colours, bg, bg2, text
                      "01000000 808080 00"                  // horizontal lines, grid colour
                      "00000000 00000000 01000000");        // vertical, reserved, header flags
-    Bytes font = Cat({Hex(fontHeight + "00000000 00000000 00000000 90010000"), // -12, 0, 0, 0, 400
-                      Hex("00 00 00 B2 00 00 00 00"), Str("Tahoma")});
-    Bytes title = Cat({Str(std::string("Quotes|Prix") + '\0' + "F=2"), Hex("FFFFFF00 00000000")});
-    return Cat({Hex("0100"), column, list, font, title});
+    Bytes font = Join({Hex(fontHeight + "00000000 00000000 00000000 90010000"), // -12, 0, 0, 0, 400
+                       Hex("00 00 00 B2 00 00 00 00"), Str("Tahoma")});
+    Bytes title = Join({Str(std::string("Quotes|Prix") + '\0' + "F=2"), Hex("FFFFFF00 00000000")});
+    return Join({Hex("0100"), column, list, font, title});
 }
 
 Bytes Golden() {
-    return Cat({Head("81140C01"), Hex("01000000"), Str("ding.wav"), Hex("00000000"),
-                Hex("01000000"), Str("ABC|{Master}"), Tail()});
+    return Join({Head("81140C01"), Hex("01000000"), Str("ding.wav"), Hex("00000000"),
+                 Hex("01000000"), Str("ABC|{Master}"), Tail()});
 }
 
 ViewFileContext Context() {
@@ -114,7 +114,7 @@ TEST(ViewFileFormat, ListStateWordReadsAsItIsWritten) {
         SCOPED_TRACE(word);
         ViewDefinition v;
         std::string error;
-        ASSERT_EQ(LoadViewFile(Cat({Head("01140000"), Tail(std::string("01000000 ") + word)}),
+        ASSERT_EQ(LoadViewFile(Join({Head("01140000"), Tail(std::string("01000000 ") + word)}),
                                Context(), v, &error),
                   1)
             << error;
@@ -127,7 +127,7 @@ TEST(ViewFileFormat, ListStateWordReadsAsItIsWritten) {
 
 TEST(ViewFileFormat, OldLayoutWithoutAlarmAndSymbolBlocks) {
     // Flags word 0x1401: Top 20, fixed, no bits 18-19: fields 11-15 absent.
-    Bytes old = Cat({Head("01140000"), Tail()});
+    Bytes old = Join({Head("01140000"), Tail()});
     ViewDefinition v;
     v.alarmOn = 3; // the view's own values stay
     v.alarmSound = "keep.wav";
@@ -151,30 +151,31 @@ TEST(ViewFileFormat, OldLayoutWithoutAlarmAndSymbolBlocks) {
 
 TEST(ViewFileFormat, LoadRules) {
     // Another machine's path, a symbol without options, two symbol-list groups, an Arabic field.
-    Bytes file = Cat({Str("D:\\elsewhere\\x.mdb"),
-                      Str("Mainl"),
-                      Str(""),
-                      Str("SymbolID In ('A') Or SymbolID In ('A','B')"),
-                      Str(""),
-                      Hex("00000000 00000000 00000000 00000000 00000C00 00000000"),
-                      Str(""),
-                      Hex("00000000 00000000"),
-                      Str(""),
-                      Hex("00000000 01000000"),
-                      Str("XYZ"),
-                      Hex("0100 FFFF 0000 0900"),
-                      Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'},
-                      Hex("05000000 01"),
-                      Bytes{'N'},
-                      Str("Name_Arab"),
-                      Hex("40000000 00000000 FFFFFF00 0A000000"),
-                      Str("s"),
-                      Hex("01000000 00070000 00000000 00000000 00000000 00000000 00000000 00000000 "
-                          "00000000 00000000 00000000"),
-                      Hex("00000000 00000000 00000000 00000000 00000000 0000000000000000"),
-                      Str(""),
-                      Str("T"),
-                      Hex("00000000 00000000")});
+    Bytes file =
+        Join({Str("D:\\elsewhere\\x.mdb"),
+              Str("Mainl"),
+              Str(""),
+              Str("SymbolID In ('A') Or SymbolID In ('A','B')"),
+              Str(""),
+              Hex("00000000 00000000 00000000 00000000 00000C00 00000000"),
+              Str(""),
+              Hex("00000000 00000000"),
+              Str(""),
+              Hex("00000000 01000000"),
+              Str("XYZ"),
+              Hex("0100 FFFF 0000 0900"),
+              Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'},
+              Hex("05000000 01"),
+              Bytes{'N'},
+              Str("Name_Arab"),
+              Hex("40000000 00000000 FFFFFF00 0A000000"),
+              Str("s"),
+              Hex("01000000 00070000 00000000 00000000 00000000 00000000 00000000 00000000 "
+                  "00000000 00000000 00000000"),
+              Hex("00000000 00000000 00000000 00000000 00000000 0000000000000000"),
+              Str(""),
+              Str("T"),
+              Hex("00000000 00000000")});
     ViewDefinition v;
     std::string error;
     ASSERT_EQ(LoadViewFile(file, Context(), v, &error), 1) << error;
@@ -196,10 +197,10 @@ TEST(ViewFileFormat, DamagedFileChangesNothing) {
     const std::size_t at = Head("81140C01").size() + 4 + 9 + 4 + 4 + 13 + 2 + 6;
     ASSERT_EQ(wrongClass[at], 'C');
     wrongClass[at] = 'X';
-    Bytes hugeCount = Cat({Head("81140C01"), Hex("01000000"), Str("ding.wav"), Hex("00000000"),
-                           Hex("01000000"), Str("ABC|{Master}"), Hex("FFFF FFFFFF00")});
-    Bytes nullColumn = Cat({Head("81140C01"), Hex("01000000"), Str("ding.wav"), Hex("00000000"),
-                            Hex("01000000"), Str("ABC|{Master}"), Hex("0100 0000"), Tail()});
+    Bytes hugeCount = Join({Head("81140C01"), Hex("01000000"), Str("ding.wav"), Hex("00000000"),
+                            Hex("01000000"), Str("ABC|{Master}"), Hex("FFFF FFFFFF00")});
+    Bytes nullColumn = Join({Head("81140C01"), Hex("01000000"), Str("ding.wav"), Hex("00000000"),
+                             Hex("01000000"), Str("ABC|{Master}"), Hex("0100 0000"), Tail()});
     const Bytes cases[] = {
         Bytes(good.begin(), good.end() - 1),
         Bytes(good.begin(), good.begin() + 40),
@@ -209,9 +210,9 @@ TEST(ViewFileFormat, DamagedFileChangesNothing) {
         Bytes{},
         // Sizes past any screen: a frame 3,000,000 px wide, a font of INT_MIN px, a list of
         // -1 columns.
-        Cat({Head("01140000", "00000000 00000000 C0C62D00 2C010000"), Tail()}),
-        Cat({Head("01140000"), Tail("01000000 01070000", "00000080")}),
-        Cat({Head("01140000"), Tail("FFFFFFFF 01070000")}),
+        Join({Head("01140000", "00000000 00000000 C0C62D00 2C010000"), Tail()}),
+        Join({Head("01140000"), Tail("01000000 01070000", "00000080")}),
+        Join({Head("01140000"), Tail("FFFFFFFF 01070000")}),
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);

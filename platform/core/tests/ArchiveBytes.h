@@ -8,7 +8,7 @@
 
 // Pieces of a record written by hand, as the archive lays them out: little-endian numbers and
 // short strings with a length byte.
-namespace plintar_test {
+namespace qebtest {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -53,4 +53,4 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-} // namespace plintar_test
+} // namespace qebtest
