@@ -32,7 +32,7 @@ protected:
 // A grid view's side of the column and list visuals tool windows: the main window binds them
 // to the view when asked; their dropped orders paste or open them; a column is copied for
 // their drags.
-class GridVisualsBinding : public VisualsTarget {
+class GridVisualsBinding final : public VisualsTarget {
 public:
     // Where the view asks the main window to bind a tool window to it (MsgColumnVisuals with
     // its column, WmListVisuals with its list); by default the main window itself, with

@@ -48,7 +48,8 @@ bool InThisBuild([[maybe_unused]] const std::string& filledBy) {
 // The class-level setters a header declares ("static ... SetX(" as a member), each as
 // "Class::SetX". A member's class is the last class head one indent level out.
 std::set<std::string> DeclaredStaticSetters(const std::string& header) {
-    static const std::regex head(R"(^( *)(?:class|struct) +(?:\w+ +)?(\w+)\b[^;]*$)");
+    // An export word may stand before the name; "final" after it is not the name.
+    static const std::regex head(R"(^( *)(?:class|struct) +(?:\w+ +)?(?!final\b)(\w+)\b[^;]*$)");
     static const std::regex setter(R"(^( *)static +[^;()=]*?\b(Set\w*) *\()");
     std::set<std::string> found;
     std::map<std::size_t, std::string> classAt;
@@ -187,10 +188,14 @@ TEST(ProcessSetterScanTest, FindsTheSettersAHeaderDeclares) {
                                "class Forward;\n"
                                "struct GridOpenerPort {\n"
                                "    static void Set(GridOpenerPort* port);\n"
+                               "};\n"
+                               "class Binding final : public Base {\n"
+                               "    static void SetHost(Host* host);\n"
                                "};\n";
-    EXPECT_EQ(DeclaredStaticSetters(header),
-              (std::set<std::string>{"Services::SetInner", "Ticker::SetServices",
-                                     "Ticker::SetReporter", "GridOpenerPort::Set"}));
+    EXPECT_EQ(
+        DeclaredStaticSetters(header),
+        (std::set<std::string>{"Services::SetInner", "Ticker::SetServices", "Ticker::SetReporter",
+                               "GridOpenerPort::Set", "Binding::SetHost"}));
     EXPECT_TRUE(DeclaredFreeSetters(header).empty());
     const std::string freeOnes = "namespace olbem {\n"
                                  "void SetToolkitServices(ToolkitServices* services);\n"
