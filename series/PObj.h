@@ -241,6 +241,7 @@ struct PointColumns {
 
     std::size_t Size() const { return type.size(); }
     double VolumeAt(std::size_t i) const { return i < volume.size() ? volume[i] : volumeTail; }
+    double& CloseOf(std::size_t i) { return close[i]; }
     double& VolumeOf(std::size_t i) {
         Reach(volume, i, volumeTail);
         return volume[i];
@@ -316,34 +317,8 @@ public:
     double GetOpen() const { return BarValue(&PointColumns::open, &PBar::Open); }
     double GetHigh() const { return BarValue(&PointColumns::high, &PBar::High); }
     double GetLow() const { return BarValue(&PointColumns::low, &PBar::Low); }
-    int SetClose(double v) {
-        if (!Storable(v))
-            return 0;
-        if (m_cols) {
-            if (GetType() == 0)
-                return 0;
-            m_cols->close[Index()] = v;
-            return 1;
-        }
-        if (!m_elem)
-            return 0;
-        m_elem->m_close = v;
-        return 1;
-    }
-    int SetVolume(double v) {
-        if (!Storable(v))
-            return 0;
-        if (m_cols) {
-            if (GetType() == 0)
-                return 0;
-            m_cols->VolumeOf(Index()) = v;
-            return 1;
-        }
-        if (!m_elem)
-            return 0;
-        m_elem->m_volume = v;
-        return 1;
-    }
+    int SetClose(double v) { return SetBase(&PointColumns::CloseOf, &PElem::m_close, v); }
+    int SetVolume(double v) { return SetBase(&PointColumns::VolumeOf, &PElem::m_volume, v); }
     int SetOpen(double v) { return SetBar(&PointColumns::open, &PBar::SetOpen, v); }
     int SetHigh(double v) { return SetBar(&PointColumns::high, &PBar::SetHigh, v); }
     int SetLow(double v) { return SetBar(&PointColumns::low, &PBar::SetLow, v); }
@@ -422,6 +397,22 @@ private:
             return Index() < c.size() ? c[Index()] : kAbsent;
         }
         return (static_cast<const PBar*>(m_elem)->*get)();
+    }
+    // The close and the volume every typed point holds: a series' point writes its column, one
+    // made on its own its element.
+    int SetBase(double& (PointColumns::*slot)(std::size_t), double PElem::*field, double v) {
+        if (!Storable(v))
+            return 0;
+        if (m_cols) {
+            if (GetType() == 0)
+                return 0;
+            (m_cols->*slot)(Index()) = v;
+            return 1;
+        }
+        if (!m_elem)
+            return 0;
+        m_elem->*field = v;
+        return 1;
     }
     int SetBar(std::vector<double> PointColumns::*column, int (PBar::*set)(double), double v) {
         if (!HasBar() || !Storable(v))

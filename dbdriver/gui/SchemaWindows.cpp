@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include <map>
 #include <memory>
 
 #include "platform/core/SharedLibrary.h"
@@ -29,15 +28,8 @@ bool g_arabic = false;
 SchemaWindows g_windows;
 
 std::shared_ptr<platform::gui::ResourceModule> Module() {
-    static std::map<bool, std::shared_ptr<platform::gui::ResourceModule>> loaded;
-    auto& m = loaded[g_arabic];
-    if (!m) {
-        const auto file =
-            platform::SharedLibrary::ProgramFolder() / (g_arabic ? "Sorbix-ar.rsc" : "Sorbix.rsc");
-        m = platform::gui::ResourceModule::LoadFile(
-            file, [](std::string_view) { return std::optional<int>(); });
-    }
-    return m;
+    return platform::gui::ResourceModule::LoadOnce(platform::SharedLibrary::ProgramFolder() /
+                                                   (g_arabic ? "Sorbix-ar.rsc" : "Sorbix.rsc"));
 }
 
 // A column header in the language of the windows.

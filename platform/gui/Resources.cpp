@@ -1,6 +1,7 @@
 #include "platform/gui/Resources.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <QImageReader>
 
@@ -514,6 +515,16 @@ std::shared_ptr<ResourceModule> ResourceModule::LoadFile(const std::filesystem::
     }
     module->SetName(path.stem().string());
     module->m_folder = path.parent_path();
+    return module;
+}
+
+std::shared_ptr<ResourceModule> ResourceModule::LoadOnce(const std::filesystem::path& path) {
+    static std::mutex lock;
+    static std::map<std::filesystem::path, std::shared_ptr<ResourceModule>> loaded;
+    std::lock_guard guard(lock);
+    auto& module = loaded[path];
+    if (!module)
+        module = LoadFile(path, [](std::string_view) { return std::optional<int>(); });
     return module;
 }
 

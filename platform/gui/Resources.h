@@ -67,6 +67,9 @@ public:
     static std::shared_ptr<ResourceModule> LoadFile(const std::filesystem::path& path,
                                                     const Resolver& resolver,
                                                     std::string* error = nullptr);
+    // A library's own file, whose ids are plain numbers: read on first use and kept for the
+    // process; null (and tried again next time) while missing or unreadable.
+    static std::shared_ptr<ResourceModule> LoadOnce(const std::filesystem::path& path);
 
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 
-#include <map>
 #include <memory>
 
 #include "platform/core/SharedLibrary.h"
@@ -16,15 +15,8 @@ namespace {
 bool g_arabic = false;
 
 std::shared_ptr<platform::gui::ResourceModule> Module() {
-    static std::map<bool, std::shared_ptr<platform::gui::ResourceModule>> loaded;
-    auto& m = loaded[g_arabic];
-    if (!m) {
-        const auto file =
-            platform::SharedLibrary::ProgramFolder() / (g_arabic ? "Logon-ar.rsc" : "Logon.rsc");
-        m = platform::gui::ResourceModule::LoadFile(
-            file, [](std::string_view) { return std::optional<int>(); });
-    }
-    return m;
+    return platform::gui::ResourceModule::LoadOnce(platform::SharedLibrary::ProgramFolder() /
+                                                   (g_arabic ? "Logon-ar.rsc" : "Logon.rsc"));
 }
 
 } // namespace

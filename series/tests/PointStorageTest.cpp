@@ -87,6 +87,32 @@ TEST(PriceSeriesStorage, PointsOfMixedTypesStayPutAcrossChunksAndClearing) {
     }
 }
 
+// A series' point writes its close and volume to its own entries of their columns; an untyped
+// one (its type has no element class) refuses both and changes nothing.
+TEST(PriceSeriesStorage, CloseAndVolumeGoToThePointsOwnEntries) {
+    for (const auto& [type, answer] : {std::pair{1u, 1}, std::pair{5u, 1}, std::pair{2u, 0}}) {
+        PGraph g;
+        g.SetType(type);
+        g.SetTimeUnit(1, 1);
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NE(g.AddPoint(5 + k, Stamp(k), 10 + k, 0, 0, 0, 0), nullptr);
+        auto values = [&g] {
+            std::vector<double> v;
+            for (long k = 0; k < 3; ++k)
+                v.insert(v.end(), {g.GetPoint(k)->GetClose(), g.GetPoint(k)->GetVolume()});
+            return v;
+        };
+        std::vector<double> expected = values();
+        EXPECT_EQ(g.GetPoint(1L)->SetClose(70), answer) << type;
+        EXPECT_EQ(g.GetPoint(1L)->SetVolume(300), answer) << type;
+        if (answer) {
+            expected[2] = 70;
+            expected[3] = 300;
+        }
+        EXPECT_EQ(values(), expected) << type;
+    }
+}
+
 TEST(PriceSeriesStorage, UntypedPointsCanBeTypedLater) {
     // A point type without element class gives untyped points; typing one later gives it an
     // element of its own, which clearing and destruction free.

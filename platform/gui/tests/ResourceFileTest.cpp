@@ -265,4 +265,31 @@ TEST(ResourceImages, LoadEachKindAndMisnamedFiles) {
     std::filesystem::remove_all(folder);
 }
 
+// A library's file is read once per path and kept; one missing at first is read once it
+// appears, and each language's file is a module of its own.
+TEST(ResourceFile, LoadOnceKeepsEachFileAndRetriesAMissingOne) {
+    auto folder =
+        std::filesystem::temp_directory_path() / ("qeb-once-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto english = folder / "Lib.rsc";
+    const auto arabic = folder / "Lib-ar.rsc";
+    EXPECT_FALSE(ResourceModule::LoadOnce(arabic));
+    for (const auto& [path, text] :
+         {std::pair{english, "STRINGTABLE\n7 \"Name\"\nEND\n"},
+          std::pair{arabic, "LANGUAGE arabic RTL\nSTRINGTABLE\n7 \"Ism\"\nEND\n"}}) {
+        std::ofstream out(path);
+        out << text;
+    }
+    auto first = ResourceModule::LoadOnce(english);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->FindString(7), "Name");
+    auto second = ResourceModule::LoadOnce(arabic);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->IsRightToLeft());
+    EXPECT_EQ(second->FindString(7), "Ism");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(ResourceModule::LoadOnce(english), first); // kept, not read again
+    EXPECT_EQ(ResourceModule::LoadOnce(arabic), second);
+}
+
 } // namespace

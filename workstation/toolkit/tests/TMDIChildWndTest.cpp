@@ -655,4 +655,45 @@ TEST(ThemedMdiChild, AddedCaptionButtonPostsItsMessage) {
     EXPECT_FALSE(t.frame->IsZoomed());
 }
 
+// A standard caption button acts only when pressed and released on it: moved off before the
+// release, it is no longer hot; released off it, with or without a move, nothing happens.
+TEST(ThemedMdiChild, CaptionButtonsActOnlyWhenReleasedOnThemselves) {
+    enum Release { On, MovedOff, Off };
+    const struct Case {
+        int button;
+        Release release;
+        bool open, zoomed, iconic, bar;
+    } cases[] = {
+        {0, On, false, false, false, false},      {0, MovedOff, true, false, false, false},
+        {0, Off, true, false, false, false},      {1, On, true, true, false, false},
+        {1, MovedOff, true, false, false, false}, {1, Off, true, false, false, false},
+        {2, On, true, false, true, false},        {2, MovedOff, true, false, false, false},
+        {3, On, true, false, false, true},        {3, MovedOff, true, false, false, false},
+        {3, Off, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        OneFrame<TMDIChildWnd> t(Qt::LeftToRight, true);
+        const QPointer<TMDIChildWnd> frame(t.frame);
+        const QPoint on = t.ButtonRect(c.button).center(), off(60, 10); // the title
+        const std::string what =
+            std::to_string(c.button) + " release " + std::to_string(static_cast<int>(c.release));
+        t.Move(on, Qt::NoButton);
+        EXPECT_EQ(frame->HotButton(), c.button) << what;
+        t.Press(on);
+        if (c.release == MovedOff) {
+            t.Move(off);
+            EXPECT_EQ(frame->HotButton(), -1) << what;
+        }
+        t.Release(c.release == On ? on : off);
+        PumpPending();
+        EXPECT_EQ(frame && frame->IsChildVisible(), c.open) << what;
+        if (!frame)
+            continue;
+        EXPECT_EQ(frame->HotButton(), -1) << what;
+        EXPECT_EQ(frame->IsZoomed(), c.zoomed) << what;
+        EXPECT_EQ(frame->IsIconic(), c.iconic) << what;
+        EXPECT_EQ(frame->IsReBarShown(), c.bar) << what;
+    }
+}
+
 } // namespace
