@@ -31,6 +31,14 @@ inline void SerializeField(Archive& ar, std::uint32_t& number) {
         number = ar.ReadDword();
 }
 
+// Signed 16 bits, stored as a word.
+inline void SerializeField(Archive& ar, std::int16_t& number) {
+    if (ar.IsStoring())
+        ar.WriteWord(std::uint16_t(number));
+    else
+        number = std::int16_t(ar.ReadWord());
+}
+
 inline void SerializeField(Archive& ar, std::uint8_t& byte) {
     if (ar.IsStoring())
         ar.WriteByte(byte);
