@@ -46,6 +46,20 @@ inline void SerializeField(Archive& ar, std::uint8_t& byte) {
         byte = ar.ReadByte();
 }
 
+inline void SerializeField(Archive& ar, double& number) {
+    if (ar.IsStoring())
+        ar.WriteDouble(number);
+    else
+        number = ar.ReadDouble();
+}
+
+inline void SerializeField(Archive& ar, OleDate& date) {
+    if (ar.IsStoring())
+        ar.WriteDate(date);
+    else
+        date = ar.ReadDate();
+}
+
 // The fields in the order the file holds them.
 template <class... Fields> void SerializeFields(Archive& ar, Fields&... fields) {
     (SerializeField(ar, fields), ...);
