@@ -7,6 +7,7 @@
 #include "charting/ResSwitch.h"
 #include "charting/XList.h"
 #include "charting/resources/ResourceIds.h"
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/Number.h"
 #include "platform/gui/MessageBox.h"
 #include "recordsets/database/XDb.h"
@@ -17,38 +18,19 @@ namespace vantrel {
 using namespace platform::gui;
 
 void CompanyParams::Serialize(platform::Archive& ar) {
+    auto fields = [&ar](CompanyParams& p) {
+        platform::SerializeFields(ar, p.m_StockId, p.m_StartDate, p.m_Bar, p.m_Intraday,
+                                  p.m_Frequency, p.m_Units, p.m_Portfolio, p.m_EndDate,
+                                  p.m_CompanyName, p.m_Sector, p.m_UseDate, p.m_Symbol,
+                                  p.m_Database, p.m_Alarm);
+    };
     if (ar.IsStoring()) {
-        ar.WriteString(m_StockId);
-        ar.WriteString(m_StartDate);
-        ar.WriteLong(m_Bar);
-        ar.WriteLong(m_Intraday);
-        ar.WriteLong(m_Frequency);
-        ar.WriteLong(static_cast<std::int32_t>(m_Units));
-        ar.WriteLong(m_Portfolio);
-        ar.WriteString(m_EndDate);
-        ar.WriteString(m_CompanyName);
-        ar.WriteLong(m_Sector);
-        ar.WriteLong(m_UseDate);
-        ar.WriteString(m_Symbol);
-        ar.WriteString(m_Database);
-        ar.WriteString(m_Alarm);
+        fields(*this);
         return;
     }
+    // Read whole before applying, so a short record leaves the parameters as they were.
     CompanyParams p;
-    p.m_StockId = ar.ReadString();
-    p.m_StartDate = ar.ReadString();
-    p.m_Bar = ar.ReadLong();
-    p.m_Intraday = ar.ReadLong();
-    p.m_Frequency = ar.ReadLong();
-    p.m_Units = static_cast<unsigned>(ar.ReadLong());
-    p.m_Portfolio = ar.ReadLong();
-    p.m_EndDate = ar.ReadString();
-    p.m_CompanyName = ar.ReadString();
-    p.m_Sector = ar.ReadLong();
-    p.m_UseDate = ar.ReadLong();
-    p.m_Symbol = ar.ReadString();
-    p.m_Database = ar.ReadString();
-    p.m_Alarm = ar.ReadString();
+    fields(p);
     *this = std::move(p);
 }
 

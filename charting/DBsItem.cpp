@@ -1,5 +1,6 @@
 #include "charting/DBsItem.h"
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/Text.h"
 #include "recordsets/database/XDb.h"
 
@@ -138,22 +139,20 @@ DBsItem::DBsItem() {
 }
 
 void DBsItem::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteString(m_Name);
+    auto fields = [&ar](DBsItem& item) {
+        platform::SerializeFields(ar, item.m_Name);
         for (int k = 0; k < kDbKindCount; ++k) {
-            ar.WriteString(m_Query[k]);
-            for (const std::string& col : m_Cols[k])
-                ar.WriteString(col);
+            platform::SerializeFields(ar, item.m_Query[k]);
+            for (std::string& col : item.m_Cols[k])
+                platform::SerializeFields(ar, col);
         }
+    };
+    if (ar.IsStoring()) {
+        fields(*this);
         return;
     }
     DBsItem read;
-    read.m_Name = ar.ReadString();
-    for (int k = 0; k < kDbKindCount; ++k) {
-        read.m_Query[k] = ar.ReadString();
-        for (std::string& col : read.m_Cols[k])
-            col = ar.ReadString();
-    }
+    fields(read);
     m_Name = std::move(read.m_Name);
     for (int k = 0; k < kDbKindCount; ++k) {
         m_Query[k] = std::move(read.m_Query[k]);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Font.h"
 
@@ -61,31 +62,13 @@ std::optional<QFont> FontDef::CreateFont() {
 }
 
 void FontDef::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteLong(m_logFont.height);
-        ar.WriteLong(m_logFont.width);
-        ar.WriteLong(m_logFont.escapement);
-        ar.WriteLong(m_logFont.orientation);
-        ar.WriteLong(m_logFont.weight);
-        for (std::uint8_t b : {m_logFont.italic, m_logFont.underline, m_logFont.strikeOut,
-                               m_logFont.charSet, m_logFont.outPrecision, m_logFont.clipPrecision,
-                               m_logFont.quality, m_logFont.pitchAndFamily})
-            ar.WriteByte(b);
-        ar.WriteString(m_logFont.faceName);
-        return;
-    }
     // Read whole before applying, so a short record leaves the definition as it was.
-    LogFont lf;
-    lf.height = ar.ReadLong();
-    lf.width = ar.ReadLong();
-    lf.escapement = ar.ReadLong();
-    lf.orientation = ar.ReadLong();
-    lf.weight = ar.ReadLong();
-    for (std::uint8_t* b : {&lf.italic, &lf.underline, &lf.strikeOut, &lf.charSet, &lf.outPrecision,
-                            &lf.clipPrecision, &lf.quality, &lf.pitchAndFamily})
-        *b = ar.ReadByte();
-    lf.faceName = ar.ReadString();
-    SetLogFont(lf);
+    LogFont lf = ar.IsStoring() ? m_logFont : LogFont();
+    platform::SerializeFields(ar, lf.height, lf.width, lf.escapement, lf.orientation, lf.weight,
+                              lf.italic, lf.underline, lf.strikeOut, lf.charSet, lf.outPrecision,
+                              lf.clipPrecision, lf.quality, lf.pitchAndFamily, lf.faceName);
+    if (ar.IsLoading())
+        SetLogFont(lf);
 }
 
 } // namespace vantrel

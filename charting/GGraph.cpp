@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charting/ChartHelpers.h"
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/Number.h"
 #include "series/Source.h"
 
@@ -700,28 +701,15 @@ void GGraph::DrawSel(platform::gui::DC& dc, int x, int y, int cx, int cy) {
 }
 
 void GGraph::Serialize(platform::Archive& ar) {
+    auto fields = [&ar](GGraph& g) {
+        platform::SerializeFields(ar, g.m_HRez, g.m_Style, g.m_Color, g.m_BackColor, g.m_LineWidth,
+                                  g.m_PenStyle, g.m_LeftMargin, g.m_BottomMargin, g.m_Lag,
+                                  g.m_BaseLag, g.m_Limits, g.m_MaxVal, g.m_MinVal, g.m_LevelOnly,
+                                  g.m_HasStart, g.m_StartDate, g.m_SelStep, g.m_Linear, g.m_Percent,
+                                  g.m_RefDate, g.m_SameScale);
+    };
     if (ar.IsStoring()) {
-        ar.WriteLong(m_HRez);
-        ar.WriteDword(m_Style);
-        ar.WriteDword(m_Color);
-        ar.WriteDword(m_BackColor);
-        ar.WriteLong(m_LineWidth);
-        ar.WriteLong(m_PenStyle);
-        ar.WriteLong(m_LeftMargin);
-        ar.WriteLong(m_BottomMargin);
-        ar.WriteLong(m_Lag);
-        ar.WriteLong(m_BaseLag);
-        ar.WriteLong(m_Limits);
-        ar.WriteDouble(m_MaxVal);
-        ar.WriteDouble(m_MinVal);
-        ar.WriteLong(m_LevelOnly);
-        ar.WriteLong(m_HasStart);
-        ar.WriteDate(m_StartDate);
-        ar.WriteLong(m_SelStep);
-        ar.WriteLong(m_Linear);
-        ar.WriteLong(m_Percent);
-        ar.WriteDate(m_RefDate);
-        ar.WriteLong(m_SameScale);
+        fields(*this);
         if (m_Series) {
             m_Series->Serialize(ar);
         } else {
@@ -731,27 +719,7 @@ void GGraph::Serialize(platform::Archive& ar) {
         return;
     }
     GGraph r; // read here first, so a short record changes nothing
-    r.m_HRez = ar.ReadLong();
-    r.m_Style = ar.ReadDword();
-    r.m_Color = ar.ReadDword();
-    r.m_BackColor = ar.ReadDword();
-    r.m_LineWidth = ar.ReadLong();
-    r.m_PenStyle = ar.ReadLong();
-    r.m_LeftMargin = ar.ReadLong();
-    r.m_BottomMargin = ar.ReadLong();
-    r.m_Lag = ar.ReadLong();
-    r.m_BaseLag = ar.ReadLong();
-    r.m_Limits = ar.ReadLong();
-    r.m_MaxVal = ar.ReadDouble();
-    r.m_MinVal = ar.ReadDouble();
-    r.m_LevelOnly = ar.ReadLong();
-    r.m_HasStart = ar.ReadLong();
-    r.m_StartDate = ar.ReadDate();
-    r.m_SelStep = ar.ReadLong();
-    r.m_Linear = ar.ReadLong();
-    r.m_Percent = ar.ReadLong();
-    r.m_RefDate = ar.ReadDate();
-    r.m_SameScale = ar.ReadLong();
+    fields(r);
     auto series = std::make_unique<plintar::PGraph>();
     series->Serialize(ar);
 

@@ -21,6 +21,7 @@
 #include "charting/Text.h"
 #include "charting/XWnd.h"
 #include "charting/resources/ResourceIds.h"
+#include "platform/core/ArchiveFields.h"
 #include "platform/gui/ColorDialog.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MouseTracking.h"
@@ -1046,31 +1047,25 @@ void GShape::SetProperty(WPARAM wParam, LPARAM lParam) {
 // ---- archive ----
 
 void GShape::Serialize(platform::Archive& ar) {
+    // Read into copies: the whole record reads and is checked before anything changes. The
+    // point count stands twice.
+    std::int32_t count = static_cast<std::int32_t>(m_Points.size()), count2 = count;
+    int drawMode = m_DrawMode, kind = m_Kind;
+    COLORREF lineColor = m_LineColor, penBk = m_PenBkColor;
+    int lineWidth = m_LineWidth, penStyle = m_PenStyle, fillStyle = m_FillStyle;
+    COLORREF fillColor = m_FillColor, fillBk = m_FillBkColor;
+    std::string name = m_Name, description = m_Description;
+    platform::OleDate d0 = m_Dates[0], d1 = m_Dates[1];
+    double v0 = m_Values[0], v1 = m_Values[1], angle = m_Angle;
+    int fixedSize = m_FixedSize, resolution = m_Resolution;
+    int offX = m_AnchorOffX, offY = m_AnchorOffY;
+    int savedId = m_SavedId;
+    if (ar.IsStoring() && parentWidget() && GetDlgCtrlID() > 0)
+        savedId = GetDlgCtrlID();
+    platform::SerializeFields(ar, drawMode, count, kind, lineColor, penBk, lineWidth, penStyle,
+                              fillStyle, fillColor, fillBk, name, description, d0, d1, v0, v1,
+                              angle, fixedSize, resolution, offX, offY, count2, savedId);
     if (ar.IsStoring()) {
-        const auto count = static_cast<std::int32_t>(m_Points.size());
-        ar.WriteLong(m_DrawMode);
-        ar.WriteLong(count);
-        ar.WriteLong(m_Kind);
-        ar.WriteDword(m_LineColor);
-        ar.WriteDword(m_PenBkColor);
-        ar.WriteLong(m_LineWidth);
-        ar.WriteLong(m_PenStyle);
-        ar.WriteLong(m_FillStyle);
-        ar.WriteDword(m_FillColor);
-        ar.WriteDword(m_FillBkColor);
-        ar.WriteString(m_Name);
-        ar.WriteString(m_Description);
-        ar.WriteDate(m_Dates[0]);
-        ar.WriteDate(m_Dates[1]);
-        ar.WriteDouble(m_Values[0]);
-        ar.WriteDouble(m_Values[1]);
-        ar.WriteDouble(m_Angle);
-        ar.WriteLong(m_FixedSize);
-        ar.WriteLong(m_Resolution);
-        ar.WriteLong(m_AnchorOffX);
-        ar.WriteLong(m_AnchorOffY);
-        ar.WriteLong(count);
-        ar.WriteLong(parentWidget() && GetDlgCtrlID() > 0 ? GetDlgCtrlID() : m_SavedId);
         for (const ShapeDesc& p : m_Points) {
             ar.WriteDouble(p.xRatio);
             ar.WriteDouble(p.yRatio);
@@ -1082,30 +1077,6 @@ void GShape::Serialize(platform::Archive& ar) {
         WriteExtra(ar);
         return;
     }
-    // The whole record reads before anything changes.
-    const int drawMode = ar.ReadLong();
-    const std::int32_t count = ar.ReadLong();
-    const int kind = ar.ReadLong();
-    const COLORREF lineColor = ar.ReadDword();
-    const COLORREF penBk = ar.ReadDword();
-    const int lineWidth = ar.ReadLong();
-    const int penStyle = ar.ReadLong();
-    const int fillStyle = ar.ReadLong();
-    const COLORREF fillColor = ar.ReadDword();
-    const COLORREF fillBk = ar.ReadDword();
-    std::string name = ar.ReadString();
-    std::string description = ar.ReadString();
-    const platform::OleDate d0 = ar.ReadDate();
-    const platform::OleDate d1 = ar.ReadDate();
-    const double v0 = ar.ReadDouble();
-    const double v1 = ar.ReadDouble();
-    const double angle = ar.ReadDouble();
-    const int fixedSize = ar.ReadLong();
-    const int resolution = ar.ReadLong();
-    const int offX = ar.ReadLong();
-    const int offY = ar.ReadLong();
-    const std::int32_t count2 = ar.ReadLong();
-    const int savedId = ar.ReadLong();
     if (count != count2)
         throw platform::ArchiveError("a drawing object's point counts differ");
     // The line's width sizes the object's window on both sides.

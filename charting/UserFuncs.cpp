@@ -1,18 +1,14 @@
 #include "charting/UserFuncs.h"
 
+#include "platform/core/ArchiveFields.h"
+
 namespace vantrel {
 
 QEB_IMPLEMENT_SERIAL_NAMED(FuncDef, void, "FuncDef", 0)
 QEB_IMPLEMENT_SERIAL_NAMED(UserFuncMan, void, "FuncMan", 0)
 
 void FuncDef::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteString(m_name);
-        ar.WriteString(m_formula);
-    } else {
-        m_name = ar.ReadString();
-        m_formula = ar.ReadString();
-    }
+    platform::SerializeFields(ar, m_name, m_formula);
 }
 
 void UserFuncMan::Serialize(platform::Archive& ar) {

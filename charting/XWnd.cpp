@@ -22,6 +22,7 @@
 #include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
 #include "charting/resources/ResourceIds.h"
+#include "platform/core/ArchiveFields.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/ColorDialog.h"
 #include "platform/gui/MouseTracking.h"
@@ -1272,16 +1273,15 @@ void XWnd::mouseReleaseEvent(QMouseEvent* e) {
 // ---- archive ----
 
 void XWnd::Serialize(platform::Archive& ar) {
+    // Read into copies: the checks and the lists below come before anything changes.
+    int hRez = m_HRez, nextPen = m_Pens.m_NextPen;
+    COLORREF bg = m_BgColor;
+    int height = m_Place.height;
+    std::string title = m_Title;
+    int linear = m_Linear, percent = m_Percent, gridHorz = m_GridHorz, gridVert = m_GridVert;
+    platform::SerializeFields(ar, hRez, nextPen, bg, height, title, linear, percent, gridHorz,
+                              gridVert);
     if (ar.IsStoring()) {
-        ar.WriteLong(m_HRez);
-        ar.WriteLong(m_Pens.m_NextPen);
-        ar.WriteDword(m_BgColor);
-        ar.WriteLong(m_Place.height);
-        ar.WriteString(m_Title);
-        ar.WriteLong(m_Linear);
-        ar.WriteLong(m_Percent);
-        ar.WriteLong(m_GridHorz);
-        ar.WriteLong(m_GridVert);
         ar.WriteCount(static_cast<std::uint32_t>(m_Graphs.size()));
         for (GGraph* g : m_Graphs)
             ar.WriteObject(g);
@@ -1296,15 +1296,6 @@ void XWnd::Serialize(platform::Archive& ar) {
         }
         return;
     }
-    const int hRez = ar.ReadLong();
-    const int nextPen = ar.ReadLong();
-    const COLORREF bg = ar.ReadDword();
-    const int height = ar.ReadLong();
-    std::string title = ar.ReadString();
-    const int linear = ar.ReadLong();
-    const int percent = ar.ReadLong();
-    const int gridHorz = ar.ReadLong();
-    const int gridVert = ar.ReadLong();
     platform::Archive::CheckScreenLength(height, "a pane's height");
     if (hRez > platform::Archive::kMaxScreenExtent)
         throw platform::ArchiveError("a pane of " + std::to_string(hRez) + " px per bar");

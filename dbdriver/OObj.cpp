@@ -8,6 +8,7 @@
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/Text.h"
 
 namespace sorbix {
@@ -59,10 +60,7 @@ void SerializeSchemaText(platform::Archive& ar, std::string& field) {
 }
 
 void SerializeSchemaLong(platform::Archive& ar, std::int32_t& value) {
-    if (ar.IsStoring())
-        ar.WriteLong(value);
-    else
-        value = ar.ReadLong();
+    platform::SerializeField(ar, value);
 }
 
 std::string ObjectTypeName(std::int32_t type) {

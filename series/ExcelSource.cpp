@@ -1,5 +1,7 @@
 #include "series/ExcelSource.h"
 
+#include "platform/core/ArchiveFields.h"
+
 namespace plintar {
 
 QEB_IMPLEMENT_SERIAL(ExcelSource, FileSource, 0)
@@ -10,13 +12,7 @@ ExcelSource::ExcelSource() {
 
 void ExcelSource::Serialize(platform::Archive& ar) {
     FileSource::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar.WriteLong(m_number);
-        ar.WriteString(m_text);
-    } else {
-        m_number = ar.ReadLong();
-        m_text = ar.ReadString();
-    }
+    platform::SerializeFields(ar, m_number, m_text);
 }
 
 } // namespace plintar

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/core/ArchiveFields.h"
 #include "series/DataPoint.h"
 
 using platform::EventLoop;
@@ -45,20 +46,9 @@ Source::~Source() {
 }
 
 void Source::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteLong(m_kind);
-        ar.WriteLong(m_sendRate);
-        ar.WriteLong(m_id);
-        ar.WriteString(m_name);
-        ar.WriteLong(m_refreshRate);
-    } else {
-        m_kind = ar.ReadLong();
-        m_sendRate = ar.ReadLong();
-        m_id = ar.ReadLong();
-        m_name = ar.ReadString();
+    platform::SerializeFields(ar, m_kind, m_sendRate, m_id, m_name, m_refreshRate);
+    if (ar.IsLoading())
         m_nameOrigin = platform::PathMap::Origin::Outside;
-        m_refreshRate = ar.ReadLong();
-    }
 }
 
 int Source::MapCol(int item, int column) {

@@ -1,5 +1,6 @@
 #include "workstation/community/CommunitySmall.h"
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/gui/Messages.h"
 #include "workstation/feed/gui/DialogFields.h"
 
@@ -37,13 +38,7 @@ bool ClubDlg::DoDataExchange(bool save) {
 }
 
 void CNlist::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteLong(first);
-        ar.WriteLong(second);
-    } else {
-        first = ar.ReadLong();
-        second = ar.ReadLong();
-    }
+    platform::SerializeFields(ar, first, second);
 }
 
 } // namespace olbem

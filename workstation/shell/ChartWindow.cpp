@@ -11,6 +11,7 @@
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
@@ -422,19 +423,13 @@ void GraphView2::SetSavedFrameRect(const QRect& rect) {
 // ---- the document ----
 
 void GraphView2::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteString(m_symbol);
-        ar.WriteString(m_caption);
-        ar.WriteLong(m_unit);
-        ar.WriteLong(m_count);
-        GraphView::Serialize(ar);
+    // Read into copies: the view's own part throws before anything here changes.
+    std::string symbol = m_symbol, caption = m_caption;
+    int unit = m_unit, count = m_count;
+    platform::SerializeFields(ar, symbol, caption, unit, count);
+    GraphView::Serialize(ar);
+    if (ar.IsStoring())
         return;
-    }
-    std::string symbol = ar.ReadString();
-    std::string caption = ar.ReadString();
-    const int unit = ar.ReadLong();
-    const int count = ar.ReadLong();
-    GraphView::Serialize(ar); // throws before changing anything
     m_symbol = m_templateLoaded ? std::string() : std::move(symbol);
     if (!m_templateLoaded) {
         m_caption = std::move(caption);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -127,30 +128,20 @@ std::string TButtonInfo::BuildSpec() const {
 }
 
 void TButtonInfo::Serialize(platform::Archive& ar) {
-    std::string* texts[] = {&unused,    &captionEnglish, &captionArabic, &type, &tipEnglish,
-                            &tipArabic, &group,          &flags,         &image};
+    auto fields = [&ar](TButtonInfo& b) {
+        platform::SerializeFields(ar, b.unused, b.captionEnglish, b.captionArabic, b.type,
+                                  b.tipEnglish, b.tipArabic, b.group, b.flags, b.image,
+                                  b.popupToMain, b.c1, b.c2, b.s1, b.s2, b.placement);
+    };
     if (ar.IsStoring()) {
-        for (std::string* t : texts)
-            ar.WriteString(*t);
-        for (int v : {popupToMain, c1, c2, s1, s2})
-            ar.WriteLong(v);
-        ar.WriteString(placement);
+        fields(*this);
         return;
     }
+    // Read whole before applying, so a short record leaves the description as it was.
     TButtonInfo read;
-    std::string* into[] = {&read.unused, &read.captionEnglish, &read.captionArabic,
-                           &read.type,   &read.tipEnglish,     &read.tipArabic,
-                           &read.group,  &read.flags,          &read.image};
-    for (std::string* t : into)
-        *t = ar.ReadString();
-    for (int* v : {&read.popupToMain, &read.c1, &read.c2, &read.s1, &read.s2})
-        *v = ar.ReadLong();
-    read.placement = ar.ReadString();
-    for (std::size_t i = 0; i < 9; ++i)
-        *texts[i] = std::move(*into[i]);
-    popupToMain = read.popupToMain;
-    c1 = read.c1, c2 = read.c2, s1 = read.s1, s2 = read.s2;
-    placement = std::move(read.placement);
+    fields(read);
+    read.commandId = commandId;
+    *this = std::move(read);
 }
 
 TButtonInfo* FindButtonInfo(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/ArchiveFields.h"
 #include "workstation/toolkit/ArchiveRecords.h"
 #include "workstation/toolkit/SharedHelpers.h"
 
@@ -57,19 +58,7 @@ std::unique_ptr<PropDef> PropDef::FromColor(const std::string& name, int type, s
 }
 
 void PropDef::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteWord(std::uint16_t(m_type));
-        ar.WriteWord(std::uint16_t(m_flags));
-        ar.WriteString(m_name);
-        ar.WriteString(m_default);
-        ar.WriteString(m_value);
-    } else {
-        m_type = std::int16_t(ar.ReadWord());
-        m_flags = std::int16_t(ar.ReadWord());
-        m_name = ar.ReadString();
-        m_default = ar.ReadString();
-        m_value = ar.ReadString();
-    }
+    platform::SerializeFields(ar, m_type, m_flags, m_name, m_default, m_value);
 }
 
 int PropDefs::Add(std::unique_ptr<PropDef> def) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "workstation/toolkit/ArchiveRecords.h"
@@ -12,13 +13,8 @@
 namespace olbem {
 
 void THeme::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteString(m_name);
-        m_properties.Serialize(ar);
-    } else {
-        m_name = ar.ReadString();
-        m_properties.Serialize(ar);
-    }
+    platform::SerializeFields(ar, m_name);
+    m_properties.Serialize(ar);
 }
 
 PropDef* THeme::Lookup(const std::string& name, int& out) const {

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/gui/ColorDialog.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Resources.h"
@@ -97,15 +98,12 @@ void Title::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void Title::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        ar.WriteString(m_text);
-        ar.WriteLong(std::int32_t(m_background));
-        ar.WriteLong(std::int32_t(m_textColor));
+    // Read whole before applying, so a short record leaves the title as it was.
+    std::string text = m_text;
+    COLORREF background = m_background, textColor = m_textColor;
+    platform::SerializeFields(ar, text, background, textColor);
+    if (ar.IsStoring())
         return;
-    }
-    std::string text = ar.ReadString();
-    const COLORREF background = COLORREF(ar.ReadLong());
-    const COLORREF textColor = COLORREF(ar.ReadLong());
     m_text = std::move(text);
     m_background = background;
     m_textColor = textColor;

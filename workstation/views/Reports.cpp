@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "workstation/toolkit/TMessage.h"
-#include "workstation/views/ArchiveFields.h"
 #include "workstation/views/DialogClicks.h"
 #include "workstation/views/FileRequests.h"
 

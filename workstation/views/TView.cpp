@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
@@ -24,7 +25,6 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
-#include "workstation/views/ArchiveFields.h"
 #include "workstation/views/GridActions.h"
 
 namespace olbem {

@@ -2,11 +2,11 @@
 
 #include <QTreeWidget>
 
+#include "platform/core/ArchiveFields.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Dialog.h"
-#include "workstation/views/ArchiveFields.h"
 #include "workstation/views/FileRequests.h"
 #include "workstation/views/LayoutDialogs.h"
 

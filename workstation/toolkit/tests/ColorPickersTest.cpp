@@ -188,3 +188,27 @@ INSTANTIATE_TEST_SUITE_P(Languages, ColorsDialog, ::testing::ValuesIn(qebtest::k
                          });
 
 } // namespace
+
+TEST(TitleArchive, KeepsTextAndColoursInTheirBytesAndAppliesOnlyAWholeRecord) {
+    // "Ab", background 0x00112233, text colour red: a length-prefixed string, then two longs.
+    const std::vector<std::uint8_t> record{0x02, 'A',  'b',  0x33, 0x22, 0x11,
+                                           0x00, 0xFF, 0x00, 0x00, 0x00};
+    test::SetUpThemedWindows();
+    Title title;
+    platform::Archive in(record);
+    title.Serialize(in);
+    EXPECT_EQ(title.Text(), "Ab");
+    EXPECT_EQ(title.BackgroundColor(), 0x00112233u);
+    EXPECT_EQ(title.TextColor(), 0x000000FFu);
+    platform::Archive out;
+    title.Serialize(out);
+    EXPECT_EQ(out.Buffer(), record);
+
+    Title kept;
+    kept.SetColors(1, 2);
+    platform::Archive cut(std::vector<std::uint8_t>(record.begin(), record.end() - 2));
+    EXPECT_THROW(kept.Serialize(cut), platform::ArchiveError);
+    EXPECT_EQ(kept.Text(), "");
+    EXPECT_EQ(kept.BackgroundColor(), 1u);
+    EXPECT_EQ(kept.TextColor(), 2u);
+}

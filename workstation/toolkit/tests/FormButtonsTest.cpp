@@ -84,13 +84,20 @@ TEST(FormButtonInfo, BuildSpecEndsEveryPair) {
     TButtonInfo bare;
     EXPECT_EQ(bare.BuildSpec(), "|t=;");
     EXPECT_EQ(FindButtonInfo("Anything"), nullptr);
-    // The record round-trips.
+    // The record round-trips: nine texts, five longs, the placement text.
     platform::Archive out;
     info.Serialize(out);
+    const std::vector<std::uint8_t> record{
+        0x00, 0x01, 'E',  0x01, 'A',  0x01, 'i',  0x03, 'T',  'i',  'p',  0x01, 'T',
+        0x00, 0x00, 0x02, '#',  '3',  0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(out.Buffer(), record);
     platform::Archive in(out.Buffer());
     TButtonInfo back;
+    back.commandId = 7; // not archived: loading keeps it
     back.Serialize(in);
     EXPECT_EQ(back.BuildSpec(), info.BuildSpec());
+    EXPECT_EQ(back.commandId, 7);
     EXPECT_TRUE(in.AtEnd());
 }
 
