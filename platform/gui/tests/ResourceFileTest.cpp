@@ -258,8 +258,9 @@ TEST(ResourceImages, LoadEachKindAndMisnamedFiles) {
     for (const Case& c : cases) {
         const QImage image = Resources::LoadImage("BITMAP", id++);
         EXPECT_EQ(image.size(), QSize(16, 12)) << c.file;
-        if (!image.isNull())
+        if (!image.isNull()) {
             EXPECT_NEAR(qGreen(image.pixel(8, 6)), 200, 8) << c.file;
+        }
     }
     Resources::Reset();
     std::filesystem::remove_all(folder);
