@@ -107,6 +107,8 @@ TEST_F(HelpPaneTest, TheProgramsPagesTakeTheFoldersStyleSheet) {
     for (const char* name : {"Graphs.htm", "ar/Graphs.htm"}) {
         SCOPED_TRACE(name);
         HelpPane pane(folder);
+        pane.resize(640, 420);
+        pane.show();
         ASSERT_TRUE(pane.ShowPage(folder / name, ""));
         ASSERT_TRUE(pg::PumpUntil([&] { return !pane.IsLoading(); }, kWebWaitMs));
         ASSERT_TRUE(pg::PumpUntil(
@@ -118,6 +120,20 @@ TEST_F(HelpPaneTest, TheProgramsPagesTakeTheFoldersStyleSheet) {
             kWebWaitMs));
         EXPECT_EQ(EvalApp(pane.Page(), "getComputedStyle(document.body).fontFamily").toString(),
                   "sans-serif");
+        // The page's picture comes from the web engine's own surface some frames later.
+        pg::PumpUntil(
+            [&] {
+                const QImage shot = pg::GrabWindow(&pane).convertToFormat(QImage::Format_RGB32);
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        if (shot.pixel(x, y) != shot.pixel(0, 0))
+                            return true;
+                return false;
+            },
+            kWebWaitMs);
+        pg::GrabToPng(&pane, std::string(QEB_SHOTS_DIR) + (std::string(name).starts_with("ar/")
+                                                               ? "/help-page-ar.png"
+                                                               : "/help-page-en.png"));
     }
 }
 
